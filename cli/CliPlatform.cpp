@@ -1,0 +1,113 @@
+#include "cli/CliPlatform.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "core/ErrorManager.h"
+#include "core/Platform.h"
+#include "core/StatusManager.h"
+
+namespace trevanne::cli {
+
+// Shows the innermost busy level as one line that rewrites itself, only on a terminal.
+class CliPlatform::ProgressLine final : public StatusBarView, public ProgressBarView {
+ public:
+  std::string PanelText() const override { return text_; }
+  void SetPanelText(const std::string& text) override { text_ = text; }
+  void SetRange(int, int) override {}
+  int Position() const override { return percent_; }
+  void SetPosition(int percent) override { percent_ = percent; }
+  void Repaint() override {
+    if (text_.empty() || text_ == "Ready.") {
+      if (shown_) std::fputs("\r\033[K", stderr);
+      shown_ = false;
+      return;
+    }
+    std::fprintf(stderr, "\r\033[K%s %d%%", text_.c_str(), percent_);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+
+ private:
+  std::string text_;
+  int percent_ = 0;
+  bool shown_ = false;
+};
+
+CliPlatform::CliPlatform(AnswerPolicy policy) : policy_(policy) {
+  if (isatty(STDERR_FILENO)) {
+    progress_ = new ProgressLine;
+    Status().AttachStatusBar(progress_);
+    Status().AttachProgressBar(progress_);
+  }
+  SetPlatform(this);
+}
+
+CliPlatform::~CliPlatform() {
+  SetPlatform(nullptr);
+  if (progress_) {
+    Status().AttachStatusBar(nullptr);
+    Status().AttachProgressBar(nullptr);
+    delete progress_;
+  }
+}
+
+bool CliPlatform::IsResourceQuestion(const std::string& message) {
+  static const char* const kResourceQuestions[] = {
+      "More than 5 MB memory will be allocated",
+      "StartBusy: SessionNo>100",
+      "Warning: ErrorCount>MaxError",
+      "Dict.ExportVirTagTo: Recursion>MaxRecursion",
+  };
+  for (const char* q : kResourceQuestions) {
+    if (message == q) return true;
+  }
+  return false;
+}
+
+namespace {
+
+Answer AskOnTerminal(const std::string& question) {
+  std::string shown = question;
+  for (char& c : shown) {
+    if (c == '\r') c = '\n';
+  }
+  for (;;) {
+    std::cerr << shown << "\n[y]es, [n]o, [N]o to all, [Y]es to all: " << std::flush;
+    std::string reply;
+    if (!std::getline(std::cin, reply)) return Answer::Closed;
+    if (reply == "y" || reply == "yes") return Answer::Yes;
+    if (reply == "n" || reply == "no") return Answer::No;
+    if (reply == "N") return Answer::NoToAll;
+    if (reply == "Y") return Answer::YesToAll;
+  }
+}
+
+}  // namespace
+
+Answer CliPlatform::AskQuestion(const std::string& message, const std::string& question) {
+  switch (policy_) {
+    case AnswerPolicy::Yes:
+      return Answer::Yes;
+    case AnswerPolicy::Strict:
+      return IsResourceQuestion(message) ? Answer::Yes : Answer::No;
+    case AnswerPolicy::Ask:
+      return AskOnTerminal(question);
+  }
+  return Answer::Yes;
+}
+
+void CliPlatform::ShowDebugMessage(const std::string& text) {
+  std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
+}
+
+bool FlushErrorLog() {
+  const auto& log = Errors().Log();
+  for (size_t i = 0; i < log.size(); ++i) std::fprintf(stderr, "%zu\t%s\n", i + 1, log[i].c_str());
+  const bool any = !log.empty();
+  Errors().ResetErrors();
+  return any;
+}
+
+}  // namespace trevanne::cli

@@ -1,0 +1,41 @@
+// The platform services on a terminal: questions answered by a policy (or asked on the
+// terminal), debug boxes and busy progress on standard error, the error log printed numbered.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "core/Platform.h"
+
+namespace trevanne::cli {
+
+enum class AnswerPolicy {
+  Yes,     // every question is answered Yes
+  Strict,  // questions about damaged data are answered No; resource questions stay Yes
+  Ask,     // the terminal asks
+};
+
+class CliPlatform final : public PlatformServices {
+ public:
+  explicit CliPlatform(AnswerPolicy policy);
+  ~CliPlatform() override;
+  CliPlatform(const CliPlatform&) = delete;
+  CliPlatform& operator=(const CliPlatform&) = delete;
+
+  Answer AskQuestion(const std::string& message, const std::string& question) override;
+  void ShowDebugMessage(const std::string& text) override;
+
+  // True for the questions about resources that --strict still answers Yes.
+  static bool IsResourceQuestion(const std::string& message);
+
+ private:
+  AnswerPolicy policy_;
+  class ProgressLine;
+  ProgressLine* progress_ = nullptr;
+};
+
+// Prints the error log to standard error as "number<TAB>line" and resets it; returns whether
+// anything was logged.
+bool FlushErrorLog();
+
+}  // namespace trevanne::cli

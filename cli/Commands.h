@@ -1,0 +1,49 @@
+// The command table of trevanne-cli: every command takes options and files in the same form,
+// prints its help the same way and reports through the same error log.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace trevanne::cli {
+
+// Exit statuses shared by every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+struct OptionSpec {
+  std::string name;  // without the leading "--"
+  std::string valueName;  // empty for a switch
+  std::string help;
+};
+
+struct Invocation {
+  std::vector<std::string> files;
+  std::map<std::string, std::string> options;  // switches map to "1"
+  bool Has(const std::string& name) const { return options.count(name) != 0; }
+  std::string Value(const std::string& name, const std::string& fallback = {}) const {
+    auto it = options.find(name);
+    return it == options.end() ? fallback : it->second;
+  }
+};
+
+struct Command {
+  std::string name;
+  std::string summary;
+  std::string arguments;  // what follows the options in the usage line
+  std::vector<OptionSpec> options;
+  int (*run)(const Invocation&);
+};
+
+// Every command, in the order the tool's help lists them.
+const std::vector<Command>& AllCommands();
+
+// The commands, each defined in its own unit.
+Command InfoCommand();
+
+// Runs fn for each file with the error log flushed after each; returns the exit status.
+int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));
+
+}  // namespace trevanne::cli

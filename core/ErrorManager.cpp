@@ -1,0 +1,115 @@
+#include "core/ErrorManager.h"
+
+#include "core/Platform.h"
+
+namespace trevanne {
+
+ErrorManager& Errors() {
+  static ErrorManager manager;
+  return manager;
+}
+
+std::string ErrorManager::FormatErrorMsg(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] == ':' && i + 1 < text.size() && text[i + 1] != ' ') out += ' ';
+  }
+  return out;
+}
+
+void ErrorManager::CriticalError(const std::string& msg) {
+  const std::string formatted = FormatErrorMsg(msg);
+  log_.push_back(formatted + ". [Critical Error]");
+  throw MyException(formatted);
+}
+
+void ErrorManager::Warning(const std::string& msg) {
+  log_.push_back(FormatErrorMsg(msg) + ". [Warning]");
+  if (ErrorCount() > maxError_) {
+    AskContinue("Warning:ErrorCount>MaxError");
+    maxError_ += 100;
+  }
+}
+
+namespace {
+
+// Keeps the main timer off and the arrow cursor up while a question is shown, and puts both
+// back whatever the dialog does.
+class QuestionScope {
+ public:
+  QuestionScope()
+      : timerWasOn_(Platform().MainTimerEnabled()), cursor_(Platform().Cursor()) {
+    Platform().SetMainTimerEnabled(false);
+    Platform().SetCursor(CursorShape::Arrow);
+  }
+  ~QuestionScope() {
+    Platform().SetCursor(cursor_);
+    Platform().SetMainTimerEnabled(timerWasOn_);
+  }
+  QuestionScope(const QuestionScope&) = delete;
+  QuestionScope& operator=(const QuestionScope&) = delete;
+
+ private:
+  bool timerWasOn_;
+  CursorShape cursor_;
+};
+
+Answer AskUser(const std::string& formatted, const std::string& question) {
+  QuestionScope scope;
+  try {
+    return Platform().AskQuestion(formatted, question);
+  } catch (...) {
+    return Answer::Closed;
+  }
+}
+
+}  // namespace
+
+void ErrorManager::AskContinue(const std::string& msg) {
+  const std::string formatted = FormatErrorMsg(msg);
+  std::string question = formatted + ".\rDo you want to continue?";
+  Answer answer;
+  if (yesToAll_) {
+    answer = Answer::Yes;
+  } else if (noToAll_) {
+    answer = Answer::No;
+  } else {
+    answer = AskUser(formatted, question);
+  }
+  for (char& c : question) {
+    if (c == '\r') c = ' ';
+  }
+  switch (answer) {
+    case Answer::Yes:
+      log_.push_back(question + " [Yes]");
+      return;
+    case Answer::YesToAll:
+      log_.push_back(question + " [YesToAll]");
+      yesToAll_ = true;
+      return;
+    case Answer::NoToAll:
+      log_.push_back(question + " [NoToAll]");
+      noToAll_ = true;
+      throw MyException(formatted);
+    case Answer::No:
+    case Answer::Closed:
+      break;
+  }
+  log_.push_back(question + " [No]");
+  throw MyException(formatted);
+}
+
+void ErrorManager::ResetErrors() {
+  log_.clear();
+  yesToAll_ = false;
+  noToAll_ = false;
+  maxError_ = 100;
+}
+
+void ErrorManager::DebugWarning(const std::string& msg) {
+  Platform().ShowDebugMessage(FormatErrorMsg(msg));
+}
+
+}  // namespace trevanne

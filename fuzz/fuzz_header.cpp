@@ -1,0 +1,40 @@
+// Arbitrary bytes as a movie file: the compressed-body inflation and the header reader must
+// never crash, hang or run away with memory, whatever the bytes claim.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/ErrorManager.h"
+#include "core/Platform.h"
+#include "swf/SwfCompression.h"
+#include "swf/oSwfHeader.h"
+#include "swf/oSwfStream.h"
+
+namespace {
+
+struct YesPlatform : trevanne::PlatformServices {
+  trevanne::Answer AskQuestion(const std::string&, const std::string&) override {
+    return trevanne::Answer::Yes;
+  }
+  void ShowDebugMessage(const std::string&) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace trevanne;
+  static YesPlatform platform;
+  SetPlatform(&platform);
+  if (size > (1u << 20)) return 0;
+  SwfStream stream;
+  try {
+    stream.WriteBytes(data, static_cast<int32_t>(size));
+    stream.SetPos(1);
+    CompressionInfo info;
+    const BodyState body = InflateBody(stream, info);
+    SwfHeader header;
+    header.ImportFrom(stream, body.signatureDone, body.version);
+  } catch (const MyException&) {
+  }
+  Errors().ResetErrors();
+  return 0;
+}

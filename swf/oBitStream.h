@@ -1,0 +1,80 @@
+// The one in-memory byte buffer through which all SWF data is read and written. Positions are
+// 1-based bytes; single bits are addressed most significant first, as SWF bit fields require.
+// Invariants after every operation: 1 <= Pos <= Size + 1 and Size <= Capacity.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/oBaseObj.h"
+
+namespace trevanne {
+
+class BitStream : public oBaseObj {
+ public:
+  BitStream();
+
+  void Clear() override;
+
+  int32_t Capacity() const { return static_cast<int32_t>(buffer_.size()); }
+  int32_t Delta() const { return delta_; }
+  int32_t GrowCount() const { return growCount_; }
+  uint8_t BitMask() const { return bitMask_; }
+  int32_t Pos() const { return pos_; }
+  int32_t Size() const { return size_; }
+  bool AtEnd() const { return pos_ > size_; }
+  bool Aligned() const { return bitMask_ == 128; }
+  // The valid bytes; Data()[Pos() - 1] is the current byte.
+  const uint8_t* Data() const { return buffer_.data(); }
+
+  void SetCapacity(int64_t n);
+  void SetDelta(int32_t n) { delta_ = n > 16 ? n : 16; }
+  void SetPos(int64_t p);
+  // Takes a block of valid data (the output of decompression) as the whole stream.
+  void AttachBuffer(std::vector<uint8_t>&& block);
+
+  uint8_t ReadByte();
+  void WriteByte(uint8_t b);
+  uint8_t ExamineByte();
+  uint16_t ExamineWord();
+  uint32_t ExamineLong();
+
+  bool ReadBit();
+  void WriteBit(bool bit);
+  uint32_t ExamineNBits(int n);
+  void ByteAlign();
+
+  // Reads n bytes at the position into out; reading past the end raises "BitStream:End of data"
+  // after taking what was there.
+  void ReadBytes(uint8_t* out, int32_t n);
+  void WriteBytes(const uint8_t* data, int32_t n);
+  // Reads n bytes here and writes them to dest, as far as there are bytes to read.
+  void ReadInto(BitStream& dest, int32_t n);
+
+  void SaveFile(const std::string& name, bool overwrite);
+  void LoadFile(const std::string& name);
+  void LoadFile(const std::string& name, int64_t maxBytes);
+
+ protected:
+  // Reads n (at most 32) bits without any check of n.
+  uint32_t TakeBits(int n);
+  // Asks the alignment question for operation when not aligned, then aligns.
+  void RequireAligned(const char* operation);
+  // Makes room for one more byte at the end.
+  void GrowForAppend(int64_t bytes);
+  void PutByteAtEnd(uint8_t b);
+
+  std::vector<uint8_t> buffer_;  // its size is the capacity
+  int32_t delta_ = 1024;
+  int32_t growCount_ = 0;
+  uint8_t bitMask_ = 128;
+  int32_t pos_ = 1;
+  int32_t size_ = 0;
+
+ private:
+  [[noreturn]] static void EndOfData();
+  void AdvanceBit();
+};
+
+}  // namespace trevanne
