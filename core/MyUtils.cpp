@@ -18,6 +18,9 @@ void CheckGrowMem(int64_t newSize) {
 void GrowMem(std::vector<uint8_t>& buffer, int64_t newSize) {
   CheckGrowMem(newSize);
   if (newSize < 0) newSize = 0;
+  // No buffer of the model can address more than 2 GB; a larger request is refused before the
+  // allocator sees it.
+  if (newSize > kMaxBufferBytes) CriticalError("MyUtils.GrowMem:Out of memory");
   try {
     buffer.resize(static_cast<size_t>(newSize));
     if (newSize == 0) buffer.shrink_to_fit();

@@ -10,6 +10,8 @@ namespace trevanne {
 
 // Above this many bytes, growing any buffer or list asks the user first.
 inline constexpr int64_t kGrowMemQuestionBytes = 5242880;
+// Positions in buffers are 32-bit.
+inline constexpr int64_t kMaxBufferBytes = 2147483647;
 
 // Asks "More than 5 MB memory will be allocated" when newSize passes the limit. Lists call it
 // for the size their capacity stands for, whether or not the memory is taken at once.
