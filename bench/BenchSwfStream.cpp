@@ -84,11 +84,7 @@ void BM_ReadBitFields(benchmark::State& state) {
 }
 
 // The 5 MB question would ask; answer Yes silently, as a user who opens a large movie does.
-struct QuietPlatform : PlatformServices {
-  Answer AskQuestion(const std::string&, const std::string&) override { return Answer::Yes; }
-  void ShowDebugMessage(const std::string&) override {}
-};
-QuietPlatform quiet;
+HeadlessPlatform quiet(/*quiet=*/true);
 const bool installed = (SetPlatform(&quiet), true);
 
 BENCHMARK(BM_ZlibUncompress50MB)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -102,6 +102,29 @@ void CliPlatform::ShowDebugMessage(const std::string& text) {
   std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
 }
 
+void CliPlatform::ShowMessage(const std::string& text, const std::string&) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool CliPlatform::AskYesNo(const std::string& caption, const std::string& text) {
+  if (policy_ != AnswerPolicy::Ask) return true;
+  const Answer a = AskOnTerminal(caption + ": " + text);
+  return a == Answer::Yes || a == Answer::YesToAll;
+}
+
+int CliPlatform::ChooseSwfCandidate(const std::string& sourceName,
+                                    const std::vector<SwfCandidate>& candidates) {
+  if (candidate_ >= 1 && candidate_ <= static_cast<int>(candidates.size())) return candidate_ - 1;
+  std::fprintf(stderr, "%s holds %zu movies; choose one with --candidate N:\n", sourceName.c_str(),
+               candidates.size());
+  std::fprintf(stderr, "#\tVersion\tLength\tOffset\n");
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    std::fprintf(stderr, "%zu\t%u\t%u\t%d\n", i + 1, candidates[i].version, candidates[i].length,
+                 candidates[i].offset);
+  }
+  return -1;
+}
+
 bool FlushErrorLog() {
   const auto& log = Errors().Log();
   for (size_t i = 0; i < log.size(); ++i) std::fprintf(stderr, "%zu\t%s\n", i + 1, log[i].c_str());

@@ -24,12 +24,21 @@ class CliPlatform final : public PlatformServices {
 
   Answer AskQuestion(const std::string& message, const std::string& question) override;
   void ShowDebugMessage(const std::string& text) override;
+  void ShowMessage(const std::string& text, const std::string& caption) override;
+  bool AskYesNo(const std::string& caption, const std::string& text) override;
+  // Takes the candidate of --candidate N; without it, lists the candidates and cancels.
+  int ChooseSwfCandidate(const std::string& sourceName,
+                         const std::vector<SwfCandidate>& candidates) override;
+
+  // The 1-based candidate of --candidate, 0 when none was given.
+  void SetCandidate(int candidate) { candidate_ = candidate; }
 
   // True for the questions about resources that --strict still answers Yes.
   static bool IsResourceQuestion(const std::string& message);
 
  private:
   AnswerPolicy policy_;
+  int candidate_ = 0;
   class ProgressLine;
   ProgressLine* progress_ = nullptr;
 };

@@ -3,15 +3,16 @@
 #include <cstdio>
 
 namespace trevanne {
-namespace {
 
-class HeadlessPlatform final : public PlatformServices {
- public:
-  Answer AskQuestion(const std::string&, const std::string&) override { return Answer::Yes; }
-  void ShowDebugMessage(const std::string& text) override {
-    std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
-  }
-};
+void HeadlessPlatform::ShowDebugMessage(const std::string& text) {
+  if (!quiet_) std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
+}
+
+void HeadlessPlatform::ShowMessage(const std::string& text, const std::string&) {
+  if (!quiet_) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+namespace {
 
 // Never destroyed, so that finalization checks of other units can still report.
 PlatformServices* Headless() {

@@ -9,20 +9,9 @@
 #include "swf/oSwfHeader.h"
 #include "swf/oSwfStream.h"
 
-namespace {
-
-struct YesPlatform : trevanne::PlatformServices {
-  trevanne::Answer AskQuestion(const std::string&, const std::string&) override {
-    return trevanne::Answer::Yes;
-  }
-  void ShowDebugMessage(const std::string&) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace trevanne;
-  static YesPlatform platform;
+  static HeadlessPlatform platform(/*quiet=*/true);
   SetPlatform(&platform);
   if (size > (1u << 20)) return 0;
   SwfStream stream;

@@ -35,6 +35,18 @@ class FakePlatform final : public PlatformServices {
   CursorShape Cursor() const override { return cursor; }
   void SetCursor(CursorShape c) override { cursor = c; }
   void CopyToClipboard(const std::string& text) override { clipboard = text; }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    messages.push_back(caption.empty() ? text : caption + ": " + text);
+  }
+  bool AskYesNo(const std::string& caption, const std::string& text) override {
+    yesNoQuestions.push_back(caption + ": " + text);
+    return yesNoAnswer;
+  }
+  int ChooseSwfCandidate(const std::string& source, const std::vector<SwfCandidate>& list) override {
+    choiceSource = source;
+    choiceCandidates = list;
+    return candidateChoice;
+  }
 
   std::deque<Answer> answers;
   std::vector<std::string> questions;  // formatted messages
@@ -45,6 +57,12 @@ class FakePlatform final : public PlatformServices {
   CursorShape cursor = CursorShape::Arrow;
   CursorShape cursorDuringQuestion = CursorShape::Arrow;
   std::string clipboard;
+  std::vector<std::string> messages;
+  std::vector<std::string> yesNoQuestions;
+  bool yesNoAnswer = true;
+  std::string choiceSource;
+  std::vector<SwfCandidate> choiceCandidates;
+  int candidateChoice = 0;
 };
 
 // Each test starts with an empty error log, default preferences and a fresh fake platform.
