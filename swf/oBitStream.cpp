@@ -205,6 +205,15 @@ void BitStream::WriteBytes(const uint8_t* data, int32_t n) {
   pos_ += n;
 }
 
+void BitStream::DeleteBytes(int32_t pos, int32_t count) {
+  if (pos < 1 || count <= 0 || pos > size_) return;
+  count = std::min<int32_t>(count, size_ - pos + 1);
+  std::copy(buffer_.begin() + (pos - 1 + count), buffer_.begin() + size_, buffer_.begin() + (pos - 1));
+  size_ -= count;
+  if (pos_ >= pos + count) pos_ -= count;
+  else if (pos_ > pos) pos_ = pos, bitMask_ = 128;
+}
+
 void BitStream::ReadInto(BitStream& dest, int32_t n) {
   if (n <= 0) return;
   RequireAligned("ReadByte");

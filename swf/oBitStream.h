@@ -49,6 +49,9 @@ class BitStream : public oBaseObj {
   // after taking what was there.
   void ReadBytes(uint8_t* out, int32_t n);
   void WriteBytes(const uint8_t* data, int32_t n);
+  // Removes count bytes starting at pos, moving the rest down; the position follows the data
+  // it was on (or lands on pos when it was inside the removed bytes).
+  void DeleteBytes(int32_t pos, int32_t count);
   // Reads n bytes here and writes them to dest, as far as there are bytes to read.
   void ReadInto(BitStream& dest, int32_t n);
 

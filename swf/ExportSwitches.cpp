@@ -1,0 +1,10 @@
+#include "swf/ExportSwitches.h"
+
+namespace trevanne {
+
+ExportSwitches& Switches() {
+  static ExportSwitches switches;
+  return switches;
+}
+
+}  // namespace trevanne

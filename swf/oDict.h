@@ -1,0 +1,90 @@
+// A movie's characters (every tag that defines a character ID), its special tags (settings
+// and tags that belong to a character) and its header. Each character has an identity
+// (VirID) that does not depend on its ID; lookups find the first match in reading order, and
+// exports write each tag at most once, dependencies first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/oObjList.h"
+#include "swf/oSwfHeader.h"
+#include "swf/oTag.h"
+
+namespace trevanne {
+
+class SwfStream;
+
+class Dict : public oBaseObj {
+ public:
+  SwfHeader Header;
+  int32_t Depth = 0;
+  int32_t MaxRecursion = 50;
+
+  Dict();
+  void Clear() override;
+
+  const ObjList& ChrTags() const { return chrTags_; }
+  const ObjList& SpeTags() const { return speTags_; }
+
+  void AddChrTag(Tag* tag);
+  void AddSpeTag(Tag* tag);
+  // Takes a tag out of the dictionary without freeing it; the caller owns it.
+  Tag* TakeTag(Tag* tag);
+
+  Tag* GetChrTag(int32_t no) const;
+  Tag* GetSpeTag(int32_t no) const;
+  Tag* FindByVirID(VirKey virID) const;
+  int32_t ChrIDOfVirID(VirKey virID) const;
+  VirKey VirIDOfChrID(int32_t chrID) const;
+  Tag* FindChrTag(int32_t chrID) const;
+  Tag* FindSpeTag(uint16_t code) const;
+  Tag* FindRelatedSpeTag(uint16_t code, VirKey virID) const;
+  // Every special tag of that code related to virID, in reading order.
+  const std::vector<Tag*>& RelatedSpeTags(uint16_t code, VirKey virID) const;
+  std::string BkgColorHex() const;
+  std::string ExportNamesOf(const Tag* tag) const;
+
+  void ResolveRelated();
+  // Call after changing a special tag's RelatedVirID by hand.
+  void InvalidateRelatedIndex() { relatedIndexValid_ = false; }
+
+  void PrepareExport();
+  void ExportVirTagTo(VirKey virID, SwfStream& s);
+  void ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing);
+  void ExportAllSpecialTagsTo(uint16_t code, SwfStream& s);
+  void ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s);
+  void ExportRelatedPreTagTo(uint16_t code, VirKey virID, bool warnIfMissing, SwfStream& s);
+
+ private:
+  // A tag list that keeps the dictionary's indexes right when a tag leaves it by another road.
+  class TagList : public ObjList {
+   public:
+    explicit TagList(Dict* dict) : dict_(dict) {}
+    void DetachChild(oBaseObj* child) override;
+
+   private:
+    Dict* dict_;
+  };
+  class DepthGuard;
+
+  void RebuildIndexes();
+  void IndexChrTag(Tag* tag);
+  void IndexSpeTag(Tag* tag);
+  void RebuildRelatedIndex() const;
+  const std::vector<Tag*>& SpecialsOfCode(uint16_t code) const;
+
+  TagList chrTags_{this};
+  TagList speTags_{this};
+  std::unordered_map<VirKey, Tag*> byVirID_;
+  std::unordered_map<int32_t, Tag*> firstByChrID_;
+  std::unordered_map<uint16_t, std::vector<Tag*>> specialsByCode_;
+  // Related special tags by (code, RelatedVirID); rebuilt on demand because RelatedVirID is
+  // filled in after registration.
+  mutable std::unordered_map<uint64_t, std::vector<Tag*>> related_;
+  mutable bool relatedIndexValid_ = false;
+};
+
+}  // namespace trevanne

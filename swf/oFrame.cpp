@@ -1,0 +1,394 @@
+#include "swf/oFrame.h"
+
+#include <algorithm>
+
+#include "core/ErrorManager.h"
+#include "core/StatusManager.h"
+#include "swf/ControlTags.h"
+#include "swf/oDict.h"
+#include "swf/oSwfStream.h"
+#include "swf/uNewTag.h"
+#include "tags/AssetTags.h"
+
+namespace trevanne {
+namespace {
+
+PtrList* pendingSpecialTags = nullptr;
+
+// Makes a fresh pending list current while one frame is written and restores the enclosing
+// one afterwards.
+class PendingScope {
+ public:
+  PendingScope() : saved_(pendingSpecialTags) { pendingSpecialTags = &list_; }
+  ~PendingScope() { pendingSpecialTags = saved_; }
+  PendingScope(const PendingScope&) = delete;
+  PendingScope& operator=(const PendingScope&) = delete;
+  const PtrList& list() const { return list_; }
+
+ private:
+  PtrList list_;
+  PtrList* saved_;
+};
+
+bool IsSpecialCode(uint16_t code) {
+  switch (code) {
+    case TagCode::JpegTables:
+    case TagCode::SetBkgColor:
+    case TagCode::DefineFontInfo:
+    case TagCode::DefineButtonSound:
+    case TagCode::DefineButtonCXForm:
+    case TagCode::Protect:
+    case TagCode::ExportAssets:
+    case TagCode::EnableDebugger:
+    case TagCode::InitClip:
+    case TagCode::NewFontInfo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WriteShowFrame(SwfStream& s) { s.WriteWord(TagCode::ShowFrame << 6); }
+
+// The header of a tag that a frame reads itself: its code and the body's bounds.
+struct RawHeader {
+  uint16_t code = 0;
+  bool longHeader = false;
+  int32_t bodyStart = 0;
+  int32_t bodyEnd = 0;
+};
+
+RawHeader ReadRawHeader(SwfStream& s, int32_t dataEnd) {
+  RawHeader h;
+  const uint16_t word = s.ReadWord();
+  h.code = word >> 6;
+  int64_t length = word & 63;
+  if (length == 63) {
+    h.longHeader = true;
+    length = s.ReadLong();
+  }
+  h.bodyStart = s.Pos();
+  h.bodyEnd = static_cast<int32_t>(std::min<int64_t>(h.bodyStart + length, dataEnd));
+  return h;
+}
+
+// Moves to the end of a body that the frame read itself, with the tag reader's warning when
+// the body was not read to its end.
+void FinishRawBody(SwfStream& s, const RawHeader& h) {
+  if (s.Pos() == h.bodyEnd) return;
+  Warning("Tag.ImportFrom:Possible parse error, adjusting for tag length tagid=" +
+          std::to_string(h.code) + " chrid=-1");
+  s.SetPos(h.bodyEnd);
+}
+
+}  // namespace
+
+PtrList* PendingSpecialTags() { return pendingSpecialTags; }
+
+// ---- Frame ----
+
+Frame::Frame() {
+  ObjectID = ObjID::Frame;
+  SetDelta(64);
+}
+
+Tag* Frame::GetTag(int32_t no) const { return GetAs<Tag>(no); }
+
+void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t dataEnd) {
+  dataEnd = std::min(dataEnd, s.Size() + 1);
+  for (;;) {
+    const int32_t p = s.Pos();
+    if (p >= dataEnd) return;  // the timeline's data ends at a tag boundary
+    if (dataEnd - p < 2) CriticalError("BitStream:End of data");
+    const uint16_t code = s.ExamineWord() >> 6;
+    if (code == TagCode::ExportAssets && SeperateExportAssets(s, dict, dataEnd)) continue;
+    if (code == TagCode::ImportAssets && SeperateImportAssets(s, dict, dataEnd)) continue;
+    if (code == TagCode::End && dataEnd - p == 2) return;  // the End stays for the frame list
+    Tag* tag = NewTag(code, this);
+    tag->TagFrame = this;
+    int32_t bodyEnd = 0;
+    try {
+      tag->ImportFrom(s, dict, dataEnd, &bodyEnd);
+    } catch (const MyException&) {
+      FreeObj(tag, this);
+      AskContinue("Frame.ImportFrom:Error importing tag");
+      // Go on after the failed tag when its header was read.
+      if (bodyEnd > s.Pos()) s.SetPos(std::min(bodyEnd, dataEnd));
+      continue;
+    }
+    if (tag->TagID == TagCode::End) {
+      FreeObj(tag, this);
+      if (endEndsFrame) {
+        s.SetPos(p);
+        return;
+      }
+      Warning("Frame.ImportFrom:Unexpected EndTag found");
+      continue;
+    }
+    if (tag->TagID == TagCode::ShowFrame) {
+      FreeObj(tag, this);
+      return;
+    }
+    RouteTag(tag, dict);
+  }
+}
+
+void Frame::RouteTag(Tag* tag, Dict* dict) {
+  // Until a tag is routed the frame owns it, so that a refused registration frees it.
+  if (tag->TagID == TagCode::VideoData && tag->AddToVideoStream()) return;
+  try {
+    if (IsSpecialCode(tag->TagID) || tag->TagID == TagCode::VideoData) {
+      dict->AddSpeTag(tag);
+    } else if (tag->ChrID == -1) {
+      AddObj(tag);
+    } else {
+      dict->AddChrTag(tag);
+    }
+  } catch (...) {
+    FreeObj(tag, this);
+    throw;
+  }
+}
+
+void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
+  PendingScope pending;
+  try {
+    for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportWithRelated(s);
+    if (initClipSprites && dict) ExportInitClipSprites(s, dict);
+    if (dict && pending.list().Count() > 0) {
+      for (oBaseObj* obj : dict->SpeTags().Items()) {
+        const auto& items = pending.list().Items();
+        if (std::find(items.begin(), items.end(), obj) != items.end())
+          static_cast<Tag*>(obj)->ExportTo(s);
+      }
+    }
+  } catch (...) {
+    WriteShowFrame(s);
+    throw;
+  }
+  WriteShowFrame(s);
+}
+
+void Frame::ExportInitClipSprites(SwfStream& s, Dict* dict) {
+  // A copy: exporting writes nothing into the dictionary, but keep the walk independent of it.
+  std::vector<Tag*> initClips;
+  for (oBaseObj* obj : dict->SpeTags().Items()) {
+    auto* tag = static_cast<Tag*>(obj);
+    if (tag->TagID == TagCode::InitClip && tag->TagFrame == this) initClips.push_back(tag);
+  }
+  for (Tag* initClip : initClips) {
+    Tag* sprite = dict->FindByVirID(initClip->RelatedVirID);
+    if (sprite && !sprite->Exported) dict->ExportVirTagTo(sprite->VirID, s);
+  }
+}
+
+void Frame::ExportPreTagsTo(SwfStream& s) {
+  for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportPreTagsTo(s);
+}
+
+void Frame::ExportPlain(SwfStream& s) {
+  try {
+    for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportTo(s);
+  } catch (...) {
+    WriteShowFrame(s);
+    throw;
+  }
+  WriteShowFrame(s);
+}
+
+int32_t Frame::FrameNo() const {
+  const auto* list = dynamic_cast<const ObjList*>(Parent);
+  return list ? list->IndexOf(this) : 0;
+}
+
+std::string Frame::Labels() const {
+  std::string text;
+  for (oBaseObj* obj : Items()) {
+    if (const auto* label = dynamic_cast<const FrameLabelTag*>(obj))
+      text += (text.empty() ? "" : ", ") + label->Name;
+  }
+  return text;
+}
+
+int Frame::ActionFlags() const {
+  int flags = 0;
+  for (oBaseObj* obj : Items()) {
+    const auto* tag = static_cast<const Tag*>(obj);
+    if (tag->TagID == TagCode::DoAction) flags |= 1;
+    if (tag->TagID == TagCode::PlaceObject2 && tag->HasClipActions()) flags |= 2;
+  }
+  return flags;
+}
+
+int Frame::SoundFlags() const {
+  int flags = 0;
+  for (oBaseObj* obj : Items()) {
+    switch (static_cast<const Tag*>(obj)->TagID) {
+      case TagCode::StartSound:
+        flags |= 1;
+        break;
+      case TagCode::SoundStreamHead:
+      case TagCode::SoundStreamHead2:
+        flags |= 2;
+        break;
+      case TagCode::SoundStreamBlock:
+        flags |= 4;
+        break;
+      default:
+        break;
+    }
+  }
+  return flags;
+}
+
+bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
+  const int32_t p = s.Pos();
+  RawHeader h;
+  std::string url;
+  uint16_t count = 0;
+  try {
+    h = ReadRawHeader(s, dataEnd);
+    url = s.ReadString();
+    count = s.ReadWord();
+  } catch (const MyException&) {
+    s.SetPos(p);
+    return false;
+  }
+  if (count <= 1 || s.Pos() > h.bodyEnd) {
+    s.SetPos(p);
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    auto* tag = NewObj<ImportAssetsTag>(this);
+    tag->TagID = TagCode::ImportAssets;
+    tag->LongHeader = true;
+    tag->TagFrame = this;
+    tag->TagDict = dict;
+    tag->URL = url;
+    tag->AssetCount = 1;
+    try {
+      if (s.Pos() >= h.bodyEnd) CriticalError("BitStream:End of data");
+      tag->ChrID = s.ReadWord();
+      tag->AssetName = s.ReadString();
+      dict->AddChrTag(tag);
+    } catch (const MyException&) {
+      FreeObj(tag, this);
+      AskContinue("Frame.SeperateImportAssets:Error importing tag");
+      break;
+    }
+  }
+  FinishRawBody(s, h);
+  return true;
+}
+
+bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
+  const int32_t p = s.Pos();
+  RawHeader h;
+  uint16_t count = 0;
+  try {
+    h = ReadRawHeader(s, dataEnd);
+    count = s.ReadWord();
+  } catch (const MyException&) {
+    s.SetPos(p);
+    return false;
+  }
+  if (count <= 1 || s.Pos() > h.bodyEnd) {
+    s.SetPos(p);
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    auto* tag = NewObj<ExportAssetsTag>(this);
+    tag->TagID = TagCode::ExportAssets;
+    tag->LongHeader = h.longHeader;
+    tag->TagFrame = this;
+    tag->TagDict = dict;
+    tag->AssetCount = 1;
+    try {
+      if (s.Pos() >= h.bodyEnd) CriticalError("BitStream:End of data");
+      tag->Asset.Read(s, dict);
+      tag->RelatedVirID = tag->Asset.Vir;
+      tag->AssetName = s.ReadString();
+      dict->AddSpeTag(tag);
+    } catch (const MyException&) {
+      FreeObj(tag, this);
+      AskContinue("Frame.SeperateExportAssets:Error importing tag");
+      break;
+    }
+  }
+  FinishRawBody(s, h);
+  return true;
+}
+
+// ---- FrameList ----
+
+FrameList::FrameList() {
+  ObjectID = ObjID::FrameList;
+  SetDelta(256);
+}
+
+Frame* FrameList::GetFrame(int32_t no) const { return GetAs<Frame>(no); }
+
+void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,
+                           bool isSprite) {
+  dataEnd = std::min(dataEnd, s.Size() + 1);
+  {
+    BusyScope busy("Importing frames");
+    // A frame takes at least two bytes: reserve no more than the data can fill.
+    const int32_t room = std::max(0, (dataEnd - s.Pos()) / 2);
+    SetCapacity(std::min(std::max(declaredFrames, 0), room));
+    const bool endEndsFrame = isSprite || declaredFrames == 0;
+    for (;;) {
+      if (s.Pos() >= dataEnd) {
+        if (!isSprite) Warning("Movie.ImportFrom:End tag missing");
+        break;
+      }
+      if (dataEnd - s.Pos() < 2) CriticalError("BitStream:End of data");
+      if ((s.ExamineWord() >> 6) == TagCode::End) {
+        Tag* end = NewTag(TagCode::End, nullptr);
+        try {
+          end->ImportFrom(s, dict, dataEnd);
+        } catch (...) {
+          FreeObj(end, nullptr);
+          throw;
+        }
+        FreeObj(end, nullptr);
+        break;
+      }
+      auto* frame = NewObj<Frame>(this);
+      AddObj(frame);
+      frame->ImportFrom(s, dict, endEndsFrame, dataEnd);
+      if (declaredFrames > 0) Status().SetProgress(static_cast<int>(Count() * 100LL / declaredFrames));
+    }
+  }
+  if (Count() != declaredFrames) Warning("Movie.ImportFrom:Frame count changed");
+}
+
+void FrameList::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
+  BusyScope busy("Exporting frames");
+  try {
+    for (int32_t i = 1; i <= Count(); ++i) {
+      GetFrame(i)->ExportTo(s, dict, initClipSprites);
+      Status().SetProgress(static_cast<int>(i * 100LL / Count()));
+    }
+  } catch (...) {
+    s.WriteWord(0);
+    throw;
+  }
+  s.WriteWord(0);
+}
+
+void FrameList::ExportPreTagsTo(SwfStream& s) {
+  for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPreTagsTo(s);
+}
+
+void FrameList::ExportPlain(SwfStream& s) {
+  try {
+    for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPlain(s);
+  } catch (...) {
+    s.WriteWord(0);
+    throw;
+  }
+  s.WriteWord(0);
+}
+
+}  // namespace trevanne

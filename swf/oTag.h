@@ -1,0 +1,141 @@
+// Every SWF tag of a movie is one Tag. A tag reads its body within the length of its header
+// (the declared length always wins over what the body reader consumed), writes its body
+// exactly, and writes before and after itself, through its dictionary, the characters and
+// special tags that must accompany it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/oBaseObj.h"
+#include "core/oObjList.h"
+
+namespace trevanne {
+
+class Dict;
+class Frame;
+class SwfRect;
+class SwfStream;
+
+// The identity of a character inside its dictionary; 0 means no character.
+using VirKey = uintptr_t;
+
+// Tag codes the model refers to by name.
+namespace TagCode {
+inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject = 4,
+                          RemoveObject = 5, DefineBits = 6, DefineButton = 7, JpegTables = 8,
+                          SetBkgColor = 9, DefineFont = 10, DefineText = 11, DoAction = 12,
+                          DefineFontInfo = 13, DefineSound = 14, StartSound = 15,
+                          DefineButtonSound = 17, SoundStreamHead = 18, SoundStreamBlock = 19,
+                          DefineBitsLossless = 20, DefineBitsJpeg2 = 21, DefineShape2 = 22,
+                          DefineButtonCXForm = 23, Protect = 24, PlaceObject2 = 26,
+                          RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
+                          DefineButton2 = 34, DefineBitsJpeg3 = 35, DefineBitsLossless2 = 36,
+                          DefineEditText = 37, DefineMovie = 38, DefineSprite = 39,
+                          FrameLabel = 43, SoundStreamHead2 = 45, DefineMorph = 46,
+                          DefineFont2 = 48, ExportAssets = 56, ImportAssets = 57,
+                          EnableDebugger = 58, InitClip = 59, VideoStream = 60, VideoData = 61,
+                          NewFontInfo = 62;
+}  // namespace TagCode
+
+class Tag : public oBaseObj {
+ public:
+  uint16_t TagID = 0;
+  bool LongHeader = false;
+  int32_t ChrID = -1;  // 0..65535 as in the file; -1 for tags that define no character
+  VirKey VirID = 0;
+  bool Exported = false;
+  Dict* TagDict = nullptr;  // the dictionary of the movie the tag was read into
+  VirKey RelatedVirID = 0;
+  bool Enabled = true;
+  Frame* TagFrame = nullptr;  // the frame the tag was read in
+  int32_t BodyLength = -1;
+
+  Tag();
+  ~Tag() override;
+  void Clear() override;
+
+  // Character IDs this tag depends on, filled by FindRelatedIDs.
+  WordList& RelatedIDs();
+
+  virtual void ImportBodyFrom(SwfStream& s, int32_t length);
+  virtual void ExportBodyTo(SwfStream& s);
+  virtual void ExportPreTagsTo(SwfStream&) {}
+  virtual void ExportPostTagsTo(SwfStream&) {}
+  virtual void GetBounds(SwfRect& rect);
+  virtual void ExportBodyToEx(SwfStream& s, int a, int b);
+  // Called by the dictionary before every export, for tags that keep export state of their
+  // own (video streams and their due frames).
+  virtual void PrepareExport() {}
+  // PlaceObject2 tags with clip actions answer true.
+  virtual bool HasClipActions() const { return false; }
+  // A video frame joins its stream when the stream is known; true when it was taken.
+  virtual bool AddToVideoStream() { return false; }
+  // For special tags that belong to a character: the character ID their body names; -1 when
+  // they name none.
+  virtual int32_t ReferencedChrID() const { return -1; }
+
+  // Reads one whole tag; the body may not reach beyond dataEnd (a 1-based position, 0 for the
+  // stream's end). bodyEnd receives the body's end as soon as the header is read.
+  void ImportFrom(SwfStream& s, Dict* dict, int32_t dataEnd = 0, int32_t* bodyEnd = nullptr);
+  void ExportTo(SwfStream& s);
+  void ExportWithRelated(SwfStream& s);
+  void ExportToEx(SwfStream& s, int a, int b);
+  int HeaderSize();
+  int32_t GetBodyLength();
+  std::string DumpText();
+  // The body as it would be written.
+  std::vector<uint8_t> BodyBytes();
+
+  void FindRelatedIDs();
+
+ private:
+  template <class WriteBody>
+  void WriteTag(SwfStream& s, WriteBody writeBody);
+  void CheckBodyLength(SwfStream& s, int32_t bodyStart, int32_t length);
+
+  std::unique_ptr<WordList> relatedIDs_;
+};
+
+// A tag whose body the system does not parse: kept and written back byte for byte.
+class oGenericTag : public Tag {
+ public:
+  std::vector<uint8_t> Data;
+
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+};
+
+// A generic tag whose body starts with the character ID it defines.
+class oGenericChrTag : public oGenericTag {
+ public:
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+};
+
+// A generic special tag whose body starts with the ID of the character it belongs to (font
+// information, button sounds and colour transforms until their classes parse them).
+class oGenericRelatedTag : public oGenericTag {
+ public:
+  int32_t ReferencedChrID() const override;
+};
+
+// A reference from a tag's body to a character: the ID as read and the identity found for it
+// at reading time. Writers write the character's current ID through the identity.
+struct CharRef {
+  int32_t IdAsRead = 0xFFFF;
+  VirKey Vir = 0;
+
+  void Reset() { IdAsRead = 0xFFFF, Vir = 0; }
+  void Set(int32_t id, const Dict* dict);
+  void Read(SwfStream& s, const Dict* dict);
+  // The character's current ID, or the ID as read (with warning) when it no longer resolves.
+  int32_t IdToWrite(const Dict* dict, const char* warning) const;
+  void Write(SwfStream& s, const Dict* dict, const char* warning) const;
+  void ExportDependency(Dict* dict, SwfStream& s) const;
+};
+
+}  // namespace trevanne

@@ -1,0 +1,153 @@
+#include "tags/DisplayTags.h"
+
+#include "swf/oDict.h"
+#include "swf/oSwfStream.h"
+
+namespace trevanne {
+namespace {
+
+// The bounds of a placed character, transformed by the placement's matrix; the empty bounds
+// when the character is unknown.
+void PlacedBounds(const Dict* dict, const CharRef& character, const SwfMatrix* matrix,
+                  SwfRect& rect) {
+  Tag* tag = dict ? dict->FindByVirID(character.Vir) : nullptr;
+  if (!tag) {
+    rect.SetEmptyBounds();
+    return;
+  }
+  tag->GetBounds(rect);
+  if (matrix) matrix->FindMinTransformedRect(rect);
+}
+
+}  // namespace
+
+// ---- PlaceObject ----
+
+PlaceObjectTag::PlaceObjectTag() {
+  Matrix.Parent = this;
+  ColorTransform.Parent = this;
+}
+
+void PlaceObjectTag::Clear() {
+  Tag::Clear();
+  Character.Reset();
+  Depth = 0;
+  Matrix.Clear();
+  HasColorTransform = false;
+  ColorTransform.Clear();
+}
+
+void PlaceObjectTag::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
+  Character.Read(s, TagDict);
+  Depth = s.ReadWord();
+  Matrix.ImportFrom(s);
+  if (s.Pos() < end) {
+    ColorTransform.ImportFrom(s);
+    HasColorTransform = true;
+  }
+}
+
+void PlaceObjectTag::ExportBodyTo(SwfStream& s) {
+  Character.Write(s, TagDict, "PlaceObjectTag.ExportBodyTo:recovering ChrID");
+  s.WriteWord(Depth);
+  Matrix.ExportTo(s);
+  if (HasColorTransform) ColorTransform.ExportTo(s);
+}
+
+void PlaceObjectTag::ExportPreTagsTo(SwfStream& s) { Character.ExportDependency(TagDict, s); }
+
+void PlaceObjectTag::GetBounds(SwfRect& rect) { PlacedBounds(TagDict, Character, &Matrix, rect); }
+
+// ---- RemoveObject, RemoveObject2 ----
+
+void RemoveObjectTag::Clear() {
+  Tag::Clear();
+  Character.Reset();
+  Depth = 0;
+}
+
+void RemoveObjectTag::ImportBodyFrom(SwfStream& s, int32_t) {
+  Character.Read(s, TagDict);
+  Depth = s.ReadWord();
+}
+
+void RemoveObjectTag::ExportBodyTo(SwfStream& s) {
+  Character.Write(s, TagDict, "RemoveObjectTag.ExportBodyTo:recovering ChrID");
+  s.WriteWord(Depth);
+}
+
+void RemoveObjectTag::ExportPreTagsTo(SwfStream& s) { Character.ExportDependency(TagDict, s); }
+
+void RemoveObject2Tag::Clear() {
+  Tag::Clear();
+  Depth = 0;
+}
+
+void RemoveObject2Tag::ImportBodyFrom(SwfStream& s, int32_t) { Depth = s.ReadWord(); }
+
+void RemoveObject2Tag::ExportBodyTo(SwfStream& s) { s.WriteWord(Depth); }
+
+// ---- PlaceObject2 ----
+
+PlaceObject2Tag::PlaceObject2Tag() {
+  Matrix.Parent = this;
+  ColorTransform.Parent = this;
+}
+
+void PlaceObject2Tag::Clear() {
+  Tag::Clear();
+  Flags = 0;
+  Character.Reset();
+  Name.clear();
+  Depth = 0;
+  Matrix.Clear();
+  ColorTransform.Clear();
+  Ratio = 0;
+  ClipDepth = 0;
+  ClipActionBytes.clear();
+  ClipDepthAfterName = 1;
+}
+
+void PlaceObject2Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
+  Flags = s.ReadByte();
+  Depth = s.ReadWord();
+  if (Has(HasCharacter)) Character.Read(s, TagDict);
+  if (Has(HasMatrix)) Matrix.ImportFrom(s);
+  if (Has(HasColorTransform)) ColorTransform.ImportFrom(s);
+  if (Has(HasRatio)) Ratio = s.ReadWord();
+  if (Has(HasName)) Name = s.ReadString();
+  if (Has(HasClipDepth)) ClipDepth = s.ReadWord();
+  if (Has(HasClipActionsFlag) && s.Pos() < end) {
+    ClipActionBytes.resize(static_cast<size_t>(end - s.Pos()));
+    s.ReadBytes(ClipActionBytes.data(), static_cast<int32_t>(ClipActionBytes.size()));
+  }
+}
+
+void PlaceObject2Tag::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(Flags);
+  s.WriteWord(Depth);
+  if (Has(HasCharacter)) Character.Write(s, TagDict, "PlaceObject2Tag.ExportBodyTo:recovering ChrID");
+  if (Has(HasMatrix)) Matrix.ExportTo(s);
+  if (Has(HasColorTransform)) ColorTransform.ExportTo(s);
+  if (Has(HasRatio)) s.WriteWord(Ratio);
+  if (Has(HasName)) s.WriteString(Name);
+  if (Has(HasClipDepth)) s.WriteWord(ClipDepth);
+  if (Has(HasClipActionsFlag))
+    s.WriteBytes(ClipActionBytes.data(), static_cast<int32_t>(ClipActionBytes.size()));
+}
+
+void PlaceObject2Tag::ExportPreTagsTo(SwfStream& s) {
+  if (Has(HasCharacter)) Character.ExportDependency(TagDict, s);
+}
+
+void PlaceObject2Tag::GetBounds(SwfRect& rect) {
+  if (!Has(HasCharacter)) {
+    rect.SetEmptyBounds();
+    return;
+  }
+  PlacedBounds(TagDict, Character, Has(HasMatrix) ? &Matrix : nullptr, rect);
+}
+
+}  // namespace trevanne

@@ -1,0 +1,86 @@
+// The tags that change the display list: placements and removals. They stay in their frames
+// and refer to characters through CharRef, so that a placement writes the character's current
+// ID and exports the character in front of itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "swf/SwfRecords.h"
+#include "swf/oTag.h"
+
+namespace trevanne {
+
+class PlaceObjectTag : public Tag {
+ public:
+  CharRef Character;
+  uint16_t Depth = 0;
+  SwfMatrix Matrix;
+  bool HasColorTransform = false;
+  CXForm ColorTransform{false};
+
+  PlaceObjectTag();
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+  void ExportPreTagsTo(SwfStream& s) override;
+  void GetBounds(SwfRect& rect) override;
+};
+
+class RemoveObjectTag : public Tag {
+ public:
+  CharRef Character;
+  uint16_t Depth = 0;
+
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+  void ExportPreTagsTo(SwfStream& s) override;
+};
+
+class RemoveObject2Tag : public Tag {
+ public:
+  uint16_t Depth = 0;
+
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+};
+
+class PlaceObject2Tag : public Tag {
+ public:
+  enum : uint8_t {
+    Move = 0x01,
+    HasCharacter = 0x02,
+    HasMatrix = 0x04,
+    HasColorTransform = 0x08,
+    HasRatio = 0x10,
+    HasName = 0x20,
+    HasClipDepth = 0x40,
+    HasClipActionsFlag = 0x80,
+  };
+
+  uint8_t Flags = 0;
+  CharRef Character;
+  std::string Name;
+  uint16_t Depth = 0;
+  SwfMatrix Matrix;
+  CXForm ColorTransform{true};
+  uint16_t Ratio = 0;
+  uint16_t ClipDepth = 0;
+  // The clip action list, kept as the bytes read.
+  std::vector<uint8_t> ClipActionBytes;
+  // The name is stored before the clip depth, as players read it, in every version.
+  uint8_t ClipDepthAfterName = 1;
+
+  PlaceObject2Tag();
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+  void ExportPreTagsTo(SwfStream& s) override;
+  void GetBounds(SwfRect& rect) override;
+  bool HasClipActions() const override { return Flags & HasClipActionsFlag; }
+  bool Has(uint8_t flag) const { return Flags & flag; }
+};
+
+}  // namespace trevanne
