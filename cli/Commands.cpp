@@ -9,7 +9,7 @@
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {InfoCommand()};
+  static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), SaveCommand()};
   return commands;
 }
 

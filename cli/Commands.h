@@ -42,6 +42,8 @@ const std::vector<Command>& AllCommands();
 
 // The commands, each defined in its own unit.
 Command InfoCommand();
+Command SaveCommand();
+Command TagsCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

@@ -1,13 +1,12 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/MovieLoading.h"
 #include "core/MyUtils.h"
-#include "core/StatusManager.h"
+#include "swf/ControlTags.h"
 #include "swf/SwfCompression.h"
-#include "swf/oSwfHeader.h"
-#include "swf/oSwfStream.h"
+#include "swf/oFlash.h"
 
 namespace trevanne::cli {
 namespace {
@@ -16,7 +15,8 @@ void PrintLine(const std::string& name, const std::string& value) {
   std::printf("%s: %s\n", name.c_str(), value.c_str());
 }
 
-void PrintHeader(const std::string& file, const SwfHeader& header, const CompressionInfo& info) {
+void PrintInfo(const std::string& file, const Flash& movie) {
+  const SwfHeader& header = movie.MovieDict.Header;
   const SwfRect& r = header.FrameSize;
   const auto pixels = [](double twips) { return FloatText(twips / 20); };
   PrintLine("File", file);
@@ -24,11 +24,14 @@ void PrintHeader(const std::string& file, const SwfHeader& header, const Compres
   PrintLine("Width", pixels(static_cast<double>(r.Xmax) - r.Xmin));
   PrintLine("Height", pixels(static_cast<double>(r.Ymax) - r.Ymin));
   PrintLine("Frame rate", FloatText(header.FrameRate / 256.0));
-  PrintLine("Frame count", std::to_string(header.FrameCount));
+  PrintLine("Frame count", std::to_string(movie.Frames.Count()));
   PrintLine("Bounding rectangle", "(" + pixels(r.Xmin) + "," + pixels(r.Ymin) + ") (" +
                                       pixels(r.Xmax) + "," + pixels(r.Ymax) + ")");
   PrintLine("Center", "(" + FloatText((static_cast<double>(r.Xmin) + r.Xmax) / 40) + "," +
                           FloatText((static_cast<double>(r.Ymin) + r.Ymax) / 40) + ")");
+  const auto* color = dynamic_cast<const SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+  PrintLine("Background color", color ? "#" + color->Color.HexText() : "undefined");
+  const CompressionInfo& info = movie.Compression;
   PrintLine("Compressed", info.Compressed ? "Yes" : "No");
   if (info.Compressed) {
     PrintLine("Compressed size on disk", std::to_string(info.CompressedSize) + " bytes");
@@ -37,32 +40,20 @@ void PrintHeader(const std::string& file, const SwfHeader& header, const Compres
   }
 }
 
-bool PrintInfo(const std::string& file, const Invocation&) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    std::fprintf(stderr, "File not found : %s\n", file.c_str());
-    return false;
-  }
-  SwfStream stream;
-  SwfHeader header;
-  CompressionInfo info;
-  {
-    BusyScope busy("Loading SWF");
-    stream.LoadFile(file);
-    const BodyState body = InflateBody(stream, info);
-    header.ImportFrom(stream, body.signatureDone, body.version);
-  }
-  PrintHeader(file, header, info);
-  return true;
+bool Info(const std::string& file, const Invocation&) {
+  Flash movie;
+  const LoadResult result = LoadMovie(file, movie);
+  if (result != LoadResult::Cancelled) PrintInfo(file, movie);
+  return result == LoadResult::Loaded;
 }
 
-int RunInfo(const Invocation& inv) { return ForEachFile(inv, PrintInfo); }
+int RunInfo(const Invocation& inv) { return ForEachFile(inv, Info); }
 
 }  // namespace
 
 Command InfoCommand() {
-  return {"info", "print the header, stage and compression facts of each movie", "FILE...", {},
-          RunInfo};
+  return {"info", "print the header, stage, background and compression facts of each movie",
+          "FILE...", {}, RunInfo};
 }
 
 }  // namespace trevanne::cli

@@ -1,5 +1,6 @@
 // trevanne-cli COMMAND [OPTIONS] FILE...: the headless commands of Trevanne.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ const std::vector<OptionSpec>& CommonOptions() {
   static const std::vector<OptionSpec> options = {
       {"strict", "", "answer No to every question about damaged data"},
       {"ask", "", "ask each question on the terminal"},
+      {"candidate", "N", "the movie to open from a projector holding several"},
       {"help", "", "show this help"},
   };
   return options;
@@ -128,6 +130,11 @@ int Main(int argc, char** argv) {
                                 : inv.Has("strict") ? AnswerPolicy::Strict
                                                     : AnswerPolicy::Yes;
     CliPlatform platform(policy);
+    if (inv.Has("candidate")) {
+      const int n = std::atoi(inv.Value("candidate").c_str());
+      if (n < 1) return UsageError(c, "--candidate takes a number from 1");
+      platform.SetCandidate(n);
+    }
     return c.run(inv);
   }
   std::fprintf(stderr, "trevanne-cli: unknown command '%s'\n\n", name.c_str());

@@ -106,4 +106,80 @@ void CopyToClipboard(const std::string& text) {
   }
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void AppendEscaped(std::string& out, uint8_t b) {
+  static const char* const hex = "0123456789ABCDEF";
+  out += "\\x";
+  out += hex[b >> 4];
+  out += hex[b & 15];
+}
+
+// Windows-1252 from 0x80 to 0x9F; 0 where the code page leaves a byte undefined.
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Length of the valid UTF-8 sequence at i, 0 when none starts there.
+size_t Utf8SequenceLength(const std::string& s, size_t i) {
+  const auto b = static_cast<uint8_t>(s[i]);
+  size_t n;
+  uint32_t cp;
+  if (b >= 0xC2 && b <= 0xDF) n = 2, cp = b & 0x1F;
+  else if (b >= 0xE0 && b <= 0xEF) n = 3, cp = b & 0x0F;
+  else if (b >= 0xF0 && b <= 0xF4) n = 4, cp = b & 0x07;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<uint8_t>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (c & 0x3F);
+  }
+  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  const bool invalid = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
+  return overlong || invalid ? 0 : n;
+}
+
+}  // namespace
+
+std::string MovieTextToUtf8(const std::string& bytes, int swfVersion, bool escapeControls) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if (b < 0x80) {
+      if (escapeControls && (b < 0x20 || b == 0x7F)) AppendEscaped(out, b);
+      else out += static_cast<char>(b);
+    } else if (swfVersion >= 6) {
+      const size_t n = Utf8SequenceLength(bytes, i);
+      if (n == 0) {
+        AppendEscaped(out, b);
+      } else {
+        out.append(bytes, i, n);
+        i += n - 1;
+      }
+    } else if (b < 0xA0) {
+      if (kCp1252High[b - 0x80]) AppendUtf8(out, kCp1252High[b - 0x80]);
+      else AppendEscaped(out, b);
+    } else {
+      AppendUtf8(out, b);
+    }
+  }
+  return out;
+}
+
 }  // namespace trevanne

@@ -31,6 +31,11 @@ std::string ZeroPadded(int64_t n, int width);
 std::string PathOf(const std::string& path);
 void CopyToClipboard(const std::string& text);
 
+// Text of a movie (labels, names, strings) as UTF-8 for display: movies of version 6 and later
+// store UTF-8, earlier ones Windows-1252. Bytes that do not decode, and with escapeControls
+// also control characters, show as "\xNN". The model keeps the bytes as read.
+std::string MovieTextToUtf8(const std::string& bytes, int swfVersion, bool escapeControls = false);
+
 inline int Max(int a, int b) { return a > b ? a : b; }
 
 }  // namespace trevanne

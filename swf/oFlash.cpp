@@ -56,6 +56,7 @@ void Flash::Clear() {
   FrameRate = 3072;
   BkgR = BkgG = BkgB = 255;
   Compression = CompressionInfo();
+  HeaderLoaded = false;
 }
 
 void Flash::LoadFromFile(const std::string& name, bool& cancelled) {
@@ -104,6 +105,7 @@ void Flash::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
   Clear();
   SwfHeader& header = MovieDict.Header;
   header.ImportFrom(s, signatureDone, version);
+  HeaderLoaded = true;
   Xmin = header.FrameSize.Xmin, Xmax = header.FrameSize.Xmax;
   Ymin = header.FrameSize.Ymin, Ymax = header.FrameSize.Ymax;
   FrameRate = header.FrameRate;

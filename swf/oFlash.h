@@ -21,6 +21,8 @@ class Flash : public oBaseObj {
   uint16_t FrameRate = 3072;
   uint8_t BkgR = 255, BkgG = 255, BkgB = 255;
   CompressionInfo Compression;
+  // The header was read: what a load that failed later still has to show.
+  bool HeaderLoaded = false;
 
   Flash();
   void Clear() override;

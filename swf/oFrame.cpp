@@ -83,6 +83,7 @@ void FinishRawBody(SwfStream& s, const RawHeader& h) {
 
 }  // namespace
 
+
 PtrList* PendingSpecialTags() { return pendingSpecialTags; }
 
 // ---- Frame ----
@@ -169,12 +170,23 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
   WriteShowFrame(s);
 }
 
+// The frame of the outermost timeline in which tag was read: an init clip inside a sprite
+// counts as read where that sprite was read.
+const Frame* OutermostFrameOf(const Tag* tag) {
+  const Frame* frame = tag->TagFrame;
+  while (frame && frame->Parent && frame->Parent->ObjectID == ObjID::FrameList) {
+    const oBaseObj* owner = frame->Parent->Parent;
+    if (!owner || owner->ObjectID != ObjID::Tag) break;
+    frame = static_cast<const Tag*>(owner)->TagFrame;
+  }
+  return frame;
+}
+
 void Frame::ExportInitClipSprites(SwfStream& s, Dict* dict) {
-  // A copy: exporting writes nothing into the dictionary, but keep the walk independent of it.
   std::vector<Tag*> initClips;
   for (oBaseObj* obj : dict->SpeTags().Items()) {
     auto* tag = static_cast<Tag*>(obj);
-    if (tag->TagID == TagCode::InitClip && tag->TagFrame == this) initClips.push_back(tag);
+    if (tag->TagID == TagCode::InitClip && OutermostFrameOf(tag) == this) initClips.push_back(tag);
   }
   for (Tag* initClip : initClips) {
     Tag* sprite = dict->FindByVirID(initClip->RelatedVirID);

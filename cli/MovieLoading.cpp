@@ -1,0 +1,19 @@
+#include "cli/MovieLoading.h"
+
+#include "core/ErrorManager.h"
+#include "swf/oFlash.h"
+
+namespace trevanne::cli {
+
+LoadResult LoadMovie(const std::string& file, Flash& movie) {
+  bool cancelled = false;
+  try {
+    movie.LoadFromFile(file, cancelled);
+  } catch (const MyException&) {
+    // The header may be all there is; callers decide what a partial movie is good for.
+    return movie.HeaderLoaded ? LoadResult::Partial : LoadResult::Cancelled;
+  }
+  return cancelled ? LoadResult::Cancelled : LoadResult::Loaded;
+}
+
+}  // namespace trevanne::cli

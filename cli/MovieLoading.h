@@ -1,0 +1,20 @@
+// Loading a movie for a command, the same way for every command.
+#pragma once
+
+#include <string>
+
+namespace trevanne {
+class Flash;
+}
+
+namespace trevanne::cli {
+
+enum class LoadResult {
+  Loaded,     // the whole movie was read
+  Partial,    // reading stopped at a fault; the movie holds what was read before it
+  Cancelled,  // nothing was loaded (missing file, no movie chosen from a projector)
+};
+
+LoadResult LoadMovie(const std::string& file, Flash& movie);
+
+}  // namespace trevanne::cli
