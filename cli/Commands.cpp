@@ -9,7 +9,7 @@
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), SaveCommand()};
+  static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), DumpCommand(), SaveCommand()};
   return commands;
 }
 

@@ -44,6 +44,7 @@ const std::vector<Command>& AllCommands();
 Command InfoCommand();
 Command SaveCommand();
 Command TagsCommand();
+Command DumpCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

@@ -1,5 +1,6 @@
 #include "swf/ControlTags.h"
 
+#include "swf/TagDump.h"
 #include "swf/oSwfStream.h"
 
 namespace trevanne {
@@ -14,6 +15,13 @@ void SetBkgColorTag::Clear() {
 void SetBkgColorTag::ImportBodyFrom(SwfStream& s, int32_t) { Color.ImportFrom(s); }
 
 void SetBkgColorTag::ExportBodyTo(SwfStream& s) { Color.ExportTo(s); }
+
+void SetBkgColorTag::DumpBody(DumpWriter& w) { w.Color("color", Color); }
+
+void FrameLabelTag::DumpBody(DumpWriter& w) {
+  w.Text("name", Name);
+  if (HasAnchorByte) w.Field("anchor flag", AnchorFlag);
+}
 
 void FrameLabelTag::Clear() {
   Tag::Clear();

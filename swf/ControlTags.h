@@ -17,6 +17,7 @@ class SetBkgColorTag : public Tag {
   void Clear() override;
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
 };
 
 class FrameLabelTag : public Tag {
@@ -28,6 +29,7 @@ class FrameLabelTag : public Tag {
   void Clear() override;
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
   bool IsNamedAnchor() const { return HasAnchorByte && AnchorFlag == 1; }
 };
 

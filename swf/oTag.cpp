@@ -5,6 +5,7 @@
 #include "core/ErrorManager.h"
 #include "swf/ExportSwitches.h"
 #include "swf/SwfRecords.h"
+#include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oFrame.h"
 #include "swf/oSwfStream.h"
@@ -40,6 +41,8 @@ void Tag::ExportBodyTo(SwfStream&) {}
 void Tag::GetBounds(SwfRect& rect) { rect.SetEmptyBounds(); }
 
 void Tag::ExportBodyToEx(SwfStream& s, int, int) { ExportBodyTo(s); }
+
+void Tag::DumpBody(DumpWriter&) {}
 
 void Tag::ImportFrom(SwfStream& s, Dict* dict, int32_t dataEnd, int32_t* bodyEnd) {
   Clear();
@@ -201,6 +204,8 @@ void oGenericTag::ImportBodyFrom(SwfStream& s, int32_t length) {
   Data.resize(static_cast<size_t>(std::max(length, 0)));
   s.ReadBytes(Data.data(), static_cast<int32_t>(Data.size()));
 }
+
+void oGenericTag::DumpBody(DumpWriter& w) { w.Bytes("raw", Data); }
 
 void oGenericTag::ExportBodyTo(SwfStream& s) {
   s.WriteBytes(Data.data(), static_cast<int32_t>(Data.size()));

@@ -15,6 +15,7 @@
 namespace trevanne {
 
 class Dict;
+class DumpWriter;
 class Frame;
 class SwfRect;
 class SwfStream;
@@ -69,6 +70,8 @@ class Tag : public oBaseObj {
   // Called by the dictionary before every export, for tags that keep export state of their
   // own (video streams and their due frames).
   virtual void PrepareExport() {}
+  // The parsed values of the body, for `trevanne-cli dump`; raw bodies show their bytes.
+  virtual void DumpBody(DumpWriter& w);
   // PlaceObject2 tags with clip actions answer true.
   virtual bool HasClipActions() const { return false; }
   // A video frame joins its stream when the stream is known; true when it was taken.
@@ -107,6 +110,7 @@ class oGenericTag : public Tag {
   void Clear() override;
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
 };
 
 // A generic tag whose body starts with the character ID it defines.

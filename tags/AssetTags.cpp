@@ -3,6 +3,7 @@
 #include "core/ErrorManager.h"
 #include "swf/ExportSwitches.h"
 #include "swf/SwfRecords.h"
+#include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
 
@@ -46,6 +47,12 @@ void ImportAssetsTag::GetBounds(SwfRect& rect) {
   rect.Xmax = rect.Ymax = 1000;
 }
 
+void ImportAssetsTag::DumpBody(DumpWriter& w) {
+  w.Text("url", URL);
+  w.Field("asset count", AssetCount);
+  if (AssetCount != 0) w.Text("name", AssetName);
+}
+
 // ---- ExportAssets ----
 
 void ExportAssetsTag::Clear() {
@@ -81,6 +88,13 @@ void ExportAssetsTag::ExportBodyTo(SwfStream& s) {
 
 void ExportAssetsTag::ExportPreTagsTo(SwfStream& s) {
   if (TagDict) TagDict->ExportVirTagTo(RelatedVirID, s);
+}
+
+void ExportAssetsTag::DumpBody(DumpWriter& w) {
+  w.Field("asset count", AssetCount);
+  if (AssetCount == 0) return;
+  w.Field("character", Asset.IdAsRead);
+  w.Text("name", AssetName);
 }
 
 int32_t ExportAssetsTag::ReferencedChrID() const {

@@ -19,6 +19,7 @@ class ImportAssetsTag : public Tag {
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
   void GetBounds(SwfRect& rect) override;
+  void DumpBody(DumpWriter& w) override;
 };
 
 // Exports one character under a name; a special tag related to that character.
@@ -32,6 +33,7 @@ class ExportAssetsTag : public Tag {
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
   int32_t ReferencedChrID() const override;
   // The same character (as read and as resolved) under the same name.
   bool SameExportAs(const ExportAssetsTag& other) const;

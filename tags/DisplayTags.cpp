@@ -1,5 +1,6 @@
 #include "tags/DisplayTags.h"
 
+#include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
 
@@ -59,6 +60,13 @@ void PlaceObjectTag::ExportPreTagsTo(SwfStream& s) { Character.ExportDependency(
 
 void PlaceObjectTag::GetBounds(SwfRect& rect) { PlacedBounds(TagDict, Character, &Matrix, rect); }
 
+void PlaceObjectTag::DumpBody(DumpWriter& w) {
+  w.Field("character", Character.IdAsRead);
+  w.Field("depth", Depth);
+  w.Matrix("matrix", Matrix);
+  if (HasColorTransform) w.ColorTransform("color transform", ColorTransform);
+}
+
 // ---- RemoveObject, RemoveObject2 ----
 
 void RemoveObjectTag::Clear() {
@@ -78,6 +86,13 @@ void RemoveObjectTag::ExportBodyTo(SwfStream& s) {
 }
 
 void RemoveObjectTag::ExportPreTagsTo(SwfStream& s) { Character.ExportDependency(TagDict, s); }
+
+void RemoveObjectTag::DumpBody(DumpWriter& w) {
+  w.Field("character", Character.IdAsRead);
+  w.Field("depth", Depth);
+}
+
+void RemoveObject2Tag::DumpBody(DumpWriter& w) { w.Field("depth", Depth); }
 
 void RemoveObject2Tag::Clear() {
   Tag::Clear();
@@ -140,6 +155,24 @@ void PlaceObject2Tag::ExportBodyTo(SwfStream& s) {
 
 void PlaceObject2Tag::ExportPreTagsTo(SwfStream& s) {
   if (Has(HasCharacter)) Character.ExportDependency(TagDict, s);
+}
+
+void PlaceObject2Tag::DumpBody(DumpWriter& w) {
+  static const char* const kFlagNames[8] = {"Move",   "HasCharacter", "HasMatrix",    "HasColorTransform",
+                                            "HasRatio", "HasName",    "HasClipDepth", "HasClipActions"};
+  std::string flags;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (Flags & (1 << bit)) flags += (flags.empty() ? "" : " ") + std::string(kFlagNames[bit]);
+  }
+  w.Field("flags", flags.empty() ? "none" : flags);
+  w.Field("depth", Depth);
+  if (Has(HasCharacter)) w.Field("character", Character.IdAsRead);
+  if (Has(HasMatrix)) w.Matrix("matrix", Matrix);
+  if (Has(HasColorTransform)) w.ColorTransform("color transform", ColorTransform);
+  if (Has(HasRatio)) w.Field("ratio", Ratio);
+  if (Has(HasName)) w.Text("name", Name);
+  if (Has(HasClipDepth)) w.Field("clip depth", ClipDepth);
+  if (Has(HasClipActionsFlag)) w.Bytes("clip actions", ClipActionBytes);
 }
 
 void PlaceObject2Tag::GetBounds(SwfRect& rect) {

@@ -25,6 +25,7 @@ class PlaceObjectTag : public Tag {
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
   void GetBounds(SwfRect& rect) override;
+  void DumpBody(DumpWriter& w) override;
 };
 
 class RemoveObjectTag : public Tag {
@@ -36,6 +37,7 @@ class RemoveObjectTag : public Tag {
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
 };
 
 class RemoveObject2Tag : public Tag {
@@ -45,6 +47,7 @@ class RemoveObject2Tag : public Tag {
   void Clear() override;
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
 };
 
 class PlaceObject2Tag : public Tag {
@@ -79,6 +82,7 @@ class PlaceObject2Tag : public Tag {
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
   void GetBounds(SwfRect& rect) override;
+  void DumpBody(DumpWriter& w) override;
   bool HasClipActions() const override { return Flags & HasClipActionsFlag; }
   bool Has(uint8_t flag) const { return Flags & flag; }
 };

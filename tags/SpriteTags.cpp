@@ -1,6 +1,8 @@
 #include "tags/SpriteTags.h"
 
 #include "core/ErrorManager.h"
+#include "swf/MovieDump.h"
+#include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
 
@@ -66,6 +68,11 @@ void DefineSpriteTag::ExportPostTagsTo(SwfStream& s) {
     initClip->Exported = true;
     if (initClip->Enabled) pending->AddItem(initClip);
   }
+}
+
+void DefineSpriteTag::DumpBody(DumpWriter& w) {
+  w.Field("frame count", Frames.Count());
+  DumpFrames(w, Frames);
 }
 
 bool DefineSpriteTag::HasInitClip() const {

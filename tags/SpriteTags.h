@@ -17,6 +17,7 @@ class DefineSpriteTag : public Tag {
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
   void ExportPostTagsTo(SwfStream& s) override;
+  void DumpBody(DumpWriter& w) override;
 
   // A DoInitAction of this sprite is in the dictionary.
   bool HasInitClip() const;

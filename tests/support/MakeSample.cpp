@@ -38,6 +38,11 @@ void WriteFuzzSeeds(const std::filesystem::path& folder) {
       {"lying-length.swf", lying},
       {"version7.swf", Movie().version(7).showFrame().end().fws()},
       {"empty-cws.swf", Bytes().raw("CWS").u8(6).u32(8)},
+      {"sprite.swf", Movie().tag(39, Bytes().u16(1).u16(1).add(TagRecord(1, {})).add(TagRecord(0, {})))
+                         .tag(26, Bytes().u8(0x22).u16(1).u16(1).str("a"))
+                         .tag(56, Bytes().u16(1).u16(1).str("clip")).showFrame().end().fws()},
+      {"assets.swf", Movie().tag(57, Bytes().str("lib.swf").u16(2).u16(5).str("a").u16(6).str("b"))
+                         .tag(4, Bytes().u16(5).u16(1).u8(0)).showFrame().end().fws()},
   };
   for (const auto& [name, bytes] : seeds) WriteFileBytes((folder / name).string(), bytes);
 }

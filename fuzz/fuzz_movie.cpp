@@ -1,0 +1,52 @@
+// Arbitrary bytes as a movie: load it from memory, save it, load the saved bytes and save
+// again. Nothing may crash, hang, leak or run away with memory on the way.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/ErrorManager.h"
+#include "core/Platform.h"
+#include "swf/SwfCompression.h"
+#include "swf/oFlash.h"
+#include "swf/oSwfStream.h"
+
+namespace {
+
+using namespace trevanne;
+
+// Loads bytes into movie as Flash.LoadFromFile does after reading the file.
+void LoadFromMemory(const uint8_t* data, size_t size, Flash& movie) {
+  SwfStream stream;
+  stream.WriteBytes(data, static_cast<int32_t>(size));
+  stream.SetPos(1);
+  CompressionInfo info;
+  const BodyState body = InflateBody(stream, info);
+  movie.ImportFrom(stream, body.signatureDone, body.version);
+}
+
+void SaveToMemory(Flash& movie, SwfStream& out) { movie.ExportTo(out); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static HeadlessPlatform platform(/*quiet=*/true);
+  SetPlatform(&platform);
+  if (size > (1u << 20)) return 0;
+  SwfStream saved;
+  try {
+    Flash movie;
+    LoadFromMemory(data, size, movie);
+    SaveToMemory(movie, saved);
+  } catch (const MyException&) {
+  }
+  if (saved.Size() > 0) {
+    try {
+      Flash again;
+      LoadFromMemory(saved.Data(), static_cast<size_t>(saved.Size()), again);
+      SwfStream resaved;
+      SaveToMemory(again, resaved);
+    } catch (const MyException&) {
+    }
+  }
+  Errors().ResetErrors();
+  return 0;
+}
