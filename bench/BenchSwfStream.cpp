@@ -84,8 +84,6 @@ void BM_ReadBitFields(benchmark::State& state) {
 }
 
 // The 5 MB question would ask; answer Yes silently, as a user who opens a large movie does.
-HeadlessPlatform quiet(/*quiet=*/true);
-const bool installed = (SetPlatform(&quiet), true);
 
 BENCHMARK(BM_ZlibUncompress50MB)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_InflateBody50MB)->Unit(benchmark::kMillisecond)->MinTime(2);
