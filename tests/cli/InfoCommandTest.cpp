@@ -12,17 +12,18 @@ namespace {
 using test::RunCli;
 
 TEST(InfoCommandTest, PrintsTheHeaderOfAPlainMovie) {
-  test::TempFile movie("plain.swf", test::Movie().version(5).stage(0, 11000, 0, 8000).rate(0x0C80).frameCount(2).fws());
+  test::TempFile movie("plain.swf", test::Movie().version(5).stage(0, 11000, 0, 8000).rate(0x0C80).frameCount(2).showFrame().showFrame().end().fws());
   const auto r = RunCli({"info", movie.path()});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "File: " + movie.path() +
                        "\nSwf Version: 5\nWidth: 550\nHeight: 400\nFrame rate: 12.5\nFrame count: 2\n"
-                       "Bounding rectangle: (0,0) (550,400)\nCenter: (275,200)\nCompressed: No\n");
+                       "Bounding rectangle: (0,0) (550,400)\nCenter: (275,200)\nBackground color: undefined\n"
+                       "Compressed: No\n");
   EXPECT_EQ(r.err, "");
 }
 
 TEST(InfoCommandTest, PrintsCompressionFacts) {
-  const test::Movie m = test::Movie().stage(-200, 300, 10, 31);
+  const test::Movie m = test::Movie().stage(-200, 300, 10, 31).showFrame().end();
   const test::ByteVec file = m.cws(9);
   test::TempFile movie("packed.swf", file);
   const auto r = RunCli({"info", movie.path()});
@@ -37,7 +38,7 @@ TEST(InfoCommandTest, PrintsCompressionFacts) {
 }
 
 TEST(InfoCommandTest, QuestionsAreLoggedNumberedAndStrictRefusesThem) {
-  test::TempFile movie("v7.swf", test::Movie().version(7).fws());
+  test::TempFile movie("v7.swf", test::Movie().version(7).showFrame().end().fws());
   auto r = RunCli({"info", movie.path()});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "1\tSWF version greater than 6. Do you want to continue? [Yes]\n");
@@ -48,13 +49,16 @@ TEST(InfoCommandTest, QuestionsAreLoggedNumberedAndStrictRefusesThem) {
 }
 
 TEST(InfoCommandTest, DamagedFilesFailWithoutCrashing) {
-  test::TempFile empty("empty.swf", {});
   test::TempFile truncated("cut.swf", test::Bytes().raw("FWS").u8(6).u32(100).u8(0x78));
-  for (const auto* file : {&empty, &truncated}) {
-    const auto r = RunCli({"info", file->path()});
-    EXPECT_EQ(r.status, 1) << file->path();
-    EXPECT_NE(r.err.find("BitStream: End of data. [Critical Error]"), std::string::npos) << r.err;
-  }
+  const auto r = RunCli({"info", truncated.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("BitStream: End of data. [Critical Error]"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "nothing was read, nothing is shown";
+  // Not a movie at all: the projector search finds nothing in it.
+  test::TempFile empty("empty.swf", {});
+  const auto e = RunCli({"info", empty.path()});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.err, "Error while searching for embedded SWFs in file " + empty.path() + "\n");
 }
 
 TEST(InfoCommandTest, UsageErrorsAndHelp) {
