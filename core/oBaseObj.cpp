@@ -13,13 +13,6 @@ void MisuseWarning(const char* msg) {
   }
 }
 
-void TakeOutOfOwner(oBaseObj* obj, OwnerSlot* slot) {
-  if (slot) {
-    slot->Forget();
-  } else if (obj->Parent) {
-    obj->Parent->DetachChild(obj);
-  }
-}
 
 // Checks at program end that every object was freed.
 struct FinalizationCheck {
@@ -42,9 +35,8 @@ void FreeObj(oBaseObj*& p, oBaseObj* sender) {
   }
   if (sender != p->Parent) {
     MisuseWarning("FreeObj:Sender<>Parent");
-    TakeOutOfOwner(p, OwnerSlot::SlotOf(p));
+    if (p->Parent) p->Parent->DetachChild(p);
   }
-  p->slot_ = nullptr;
   --oBaseObj::NumBaseObjs;
   p->Clear();
   delete p;

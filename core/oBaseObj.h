@@ -19,12 +19,11 @@ inline constexpr uint8_t ObjList = 1, LongList = 2, WordList = 3, Long2List = 5,
 inline constexpr uint8_t MaxRegistered = 67;
 }  // namespace ObjID
 
-class OwnerSlot;
-
 class oBaseObj {
  public:
-  uint8_t ObjectID = 0;
   oBaseObj* Parent = nullptr;
+  // Last, so that derived classes can keep their small fields in the padding behind it.
+  uint8_t ObjectID = 0;
 
   oBaseObj() { ++NumInits; }
   // A copy is a new object: same type, no owner.
@@ -36,16 +35,11 @@ class oBaseObj {
   virtual void Clear() {}
 
   // Called when a child of this object is freed by someone else, so that this owner lets go of
-  // it before it is freed. Owners that keep children in their own containers override it.
+  // it before it is freed. Owners that keep children in containers or Owned fields override it.
   virtual void DetachChild(oBaseObj*) {}
 
   static inline int64_t NumBaseObjs = 0;
   static inline int64_t NumInits = 0;
-
- private:
-  friend class OwnerSlot;
-  friend void FreeObj(oBaseObj*& p, oBaseObj* sender);
-  OwnerSlot* slot_ = nullptr;
 };
 
 // Allocates an object owned by parent and clears it; none when memory runs out.
@@ -73,22 +67,10 @@ void FreeObj(T*& p, oBaseObj* sender) {
 // The first ancestor (starting with obj's owner) whose ObjectID is id.
 oBaseObj* FindParentOfID(const oBaseObj* obj, uint8_t id);
 
-// Links an object to the field of its owner that holds it, so that the field forgets the object
-// when it is freed through another road.
-class OwnerSlot {
- public:
-  virtual void Forget() = 0;
-
- protected:
-  ~OwnerSlot() = default;
-  static void Bind(oBaseObj* obj, OwnerSlot* slot) { obj->slot_ = slot; }
-  friend void FreeObj(oBaseObj*& p, oBaseObj* sender);
-  static OwnerSlot* SlotOf(const oBaseObj* obj) { return obj->slot_; }
-};
-
-// A field that owns one optional object. It is fixed in place (the object points back at it).
+// A field that owns one optional object. An owner with Owned fields forwards DetachChild to
+// them (ForgetIfHeld), so that a field never keeps an object freed through another road.
 template <class T>
-class Owned final : public OwnerSlot {
+class Owned final {
  public:
   explicit Owned(oBaseObj* owner) : owner_(owner) {}
   ~Owned() { reset(); }
@@ -104,29 +86,29 @@ class Owned final : public OwnerSlot {
   void reset(T* obj = nullptr) {
     if (p_) {
       oBaseObj* old = p_;
-      Bind(old, nullptr);
       p_ = nullptr;
       FreeObj(old, owner_);
     }
     if (obj) {
       obj->Parent = owner_;
-      Bind(obj, this);
       p_ = obj;
     }
   }
   // Gives the object up without freeing it; the caller owns it now.
   T* release() {
     T* obj = p_;
-    if (obj) {
-      Bind(obj, nullptr);
-      obj->Parent = nullptr;
-    }
+    if (obj) obj->Parent = nullptr;
     p_ = nullptr;
     return obj;
   }
+  // Forgets child when this field holds it; true if it did.
+  bool ForgetIfHeld(const oBaseObj* child) {
+    if (!p_ || p_ != child) return false;
+    p_ = nullptr;
+    return true;
+  }
 
  private:
-  void Forget() override { p_ = nullptr; }
   T* p_ = nullptr;
   oBaseObj* owner_;
 };

@@ -56,10 +56,10 @@ class SwfColor : public oBaseObj {
 class SwfMatrix : public oBaseObj {
  public:
   bool HasScale = false, HasRotate = false;
+  bool ZeroTranslateBits = false;  // read with a translate bit count of 0
   int32_t ScaleX = 65536, ScaleY = 65536;
   int32_t RotateSkew0 = 0, RotateSkew1 = 0;
   int32_t TranslateX = 0, TranslateY = 0;
-  bool ZeroTranslateBits = false;
 
   SwfMatrix() { ObjectID = ObjID::SwfMatrix; }
   void Clear() override;

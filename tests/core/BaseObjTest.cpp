@@ -11,6 +11,7 @@ class BaseObjTest : public test::ModelTest {};
 // A model object that owns one optional child through a field.
 struct Holder : oBaseObj {
   Holder() { ObjectID = ObjID::Dict; }
+  void DetachChild(oBaseObj* c) override { child.ForgetIfHeld(c); }
   Owned<LongList> child{this};
 };
 
