@@ -43,16 +43,17 @@ inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject =
 
 class Tag : public oBaseObj {
  public:
-  uint16_t TagID = 0;
+  // Small fields first, so that they share the padding behind the base's type code.
   bool LongHeader = false;
+  bool Exported = false;  // already written during the current export
+  bool Enabled = true;    // false: never written
+  uint16_t TagID = 0;
   int32_t ChrID = -1;  // 0..65535 as in the file; -1 for tags that define no character
+  int32_t BodyLength = -1;
   VirKey VirID = 0;
-  bool Exported = false;
   Dict* TagDict = nullptr;  // the dictionary of the movie the tag was read into
   VirKey RelatedVirID = 0;
-  bool Enabled = true;
   Frame* TagFrame = nullptr;  // the frame the tag was read in
-  int32_t BodyLength = -1;
 
   Tag();
   ~Tag() override;
