@@ -53,6 +53,9 @@ class Dict : public oBaseObj {
 
   void PrepareExport();
   void ExportVirTagTo(VirKey virID, SwfStream& s);
+  // The character with its own dependencies, but not the export names that follow it in
+  // ExportVirTagTo; what an ExportAssets tag needs in front of itself.
+  void ExportCharacterTo(VirKey virID, SwfStream& s);
   void ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing);
   void ExportAllSpecialTagsTo(uint16_t code, SwfStream& s);
   void ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s);
@@ -70,6 +73,8 @@ class Dict : public oBaseObj {
   };
   class DepthGuard;
 
+  // Writes the character of virID unless it is written; false when there is none.
+  bool WriteCharacter(VirKey virID, SwfStream& s);
   void RebuildIndexes();
   void IndexChrTag(Tag* tag);
   void IndexSpeTag(Tag* tag);
