@@ -41,6 +41,8 @@ class Dict : public oBaseObj {
   VirKey VirIDOfChrID(int32_t chrID) const;
   Tag* FindChrTag(int32_t chrID) const;
   Tag* FindSpeTag(uint16_t code) const;
+  // Every special tag of that code, in reading order.
+  const std::vector<Tag*>& SpeTagsOfCode(uint16_t code) const { return SpecialsOfCode(code); }
   Tag* FindRelatedSpeTag(uint16_t code, VirKey virID) const;
   // Every special tag of that code related to virID, in reading order.
   const std::vector<Tag*>& RelatedSpeTags(uint16_t code, VirKey virID) const;

@@ -184,9 +184,8 @@ const Frame* OutermostFrameOf(const Tag* tag) {
 
 void Frame::ExportInitClipSprites(SwfStream& s, Dict* dict) {
   std::vector<Tag*> initClips;
-  for (oBaseObj* obj : dict->SpeTags().Items()) {
-    auto* tag = static_cast<Tag*>(obj);
-    if (tag->TagID == TagCode::InitClip && OutermostFrameOf(tag) == this) initClips.push_back(tag);
+  for (Tag* tag : dict->SpeTagsOfCode(TagCode::InitClip)) {
+    if (OutermostFrameOf(tag) == this) initClips.push_back(tag);
   }
   for (Tag* initClip : initClips) {
     Tag* sprite = dict->FindByVirID(initClip->RelatedVirID);

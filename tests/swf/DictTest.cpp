@@ -279,8 +279,24 @@ TEST_F(DictTest, ADeepChainOfDependenciesAsksOnceAndYesFinishes) {
 
   platform.questions.clear();
   platform.answers = {Answer::No};
-  EXPECT_THROW(test::SavedBytes(movie), MyException);
+  SwfStream out;
+  EXPECT_THROW(movie.ExportTo(out), MyException);
   EXPECT_EQ(platform.questions.size(), 1u);
+  EXPECT_EQ(movie.MovieDict.Depth, 0);
+  // The frame and the timeline are closed all the same.
+  ASSERT_GE(out.Size(), 4);
+  EXPECT_EQ(ByteVec(out.Data() + out.Size() - 4, out.Data() + out.Size()),
+            (ByteVec{0x40, 0, 0, 0}));
+}
+
+// However the user answers, a chain that file data can make as long as it likes stops at a
+// depth that the stack still holds.
+TEST_F(DictTest, AChainBeyondAnyAnswerFailsBeforeTheStackDoes) {
+  Load(ChainOfSprites(2100));
+  ASSERT_TRUE(Log().empty());
+  EXPECT_THROW(test::SavedBytes(movie), MyException);
+  EXPECT_EQ(Log().back(), "Dict.ExportVirTagTo: Recursion too deep. [Critical Error]");
+  EXPECT_GT(platform.questions.size(), 1u);
   EXPECT_EQ(movie.MovieDict.Depth, 0);
 }
 

@@ -241,6 +241,22 @@ TEST_F(MovieTest, ASpriteReadsNoFurtherThanItsBody) {
           .fws());
 }
 
+TEST_F(MovieTest, AnEndTagAlwaysEndsASprite) {
+  const ByteVec label = TagRecord(43, test::FrameLabelBody("in"));
+  Load(Movie()
+           .tag(39, SpriteBody(6, 2, Tags().raw(label).end().raw(label).showFrame().end()))
+           .tag(43, test::FrameLabelBody("parent"))
+           .showFrame()
+           .end());
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "Movie.ImportFrom: Frame count changed. [Warning]",
+                       "Tag.ImportFrom: Possible parse error, adjusting for tag length tagid=39 "
+                       "chrid=6. [Warning]"}));
+  ASSERT_EQ(Sprite(6)->Frames.Count(), 1);
+  EXPECT_EQ(Sprite(6)->Frames.GetFrame(1)->Labels(), "in");
+  EXPECT_EQ(FrameNo(1)->Labels(), "parent");
+}
+
 TEST_F(MovieTest, ATagHeaderAtTheEndOfASpriteTakesNothingFromTheParent) {
   // The sprite's body ends with the first half of a long header; the parent's label follows.
   Load(Movie()
