@@ -248,16 +248,26 @@ void Dict::PrepareExport() {
 
 void Dict::ExportVirTagTo(VirKey virID, SwfStream& s) {
   DepthGuard depth(*this);
+  if (!WriteCharacter(virID, s)) return;
+  ExportRelatedTagTo(TagCode::ExportAssets, virID, s);
+}
+
+void Dict::ExportCharacterTo(VirKey virID, SwfStream& s) {
+  DepthGuard depth(*this);
+  WriteCharacter(virID, s);
+}
+
+bool Dict::WriteCharacter(VirKey virID, SwfStream& s) {
   Tag* tag = FindByVirID(virID);
   if (!tag) {
     if (virID != 0) Warning("Dict.ExportVirtualTagTo: tag not in dictionary");
-    return;
+    return false;
   }
   if (!tag->Exported) {
     tag->Exported = true;
     tag->ExportWithRelated(s);
   }
-  ExportRelatedTagTo(TagCode::ExportAssets, virID, s);
+  return true;
 }
 
 void Dict::ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing) {

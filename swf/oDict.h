@@ -41,6 +41,8 @@ class Dict : public oBaseObj {
   VirKey VirIDOfChrID(int32_t chrID) const;
   Tag* FindChrTag(int32_t chrID) const;
   Tag* FindSpeTag(uint16_t code) const;
+  // Every special tag of that code, in reading order.
+  const std::vector<Tag*>& SpeTagsOfCode(uint16_t code) const { return SpecialsOfCode(code); }
   Tag* FindRelatedSpeTag(uint16_t code, VirKey virID) const;
   // Every special tag of that code related to virID, in reading order.
   const std::vector<Tag*>& RelatedSpeTags(uint16_t code, VirKey virID) const;
@@ -53,6 +55,9 @@ class Dict : public oBaseObj {
 
   void PrepareExport();
   void ExportVirTagTo(VirKey virID, SwfStream& s);
+  // The character with its own dependencies, but not the export names that follow it in
+  // ExportVirTagTo; what an ExportAssets tag needs in front of itself.
+  void ExportCharacterTo(VirKey virID, SwfStream& s);
   void ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing);
   void ExportAllSpecialTagsTo(uint16_t code, SwfStream& s);
   void ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s);
@@ -70,6 +75,8 @@ class Dict : public oBaseObj {
   };
   class DepthGuard;
 
+  // Writes the character of virID unless it is written; false when there is none.
+  bool WriteCharacter(VirKey virID, SwfStream& s);
   void RebuildIndexes();
   void IndexChrTag(Tag* tag);
   void IndexSpeTag(Tag* tag);

@@ -56,6 +56,7 @@ struct RawHeader {
   bool longHeader = false;
   int32_t bodyStart = 0;
   int32_t bodyEnd = 0;
+  bool lengthCut = false;  // the declared length reached beyond the data
 };
 
 RawHeader ReadRawHeader(SwfStream& s, int32_t dataEnd) {
@@ -68,17 +69,16 @@ RawHeader ReadRawHeader(SwfStream& s, int32_t dataEnd) {
     length = s.ReadLong();
   }
   h.bodyStart = s.Pos();
+  h.lengthCut = h.bodyStart + length > dataEnd;
   h.bodyEnd = static_cast<int32_t>(std::min<int64_t>(h.bodyStart + length, dataEnd));
   return h;
 }
 
-// Moves to the end of a body that the frame read itself, with the tag reader's warning when
-// the body was not read to its end.
-void FinishRawBody(SwfStream& s, const RawHeader& h) {
-  if (s.Pos() == h.bodyEnd) return;
-  Warning("Tag.ImportFrom:Possible parse error, adjusting for tag length tagid=" +
-          std::to_string(h.code) + " chrid=-1");
-  s.SetPos(h.bodyEnd);
+// A split tag says what the tag reader says of a length beyond the data.
+void WarnIfLengthCut(const RawHeader& h) {
+  if (h.lengthCut)
+    Warning("Tag.ImportFrom:tag length exceeds the data, shortened tagid=" +
+            std::to_string(h.code));
 }
 
 }  // namespace
@@ -113,8 +113,8 @@ void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t data
     } catch (const MyException&) {
       FreeObj(tag, this);
       AskContinue("Frame.ImportFrom:Error importing tag");
-      // Go on after the failed tag when its header was read.
-      if (bodyEnd > s.Pos()) s.SetPos(std::min(bodyEnd, dataEnd));
+      // Go on after the failed tag when its header was read, wherever its reader stopped.
+      if (bodyEnd > 0) s.SetPos(bodyEnd);
       continue;
     }
     if (tag->TagID == TagCode::End) {
@@ -184,9 +184,8 @@ const Frame* OutermostFrameOf(const Tag* tag) {
 
 void Frame::ExportInitClipSprites(SwfStream& s, Dict* dict) {
   std::vector<Tag*> initClips;
-  for (oBaseObj* obj : dict->SpeTags().Items()) {
-    auto* tag = static_cast<Tag*>(obj);
-    if (tag->TagID == TagCode::InitClip && OutermostFrameOf(tag) == this) initClips.push_back(tag);
+  for (Tag* tag : dict->SpeTagsOfCode(TagCode::InitClip)) {
+    if (OutermostFrameOf(tag) == this) initClips.push_back(tag);
   }
   for (Tag* initClip : initClips) {
     Tag* sprite = dict->FindByVirID(initClip->RelatedVirID);
@@ -270,6 +269,7 @@ bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
     s.SetPos(p);
     return false;
   }
+  WarnIfLengthCut(h);
   for (int i = 0; i < count; ++i) {
     auto* tag = NewObj<ImportAssetsTag>(this);
     tag->TagID = TagCode::ImportAssets;
@@ -282,6 +282,7 @@ bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
       if (s.Pos() >= h.bodyEnd) CriticalError("BitStream:End of data");
       tag->ChrID = s.ReadWord();
       tag->AssetName = s.ReadString();
+      if (s.Pos() > h.bodyEnd) CriticalError("BitStream:End of data");
       dict->AddChrTag(tag);
     } catch (const MyException&) {
       FreeObj(tag, this);
@@ -289,7 +290,7 @@ bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
       break;
     }
   }
-  FinishRawBody(s, h);
+  AdjustForTagLength(s, h.bodyEnd, h.code, -1);
   return true;
 }
 
@@ -308,6 +309,7 @@ bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
     s.SetPos(p);
     return false;
   }
+  WarnIfLengthCut(h);
   for (int i = 0; i < count; ++i) {
     auto* tag = NewObj<ExportAssetsTag>(this);
     tag->TagID = TagCode::ExportAssets;
@@ -320,6 +322,7 @@ bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
       tag->Asset.Read(s, dict);
       tag->RelatedVirID = tag->Asset.Vir;
       tag->AssetName = s.ReadString();
+      if (s.Pos() > h.bodyEnd) CriticalError("BitStream:End of data");
       dict->AddSpeTag(tag);
     } catch (const MyException&) {
       FreeObj(tag, this);
@@ -327,7 +330,7 @@ bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
       break;
     }
   }
-  FinishRawBody(s, h);
+  AdjustForTagLength(s, h.bodyEnd, h.code, -1);
   return true;
 }
 

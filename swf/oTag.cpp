@@ -55,6 +55,8 @@ void Tag::ImportFrom(SwfStream& s, Dict* dict, int32_t dataEnd, int32_t* bodyEnd
     length = s.ReadLong();
   }
   const int32_t p = s.Pos();
+  // A header may not take its length from beyond the end of its timeline's data.
+  if (p > end) CriticalError("BitStream:End of data");
   // A length beyond the data would move the position past the end (or wrap it back onto the
   // header); the data that is there is all the body can have.
   if (length > end - p) {
@@ -68,11 +70,10 @@ void Tag::ImportFrom(SwfStream& s, Dict* dict, int32_t dataEnd, int32_t* bodyEnd
   } catch (const MyException&) {
     AskContinue("Tag.ImportFrom:Error importing tag body");
   }
-  CheckBodyLength(s, p, static_cast<int32_t>(length));
+  AdjustForTagLength(s, p + static_cast<int32_t>(length), TagID, ChrID);
 }
 
-void Tag::CheckBodyLength(SwfStream& s, int32_t bodyStart, int32_t length) {
-  const int64_t bodyEnd = static_cast<int64_t>(bodyStart) + length;
+void AdjustForTagLength(SwfStream& s, int32_t bodyEnd, uint16_t tagID, int32_t chrID) {
   if (s.Pos() == bodyEnd && s.Aligned()) return;
   bool nonZero = false;
   for (int64_t i = s.Pos(); i < bodyEnd && i <= s.Size(); ++i) {
@@ -83,7 +84,7 @@ void Tag::CheckBodyLength(SwfStream& s, int32_t bodyStart, int32_t length) {
   }
   Warning(std::string(nonZero ? "Tag.ImportFrom:Possible parse error, adjusting for tag length"
                               : "Tag.ImportFrom:Removing unnecessary bytes, adjusting for tag length") +
-          " tagid=" + std::to_string(TagID) + " chrid=" + std::to_string(ChrID));
+          " tagid=" + std::to_string(tagID) + " chrid=" + std::to_string(chrID));
   s.SetPos(bodyEnd);
 }
 

@@ -98,7 +98,6 @@ class Tag : public oBaseObj {
  private:
   template <class WriteBody>
   void WriteTag(SwfStream& s, WriteBody writeBody);
-  void CheckBodyLength(SwfStream& s, int32_t bodyStart, int32_t length);
 
   std::unique_ptr<WordList> relatedIDs_;
 };
@@ -127,6 +126,10 @@ class oGenericRelatedTag : public oGenericTag {
  public:
   int32_t ReferencedChrID() const override;
 };
+
+// Moves to bodyEnd (a 1-based position within the data) after a body that was not read to its
+// end, with the warning that says whether the bytes skipped hold data.
+void AdjustForTagLength(SwfStream& s, int32_t bodyEnd, uint16_t tagID, int32_t chrID);
 
 // A reference from a tag's body to a character: the ID as read and the identity found for it
 // at reading time. Writers write the character's current ID through the identity.

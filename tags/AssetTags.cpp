@@ -87,7 +87,9 @@ void ExportAssetsTag::ExportBodyTo(SwfStream& s) {
 }
 
 void ExportAssetsTag::ExportPreTagsTo(SwfStream& s) {
-  if (TagDict) TagDict->ExportVirTagTo(RelatedVirID, s);
+  // Only the character: its other export names are written where they stand among the
+  // ExportAssets tags, so that a saved movie keeps their order and saves again alike.
+  if (TagDict) TagDict->ExportCharacterTo(RelatedVirID, s);
 }
 
 void ExportAssetsTag::DumpBody(DumpWriter& w) {

@@ -61,6 +61,67 @@ ByteVec TagRecord(uint16_t code, const ByteVec& body, bool longHeader) {
   return out.add(body).vec();
 }
 
+Tags& Tags::tag(uint16_t code, const ByteVec& body, bool longHeader) {
+  return raw(TagRecord(code, body, longHeader));
+}
+
+Tags& Tags::raw(const ByteVec& bytes) {
+  data_.insert(data_.end(), bytes.begin(), bytes.end());
+  return *this;
+}
+
+ByteVec TranslateMatrix(int nbits, int32_t tx, int32_t ty) {
+  return Bits().bit(false).bit(false).u(nbits, 5).s(tx, nbits).s(ty, nbits).bytes();
+}
+
+ByteVec CharacterBody(uint16_t id, const ByteVec& rest) { return Bytes().u16(id).add(rest); }
+
+ByteVec PlaceObjectBody(uint16_t id, uint16_t depth, const ByteVec& matrix, const ByteVec& cxform) {
+  return Bytes().u16(id).u16(depth).add(matrix).add(cxform);
+}
+
+ByteVec RemoveObjectBody(uint16_t id, uint16_t depth) { return Bytes().u16(id).u16(depth); }
+
+ByteVec RemoveObject2Body(uint16_t depth) { return Bytes().u16(depth); }
+
+ByteVec PlaceObject2Body(const Place2& p) {
+  const uint8_t flags = (p.move ? 0x01 : 0) | (p.id ? 0x02 : 0) | (p.matrix ? 0x04 : 0) |
+                        (p.cxform ? 0x08 : 0) | (p.ratio ? 0x10 : 0) | (p.name ? 0x20 : 0) |
+                        (p.clipDepth ? 0x40 : 0) | (p.clipActions ? 0x80 : 0);
+  Bytes out;
+  out.u8(flags).u16(p.depth);
+  if (p.id) out.u16(*p.id);
+  if (p.matrix) out.add(*p.matrix);
+  if (p.cxform) out.add(*p.cxform);
+  if (p.ratio) out.u16(*p.ratio);
+  if (p.name) out.str(*p.name);
+  if (p.clipDepth) out.u16(*p.clipDepth);
+  if (p.clipActions) out.add(*p.clipActions);
+  return out;
+}
+
+ByteVec SpriteBody(uint16_t id, uint16_t frameCount, const ByteVec& tags) {
+  return Bytes().u16(id).u16(frameCount).add(tags);
+}
+
+ByteVec FrameLabelBody(const std::string& name, int anchor) {
+  Bytes out;
+  out.str(name);
+  if (anchor >= 0) out.u8(static_cast<uint32_t>(anchor));
+  return out;
+}
+
+ByteVec ExportAssetsBody(const std::vector<Asset>& assets) {
+  Bytes out;
+  out.u16(static_cast<uint32_t>(assets.size()));
+  for (const Asset& a : assets) out.u16(a.id).str(a.name);
+  return out;
+}
+
+ByteVec ImportAssetsBody(const std::string& url, const std::vector<Asset>& assets) {
+  return Bytes().str(url).add(ExportAssetsBody(assets));
+}
+
 Movie& Movie::stage(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) {
   xmin_ = xmin, xmax_ = xmax, ymin_ = ymin, ymax_ = ymax;
   return *this;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,58 @@ ByteVec Rect(int nbits, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
 // A tag record: short header when the body is under 63 bytes (unless forced long).
 ByteVec TagRecord(uint16_t code, const ByteVec& body, bool longHeader = false);
 
+// A run of tag records: a timeline, or the tags of a sprite's body.
+class Tags {
+ public:
+  Tags& tag(uint16_t code, const ByteVec& body, bool longHeader = false);
+  Tags& showFrame() { return tag(1, {}); }
+  Tags& end() { return tag(0, {}); }
+  Tags& raw(const ByteVec& bytes);
+
+  const ByteVec& bytes() const { return data_; }
+  operator const ByteVec&() const { return data_; }
+
+ private:
+  ByteVec data_;
+};
+
+// ---- tag bodies ----
+
+// A MATRIX with only a translation, its values in nbits bits each.
+ByteVec TranslateMatrix(int nbits, int32_t tx, int32_t ty);
+// The body of a character tag kept raw: its ID, then the rest.
+ByteVec CharacterBody(uint16_t id, const ByteVec& rest = {});
+ByteVec PlaceObjectBody(uint16_t id, uint16_t depth, const ByteVec& matrix,
+                        const ByteVec& cxform = {});
+ByteVec RemoveObjectBody(uint16_t id, uint16_t depth);
+ByteVec RemoveObject2Body(uint16_t depth);
+
+// A PlaceObject2: the flags follow from the fields that are set. The name comes before the
+// clip depth, as players read them.
+struct Place2 {
+  bool move = false;
+  uint16_t depth = 1;
+  std::optional<uint16_t> id = std::nullopt;
+  std::optional<ByteVec> matrix = std::nullopt;
+  std::optional<ByteVec> cxform = std::nullopt;  // with alpha
+  std::optional<uint16_t> ratio = std::nullopt;
+  std::optional<std::string> name = std::nullopt;
+  std::optional<uint16_t> clipDepth = std::nullopt;
+  std::optional<ByteVec> clipActions = std::nullopt;  // the raw bytes of the clip action list
+};
+ByteVec PlaceObject2Body(const Place2& p);
+
+ByteVec SpriteBody(uint16_t id, uint16_t frameCount, const ByteVec& tags);
+// anchor < 0: no byte after the name.
+ByteVec FrameLabelBody(const std::string& name, int anchor = -1);
+
+struct Asset {
+  uint16_t id;
+  std::string name;
+};
+ByteVec ExportAssetsBody(const std::vector<Asset>& assets);
+ByteVec ImportAssetsBody(const std::string& url, const std::vector<Asset>& assets);
+
 class Movie {
  public:
   Movie& version(uint8_t v) { version_ = v; return *this; }
@@ -62,6 +115,7 @@ class Movie {
   Movie& showFrame() { return tag(1, {}); }
   Movie& end() { return tag(0, {}); }
   Movie& rawTags(const ByteVec& bytes);
+  Movie& tags(const Tags& t) { return rawTags(t.bytes()); }
 
   // Header fields after the signature, version and length: RECT, rate, count, then the tags.
   ByteVec body() const;
