@@ -105,7 +105,9 @@ void ButRec::ExportAsPo2Tag(SwfStream& s) {
 
 void ButRec::DumpTo(DumpWriter& w) const {
   w.Begin("record");
-  w.Field("flags", HexByte(Flags) + " " + ButtonStateNames(Flags & 15));
+  std::string states = ButtonStateNames(Flags & 15);
+  if (!states.empty()) states.pop_back();
+  w.Field("flags", HexByte(Flags) + (states.empty() ? "" : " " + states));
   w.Field("character", Character.IdAsRead);
   w.Field("depth", Depth);
   w.Matrix("matrix", Matrix);
