@@ -164,6 +164,14 @@ ByteVec Font2::body() const {
   return out.add(layout).vec();
 }
 
+ByteVec FontInfoBody(uint16_t font, const std::string& name, uint8_t flags, const ByteVec& codes,
+                     int language) {
+  Bytes out;
+  out.u16(font).u8(static_cast<uint32_t>(name.size())).raw(name).u8(flags);
+  if (language >= 0) out.u8(static_cast<uint32_t>(language));
+  return out.add(codes).vec();
+}
+
 ByteVec TextStyle::bytes() const {
   Bytes out;
   out.u8(flags);
@@ -218,6 +226,13 @@ std::vector<TagRec> SplitTags(const ByteVec& fws) {
     p += length;
   }
   return tags;
+}
+
+std::ostream& operator<<(std::ostream& out, const TagRec& tag) {
+  static const char* const hex = "0123456789ABCDEF";
+  out << "tag " << tag.code << (tag.longHeader ? " (long)" : "") << ":";
+  for (uint8_t b : tag.body) out << ' ' << hex[b >> 4] << hex[b & 15];
+  return out;
 }
 
 std::vector<uint16_t> TagCodes(const ByteVec& fws) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ struct Font2 {
   ByteVec body() const;
 };
 
+// A DefineFontInfo body, or with a language byte a DefineFontInfo2 body; codes as given.
+ByteVec FontInfoBody(uint16_t font, const std::string& name, uint8_t flags, const ByteVec& codes,
+                     int language = -1);
+
 // A text style record (flags with the top bit, the fields as flagged) and a glyph record.
 struct TextStyle {
   uint8_t flags = 0x80;
@@ -134,6 +139,7 @@ struct TagRec {
   bool longHeader;
   bool operator==(const TagRec&) const = default;
 };
+std::ostream& operator<<(std::ostream& out, const TagRec& tag);
 std::vector<TagRec> SplitTags(const ByteVec& fws);
 std::vector<uint16_t> TagCodes(const ByteVec& fws);
 
