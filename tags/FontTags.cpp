@@ -307,7 +307,12 @@ std::string DefineFontInfoTag::NameText() const {
 void DefineFontInfoTag::DumpBody(DumpWriter& w) {
   w.Field("font", Font.IdAsRead);
   w.Text("name", NameText());
-  w.Field("flags", Flags);
+  static const char* const kFlagNames[6] = {"wide-codes", "bold", "italic", "ansi", "shift-jis", "small-text"};
+  std::string flags;
+  for (int bit = 0; bit < 6; ++bit) {
+    if (Flags & (1 << bit)) flags += " " + std::string(kFlagNames[bit]);
+  }
+  w.Field("flags", std::to_string(Flags) + flags);
   DumpLanguage(w);
   if (!Parsed) w.Field("parsed", "no");
   DumpCodes(w, CodeTable);

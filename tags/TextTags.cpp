@@ -158,7 +158,12 @@ void TextRecXList::DumpTo(DumpWriter& w) const {
     }
     const auto* style = static_cast<const TextRec1X*>(obj);
     w.Begin("style");
-    w.Field("flags", style->Flags);
+    std::string flags;
+    if (style->Has(TextRec1X::HasFont)) flags += " font";
+    if (style->Has(TextRec1X::HasColor)) flags += " color";
+    if (style->Has(TextRec1X::HasXOffset)) flags += " x";
+    if (style->Has(TextRec1X::HasYOffset)) flags += " y";
+    w.Field("flags", std::to_string(style->Flags) + flags);
     if (style->Has(TextRec1X::HasFont)) w.Field("font", style->Font.IdAsRead);
     if (style->Has(TextRec1X::HasColor)) w.Color("color", style->Color);
     if (style->Has(TextRec1X::HasXOffset)) w.Field("x offset", style->XOffset);
