@@ -188,7 +188,8 @@ std::string SymbolDetails(const Tag* tag) {
   if (const auto* import = dynamic_cast<const ImportAssetsTag*>(tag)) return "from " + Quoted(import->URL);
   if (const auto* font = dynamic_cast<const FontTag*>(tag)) {
     std::string text = std::to_string(font->GlyphCount()) + " outlines";
-    if (const auto* font2 = dynamic_cast<const DefineFont2Tag*>(font)) text += " " + Quoted(font2->FontName);
+    if (const auto* font2 = dynamic_cast<const DefineFont2Tag*>(font))
+      text += " " + Quoted(font2->FontName);
     return text + font->InfoNames();
   }
   if (const auto* text = dynamic_cast<const DefineTextTag*>(tag))

@@ -13,18 +13,30 @@ namespace {
 
 bool IsStartOfFrame(uint8_t marker) {
   switch (marker) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3:
-    case 0xC5: case 0xC6: case 0xC7:
-    case 0xC9: case 0xCA: case 0xCB:
-    case 0xCD: case 0xCE: case 0xCF:
-    case 0xDE: case 0xF7:
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC5:
+    case 0xC6:
+    case 0xC7:
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+    case 0xDE:
+    case 0xF7:
       return true;
     default:
       return false;
   }
 }
 
-uint16_t BigEndian(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+uint16_t BigEndian(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
 
 // Walks the markers of JPEG data to its frame header. The first two bytes are skipped
 // unseen: they are the start of image, or the end-of-image marker with which an erroneous
@@ -78,8 +90,10 @@ bool JpegBitmapTag::FrameSize(uint16_t& width, uint16_t& height) const {
 
 void JpegBitmapTag::GetBounds(SwfRect& rect) {
   uint16_t width = 0, height = 0;
-  if (FrameSize(width, height)) SetPixelBounds(rect, width, height);
-  else rect.Clear();
+  if (FrameSize(width, height))
+    SetPixelBounds(rect, width, height);
+  else
+    rect.Clear();
 }
 
 void JpegBitmapTag::DumpBody(DumpWriter& w) {
@@ -95,7 +109,8 @@ void DefineBitsTag::ExportPreTagsTo(SwfStream& s) {
 
 size_t DefineBitsJPEG3Tag::JpegEnd() const {
   if (Data.size() < 4) return 0;
-  const uint32_t alphaOffset = Data[0] | Data[1] << 8 | Data[2] << 16 | static_cast<uint32_t>(Data[3]) << 24;
+  const uint32_t alphaOffset =
+      Data[0] | Data[1] << 8 | Data[2] << 16 | static_cast<uint32_t>(Data[3]) << 24;
   return 4 + std::min<size_t>(alphaOffset, Data.size() - 4);
 }
 
@@ -105,7 +120,9 @@ void DefineBitsJPEG3Tag::DumpBody(DumpWriter& w) {
   DumpSize(w, known, width, height);
   const size_t jpegEnd = JpegEnd();
   w.Field("jpeg bytes", static_cast<int64_t>(jpegEnd > 4 ? jpegEnd - 4 : 0));
-  w.Field("alpha bytes", static_cast<int64_t>(Data.size() - std::max<size_t>(jpegEnd, std::min<size_t>(4, Data.size()))));
+  w.Field("alpha bytes",
+          static_cast<int64_t>(Data.size() -
+                               std::max<size_t>(jpegEnd, std::min<size_t>(4, Data.size()))));
   w.Bytes("data", Data);
 }
 
@@ -130,7 +147,10 @@ void LosslessBitmapTag::DumpBody(DumpWriter& w) {
   uint16_t width = 0, height = 0;
   const bool known = Size(format, width, height);
   if (known) {
-    const char* kind = format == 3 ? "colour-mapped" : format == 4 ? "15-bit" : format == 5 ? "24/32-bit" : "unknown";
+    const char* kind = format == 3   ? "colour-mapped"
+                       : format == 4 ? "15-bit"
+                       : format == 5 ? "24/32-bit"
+                                     : "unknown";
     w.Field("format", std::to_string(format) + " (" + kind + ")");
   }
   DumpSize(w, known, width, height);
@@ -156,8 +176,12 @@ void DefineMovieTag::ExportBodyTo(SwfStream& s) {
   s.WriteString(Name);
 }
 
-void DefineMovieTag::GetBounds(SwfRect& rect) { rect.Clear(); }
+void DefineMovieTag::GetBounds(SwfRect& rect) {
+  rect.Clear();
+}
 
-void DefineMovieTag::DumpBody(DumpWriter& w) { w.Text("name", Name); }
+void DefineMovieTag::DumpBody(DumpWriter& w) {
+  w.Text("name", Name);
+}
 
 }  // namespace trevanne

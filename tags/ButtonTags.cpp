@@ -71,7 +71,9 @@ void ButRec::ExportTo(SwfStream& s) {
   Matrix.ExportTo(s);
 }
 
-void ButRec::ExportPreTagsTo(SwfStream& s) const { Character.ExportDependency(RecDict, s); }
+void ButRec::ExportPreTagsTo(SwfStream& s) const {
+  Character.ExportDependency(RecDict, s);
+}
 
 void ButRec::GetBounds(SwfRect& rect) const {
   BoundsNesting nesting;
@@ -204,9 +206,13 @@ void ButtonTag::ExportPostTagsTo(SwfStream& s) {
   TagDict->ExportRelatedTagTo(TagCode::DefineButtonSound, VirID, s);
 }
 
-void ButtonTag::GetBounds(SwfRect& rect) { Records().GetBounds(rect); }
+void ButtonTag::GetBounds(SwfRect& rect) {
+  Records().GetBounds(rect);
+}
 
-DefineButtonTag::DefineButtonTag() { Recs.Parent = this; }
+DefineButtonTag::DefineButtonTag() {
+  Recs.Parent = this;
+}
 
 void DefineButtonTag::Clear() {
   Tag::Clear();
@@ -233,9 +239,13 @@ void DefineButtonTag::DumpBody(DumpWriter& w) {
   w.Bytes("actions", ActionBytes);
 }
 
-bool DefineButtonTag::HasActions() const { return !ActionBytes.empty() && ActionBytes[0] != 0; }
+bool DefineButtonTag::HasActions() const {
+  return !ActionBytes.empty() && ActionBytes[0] != 0;
+}
 
-DefineButton2Tag::DefineButton2Tag() { Recs.Parent = this; }
+DefineButton2Tag::DefineButton2Tag() {
+  Recs.Parent = this;
+}
 
 void DefineButton2Tag::Clear() {
   Tag::Clear();
@@ -340,11 +350,15 @@ void DefineButtonSoundTag::DumpBody(DumpWriter& w) {
   }
 }
 
-int32_t DefineButtonSoundTag::ReferencedChrID() const { return ButtonIdOf(Button); }
+int32_t DefineButtonSoundTag::ReferencedChrID() const {
+  return ButtonIdOf(Button);
+}
 
 // ---- DefineButtonCXForm ----
 
-DefineButtonCXFormTag::DefineButtonCXFormTag() { ColorTransform.Parent = this; }
+DefineButtonCXFormTag::DefineButtonCXFormTag() {
+  ColorTransform.Parent = this;
+}
 
 void DefineButtonCXFormTag::Clear() {
   Tag::Clear();
@@ -369,6 +383,8 @@ void DefineButtonCXFormTag::DumpBody(DumpWriter& w) {
   w.ColorTransform("color transform", ColorTransform);
 }
 
-int32_t DefineButtonCXFormTag::ReferencedChrID() const { return ButtonIdOf(Button); }
+int32_t DefineButtonCXFormTag::ReferencedChrID() const {
+  return ButtonIdOf(Button);
+}
 
 }  // namespace trevanne

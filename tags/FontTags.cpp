@@ -120,7 +120,8 @@ std::string FontTag::InfoNames() const {
   std::string text;
   if (!TagDict) return text;
   for (uint16_t code : {TagCode::DefineFontInfo, TagCode::NewFontInfo}) {
-    if (const auto* info = dynamic_cast<const DefineFontInfoTag*>(TagDict->FindRelatedSpeTag(code, VirID)))
+    if (const auto* info =
+            dynamic_cast<const DefineFontInfoTag*>(TagDict->FindRelatedSpeTag(code, VirID)))
       text += " \"" + info->NameText() + "\"";
   }
   return text;
@@ -149,7 +150,8 @@ void DefineFontTag::ImportBodyFrom(SwfStream& s, int32_t length) {
 const WordList* DefineFontTag::CodeTable() const {
   if (!TagDict) return nullptr;
   for (uint16_t code : {TagCode::NewFontInfo, TagCode::DefineFontInfo}) {
-    if (const auto* info = dynamic_cast<const DefineFontInfoTag*>(TagDict->FindRelatedSpeTag(code, VirID)))
+    if (const auto* info =
+            dynamic_cast<const DefineFontInfoTag*>(TagDict->FindRelatedSpeTag(code, VirID)))
       return &info->CodeTable;
   }
   return nullptr;
@@ -188,7 +190,8 @@ void DefineFont2Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
   if (count == 0 && raw.AtEnd()) return;
   for (int32_t i = 0; i <= count; ++i) Has(WideOffsets) ? raw.ReadLong() : raw.ReadWord();
   ReadGlyphs(raw, count, "DefineFont2Tag.ImportBodyFrom:error importing shape");
-  for (int32_t i = 0; i < count; ++i) Codes.AddItem(Has(WideCodes) ? raw.ReadWord() : raw.ReadByte());
+  for (int32_t i = 0; i < count; ++i)
+    Codes.AddItem(Has(WideCodes) ? raw.ReadWord() : raw.ReadByte());
   if (Has(HasLayout)) ReadLayout(raw, count);
 }
 
@@ -217,8 +220,8 @@ void DefineFont2Tag::ReadLayout(SwfStream& raw, int32_t glyphCount) {
 }
 
 void DefineFont2Tag::DumpBody(DumpWriter& w) {
-  static const char* const kFlagNames[8] = {"bold",       "italic",     "wide-codes", "wide-offsets",
-                                            "ansi",       "small-text", "shift-jis",  "has-layout"};
+  static const char* const kFlagNames[8] = {"bold", "italic",     "wide-codes", "wide-offsets",
+                                            "ansi", "small-text", "shift-jis",  "has-layout"};
   std::string flags;
   for (int bit = 0; bit < 8; ++bit) {
     if (Flags & (1 << bit)) flags += " " + std::string(kFlagNames[bit]);
@@ -279,9 +282,11 @@ void DefineFontInfoTag::Parse(SwfStream& raw) {
   Flags = raw.ReadByte();
   ReadLanguage(raw);
   const bool wide = Flags & WideCodes;
-  const auto* font = dynamic_cast<const FontTag*>(TagDict ? TagDict->FindByVirID(Font.Vir) : nullptr);
+  const auto* font =
+      dynamic_cast<const FontTag*>(TagDict ? TagDict->FindByVirID(Font.Vir) : nullptr);
   const int32_t remaining = raw.Size() - raw.Pos() + 1;
-  const int32_t count = font ? font->GlyphCount() : CodeCountWithoutFont(wide ? remaining / 2 : remaining);
+  const int32_t count =
+      font ? font->GlyphCount() : CodeCountWithoutFont(wide ? remaining / 2 : remaining);
   for (int32_t i = 0; i < count; ++i) CodeTable.AddItem(wide ? raw.ReadWord() : raw.ReadByte());
   Parsed = true;
 }
@@ -307,7 +312,8 @@ std::string DefineFontInfoTag::NameText() const {
 void DefineFontInfoTag::DumpBody(DumpWriter& w) {
   w.Field("font", Font.IdAsRead);
   w.Text("name", NameText());
-  static const char* const kFlagNames[6] = {"wide-codes", "bold", "italic", "ansi", "shift-jis", "small-text"};
+  static const char* const kFlagNames[6] = {"wide-codes", "bold",      "italic",
+                                            "ansi",       "shift-jis", "small-text"};
   std::string flags;
   for (int bit = 0; bit < 6; ++bit) {
     if (Flags & (1 << bit)) flags += " " + std::string(kFlagNames[bit]);
@@ -323,10 +329,16 @@ void DefineFontInfo2Tag::Clear() {
   Language = 0;
 }
 
-void DefineFontInfo2Tag::ReadLanguage(SwfStream& raw) { Language = raw.ReadByte(); }
+void DefineFontInfo2Tag::ReadLanguage(SwfStream& raw) {
+  Language = raw.ReadByte();
+}
 
-int32_t DefineFontInfo2Tag::CodeCountWithoutFont(int32_t remaining) const { return remaining; }
+int32_t DefineFontInfo2Tag::CodeCountWithoutFont(int32_t remaining) const {
+  return remaining;
+}
 
-void DefineFontInfo2Tag::DumpLanguage(DumpWriter& w) const { w.Field("language", Language); }
+void DefineFontInfo2Tag::DumpLanguage(DumpWriter& w) const {
+  w.Field("language", Language);
+}
 
 }  // namespace trevanne

@@ -11,12 +11,18 @@ namespace {
 
 const char* SoundFormatName(int format) {
   switch (format) {
-    case 0: return "uncompressed";
-    case 1: return "ADPCM";
-    case 2: return "MP3";
-    case 3: return "uncompressed little-endian";
-    case 6: return "Nellymoser";
-    default: return "unknown";
+    case 0:
+      return "uncompressed";
+    case 1:
+      return "ADPCM";
+    case 2:
+      return "MP3";
+    case 3:
+      return "uncompressed little-endian";
+    case 6:
+      return "Nellymoser";
+    default:
+      return "unknown";
   }
 }
 
@@ -160,7 +166,9 @@ void tDefineSoundTag::DumpBody(DumpWriter& w) {
 
 // ---- StartSound ----
 
-StartSoundTag::StartSoundTag() { Info.Parent = this; }
+StartSoundTag::StartSoundTag() {
+  Info.Parent = this;
+}
 
 void StartSoundTag::Clear() {
   Tag::Clear();
@@ -180,7 +188,9 @@ void StartSoundTag::ExportBodyTo(SwfStream& s) {
   Info.ExportTo(s);
 }
 
-void StartSoundTag::ExportPreTagsTo(SwfStream& s) { Sound.ExportDependency(TagDict, s); }
+void StartSoundTag::ExportPreTagsTo(SwfStream& s) {
+  Sound.ExportDependency(TagDict, s);
+}
 
 void StartSoundTag::DumpBody(DumpWriter& w) {
   w.Field("sound", Sound.IdAsRead);

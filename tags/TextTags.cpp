@@ -208,9 +208,13 @@ void DefineTextTag::ExportBodyTo(SwfStream& s) {
   Records.ExportTo(s);
 }
 
-void DefineTextTag::ExportPreTagsTo(SwfStream& s) { Records.ExportFontsTo(TagDict, s); }
+void DefineTextTag::ExportPreTagsTo(SwfStream& s) {
+  Records.ExportFontsTo(TagDict, s);
+}
 
-void DefineTextTag::GetBounds(SwfRect& rect) { rect.CopyFrom(&Bounds); }
+void DefineTextTag::GetBounds(SwfRect& rect) {
+  rect.CopyFrom(&Bounds);
+}
 
 const std::string& DefineTextTag::Text() const {
   if (!textCached_) {
@@ -325,23 +329,30 @@ void DefineEditTextTag::ExportPreTagsTo(SwfStream& s) {
   if (Has(HasFont)) Font.ExportDependency(TagDict, s);
 }
 
-void DefineEditTextTag::GetBounds(SwfRect& rect) { rect.CopyFrom(&Bounds); }
+void DefineEditTextTag::GetBounds(SwfRect& rect) {
+  rect.CopyFrom(&Bounds);
+}
 
 std::string DefineEditTextTag::AlignName() const {
   switch (Align) {
-    case 0: return "Left";
-    case 1: return "Right";
-    case 2: return "Center";
-    case 3: return "Justify";
-    default: return "?" + std::to_string(Align);
+    case 0:
+      return "Left";
+    case 1:
+      return "Right";
+    case 2:
+      return "Center";
+    case 3:
+      return "Justify";
+    default:
+      return "?" + std::to_string(Align);
   }
 }
 
 void DefineEditTextTag::DumpBody(DumpWriter& w) {
   static const char* const kFlagNames[16] = {
-      "has-font", "has-max-length", "has-text-color", "read-only", "password", "multiline",
-      "word-wrap", "has-text", "use-outlines", "html", "reserved", "border", "no-select",
-      "has-layout", "auto-size", "reserved"};
+      "has-font",  "has-max-length", "has-text-color", "read-only", "password", "multiline",
+      "word-wrap", "has-text",       "use-outlines",   "html",      "reserved", "border",
+      "no-select", "has-layout",     "auto-size",      "reserved"};
   std::string flags;
   for (int bit = 0; bit < 16; ++bit) {
     if (Flags & (1 << bit)) flags += " " + std::string(kFlagNames[bit]);

@@ -28,7 +28,9 @@ std::unordered_map<const Frame*, std::vector<VideoDataTag*>>& FramesReadIn() {
 
 // ---- DefineVideoStream ----
 
-VideoStreamTag::VideoStreamTag() { VideoFrames.Parent = this; }
+VideoStreamTag::VideoStreamTag() {
+  VideoFrames.Parent = this;
+}
 
 void VideoStreamTag::Clear() {
   Tag::Clear();

@@ -125,7 +125,7 @@ ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms) {
 ByteVec Glyph(int32_t dx, int32_t dy, std::initializer_list<std::pair<int32_t, int32_t>> edges,
               int edgeBits) {
   Bits b;
-  b.u(1, 4).u(0, 4);                                 // fill bits 1, line bits 0
+  b.u(1, 4).u(0, 4);                                             // fill bits 1, line bits 0
   b.bit(false).u(0x05, 5).u(15, 5).s(dx, 15).s(dy, 15).u(1, 1);  // move to, fill style 1
   for (const auto& [ex, ey] : edges) {
     b.bit(true).bit(true).u(edgeBits, 4).bit(true).s(ex, edgeBits + 2).s(ey, edgeBits + 2);
@@ -153,7 +153,9 @@ ByteVec Font2::body() const {
   out.u16(static_cast<uint32_t>(glyphs.size()));
   const size_t entry = wideOffsets ? 4 : 2;
   size_t offset = (glyphs.size() + 1) * entry;
-  const auto offsetField = [&](size_t v) { wideOffsets ? out.u32(static_cast<uint32_t>(v)) : out.u16(static_cast<uint32_t>(v)); };
+  const auto offsetField = [&](size_t v) {
+    wideOffsets ? out.u32(static_cast<uint32_t>(v)) : out.u16(static_cast<uint32_t>(v));
+  };
   for (const ByteVec& g : glyphs) {
     offsetField(offset);
     offset += g.size();
@@ -199,10 +201,10 @@ ByteVec ButtonRecord(uint8_t flags, uint16_t character, uint16_t depth, const By
 ByteVec Jpeg(uint16_t width, uint16_t height, const ByteVec& before) {
   Bytes out;
   out.add(before).u8(0xFF).u8(0xD8);
-  out.u8(0xFF).u8(0xE0).u8(0).u8(6).raw("JFIF");           // APP0, length 6
-  out.u8(0xFF).u8(0xC0).u8(0).u8(11).u8(8);                 // SOF0, length, precision
+  out.u8(0xFF).u8(0xE0).u8(0).u8(6).raw("JFIF");  // APP0, length 6
+  out.u8(0xFF).u8(0xC0).u8(0).u8(11).u8(8);       // SOF0, length, precision
   out.u8(height >> 8).u8(height & 0xFF).u8(width >> 8).u8(width & 0xFF);
-  out.u8(1).u8(1).u8(0x11).u8(0);                           // one component
+  out.u8(1).u8(1).u8(0x11).u8(0);  // one component
   return out.u8(0xFF).u8(0xD9).vec();
 }
 
@@ -222,7 +224,8 @@ std::vector<TagRec> SplitTags(const ByteVec& fws) {
       p += 4;
     }
     if (p + length > fws.size()) throw std::runtime_error("SplitTags: cut body");
-    tags.push_back({static_cast<uint16_t>(h >> 6), ByteVec(fws.begin() + p, fws.begin() + p + length), longHeader});
+    tags.push_back({static_cast<uint16_t>(h >> 6),
+                    ByteVec(fws.begin() + p, fws.begin() + p + length), longHeader});
     p += length;
   }
   return tags;

@@ -85,7 +85,9 @@ ByteVec Deflate(const ByteVec& data, int level = -1);
 // A MATRIX with only a translation, in nbits per value (0 writes the 5-bit count 0).
 ByteVec Translate(int nbits, int32_t x, int32_t y);
 // The identity MATRIX: no scale, no rotation, translation bits 0.
-inline ByteVec NoMatrix() { return Translate(0, 0, 0); }
+inline ByteVec NoMatrix() {
+  return Translate(0, 0, 0);
+}
 // A CXFORM (or CXFORMWITHALPHA) that only adds, in nbits per term.
 ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms);
 

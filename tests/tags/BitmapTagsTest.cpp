@@ -17,7 +17,8 @@ class BitmapTagsTest : public test::ModelTest {};
 
 // The bounds of character 1 of a movie that holds only the given tag.
 std::tuple<int32_t, int32_t, int32_t, int32_t> BoundsOf(uint16_t code, const ByteVec& body,
-                                                        const SwfRect& start = SwfRect(1, 2, 3, 4)) {
+                                                        const SwfRect& start = SwfRect(1, 2, 3,
+                                                                                       4)) {
   Flash movie;
   test::LoadMovie(Movie().tag(code, body).showFrame().end().fws(), movie);
   SwfRect rect = start;
@@ -42,16 +43,24 @@ TEST_F(BitmapTagsTest, BoundsComeFromTheImageData) {
   const ByteVec noFrame = Bytes().u8(0xFF).u8(0xD8).u8(0xFF).u8(0xD9);
   const BoundsCase cases[] = {
       {"JPEG2", 21, Bytes().u16(1).add(jpeg), {0, 2000, 0, 1000}},
-      {"erroneous header before the real one", 21, Bytes().u16(1).add(Jpeg(100, 50, {0xFF, 0xD9})), {0, 2000, 0, 1000}},
+      {"erroneous header before the real one",
+       21,
+       Bytes().u16(1).add(Jpeg(100, 50, {0xFF, 0xD9})),
+       {0, 2000, 0, 1000}},
       {"DefineBits", 6, Bytes().u16(1).add(Jpeg(7, 9)), {0, 140, 0, 180}},
       {"segment past the end", 21, Bytes().u16(1).add(pastEnd), unknown},
       {"no frame header", 21, Bytes().u16(1).add(noFrame), unknown},
       {"zero width", 21, Bytes().u16(1).add(Jpeg(0, 50)), unknown},
-      {"JPEG3 after its alpha offset", 35,
-       Bytes().u16(1).u32(static_cast<uint32_t>(jpeg.size())).add(jpeg).u8(0x78).u8(0xDA), {0, 2000, 0, 1000}},
+      {"JPEG3 after its alpha offset",
+       35,
+       Bytes().u16(1).u32(static_cast<uint32_t>(jpeg.size())).add(jpeg).u8(0x78).u8(0xDA),
+       {0, 2000, 0, 1000}},
       {"JPEG3 whose frame lies in the alpha data", 35, Bytes().u16(1).u32(4).add(jpeg), unknown},
       {"lossless", 20, Bytes().u16(1).u8(5).u16(30).u16(40).u8(0x78), {0, 600, 0, 800}},
-      {"lossless with alpha", 36, Bytes().u16(1).u8(3).u16(2).u16(1).u8(255).u8(0x78), {0, 40, 0, 20}},
+      {"lossless with alpha",
+       36,
+       Bytes().u16(1).u8(3).u16(2).u16(1).u8(255).u8(0x78),
+       {0, 40, 0, 20}},
       {"lossless without its size", 36, Bytes().u16(1).u8(5).u16(30), {1, 2, 3, 4}},
       {"DefineMovie", 38, Bytes().u16(1).str("clip.swf"), unknown},
   };
@@ -59,7 +68,8 @@ TEST_F(BitmapTagsTest, BoundsComeFromTheImageData) {
 }
 
 TEST_F(BitmapTagsTest, BitmapsRoundTripByteForByte) {
-  const ByteVec tables = Bytes().u8(0xFF).u8(0xD8).u8(0xFF).u8(0xDB).u8(0).u8(3).u8(0).u8(0xFF).u8(0xD9);
+  const ByteVec tables =
+      Bytes().u8(0xFF).u8(0xD8).u8(0xFF).u8(0xDB).u8(0).u8(3).u8(0).u8(0xFF).u8(0xD9);
   const ByteVec bodies[] = {
       Bytes().u16(1).add(Jpeg(1, 1)),
       Bytes().u16(2).add(Jpeg(2, 2)),
@@ -73,7 +83,8 @@ TEST_F(BitmapTagsTest, BitmapsRoundTripByteForByte) {
   Movie m;
   m.tag(8, tables);
   for (int i = 0; i < 6; ++i) m.tag(codes[i], bodies[i]);
-  for (uint16_t id = 1; id <= 6; ++id) m.tag(56, Bytes().u16(1).u16(id).str("bitmap" + std::to_string(id)));
+  for (uint16_t id = 1; id <= 6; ++id)
+    m.tag(56, Bytes().u16(1).u16(id).str("bitmap" + std::to_string(id)));
   Flash movie;
   test::LoadMovie(m.showFrame().end().fws(), movie);
   const auto tags = test::SplitTags(test::SavedMovie(movie));
@@ -87,7 +98,12 @@ TEST_F(BitmapTagsTest, BitmapsRoundTripByteForByte) {
 }
 
 TEST_F(BitmapTagsTest, DefineBitsWithoutTablesWarnsWhenWritten) {
-  const ByteVec file = Movie().tag(6, Bytes().u16(1).add(Jpeg(1, 1))).tag(56, Bytes().u16(1).u16(1).str("b")).showFrame().end().fws();
+  const ByteVec file = Movie()
+                           .tag(6, Bytes().u16(1).add(Jpeg(1, 1)))
+                           .tag(56, Bytes().u16(1).u16(1).str("b"))
+                           .showFrame()
+                           .end()
+                           .fws();
   EXPECT_EQ(test::TagCodes(test::Resaved(file)), (std::vector<uint16_t>{6, 56, 1, 0}));
   EXPECT_TRUE(test::WasWarned("Dict.ExportSpecialTagTo:tag not found in dict"));
 }

@@ -38,7 +38,8 @@ TEST_F(ButtonTagsTest, RecordsBothDirections) {
       {false, 0x0F, 3, 1, 0, 0, 0, ButtonRecord(0x0F, 3, 1, NoMatrix())},
       // The two high bits of the flags byte are written back as read.
       {false, 0xC1, 7, 2, 100, -40, 0, ButtonRecord(0xC1, 7, 2, Translate(8, 100, -40))},
-      {true, 0x08, 3, 5, 20, 0, -255, ButtonRecord(0x08, 3, 5, Translate(6, 20, 0), AddColor(9, {-255, 0, 0, 0}))},
+      {true, 0x08, 3, 5, 20, 0, -255,
+       ButtonRecord(0x08, 3, 5, Translate(6, 20, 0), AddColor(9, {-255, 0, 0, 0}))},
   };
   for (const auto& c : cases) {
     ButRecList list(c.version2);
@@ -46,7 +47,8 @@ TEST_F(ButtonTagsTest, RecordsBothDirections) {
     rec->Flags = c.flags, rec->Character.IdAsRead = c.character, rec->Depth = c.depth;
     rec->Matrix.TranslateX = c.x, rec->Matrix.TranslateY = c.y;
     rec->Matrix.ZeroTranslateBits = c.x == 0 && c.y == 0;
-    if (auto* rec2 = dynamic_cast<ButRec2*>(rec)) rec2->ColorTransform.HasAdd = true, rec2->ColorTransform.AddR = c.addR;
+    if (auto* rec2 = dynamic_cast<ButRec2*>(rec))
+      rec2->ColorTransform.HasAdd = true, rec2->ColorTransform.AddR = c.addR;
     list.AddObj(rec);
     ByteVec bytes = c.bytes;
     bytes.push_back(0);  // the end of the list
@@ -56,7 +58,8 @@ TEST_F(ButtonTagsTest, RecordsBothDirections) {
     test::ReadFrom(bytes, [&](SwfStream& s) { read.ImportFrom(s, nullptr); });
     ASSERT_EQ(read.Count(), 1);
     const ButRec* r = read.GetRec(1);
-    EXPECT_EQ(std::tie(r->Flags, r->Character.IdAsRead, r->Depth, r->Matrix.TranslateX, r->Matrix.TranslateY),
+    EXPECT_EQ(std::tie(r->Flags, r->Character.IdAsRead, r->Depth, r->Matrix.TranslateX,
+                       r->Matrix.TranslateY),
               std::make_tuple(c.flags, int32_t{c.character}, c.depth, c.x, c.y));
     if (c.version2) {
       EXPECT_EQ(static_cast<const ButRec2*>(r)->ColorTransform.AddR, c.addR);
@@ -69,7 +72,13 @@ TEST_F(ButtonTagsTest, RecordsBothDirections) {
 TEST_F(ButtonTagsTest, DamagedRecordIsDroppedAfterTheQuestion) {
   const ByteVec bodies[] = {
       Bytes().u16(2).add(ButtonRecord(0x01, 1, 1, NoMatrix())).u8(0x02).u16(1),
-      Bytes().u16(2).u8(0).u16(0).add(ButtonRecord(0x01, 1, 1, NoMatrix(), kNoCxform)).u8(0x02).u16(1),
+      Bytes()
+          .u16(2)
+          .u8(0)
+          .u16(0)
+          .add(ButtonRecord(0x01, 1, 1, NoMatrix(), kNoCxform))
+          .u8(0x02)
+          .u16(1),
   };
   const char* const questions[] = {"ButRecList.ImportFrom: error importing ButtonRecord",
                                    "ButRec2List.ImportFrom: error importing ButtonRecord2"};
@@ -77,7 +86,8 @@ TEST_F(ButtonTagsTest, DamagedRecordIsDroppedAfterTheQuestion) {
     Errors().ResetErrors();
     platform.questions.clear();
     Flash movie;
-    test::LoadMovie(Movie().tag(2, kShape).tag(v == 0 ? 7 : 34, bodies[v]).showFrame().end().fws(), movie);
+    test::LoadMovie(Movie().tag(2, kShape).tag(v == 0 ? 7 : 34, bodies[v]).showFrame().end().fws(),
+                    movie);
     const auto* button = dynamic_cast<ButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Records().Count(), 1);
@@ -97,7 +107,13 @@ TEST_F(ButtonTagsTest, ActionOffsetCountsFromItsFieldToTheEndOfTheRecords) {
   const ByteVec without = Bytes().u16(2).u8(1).u16(0).add(records);
   for (const bool conditional : {true, false}) {
     const ByteVec& body = conditional ? withConditions : without;
-    const ByteVec file = Movie().tag(2, kShape).tag(34, body).tag(26, Bytes().u8(0x02).u16(1).u16(2)).showFrame().end().fws();
+    const ByteVec file = Movie()
+                             .tag(2, kShape)
+                             .tag(34, body)
+                             .tag(26, Bytes().u8(0x02).u16(1).u16(2))
+                             .showFrame()
+                             .end()
+                             .fws();
     Flash movie;
     test::LoadMovie(file, movie);
     const auto* button = dynamic_cast<DefineButton2Tag*>(movie.MovieDict.FindChrTag(2));
@@ -111,8 +127,14 @@ TEST_F(ButtonTagsTest, ActionOffsetCountsFromItsFieldToTheEndOfTheRecords) {
 TEST_F(ButtonTagsTest, ButtonActionsAreKeptAsRead) {
   for (const ByteVec& actions : {ByteVec{0x07, 0x00}, ByteVec{0x00}}) {
     Flash movie;
-    const ByteVec file = Movie().tag(2, kShape).tag(7, Bytes().u16(2).add(ButtonRecord(0x0F, 1, 1, NoMatrix())).u8(0).add(actions))
-                             .tag(4, Bytes().u16(2).u16(1).u8(0)).showFrame().end().fws();
+    const ByteVec file =
+        Movie()
+            .tag(2, kShape)
+            .tag(7, Bytes().u16(2).add(ButtonRecord(0x0F, 1, 1, NoMatrix())).u8(0).add(actions))
+            .tag(4, Bytes().u16(2).u16(1).u8(0))
+            .showFrame()
+            .end()
+            .fws();
     test::LoadMovie(file, movie);
     const auto* button = dynamic_cast<DefineButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
@@ -157,7 +179,8 @@ TEST_F(ButtonTagsTest, SoundsGoBeforeTheButtonAndItsAttachedTagsAfterIt) {
 
 TEST_F(ButtonTagsTest, StateDefinedLaterKeepsItsIdWithAWarning) {
   const ByteVec button = Bytes().u16(2).add(ButtonRecord(0x0F, 9, 1, NoMatrix())).u8(0);
-  const ByteVec file = Movie().tag(7, button).tag(4, Bytes().u16(2).u16(1).u8(0)).showFrame().end().fws();
+  const ByteVec file =
+      Movie().tag(7, button).tag(4, Bytes().u16(2).u16(1).u8(0)).showFrame().end().fws();
   const auto tags = test::SplitTags(test::Resaved(file));
   ASSERT_EQ(tags.front().code, 7);
   EXPECT_EQ(tags.front().body, button);
@@ -165,8 +188,12 @@ TEST_F(ButtonTagsTest, StateDefinedLaterKeepsItsIdWithAWarning) {
 }
 
 TEST_F(ButtonTagsTest, AttachedTagsRecoverTheirButtonId) {
-  const ByteVec file = Movie().tag(17, Bytes().u16(8).u16(0).u16(0).u16(0).u16(0))
-                           .tag(23, Bytes().u16(8).add(AddColor(2, {1, 1, 1}))).showFrame().end().fws();
+  const ByteVec file = Movie()
+                           .tag(17, Bytes().u16(8).u16(0).u16(0).u16(0).u16(0))
+                           .tag(23, Bytes().u16(8).add(AddColor(2, {1, 1, 1})))
+                           .showFrame()
+                           .end()
+                           .fws();
   Flash movie;
   test::LoadMovie(file, movie);
   EXPECT_TRUE(test::WasWarned("Related Character 8 not found for DefineButtonSound"));
@@ -193,8 +220,10 @@ TEST_F(ButtonTagsTest, RecordAsPlaceObject2WritesItsCharacterFirst) {
     rec.ExportAsPo2Tag(s);
     rec.ExportAsPo2Tag(s);
   });
-  const ByteVec body = Bytes().u8(0x0E).u16(3).u16(1).add(Translate(6, 20, 0)).add(AddColor(4, {0, 7, 0, 0}));
-  const ByteVec expected = Bytes().add(TagRecord(2, kShape)).add(TagRecord(26, body)).add(TagRecord(26, body));
+  const ByteVec body =
+      Bytes().u8(0x0E).u16(3).u16(1).add(Translate(6, 20, 0)).add(AddColor(4, {0, 7, 0, 0}));
+  const ByteVec expected =
+      Bytes().add(TagRecord(2, kShape)).add(TagRecord(26, body)).add(TagRecord(26, body));
   EXPECT_EQ(out, expected);
 
   ButRec plain;
@@ -209,11 +238,23 @@ TEST_F(ButtonTagsTest, BoundsAreTheUnionOfTheStates) {
   // Two lossless bitmaps of 10 x 10 and 5 x 20 pixels as the states.
   const ByteVec bitmapA = Bytes().u16(1).u8(5).u16(10).u16(10).u8(0x78);
   const ByteVec bitmapB = Bytes().u16(2).u8(5).u16(5).u16(20).u8(0x78);
-  const ByteVec button = Bytes().u16(3).add(ButtonRecord(0x01, 1, 1, NoMatrix()))
-                             .add(ButtonRecord(0x02, 2, 2, Translate(12, 1000, 500))).u8(0).u8(0);
+  const ByteVec button = Bytes()
+                             .u16(3)
+                             .add(ButtonRecord(0x01, 1, 1, NoMatrix()))
+                             .add(ButtonRecord(0x02, 2, 2, Translate(12, 1000, 500)))
+                             .u8(0)
+                             .u8(0);
   const ByteVec empty = Bytes().u16(4).u8(0).u8(0);
   Flash movie;
-  test::LoadMovie(Movie().tag(20, bitmapA).tag(20, bitmapB).tag(7, button).tag(7, empty).showFrame().end().fws(), movie);
+  test::LoadMovie(Movie()
+                      .tag(20, bitmapA)
+                      .tag(20, bitmapB)
+                      .tag(7, button)
+                      .tag(7, empty)
+                      .showFrame()
+                      .end()
+                      .fws(),
+                  movie);
   SwfRect rect;
   movie.MovieDict.FindChrTag(3)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax, rect.Ymin, rect.Ymax), std::make_tuple(0, 1100, 0, 900));

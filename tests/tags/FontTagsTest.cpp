@@ -94,7 +94,9 @@ TEST_F(FontTagsTest, FontBodiesAreWrittenBackAsReadWhateverTheirGlyphsGave) {
     ASSERT_NE(font, nullptr) << c.what;
     EXPECT_EQ(font->GlyphCount(), c.glyphs) << c.what;
     EXPECT_EQ(font->BodyBytes(), body) << c.what;
-    EXPECT_EQ(platform.questions, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(platform.questions,
+              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
+        << c.what;
     EXPECT_TRUE(!c.warning || test::WasWarned(c.warning)) << c.what;
   }
 }
@@ -105,10 +107,17 @@ test::Font2 Verdana() {
   f.glyphs = {kTriangle, kBar};
   f.codes = {0x41, 0x263A};
   f.layout = Bytes()
-                 .u16(900).u16(200).u16(30)                            // ascent, descent, leading
-                 .u16(1000).u16(500)                                   // advances
-                 .add(test::Rect(12, 0, 1000, -900, 0)).add(test::Rect(7, 10, 60, 10, 60))
-                 .u16(1).u16(0x41).u16(0x263A).u16(static_cast<uint16_t>(-40));  // one kerning pair
+                 .u16(900)
+                 .u16(200)
+                 .u16(30)  // ascent, descent, leading
+                 .u16(1000)
+                 .u16(500)  // advances
+                 .add(test::Rect(12, 0, 1000, -900, 0))
+                 .add(test::Rect(7, 10, 60, 10, 60))
+                 .u16(1)
+                 .u16(0x41)
+                 .u16(0x263A)
+                 .u16(static_cast<uint16_t>(-40));  // one kerning pair
   return f;
 }
 
@@ -126,12 +135,14 @@ TEST_F(FontTagsTest, DefineFont2ReadsNameCodesAndLayout) {
   EXPECT_EQ(font->Advances.Items(), (std::vector<uint16_t>{1000, 500}));
   ASSERT_EQ(font->GlyphBounds.Count(), 2);
   EXPECT_EQ(font->GlyphBounds.GetAs<SwfRect>(1)->Ymin, -900);
-  EXPECT_EQ(font->Kerning.Items(), (std::vector<uint16_t>{0x41, 0x263A, static_cast<uint16_t>(-40)}));
+  EXPECT_EQ(font->Kerning.Items(),
+            (std::vector<uint16_t>{0x41, 0x263A, static_cast<uint16_t>(-40)}));
   EXPECT_EQ(SymbolDetails(font), "2 outlines \"Verdana\"");
   EXPECT_EQ(font->BodyBytes(), body);
   SwfRect bounds;
   font->GetBounds(bounds);
-  EXPECT_EQ(std::tie(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax), std::make_tuple(-1600, 1600, -1600, 1600));
+  EXPECT_EQ(std::tie(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax),
+            std::make_tuple(-1600, 1600, -1600, 1600));
   EXPECT_TRUE(Log().empty());
 }
 
@@ -162,10 +173,22 @@ struct InfoCase {
 TEST_F(FontTagsTest, CodeTableLengthOfTheInformationTags) {
   const InfoCase cases[] = {
       {"glyph count of the font", 13, true, FontInfoBody(1, "A", 0, {'a', 'b', 'c'}), {'a', 'b'}},
-      {"wide codes", 13, true, FontInfoBody(1, "A", 0x01, Bytes().u16(0x263A).u16(0x41)), {0x263A, 0x41}},
+      {"wide codes",
+       13,
+       true,
+       FontInfoBody(1, "A", 0x01, Bytes().u16(0x263A).u16(0x41)),
+       {0x263A, 0x41}},
       {"unknown font reads none", 13, false, FontInfoBody(1, "A", 0, {'a', 'b', 'c'}), {}},
-      {"version 2, unknown font: what remains", 62, false, FontInfoBody(1, "A", 0, {'a', 'b', 'c'}, 1), {'a', 'b', 'c'}},
-      {"version 2, wide, unknown font", 62, false, FontInfoBody(1, "A", 0x01, Bytes().u16(7).u16(8).u8(9), 1), {7, 8}},
+      {"version 2, unknown font: what remains",
+       62,
+       false,
+       FontInfoBody(1, "A", 0, {'a', 'b', 'c'}, 1),
+       {'a', 'b', 'c'}},
+      {"version 2, wide, unknown font",
+       62,
+       false,
+       FontInfoBody(1, "A", 0x01, Bytes().u16(7).u16(8).u8(9), 1),
+       {7, 8}},
   };
   for (const auto& c : cases) {
     const uint16_t code = c.code;
@@ -216,7 +239,8 @@ TEST_F(FontTagsTest, FontIsWrittenBeforeItsInformationTags) {
                            .fws();
   Flash movie;
   test::LoadMovie(file, movie);
-  EXPECT_EQ(test::TagCodes(test::SavedMovie(movie)), (std::vector<uint16_t>{10, 62, 13, 11, 4, 1, 0}));
+  EXPECT_EQ(test::TagCodes(test::SavedMovie(movie)),
+            (std::vector<uint16_t>{10, 62, 13, 11, 4, 1, 0}));
   EXPECT_EQ(SymbolDetails(Character<DefineFontTag>(movie, 1)), "2 outlines \"Arial\" \"Arial\"");
 }
 

@@ -32,7 +32,11 @@ TEST_F(SoundTagsTest, SoundInfoBothDirections) {
       {0x00, 0, 0, 0, {}, {0x00}},
       // The sync bits above the presence bits travel as read.
       {0x27, 100, 5000, 3, {}, Bytes().u8(0x27).u32(100).u32(5000).u16(3)},
-      {0x08, 0, 0, 0, {{0, 32768, 0}, {44100, 0, 32768}},
+      {0x08,
+       0,
+       0,
+       0,
+       {{0, 32768, 0}, {44100, 0, 32768}},
        Bytes().u8(0x08).u8(2).u32(0).u16(32768).u16(0).u32(44100).u16(0).u16(32768)},
   };
   for (const auto& c : cases) {
@@ -77,7 +81,8 @@ TEST_F(SoundTagsTest, DamagedEnvelopeKeepsThePointsThatWereThere) {
   test::ReadFrom(bytes, [&](SwfStream& s) { info.ImportFrom(s); });
   ASSERT_EQ(info.Envelope.Count(), 1);
   EXPECT_EQ(info.Envelope.GetRec(1)->Pos44, 7u);
-  EXPECT_EQ(platform.questions, std::vector<std::string>{"SoundEnvLst.ImportFrom: error importing sound envelope"});
+  EXPECT_EQ(platform.questions,
+            std::vector<std::string>{"SoundEnvLst.ImportFrom: error importing sound envelope"});
 }
 
 TEST_F(SoundTagsTest, DefineSoundParsesItsFormatAndRoundTrips) {
@@ -103,7 +108,12 @@ TEST_F(SoundTagsTest, DefineSoundParsesItsFormatAndRoundTrips) {
 }
 
 TEST_F(SoundTagsTest, SoundTooShortForItsFormatIsKeptWhole) {
-  const ByteVec file = Movie().tag(14, Bytes().u16(1).u8(0x2E).u8(0x01)).tag(15, Bytes().u16(1).u8(0)).showFrame().end().fws();
+  const ByteVec file = Movie()
+                           .tag(14, Bytes().u16(1).u8(0x2E).u8(0x01))
+                           .tag(15, Bytes().u16(1).u8(0))
+                           .showFrame()
+                           .end()
+                           .fws();
   EXPECT_EQ(test::Resaved(file), file);
   EXPECT_TRUE(test::WasWarned("tDefineSoundTag.ImportBodyFrom:error reading sound info"));
 }
@@ -111,11 +121,19 @@ TEST_F(SoundTagsTest, SoundTooShortForItsFormatIsKeptWhole) {
 TEST_F(SoundTagsTest, StartSoundWritesItsSoundFirstAndRecoversAForwardReference) {
   const ByteVec sound = Bytes().u16(4).u8(0x00).u32(1).u8(0x80);
   // Defined in frame 1, started in frame 2: written right before the start.
-  const ByteVec later = Movie().frameCount(2).tag(14, sound).showFrame().tag(15, Bytes().u16(4).u8(0)).showFrame().end().fws();
+  const ByteVec later = Movie()
+                            .frameCount(2)
+                            .tag(14, sound)
+                            .showFrame()
+                            .tag(15, Bytes().u16(4).u8(0))
+                            .showFrame()
+                            .end()
+                            .fws();
   EXPECT_EQ(test::TagCodes(test::Resaved(later)), (std::vector<uint16_t>{1, 14, 15, 1, 0}));
 
   // Started before it is defined: the ID as read, with the warning.
-  const ByteVec early = Movie().tag(15, Bytes().u16(4).u8(0)).tag(14, sound).showFrame().end().fws();
+  const ByteVec early =
+      Movie().tag(15, Bytes().u16(4).u8(0)).tag(14, sound).showFrame().end().fws();
   const auto tags = test::SplitTags(test::Resaved(early));
   ASSERT_EQ(tags.front().code, 15);
   EXPECT_EQ(tags.front().body, (ByteVec{4, 0, 0}));

@@ -40,13 +40,22 @@ std::vector<RecordValues> ValuesOf(const TextRecXList& list) {
   for (oBaseObj* obj : list.Items()) {
     if (obj->ObjectID == ObjID::TextRec0) {
       RecordValues v{false, 0, 0, 0, 0, 0, 0, {}};
-      for (const Long2& e : static_cast<TextRec0*>(obj)->Entries.Items()) v.entries.push_back({e.a, e.b});
+      for (const Long2& e : static_cast<TextRec0*>(obj)->Entries.Items())
+        v.entries.push_back({e.a, e.b});
       out.push_back(v);
       continue;
     }
     const auto* s = static_cast<TextRec1X*>(obj);
-    const uint32_t rgba = static_cast<uint32_t>(s->Color.R) << 24 | s->Color.G << 16 | s->Color.B << 8 | s->Color.A;
-    out.push_back({true, s->Flags, s->Has(TextRec1X::HasFont) ? s->Font.IdAsRead : 0, rgba, s->XOffset, s->YOffset, s->TextHeight, {}});
+    const uint32_t rgba =
+        static_cast<uint32_t>(s->Color.R) << 24 | s->Color.G << 16 | s->Color.B << 8 | s->Color.A;
+    out.push_back({true,
+                   s->Flags,
+                   s->Has(TextRec1X::HasFont) ? s->Font.IdAsRead : 0,
+                   rgba,
+                   s->XOffset,
+                   s->YOffset,
+                   s->TextHeight,
+                   {}});
   }
   return out;
 }
@@ -60,8 +69,10 @@ void Fill(TextRecXList& list, const std::vector<RecordValues>& values) {
       continue;
     }
     auto* s = NewObj<TextRec1X>(nullptr, list.WithAlpha);
-    s->Flags = v.flags, s->Font.IdAsRead = v.font, s->XOffset = v.x, s->YOffset = v.y, s->TextHeight = v.height;
-    s->Color.R = v.rgba >> 24, s->Color.G = v.rgba >> 16 & 255, s->Color.B = v.rgba >> 8 & 255, s->Color.A = v.rgba & 255;
+    s->Flags = v.flags, s->Font.IdAsRead = v.font, s->XOffset = v.x, s->YOffset = v.y,
+    s->TextHeight = v.height;
+    s->Color.R = v.rgba >> 24, s->Color.G = v.rgba >> 16 & 255, s->Color.B = v.rgba >> 8 & 255,
+    s->Color.A = v.rgba & 255;
     list.AddObj(s);
   }
 }
@@ -69,10 +80,12 @@ void Fill(TextRecXList& list, const std::vector<RecordValues>& values) {
 void ExpectSameValues(const std::vector<RecordValues>& a, const std::vector<RecordValues>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(std::tie(a[i].style, a[i].flags, a[i].font, a[i].x, a[i].y, a[i].height, a[i].entries),
-              std::tie(b[i].style, b[i].flags, b[i].font, b[i].x, b[i].y, b[i].height, b[i].entries))
+    EXPECT_EQ(
+        std::tie(a[i].style, a[i].flags, a[i].font, a[i].x, a[i].y, a[i].height, a[i].entries),
+        std::tie(b[i].style, b[i].flags, b[i].font, b[i].x, b[i].y, b[i].height, b[i].entries))
         << "record " << i + 1;
-    EXPECT_TRUE(!a[i].style || !(a[i].flags & 0x04) || a[i].rgba == b[i].rgba) << "colour of record " << i + 1;
+    EXPECT_TRUE(!a[i].style || !(a[i].flags & 0x04) || a[i].rgba == b[i].rgba)
+        << "colour of record " << i + 1;
   }
 }
 
@@ -84,18 +97,22 @@ struct ListCase {
 
 TEST_F(TextTagsTest, RecordsBothDirections) {
   TextStyle full;
-  full.flags = 0x8F, full.font = 3, full.color = {0x10, 0x20, 0x30}, full.x = -40, full.y = 300, full.height = 240;
+  full.flags = 0x8F, full.font = 3, full.color = {0x10, 0x20, 0x30}, full.x = -40, full.y = 300,
+  full.height = 240;
   TextStyle alpha;
   alpha.flags = 0x84, alpha.color = {1, 2, 3, 0x80};
   const ListCase cases[] = {
       {false,
-       {{true, 0x8F, 3, 0x102030FF, -40, 300, 240, {}}, {false, 0, 0, 0, 0, 0, 0, {{0, 100}, {5, -20}}}},
+       {{true, 0x8F, 3, 0x102030FF, -40, 300, 240, {}},
+        {false, 0, 0, 0, 0, 0, 0, {{0, 100}, {5, -20}}}},
        Bytes().u8(3).u8(8).add(full.bytes()).add(GlyphRun(2, {{0, 100}, {5, -20}}, 3, 8)).u8(0)},
       {true,
        {{true, 0x84, 0, 0x01020380, 0, 0, 0, {}}, {false, 0, 0, 0, 0, 0, 0, {{1, 0}}}},
        Bytes().u8(1).u8(1).add(alpha.bytes()).add(GlyphRun(1, {{1, 0}}, 1, 1)).u8(0)},
       // A text record list of a version 1 movie without any style: glyph counts in 7 bits.
-      {false, {{false, 0, 0, 0, 0, 0, 0, {{2, 3}}}}, Bytes().u8(2).u8(3).add(GlyphRun(1, {{2, 3}}, 2, 3)).u8(0)},
+      {false,
+       {{false, 0, 0, 0, 0, 0, 0, {{2, 3}}}},
+       Bytes().u8(2).u8(3).add(GlyphRun(1, {{2, 3}}, 2, 3)).u8(0)},
   };
   for (const auto& c : cases) {
     TextRecXList list;
@@ -113,11 +130,14 @@ TEST_F(TextTagsTest, RecordsBothDirections) {
 TEST_F(TextTagsTest, WiderFieldsThanNeededReEncodeToTheSameValues) {
   TextStyle style;
   style.flags = 0x88, style.font = 1, style.height = 200;
-  const ByteVec wide = Bytes().u8(16).u8(20).add(style.bytes()).add(GlyphRun(2, {{1, 7}, {3, -9}}, 16, 20)).u8(0);
+  const ByteVec wide =
+      Bytes().u8(16).u8(20).add(style.bytes()).add(GlyphRun(2, {{1, 7}, {3, -9}}, 16, 20)).u8(0);
   TextRecXList list;
   test::ReadFrom(wide, [&](SwfStream& s) { list.ImportFrom(s, nullptr); });
   const ByteVec written = test::Written([&](SwfStream& s) { list.ExportTo(s); });
-  EXPECT_EQ(written, Bytes().u8(2).u8(5).add(style.bytes()).add(GlyphRun(2, {{1, 7}, {3, -9}}, 2, 5)).u8(0).vec());
+  EXPECT_EQ(
+      written,
+      Bytes().u8(2).u8(5).add(style.bytes()).add(GlyphRun(2, {{1, 7}, {3, -9}}, 2, 5)).u8(0).vec());
   TextRecXList again;
   test::ReadFrom(written, [&](SwfStream& s) { again.ImportFrom(s, nullptr); });
   ExpectSameValues(ValuesOf(again), ValuesOf(list));
@@ -130,7 +150,13 @@ TEST_F(TextTagsTest, GlyphCountAfterAStyleRecordTakesTheWholeByte) {
   for (const auto& [i, a] : many) run.u(i, 1).s(a, 3);
   TextStyle style;
   style.flags = 0x80;
-  const ByteVec bytes = Bytes().u8(1).u8(3).add(style.bytes()).add(run.bytes()).add(GlyphRun(0x03, {{1, 2}, {1, 2}, {1, 2}}, 1, 3)).u8(0);
+  const ByteVec bytes = Bytes()
+                            .u8(1)
+                            .u8(3)
+                            .add(style.bytes())
+                            .add(run.bytes())
+                            .add(GlyphRun(0x03, {{1, 2}, {1, 2}, {1, 2}}, 1, 3))
+                            .u8(0);
   TextRecXList list;
   test::ReadFrom(bytes, [&](SwfStream& s) { list.ImportFrom(s, nullptr); });
   ASSERT_EQ(list.Count(), 3);
@@ -141,19 +167,27 @@ TEST_F(TextTagsTest, GlyphCountAfterAStyleRecordTakesTheWholeByte) {
 
 TEST_F(TextTagsTest, DamagedRecordAsksAndTheRestIsRead) {
   // The style record claims a font but the body ends in its field.
-  const ByteVec body = Bytes().u16(2).add(test::Rect(1, 0, 0, 0, 0)).add(test::NoMatrix()).u8(1).u8(1)
-                           .add(GlyphRun(1, {{1, 0}}, 1, 1)).u8(0x88).u8(1);
+  const ByteVec body = Bytes()
+                           .u16(2)
+                           .add(test::Rect(1, 0, 0, 0, 0))
+                           .add(test::NoMatrix())
+                           .u8(1)
+                           .u8(1)
+                           .add(GlyphRun(1, {{1, 0}}, 1, 1))
+                           .u8(0x88)
+                           .u8(1);
   Flash movie;
   test::LoadMovie(Movie().tag(11, body).showFrame().end().fws(), movie);
   const auto* text = dynamic_cast<DefineTextTag*>(movie.MovieDict.FindChrTag(2));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Records.Count(), 1);
-  EXPECT_EQ(platform.questions, std::vector<std::string>{"TextRecXList.ImportFrom: error importing text record"});
+  EXPECT_EQ(platform.questions,
+            std::vector<std::string>{"TextRecXList.ImportFrom: error importing text record"});
 }
 
 // A movie with font 1 (two glyphs), the given information tags, and text 2 of the given records.
-Flash* TextMovie(Flash& movie, uint16_t fontCode, const std::vector<std::pair<uint16_t, ByteVec>>& infos,
-                 const ByteVec& records) {
+Flash* TextMovie(Flash& movie, uint16_t fontCode,
+                 const std::vector<std::pair<uint16_t, ByteVec>>& infos, const ByteVec& records) {
   Movie m;
   if (fontCode == 10) m.tag(10, test::DefineFontBody(1, {kGlyph, kGlyph}));
   if (fontCode == 48) {
@@ -188,12 +222,32 @@ TEST_F(TextTagsTest, TextIsRecoveredThroughTheCodeTables) {
   const ByteVec yo = test::FontInfoBody(1, "A", 0, {'Y', 'o'}, 0);
   const ByteVec run01 = GlyphRun(2, {{0, 1}, {1, 1}}, 1, 2);
   const RecoveryCase cases[] = {
-      {"font information", 10, {{13, hi}}, Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0), "Hi"},
-      {"the version 2 information wins", 10, {{13, hi}, {62, yo}}, Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0), "Yo"},
-      {"beyond the table", 10, {{13, hi}}, Bytes().u8(2).u8(2).add(StyleOf(1)).add(GlyphRun(2, {{1, 1}, {2, 1}}, 2, 2)).u8(0), "i?"},
-      {"font without information", 10, {}, Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0), ""},
+      {"font information",
+       10,
+       {{13, hi}},
+       Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0),
+       "Hi"},
+      {"the version 2 information wins",
+       10,
+       {{13, hi}, {62, yo}},
+       Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0),
+       "Yo"},
+      {"beyond the table",
+       10,
+       {{13, hi}},
+       Bytes().u8(2).u8(2).add(StyleOf(1)).add(GlyphRun(2, {{1, 1}, {2, 1}}, 2, 2)).u8(0),
+       "i?"},
+      {"font without information",
+       10,
+       {},
+       Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0),
+       ""},
       {"own code table", 48, {}, Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0), "OK"},
-      {"glyphs before any font", 48, {}, Bytes().u8(1).u8(2).add(GlyphRun(1, {{0, 1}}, 1, 2)).add(StyleOf(1)).add(run01).u8(0), "OK"},
+      {"glyphs before any font",
+       48,
+       {},
+       Bytes().u8(1).u8(2).add(GlyphRun(1, {{0, 1}}, 1, 2)).add(StyleOf(1)).add(run01).u8(0),
+       "OK"},
       {"not a font", 37, {}, Bytes().u8(1).u8(2).add(StyleOf(1)).add(run01).u8(0), ""},
   };
   for (const auto& c : cases) {
@@ -207,8 +261,10 @@ TEST_F(TextTagsTest, TextIsRecoveredThroughTheCodeTables) {
 }
 
 TEST_F(TextTagsTest, TextWritesItsFontsFirstAndRecoversAFontDefinedLater) {
-  const ByteVec records = Bytes().u8(1).u8(2).add(StyleOf(1)).add(GlyphRun(1, {{1, 1}}, 1, 2)).u8(0);
-  const ByteVec text = Bytes().u16(2).add(test::Rect(1, 0, 0, 0, 0)).add(test::NoMatrix()).add(records);
+  const ByteVec records =
+      Bytes().u8(1).u8(2).add(StyleOf(1)).add(GlyphRun(1, {{1, 1}}, 1, 2)).u8(0);
+  const ByteVec text =
+      Bytes().u16(2).add(test::Rect(1, 0, 0, 0, 0)).add(test::NoMatrix()).add(records);
   const ByteVec font = test::DefineFontBody(1, {kGlyph, kGlyph});
   const ByteVec place = Bytes().u16(2).u16(1).u8(0);
   const ByteVec before = Movie().tag(10, font).tag(11, text).tag(4, place).showFrame().end().fws();
@@ -225,9 +281,21 @@ ByteVec EditText(uint16_t flags, const ByteVec& fields) {
 }
 
 TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
-  const ByteVec all = EditText(0x2000 | 0x80 | 0x04 | 0x02 | 0x01 | 0x0800,
-                               Bytes().u16(1).u16(240).u8(1).u8(2).u8(3).u8(4).u16(20).u8(2).u16(10).u16(20).u16(30)
-                                   .u16(40).str("score").str("0"));
+  const ByteVec all = EditText(0x2000 | 0x80 | 0x04 | 0x02 | 0x01 | 0x0800, Bytes()
+                                                                                .u16(1)
+                                                                                .u16(240)
+                                                                                .u8(1)
+                                                                                .u8(2)
+                                                                                .u8(3)
+                                                                                .u8(4)
+                                                                                .u16(20)
+                                                                                .u8(2)
+                                                                                .u16(10)
+                                                                                .u16(20)
+                                                                                .u16(30)
+                                                                                .u16(40)
+                                                                                .str("score")
+                                                                                .str("0"));
   const ByteVec file = Movie()
                            .tag(10, test::DefineFontBody(1, {kGlyph}))
                            .tag(37, all)
@@ -241,7 +309,8 @@ TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
   test::LoadMovie(file, movie);
   auto* edit = dynamic_cast<DefineEditTextTag*>(movie.MovieDict.FindChrTag(3));
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(std::tie(edit->FontHeight, edit->MaxLength, edit->Align, edit->Leading), std::make_tuple(240, 20, 2, 40));
+  EXPECT_EQ(std::tie(edit->FontHeight, edit->MaxLength, edit->Align, edit->Leading),
+            std::make_tuple(240, 20, 2, 40));
   EXPECT_EQ(edit->TextColor.A, 4);
   EXPECT_EQ(edit->AlignName(), "Center");
   EXPECT_EQ(SymbolDetails(edit), "(score) \"0\"");
@@ -256,7 +325,8 @@ TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
 }
 
 TEST_F(TextTagsTest, AlignmentNames) {
-  const std::pair<uint8_t, const char*> names[] = {{0, "Left"}, {1, "Right"}, {2, "Center"}, {3, "Justify"}, {7, "?7"}};
+  const std::pair<uint8_t, const char*> names[] = {
+      {0, "Left"}, {1, "Right"}, {2, "Center"}, {3, "Justify"}, {7, "?7"}};
   for (const auto& [align, name] : names) {
     DefineEditTextTag edit;
     edit.Align = align;
@@ -266,7 +336,8 @@ TEST_F(TextTagsTest, AlignmentNames) {
 
 TEST_F(TextTagsTest, EditTextRecoversAFontDefinedLater) {
   const ByteVec edit = EditText(0x01, Bytes().u16(9).u16(240).str("v"));
-  const ByteVec file = Movie().tag(37, edit).tag(4, Bytes().u16(3).u16(1).u8(0)).showFrame().end().fws();
+  const ByteVec file =
+      Movie().tag(37, edit).tag(4, Bytes().u16(3).u16(1).u8(0)).showFrame().end().fws();
   EXPECT_EQ(test::SplitTags(test::Resaved(file)).front().body, edit);
   EXPECT_TRUE(test::WasWarned("DefineEditTextTag.ExportBodyTo:recovering FontID"));
 }

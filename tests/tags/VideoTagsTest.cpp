@@ -18,8 +18,12 @@ using test::TagRecord;
 
 class VideoTagsTest : public test::ModelTest {};
 
-ByteVec Stream(uint16_t id, uint16_t frames) { return Bytes().u16(id).u16(frames).u16(32).u16(24).u8(0).u8(2); }
-ByteVec VideoFrame(uint16_t stream, uint16_t number) { return Bytes().u16(stream).u16(number).u8(0x80 | (number & 0x7F)).u8(0x11); }
+ByteVec Stream(uint16_t id, uint16_t frames) {
+  return Bytes().u16(id).u16(frames).u16(32).u16(24).u8(0).u8(2);
+}
+ByteVec VideoFrame(uint16_t stream, uint16_t number) {
+  return Bytes().u16(stream).u16(number).u8(0x80 | (number & 0x7F)).u8(0x11);
+}
 // PlaceObject2 of the stream at depth 1, with a ratio when ratio >= 0.
 ByteVec PlaceVideo(int ratio) {
   Bytes b;
@@ -27,7 +31,9 @@ ByteVec PlaceVideo(int ratio) {
   if (ratio >= 0) b.u16(static_cast<uint32_t>(ratio));
   return b.vec();
 }
-ByteVec MoveVideo(uint16_t ratio) { return Bytes().u8(0x11).u16(1).u16(ratio); }
+ByteVec MoveVideo(uint16_t ratio) {
+  return Bytes().u8(0x11).u16(1).u16(ratio);
+}
 
 // The frame numbers of the video frames in saved, in the order written.
 std::vector<int> WrittenFrameNumbers(const ByteVec& saved) {
@@ -55,8 +61,11 @@ TEST_F(VideoTagsTest, DueFramesReachBackAtMost48FramesUnlessTheKeyFramePreferenc
     int32_t current;
     bool keyFrame0;
     int32_t first, last;
-  } cases[] = {{101, false, 54, 101}, {101, true, 1, 101}, {1, false, 1, 1},
-               {30, false, 1, 30},    {300, false, 1, 0}};
+  } cases[] = {{101, false, 54, 101},
+               {101, true, 1, 101},
+               {1, false, 1, 1},
+               {30, false, 1, 30},
+               {300, false, 1, 0}};
   for (const auto& c : cases) {
     Prefs().Support0KeyFrame = c.keyFrame0;
     stream.CurrentVideoFrame = c.current;
@@ -81,7 +90,8 @@ TEST_F(VideoTagsTest, PlacementWritesTheDueFramesAndTheFrameTheRest) {
     }
     EXPECT_EQ(WrittenFrameNumbers(saved), expected);
     const auto codes = test::TagCodes(saved);
-    EXPECT_EQ(std::vector<uint16_t>(codes.begin(), codes.begin() + 3), (std::vector<uint16_t>{60, 26, 61}));
+    EXPECT_EQ(std::vector<uint16_t>(codes.begin(), codes.begin() + 3),
+              (std::vector<uint16_t>{60, 26, 61}));
   }
   EXPECT_TRUE(Log().empty());
 }
@@ -118,7 +128,8 @@ TEST_F(VideoTagsTest, WholeMovieWithVideoRoundTripsAndFreesEverything) {
 
 TEST_F(VideoTagsTest, StreamWithoutFramesIsWrittenWithOne) {
   Flash movie;
-  test::LoadMovie(Movie().tag(60, Stream(1, 0)).tag(26, PlaceVideo(-1)).showFrame().end().fws(), movie);
+  test::LoadMovie(Movie().tag(60, Stream(1, 0)).tag(26, PlaceVideo(-1)).showFrame().end().fws(),
+                  movie);
   EXPECT_EQ(movie.MovieDict.FindChrTag(1)->BodyBytes(), Stream(1, 1));
   SwfRect bounds;
   movie.MovieDict.FindChrTag(1)->GetBounds(bounds);
@@ -126,7 +137,14 @@ TEST_F(VideoTagsTest, StreamWithoutFramesIsWrittenWithOne) {
 }
 
 TEST_F(VideoTagsTest, FrameOfAnUnknownStreamStaysInItsFrame) {
-  const ByteVec file = Movie().frameCount(2).showFrame().tag(61, VideoFrame(7, 0)).tag(9, Bytes{1, 2, 3}).showFrame().end().fws();
+  const ByteVec file = Movie()
+                           .frameCount(2)
+                           .showFrame()
+                           .tag(61, VideoFrame(7, 0))
+                           .tag(9, Bytes{1, 2, 3})
+                           .showFrame()
+                           .end()
+                           .fws();
   const auto tags = test::SplitTags(test::Resaved(file));
   ASSERT_EQ(tags.size(), 5u);
   EXPECT_EQ(tags[0].code, 9);
@@ -143,14 +161,27 @@ TEST_F(VideoTagsTest, VideoFramesInsideASpriteStayInsideIt) {
                              .add(TagRecord(61, VideoFrame(1, 0)))
                              .add(TagRecord(1, {}))
                              .add(TagRecord(0, {}));
-  const ByteVec file = Movie().tag(60, Stream(1, 1)).tag(39, sprite).tag(26, Bytes().u8(0x02).u16(1).u16(2)).showFrame().end().fws();
+  const ByteVec file = Movie()
+                           .tag(60, Stream(1, 1))
+                           .tag(39, sprite)
+                           .tag(26, Bytes().u8(0x02).u16(1).u16(2))
+                           .showFrame()
+                           .end()
+                           .fws();
   EXPECT_EQ(test::Resaved(file), file);
 }
 
 TEST_F(VideoTagsTest, DependenciesOfAPlacementHoldNoVideoFrames) {
   Flash movie;
-  test::LoadMovie(Movie().tag(60, Stream(1, 2)).tag(26, PlaceVideo(1)).tag(61, VideoFrame(1, 0)).tag(61, VideoFrame(1, 1))
-                      .showFrame().end().fws(), movie);
+  test::LoadMovie(Movie()
+                      .tag(60, Stream(1, 2))
+                      .tag(26, PlaceVideo(1))
+                      .tag(61, VideoFrame(1, 0))
+                      .tag(61, VideoFrame(1, 1))
+                      .showFrame()
+                      .end()
+                      .fws(),
+                  movie);
   Tag* place = movie.Frames.GetFrame(1)->GetTag(1);
   place->FindRelatedIDs();
   EXPECT_EQ(place->RelatedIDs().Items(), (std::vector<uint16_t>{1}));
@@ -163,7 +194,8 @@ TEST_F(VideoTagsTest, DependenciesOfAPlacementHoldNoVideoFrames) {
     EXPECT_TRUE(test::Written([&](SwfStream& s) { stream->ExportDueFrames(s); }).empty());
   }
   const ByteVec due = test::Written([&](SwfStream& s) { stream->ExportDueFrames(s); });
-  EXPECT_EQ(due, Bytes().add(TagRecord(61, VideoFrame(1, 0))).add(TagRecord(61, VideoFrame(1, 1))).vec());
+  EXPECT_EQ(
+      due, Bytes().add(TagRecord(61, VideoFrame(1, 0))).add(TagRecord(61, VideoFrame(1, 1))).vec());
 }
 
 }  // namespace
