@@ -188,7 +188,13 @@ void DefineFont2Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t count = raw.ReadWord();
   // A font without glyphs (a device font) may end right here.
   if (count == 0 && raw.AtEnd()) return;
-  for (int32_t i = 0; i <= count; ++i) Has(WideOffsets) ? raw.ReadLong() : raw.ReadWord();
+  // The offset table and the code-table offset: the glyphs are read one after the other.
+  for (int32_t i = 0; i <= count; ++i) {
+    if (Has(WideOffsets))
+      raw.ReadLong();
+    else
+      raw.ReadWord();
+  }
   ReadGlyphs(raw, count, "DefineFont2Tag.ImportBodyFrom:error importing shape");
   for (int32_t i = 0; i < count; ++i)
     Codes.AddItem(Has(WideCodes) ? raw.ReadWord() : raw.ReadByte());

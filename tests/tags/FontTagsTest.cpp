@@ -162,6 +162,18 @@ TEST_F(FontTagsTest, DamagedDefineFont2StillRoundTripsExactly) {
   EXPECT_TRUE(test::WasAsked("Tag.ImportFrom:Error importing tag body"));
 }
 
+TEST_F(FontTagsTest, DeviceFontMayEndAfterItsGlyphCount) {
+  const ByteVec body = Bytes().u16(1).u8(0).u8(0).u8(4).raw("Sans").u16(0);
+  Flash movie;
+  test::LoadMovie(Movie().tag(48, body).showFrame().end().fws(), movie);
+  auto* font = Character<DefineFont2Tag>(movie, 1);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->FontName, "Sans");
+  EXPECT_EQ(font->GlyphCount(), 0);
+  EXPECT_EQ(font->BodyBytes(), body);
+  EXPECT_TRUE(Log().empty());
+}
+
 struct InfoCase {
   const char* what;
   uint16_t code;

@@ -1,5 +1,7 @@
 #include "tags/TextTags.h"
 
+#include "swf/MovieDump.h"
+#include "swf/TagDump.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
 #include "tests/support/FakePlatform.h"
@@ -274,6 +276,21 @@ TEST_F(TextTagsTest, TextWritesItsFontsFirstAndRecoversAFontDefinedLater) {
   const ByteVec after = Movie().tag(11, text).tag(10, font).tag(4, place).showFrame().end().fws();
   EXPECT_EQ(test::TagCodes(test::Resaved(after)), (std::vector<uint16_t>{11, 4, 1, 0}));
   EXPECT_TRUE(test::WasWarned("TextRec1X.ExportTo:recovering fontID"));
+}
+
+TEST_F(TextTagsTest, DumpShowsTheRecoveredTextAndTheWidthsOnlyOnRequest) {
+  Flash movie;
+  TextMovie(movie, 10, {{13, test::FontInfoBody(1, "A", 0, {'H', 'i'})}},
+            Bytes().u8(1).u8(2).add(StyleOf(1)).add(GlyphRun(2, {{0, 1}, {1, 1}}, 1, 2)).u8(0));
+  Tag* text = movie.MovieDict.FindChrTag(2);
+  for (bool widths : {false, true}) {
+    DumpWriter w(6, widths);
+    DumpTag(w, *text);
+    const std::string& out = w.Result();
+    EXPECT_NE(out.find("\n  text: \"Hi\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("glyphs 2: index/advance 0/1 1/1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("glyph bits: 1") != std::string::npos, widths) << out;
+  }
 }
 
 ByteVec EditText(uint16_t flags, const ByteVec& fields) {
