@@ -6,7 +6,9 @@
 #include "swf/oDict.h"
 #include "swf/oTag.h"
 #include "tags/AssetTags.h"
+#include "tags/FontTags.h"
 #include "tags/SpriteTags.h"
+#include "tags/TextTags.h"
 
 namespace trevanne {
 namespace {
@@ -184,6 +186,18 @@ std::string SymbolDetails(const Tag* tag) {
   if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(tag))
     return std::to_string(sprite->Frames.Count()) + " frames";
   if (const auto* import = dynamic_cast<const ImportAssetsTag*>(tag)) return "from " + Quoted(import->URL);
+  if (const auto* font = dynamic_cast<const FontTag*>(tag)) {
+    std::string text = std::to_string(font->GlyphCount()) + " outlines";
+    if (const auto* font2 = dynamic_cast<const DefineFont2Tag*>(font))
+      text += " " + Quoted(font2->FontName);
+    return text + font->InfoNames();
+  }
+  if (const auto* text = dynamic_cast<const DefineTextTag*>(tag))
+    return text->Text().empty() ? std::string() : Quoted(text->Text());
+  if (const auto* edit = dynamic_cast<const DefineEditTextTag*>(tag)) {
+    const std::string variable = edit->VariableName.empty() ? "" : "(" + edit->VariableName + ") ";
+    return variable + Quoted(edit->InitialText);
+  }
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "swf/oSwfStream.h"
 #include "swf/uNewTag.h"
 #include "tags/AssetTags.h"
+#include "tags/VideoTags.h"
 
 namespace trevanne {
 namespace {
@@ -163,6 +164,7 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
           static_cast<Tag*>(obj)->ExportTo(s);
       }
     }
+    ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
     WriteShowFrame(s);
     throw;
@@ -200,6 +202,7 @@ void Frame::ExportPreTagsTo(SwfStream& s) {
 void Frame::ExportPlain(SwfStream& s) {
   try {
     for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportTo(s);
+    ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
     WriteShowFrame(s);
     throw;

@@ -4,8 +4,14 @@
 #include "swf/oFrame.h"
 #include "swf/oTag.h"
 #include "tags/AssetTags.h"
+#include "tags/BitmapTags.h"
+#include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
+#include "tags/FontTags.h"
+#include "tags/SoundTags.h"
 #include "tags/SpriteTags.h"
+#include "tags/TextTags.h"
+#include "tags/VideoTags.h"
 
 namespace trevanne {
 namespace {
@@ -30,33 +36,56 @@ Tag* Make(uint32_t code, Frame* frame) {
       return NewObj<ExportAssetsTag>(frame);
     case TagCode::ImportAssets:
       return NewObj<ImportAssetsTag>(frame);
+    case TagCode::DefineFont:
+      return NewObj<DefineFontTag>(frame);
+    case TagCode::DefineFont2:
+      return NewObj<DefineFont2Tag>(frame);
+    case TagCode::DefineFontInfo:
+      return NewObj<DefineFontInfoTag>(frame);
+    case TagCode::NewFontInfo:
+      return NewObj<DefineFontInfo2Tag>(frame);
+    case TagCode::DefineText:
+      return NewObj<DefineTextTag>(frame, false);
+    case TagCode::DefineText2:
+      return NewObj<DefineTextTag>(frame, true);
+    case TagCode::DefineEditText:
+      return NewObj<DefineEditTextTag>(frame);
+    case TagCode::DefineButton:
+      return NewObj<DefineButtonTag>(frame);
+    case TagCode::DefineButton2:
+      return NewObj<DefineButton2Tag>(frame);
+    case TagCode::DefineButtonSound:
+      return NewObj<DefineButtonSoundTag>(frame);
+    case TagCode::DefineButtonCXForm:
+      return NewObj<DefineButtonCXFormTag>(frame);
+    case TagCode::DefineSound:
+      return NewObj<tDefineSoundTag>(frame);
+    case TagCode::StartSound:
+      return NewObj<StartSoundTag>(frame);
+    case TagCode::DefineBits:
+      return NewObj<DefineBitsTag>(frame);
+    case TagCode::DefineBitsJpeg2:
+      return NewObj<DefineBitsJPEG2Tag>(frame);
+    case TagCode::DefineBitsJpeg3:
+      return NewObj<DefineBitsJPEG3Tag>(frame);
+    case TagCode::DefineBitsLossless:
+      return NewObj<DefineBitsLosslessTag>(frame);
+    case TagCode::DefineBitsLossless2:
+      return NewObj<DefineBitsLossless2Tag>(frame);
+    case TagCode::DefineMovie:
+      return NewObj<DefineMovieTag>(frame);
+    case TagCode::VideoStream:
+      return NewObj<VideoStreamTag>(frame);
+    case TagCode::VideoData:
+      return NewObj<VideoDataTag>(frame);
     // Characters whose bodies are kept raw behind their ID.
     case TagCode::DefineShape:
-    case TagCode::DefineBits:
-    case TagCode::DefineButton:
-    case TagCode::DefineFont:
-    case TagCode::DefineText:
-    case TagCode::DefineSound:
-    case TagCode::DefineBitsLossless:
-    case TagCode::DefineBitsJpeg2:
     case TagCode::DefineShape2:
     case TagCode::DefineShape3:
-    case TagCode::DefineText2:
-    case TagCode::DefineButton2:
-    case TagCode::DefineBitsJpeg3:
-    case TagCode::DefineBitsLossless2:
-    case TagCode::DefineEditText:
-    case TagCode::DefineMovie:
     case TagCode::DefineMorph:
-    case TagCode::DefineFont2:
-    case TagCode::VideoStream:
       return NewObj<oGenericChrTag>(frame);
     // Special tags that belong to the character their body starts with.
-    case TagCode::DefineFontInfo:
-    case TagCode::DefineButtonSound:
-    case TagCode::DefineButtonCXForm:
     case TagCode::InitClip:
-    case TagCode::NewFontInfo:
       return NewObj<oGenericRelatedTag>(frame);
     default:
       return NewObj<oGenericTag>(frame);

@@ -3,6 +3,7 @@
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
+#include "tags/VideoTags.h"
 
 namespace trevanne {
 namespace {
@@ -155,6 +156,16 @@ void PlaceObject2Tag::ExportBodyTo(SwfStream& s) {
 
 void PlaceObject2Tag::ExportPreTagsTo(SwfStream& s) {
   if (Has(HasCharacter)) Character.ExportDependency(TagDict, s);
+}
+
+void PlaceObject2Tag::ExportPostTagsTo(SwfStream& s) {
+  // A move shows the character that the display list holds at the depth, which needs the
+  // timeline replayed up to this frame; only placements of a character are handled here.
+  if (!Has(HasCharacter) || !TagDict) return;
+  auto* stream = dynamic_cast<VideoStreamTag*>(TagDict->FindByVirID(Character.Vir));
+  if (!stream) return;
+  stream->CurrentVideoFrame = Has(HasRatio) ? Ratio + 1 : 1;
+  stream->ExportDueFrames(s);
 }
 
 void PlaceObject2Tag::DumpBody(DumpWriter& w) {

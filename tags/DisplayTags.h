@@ -81,6 +81,8 @@ class PlaceObject2Tag : public Tag {
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
+  // The due frames of the video stream it places.
+  void ExportPostTagsTo(SwfStream& s) override;
   void GetBounds(SwfRect& rect) override;
   void DumpBody(DumpWriter& w) override;
   bool HasClipActions() const override { return Flags & HasClipActionsFlag; }

@@ -22,6 +22,132 @@ Movie SampleMovie() {
   return movie;
 }
 
+// Fonts of two glyphs with their information, static and edit text that use them.
+Movie FontsAndTexts() {
+  const ByteVec square = Glyph(0, 0, {{100, 0}, {0, 100}, {-100, 0}, {0, -100}});
+  Font2 font2;
+  font2.id = 2, font2.flags = 0x84, font2.name = "Sans";
+  font2.glyphs = {square, square};
+  font2.codes = {'O', 'K'};
+  font2.layout = Bytes()
+                     .u16(900)
+                     .u16(200)
+                     .u16(0)
+                     .u16(500)
+                     .u16(500)
+                     .add(Rect(7, 0, 60, 0, 60))
+                     .add(Rect(7, 0, 60, 0, 60))
+                     .u16(1)
+                     .u16('O')
+                     .u16('K')
+                     .u16(0xFFF0);
+  TextStyle style;
+  style.flags = 0x8D, style.font = 1, style.color = {0, 0, 0}, style.x = 20, style.height = 240;
+  const ByteVec text = Bytes()
+                           .u16(3)
+                           .add(Rect(12, 0, 2000, 0, 400))
+                           .add(NoMatrix())
+                           .u8(1)
+                           .u8(10)
+                           .add(style.bytes())
+                           .add(GlyphRun(2, {{0, 300}, {1, 300}}, 1, 10))
+                           .u8(0);
+  const ByteVec edit = Bytes()
+                           .u16(4)
+                           .add(Rect(12, 0, 2000, 0, 400))
+                           .u16(0x2000 | 0x80 | 0x04 | 0x01)
+                           .u16(2)
+                           .u16(240)
+                           .add(Bytes{0, 0, 0, 255})
+                           .u8(1)
+                           .u16(0)
+                           .u16(0)
+                           .u16(0)
+                           .u16(0)
+                           .str("field")
+                           .str("OK");
+  Movie m;
+  m.tag(10, DefineFontBody(1, {square, square})).tag(13, FontInfoBody(1, "Serif", 0, {'H', 'i'}));
+  m.tag(62, FontInfoBody(1, "Serif", 1, Bytes().u16('H').u16('i'), 1)).tag(48, font2.body());
+  m.tag(11, text)
+      .tag(37, edit)
+      .tag(4, Bytes().u16(3).u16(1).u8(0))
+      .tag(26, Bytes().u8(0x02).u16(2).u16(4));
+  return m.showFrame().end();
+}
+
+// Buttons of both versions with a sound and a colour transform attached.
+Movie Buttons() {
+  const ByteVec shape = Bytes().u16(1).add(Rect(1, 0, 0, 0, 0)).u8(0).u8(0).u8(0);
+  const ByteVec noCx = Bits().bit(false).bit(false).u(1, 4).bytes();
+  const ByteVec button =
+      Bytes().u16(2).add(ButtonRecord(0x0F, 1, 1, Translate(8, 100, -40))).u8(0).u8(0x07).u8(0);
+  const ByteVec button2 = Bytes()
+                              .u16(3)
+                              .u8(0)
+                              .u16(11)
+                              .add(ButtonRecord(0x0F, 1, 1, NoMatrix(), noCx))
+                              .u8(0)
+                              .u16(0)
+                              .u16(0x0008)
+                              .u8(0x07)
+                              .u8(0);
+  Movie m;
+  m.tag(14, Bytes().u16(5).u8(0x2E).u32(4).u8(0xFF).u8(0xFB))
+      .tag(2, shape)
+      .tag(7, button)
+      .tag(34, button2);
+  m.tag(17,
+        Bytes().u16(2).u16(5).u8(0x08).u8(1).u32(0).u16(1).u16(2).u16(0).u16(5).u8(0x04).u16(2).u16(
+            0));
+  m.tag(23, Bytes().u16(2).add(AddColor(9, {255, 0, 0})));
+  m.tag(4, Bytes().u16(2).u16(1).u8(0))
+      .tag(26, Bytes().u8(0x02).u16(2).u16(3))
+      .tag(15, Bytes().u16(5).u8(0x21).u32(7));
+  return m.showFrame().end();
+}
+
+// Every bitmap kind, a DefineMovie and a sound, kept by export names.
+Movie Media() {
+  Movie m;
+  m.tag(8, Bytes{0xFF, 0xD8, 0xFF, 0xD9});
+  m.tag(6, Bytes().u16(1).add(Jpeg(4, 4))).tag(21, Bytes().u16(2).add(Jpeg(8, 2, {0xFF, 0xD9})));
+  m.tag(35, Bytes()
+                .u16(3)
+                .u32(static_cast<uint32_t>(Jpeg(2, 2).size()))
+                .add(Jpeg(2, 2))
+                .u8(0x78)
+                .u8(0x9C));
+  m.tag(20, Bytes().u16(4).u8(3).u16(2).u16(2).u8(1).u8(0x78))
+      .tag(36, Bytes().u16(5).u8(5).u16(3).u16(1).u8(0x78));
+  m.tag(38, Bytes().u16(6).str("other.swf"))
+      .tag(14, Bytes().u16(7).u8(0x0F).u32(2).u8(1).u8(2).u8(3).u8(4));
+  for (uint16_t id = 1; id <= 7; ++id)
+    m.tag(56, Bytes().u16(1).u16(id).str("m" + std::to_string(id)));
+  return m.showFrame().end();
+}
+
+// A video stream placed on the main timeline and inside a sprite, its frames over three frames.
+Movie Video() {
+  const auto frame = [](uint16_t n) { return Bytes().u16(1).u16(n).u8(0x12).u8(0x34).vec(); };
+  const ByteVec sprite = Bytes()
+                             .u16(2)
+                             .u16(1)
+                             .add(TagRecord(26, Bytes().u8(0x02).u16(1).u16(1)))
+                             .add(TagRecord(61, frame(9)))
+                             .add(TagRecord(1, {}))
+                             .add(TagRecord(0, {}));
+  Movie m;
+  m.frameCount(3).tag(60, Bytes().u16(1).u16(3).u16(16).u16(16).u8(0).u8(2));
+  m.tag(26, Bytes().u8(0x12).u16(1).u16(1).u16(0)).tag(61, frame(0)).tag(39, sprite).showFrame();
+  m.tag(26, Bytes().u8(0x11).u16(1).u16(1)).tag(61, frame(1)).showFrame();
+  m.tag(26, Bytes().u8(0x11).u16(1).u16(2))
+      .tag(61, frame(2))
+      .tag(61, Bytes().u16(9).u16(0))
+      .showFrame();
+  return m.end();
+}
+
 // Small movies, whole and damaged, from which the fuzz targets start.
 void WriteFuzzSeeds(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
@@ -45,6 +171,17 @@ void WriteFuzzSeeds(const std::filesystem::path& folder) {
                          .tag(4, Bytes().u16(5).u16(1).u8(0)).showFrame().end().fws()},
   };
   for (const auto& [name, bytes] : seeds) WriteFileBytes((folder / name).string(), bytes);
+  const std::pair<const char*, Movie> characters[] = {{"fonts-texts.swf", FontsAndTexts()},
+                                                      {"buttons.swf", Buttons()},
+                                                      {"media.swf", Media()},
+                                                      {"video.swf", Video()}};
+  for (const auto& [name, movie] : characters) {
+    const ByteVec whole = movie.fws();
+    ByteVec cut = whole;
+    cut.resize(whole.size() * 3 / 4);
+    WriteFileBytes((folder / name).string(), whole);
+    WriteFileBytes((folder / ("cut-" + std::string(name))).string(), cut);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,144 @@ ByteVec Deflate(const ByteVec& data, int level) {
   return out;
 }
 
+// ---- records of fonts, texts, buttons, sounds and media ----
+
+ByteVec Translate(int nbits, int32_t x, int32_t y) {
+  Bits b;
+  b.bit(false).bit(false).u(nbits, 5);
+  if (nbits > 0) b.s(x, nbits).s(y, nbits);
+  return b.bytes();
+}
+
+ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms) {
+  Bits b;
+  b.bit(true).bit(false).u(nbits, 4);
+  for (int32_t t : terms) b.s(t, nbits);
+  return b.bytes();
+}
+
+ByteVec Glyph(int32_t dx, int32_t dy, std::initializer_list<std::pair<int32_t, int32_t>> edges,
+              int edgeBits) {
+  Bits b;
+  b.u(1, 4).u(0, 4);                                             // fill bits 1, line bits 0
+  b.bit(false).u(0x05, 5).u(15, 5).s(dx, 15).s(dy, 15).u(1, 1);  // move to, fill style 1
+  for (const auto& [ex, ey] : edges) {
+    b.bit(true).bit(true).u(edgeBits, 4).bit(true).s(ex, edgeBits + 2).s(ey, edgeBits + 2);
+  }
+  b.bit(false).u(0, 5);
+  return b.bytes();
+}
+
+ByteVec DefineFontBody(uint16_t id, const std::vector<ByteVec>& glyphs) {
+  Bytes out;
+  out.u16(id);
+  size_t offset = glyphs.size() * 2;
+  for (const ByteVec& g : glyphs) {
+    out.u16(static_cast<uint32_t>(offset));
+    offset += g.size();
+  }
+  for (const ByteVec& g : glyphs) out.add(g);
+  return out.vec();
+}
+
+ByteVec Font2::body() const {
+  const bool wideOffsets = flags & 0x08, wideCodes = flags & 0x04;
+  Bytes out;
+  out.u16(id).u8(flags).u8(language).u8(static_cast<uint32_t>(name.size())).raw(name);
+  out.u16(static_cast<uint32_t>(glyphs.size()));
+  const size_t entry = wideOffsets ? 4 : 2;
+  size_t offset = (glyphs.size() + 1) * entry;
+  const auto offsetField = [&](size_t v) {
+    wideOffsets ? out.u32(static_cast<uint32_t>(v)) : out.u16(static_cast<uint32_t>(v));
+  };
+  for (const ByteVec& g : glyphs) {
+    offsetField(offset);
+    offset += g.size();
+  }
+  offsetField(offset);  // the code table
+  for (const ByteVec& g : glyphs) out.add(g);
+  for (uint16_t c : codes) wideCodes ? out.u16(c) : out.u8(c);
+  return out.add(layout).vec();
+}
+
+ByteVec FontInfoBody(uint16_t font, const std::string& name, uint8_t flags, const ByteVec& codes,
+                     int language) {
+  Bytes out;
+  out.u16(font).u8(static_cast<uint32_t>(name.size())).raw(name).u8(flags);
+  if (language >= 0) out.u8(static_cast<uint32_t>(language));
+  return out.add(codes).vec();
+}
+
+ByteVec TextStyle::bytes() const {
+  Bytes out;
+  out.u8(flags);
+  if (flags & 0x08) out.u16(font);
+  if (flags & 0x04) out.add(color);
+  if (flags & 0x01) out.u16(static_cast<uint16_t>(x));
+  if (flags & 0x02) out.u16(static_cast<uint16_t>(y));
+  if (flags & 0x08) out.u16(height);
+  return out.vec();
+}
+
+ByteVec GlyphRun(uint8_t countByte, std::initializer_list<std::pair<uint32_t, int32_t>> entries,
+                 int glyphBits, int advanceBits) {
+  Bits b;
+  b.u(countByte, 8);
+  for (const auto& [index, advance] : entries) b.u(index, glyphBits).s(advance, advanceBits);
+  return b.bytes();
+}
+
+ByteVec ButtonRecord(uint8_t flags, uint16_t character, uint16_t depth, const ByteVec& matrix,
+                     const ByteVec& cxform) {
+  return Bytes().u8(flags).u16(character).u16(depth).add(matrix).add(cxform).vec();
+}
+
+ByteVec Jpeg(uint16_t width, uint16_t height, const ByteVec& before) {
+  Bytes out;
+  out.add(before).u8(0xFF).u8(0xD8);
+  out.u8(0xFF).u8(0xE0).u8(0).u8(6).raw("JFIF");  // APP0, length 6
+  out.u8(0xFF).u8(0xC0).u8(0).u8(11).u8(8);       // SOF0, length, precision
+  out.u8(height >> 8).u8(height & 0xFF).u8(width >> 8).u8(width & 0xFF);
+  out.u8(1).u8(1).u8(0x11).u8(0);  // one component
+  return out.u8(0xFF).u8(0xD9).vec();
+}
+
+std::vector<TagRec> SplitTags(const ByteVec& fws) {
+  if (fws.size() < 9) throw std::runtime_error("SplitTags: no header");
+  const int nbits = fws[8] >> 3;
+  size_t p = 8 + (5 + 4 * nbits + 7) / 8 + 4;
+  std::vector<TagRec> tags;
+  while (p + 2 <= fws.size()) {
+    const uint16_t h = static_cast<uint16_t>(fws[p] | fws[p + 1] << 8);
+    p += 2;
+    size_t length = h & 63;
+    const bool longHeader = length == 63;
+    if (longHeader) {
+      if (p + 4 > fws.size()) throw std::runtime_error("SplitTags: cut header");
+      length = fws[p] | fws[p + 1] << 8 | fws[p + 2] << 16 | static_cast<size_t>(fws[p + 3]) << 24;
+      p += 4;
+    }
+    if (p + length > fws.size()) throw std::runtime_error("SplitTags: cut body");
+    tags.push_back({static_cast<uint16_t>(h >> 6),
+                    ByteVec(fws.begin() + p, fws.begin() + p + length), longHeader});
+    p += length;
+  }
+  return tags;
+}
+
+std::ostream& operator<<(std::ostream& out, const TagRec& tag) {
+  static const char* const hex = "0123456789ABCDEF";
+  out << "tag " << tag.code << (tag.longHeader ? " (long)" : "") << ":";
+  for (uint8_t b : tag.body) out << ' ' << hex[b >> 4] << hex[b & 15];
+  return out;
+}
+
+std::vector<uint16_t> TagCodes(const ByteVec& fws) {
+  std::vector<uint16_t> codes;
+  for (const TagRec& t : SplitTags(fws)) codes.push_back(t.code);
+  return codes;
+}
+
 namespace {
 
 std::string TestFolder() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,71 @@ class Movie {
 };
 
 ByteVec Deflate(const ByteVec& data, int level = -1);
+
+// ---- records of fonts, texts, buttons, sounds and media ----
+
+// A MATRIX with only a translation, in nbits per value (0 writes the 5-bit count 0).
+ByteVec Translate(int nbits, int32_t x, int32_t y);
+// The identity MATRIX: no scale, no rotation, translation bits 0.
+inline ByteVec NoMatrix() {
+  return Translate(0, 0, 0);
+}
+// A CXFORM (or CXFORMWITHALPHA) that only adds, in nbits per term.
+ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms);
+
+// A glyph outline: fill bits 1, line bits 0, a move to (dx, dy) that selects fill style 1,
+// then straight edges given as (dx, dy) pairs in 2 + edgeBits bits each, then the end record.
+ByteVec Glyph(int32_t dx, int32_t dy, std::initializer_list<std::pair<int32_t, int32_t>> edges,
+              int edgeBits = 6);
+// A DefineFont body: the ID, the offset table, the glyphs.
+ByteVec DefineFontBody(uint16_t id, const std::vector<ByteVec>& glyphs);
+
+// A DefineFont2 body without layout: narrow offsets and codes unless the flags say otherwise.
+struct Font2 {
+  uint16_t id = 1;
+  uint8_t flags = 0;
+  uint8_t language = 0;
+  std::string name = "Arial";
+  std::vector<ByteVec> glyphs;
+  std::vector<uint16_t> codes;
+  ByteVec layout;  // appended as it is (ascent, descent, leading, advances, bounds, kerning)
+  ByteVec body() const;
+};
+
+// A DefineFontInfo body, or with a language byte a DefineFontInfo2 body; codes as given.
+ByteVec FontInfoBody(uint16_t font, const std::string& name, uint8_t flags, const ByteVec& codes,
+                     int language = -1);
+
+// A text style record (flags with the top bit, the fields as flagged) and a glyph record.
+struct TextStyle {
+  uint8_t flags = 0x80;
+  uint16_t font = 0;
+  ByteVec color;
+  int16_t x = 0, y = 0;
+  uint16_t height = 0;
+  ByteVec bytes() const;
+};
+// A glyph record: the count byte, then (index, advance) pairs in the given widths.
+ByteVec GlyphRun(uint8_t countByte, std::initializer_list<std::pair<uint32_t, int32_t>> entries,
+                 int glyphBits, int advanceBits);
+
+// A button record: flags, character, depth, matrix (and for DefineButton2 a colour transform).
+ByteVec ButtonRecord(uint8_t flags, uint16_t character, uint16_t depth, const ByteVec& matrix,
+                     const ByteVec& cxform = {});
+
+// JPEG data: optional leading bytes, SOI, one segment before the frame, a baseline frame header.
+ByteVec Jpeg(uint16_t width, uint16_t height, const ByteVec& before = {});
+
+// The tags of a plain movie in file order, split without the library's readers.
+struct TagRec {
+  uint16_t code;
+  ByteVec body;
+  bool longHeader;
+  bool operator==(const TagRec&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const TagRec& tag);
+std::vector<TagRec> SplitTags(const ByteVec& fws);
+std::vector<uint16_t> TagCodes(const ByteVec& fws);
 
 // A file under the test's temporary folder that is removed with the object.
 class TempFile {
