@@ -5,6 +5,8 @@
 #include "swf/oTag.h"
 #include "tags/AssetTags.h"
 #include "tags/DisplayTags.h"
+#include "tags/MorphShapes.h"
+#include "tags/Shapes.h"
 #include "tags/SpriteTags.h"
 
 namespace trevanne {
@@ -30,8 +32,13 @@ Tag* Make(uint32_t code, Frame* frame) {
       return NewObj<ExportAssetsTag>(frame);
     case TagCode::ImportAssets:
       return NewObj<ImportAssetsTag>(frame);
-    // Characters whose bodies are kept raw behind their ID.
     case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+      return NewObj<DefineShapeTag>(frame, static_cast<uint16_t>(code));
+    case TagCode::DefineMorph:
+      return NewObj<DefineMorphShapeTag>(frame);
+    // Characters whose bodies are kept raw behind their ID.
     case TagCode::DefineBits:
     case TagCode::DefineButton:
     case TagCode::DefineFont:
@@ -39,15 +46,12 @@ Tag* Make(uint32_t code, Frame* frame) {
     case TagCode::DefineSound:
     case TagCode::DefineBitsLossless:
     case TagCode::DefineBitsJpeg2:
-    case TagCode::DefineShape2:
-    case TagCode::DefineShape3:
     case TagCode::DefineText2:
     case TagCode::DefineButton2:
     case TagCode::DefineBitsJpeg3:
     case TagCode::DefineBitsLossless2:
     case TagCode::DefineEditText:
     case TagCode::DefineMovie:
-    case TagCode::DefineMorph:
     case TagCode::DefineFont2:
     case TagCode::VideoStream:
       return NewObj<oGenericChrTag>(frame);
