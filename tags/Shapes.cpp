@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
@@ -21,12 +23,59 @@ int IndexBits(int32_t index) { return CalcMinBits(static_cast<uint32_t>(index), 
 // The width of signed fields that share one count field: CalcMinBits, or, only when that is
 // more than the field allows, the exact width of the values; 0 when even that does not fit.
 int SignedWidth(std::initializer_list<int32_t> values, int minBits, int maxBits) {
-  int bits = minBits;
-  for (int32_t v : values) bits = std::max(bits, CalcMinBits(v, true));
+  // The widest value is the one of greatest magnitude.
+  uint32_t magnitude = 0;
+  for (int32_t v : values) magnitude = std::max(magnitude, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
+  int bits = std::max(minBits, CalcMinBits(magnitude, true));
   if (bits <= maxBits) return bits;
   bits = minBits;
   for (int32_t v : values) bits = std::max(bits, ExactSignedBits(v));
   return bits <= maxBits ? bits : 0;
+}
+
+// Bit fields gathered into as few stream writes as they fit into.
+class BitPacker {
+ public:
+  explicit BitPacker(SwfStream& s) : s_(s) {}
+  BitPacker& Put(uint32_t value, int n) {
+    if (bits_ + n > 64) Flush();
+    acc_ = acc_ << n | (value & ((uint64_t{1} << n) - 1));
+    bits_ += n;
+    return *this;
+  }
+  void Flush() {
+    if (bits_ > 32) {
+      bits_ -= 32;
+      s_.WriteNBits(static_cast<uint32_t>(acc_ >> bits_), 32);
+    }
+    if (bits_ > 0) s_.WriteNBits(static_cast<uint32_t>(acc_), bits_);
+    acc_ = 0;
+    bits_ = 0;
+  }
+
+ private:
+  SwfStream& s_;
+  uint64_t acc_ = 0;
+  int bits_ = 0;
+};
+
+int32_t SignExtend(uint32_t raw, int n) {
+  if (n <= 0) return 0;
+  if (n >= 32) return static_cast<int32_t>(raw);
+  const uint32_t sign = 1u << (n - 1);
+  return static_cast<int32_t>(((raw & ((sign << 1) - 1)) ^ sign) - sign);
+}
+
+// Two signed fields of n bits, read in one go when they fit.
+void ReadSignedPair(SwfStream& s, int n, int32_t& a, int32_t& b) {
+  if (2 * n > 32) {
+    a = s.ReadSBits(n);
+    b = s.ReadSBits(n);
+    return;
+  }
+  const uint32_t raw = s.ReadUBits(2 * n);
+  a = SignExtend(raw >> n, n);
+  b = SignExtend(raw, n);
 }
 
 void WriteStyleBits(SwfStream& s, int fillBits, int lineBits) {
@@ -409,6 +458,106 @@ void FillStyleXList::Dump(DumpWriter& w) const {
   w.End();
 }
 
+// ---- record memory ----
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TREVANNE_PLAIN_RECORD_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREVANNE_PLAIN_RECORD_MEMORY 1
+#endif
+#endif
+
+// Records of one size, carved from 64 KB blocks and recycled through a free list; the blocks
+// go back to the system when the last record of that size is freed, so closing a movie
+// returns its memory.
+class RecordPool {
+ public:
+  void* Take(size_t size) {
+    ++live_;
+    if (free_) {
+      Node* node = free_;
+      free_ = node->next;
+      return node;
+    }
+    if (left_ < size) {
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+      next_ = blocks_.back().get();
+      left_ = kBlockBytes;
+    }
+    void* p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+  }
+
+  void Give(void* p) {
+    auto* node = static_cast<Node*>(p);
+    node->next = free_;
+    free_ = node;
+    if (--live_ == 0) {
+      blocks_.clear();
+      free_ = nullptr;
+      next_ = nullptr;
+      left_ = 0;
+    }
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static constexpr size_t kBlockBytes = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  Node* free_ = nullptr;
+  std::byte* next_ = nullptr;
+  size_t left_ = 0;
+  size_t live_ = 0;
+};
+
+constexpr size_t kRecordAlign = 16;
+constexpr size_t kPooledSizes = 16;  // records up to 256 bytes
+
+size_t RoundedSize(size_t size) { return (size + kRecordAlign - 1) / kRecordAlign * kRecordAlign; }
+
+// Never destroyed: records of movies that outlive the statics are freed into it at exit.
+RecordPool* const recordPools = new RecordPool[kPooledSizes + 1];
+
+RecordPool& PoolFor(size_t rounded) { return recordPools[rounded / kRecordAlign]; }
+
+bool Pooled(size_t rounded) {
+#ifdef TREVANNE_PLAIN_RECORD_MEMORY
+  (void)rounded;
+  return false;
+#else
+  return rounded / kRecordAlign <= kPooledSizes;
+#endif
+}
+
+}  // namespace
+
+void* ShapeRec::operator new(size_t size) {
+  const size_t rounded = RoundedSize(size);
+  return Pooled(rounded) ? PoolFor(rounded).Take(rounded) : ::operator new(size);
+}
+
+void* ShapeRec::operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void ShapeRec::operator delete(void* p, size_t size) noexcept {
+  if (!p) return;
+  const size_t rounded = RoundedSize(size);
+  if (Pooled(rounded)) PoolFor(rounded).Give(p);
+  else ::operator delete(p);
+}
+
 // ---- style change records ----
 
 StyleChangeRec::StyleChangeRec(bool withAlpha) : WithAlpha(withAlpha) {
@@ -434,14 +583,15 @@ LineStyleXList& StyleChangeRec::NewLineStyles() {
   return *newLines_;
 }
 
-void StyleChangeRec::ImportFrom(SwfStream& s, ShapeReadState& state) {
+void ShapeRec::ImportFrom(SwfStream& s, ShapeReadState& state) { ImportFrom(s, state, s.ReadUBits(6)); }
+
+void StyleChangeRec::ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) {
   Clear();
-  if (s.ReadBit()) Warning("StyleChangeRec.ImportFrom:unexpected value");
-  Flags = static_cast<uint8_t>(s.ReadUBits(5));
+  if (head & 0x20) Warning("StyleChangeRec.ImportFrom:unexpected value");
+  Flags = static_cast<uint8_t>(head & 0x1F);
   if (Has(MoveTo)) {
     ReadMoveBits = static_cast<uint8_t>(s.ReadUBits(5));
-    MoveDeltaX = s.ReadSBits(ReadMoveBits);
-    MoveDeltaY = s.ReadSBits(ReadMoveBits);
+    ReadSignedPair(s, ReadMoveBits, MoveDeltaX, MoveDeltaY);
   }
   if (Has(HasFillStyle0)) FillStyle0 = static_cast<int32_t>(s.ReadUBits(state.FillBits));
   if (Has(HasFillStyle1)) FillStyle1 = static_cast<int32_t>(s.ReadUBits(state.FillBits));
@@ -457,17 +607,18 @@ void StyleChangeRec::ImportFrom(SwfStream& s, ShapeReadState& state) {
 
 void StyleChangeRec::ExportTo(SwfStream& s, ShapeWriteState& state) {
   const uint8_t flags = state.Outline ? Flags | HasLineStyle : Flags;
-  s.WriteNBits(flags, 6);  // the type bit 0, then the flags
+  BitPacker bits(s);
+  bits.Put(flags, 6);  // the type bit 0, then the flags
   if (flags & MoveTo) {
     const int n = SignedWidth({MoveDeltaX, MoveDeltaY}, 0, kMaxMoveBits);
     if (n == 0) CriticalError("StyleChangeRec.ExportTo:nbits>31");
-    s.WriteNBits(static_cast<uint32_t>(n), 5);
-    s.WriteNBits(static_cast<uint32_t>(MoveDeltaX), n);
-    s.WriteNBits(static_cast<uint32_t>(MoveDeltaY), n);
+    bits.Put(static_cast<uint32_t>(n), 5);
+    bits.Put(static_cast<uint32_t>(MoveDeltaX), n).Put(static_cast<uint32_t>(MoveDeltaY), n);
   }
-  if (flags & HasFillStyle0) s.WriteNBits(state.Outline ? 0 : FillStyle0, state.FillBits);
-  if (flags & HasFillStyle1) s.WriteNBits(state.Outline ? 0 : FillStyle1, state.FillBits);
-  if (flags & HasLineStyle) s.WriteNBits(state.Outline ? 1 : LineStyle, state.LineBits);
+  if (flags & HasFillStyle0) bits.Put(state.Outline ? 0 : FillStyle0, state.FillBits);
+  if (flags & HasFillStyle1) bits.Put(state.Outline ? 0 : FillStyle1, state.FillBits);
+  if (flags & HasLineStyle) bits.Put(state.Outline ? 1 : LineStyle, state.LineBits);
+  bits.Flush();
   if (flags & HasNewStylesFlag) ExportNewStyles(s, state);
 }
 
@@ -529,15 +680,14 @@ void StraightEdgeRec::Clear() {
   ReadBits = 0;
 }
 
-void StraightEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&) {
+void StraightEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
   Clear();
-  if (s.ReadUBits(2) != 3) Warning("StraightEdgeRec.ImportFrom:unexpected value");
-  const int n = static_cast<int>(s.ReadUBits(4)) + 2;
+  if (head >> 4 != 3) Warning("StraightEdgeRec.ImportFrom:unexpected value");
+  const int n = static_cast<int>(head & 15) + 2;
   ReadBits = static_cast<uint8_t>(n);
   GeneralLine = s.ReadBit();
   if (GeneralLine) {
-    DeltaX = s.ReadSBits(n);
-    DeltaY = s.ReadSBits(n);
+    ReadSignedPair(s, n, DeltaX, DeltaY);
     return;
   }
   Vertical = s.ReadBit();
@@ -549,15 +699,11 @@ void StraightEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
   const int n = GeneralLine ? SignedWidth({DeltaX, DeltaY}, 2, kMaxEdgeBits)
                             : SignedWidth({Vertical ? DeltaY : DeltaX}, 2, kMaxEdgeBits);
   if (n == 0) CriticalError("StraightEdgeRecord.ExportTo:nbits>17");
-  // The type bits 1 1, NumBits and the general-line flag in one go.
-  s.WriteNBits(static_cast<uint32_t>(0x60 | (n - 2) << 1 | (GeneralLine ? 1 : 0)), 7);
-  if (GeneralLine) {
-    s.WriteNBits(static_cast<uint32_t>(DeltaX), n);
-    s.WriteNBits(static_cast<uint32_t>(DeltaY), n);
-  } else {
-    s.WriteBit(Vertical);
-    s.WriteNBits(static_cast<uint32_t>(Vertical ? DeltaY : DeltaX), n);
-  }
+  BitPacker bits(s);
+  bits.Put(static_cast<uint32_t>(0x60 | (n - 2) << 1 | (GeneralLine ? 1 : 0)), 7);  // types 1 1
+  if (GeneralLine) bits.Put(static_cast<uint32_t>(DeltaX), n).Put(static_cast<uint32_t>(DeltaY), n);
+  else bits.Put(Vertical, 1).Put(static_cast<uint32_t>(Vertical ? DeltaY : DeltaX), n);
+  bits.Flush();
 }
 
 void StraightEdgeRec::Dump(DumpWriter& w) const {
@@ -573,24 +719,24 @@ void CurvedEdgeRec::Clear() {
   ReadBits = 0;
 }
 
-void CurvedEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&) {
+void CurvedEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
   Clear();
-  if (s.ReadUBits(2) != 2) Warning("CurvedEdgeRec.ImportFrom:unexpected value");
-  const int n = static_cast<int>(s.ReadUBits(4)) + 2;
+  if (head >> 4 != 2) Warning("CurvedEdgeRec.ImportFrom:unexpected value");
+  const int n = static_cast<int>(head & 15) + 2;
   ReadBits = static_cast<uint8_t>(n);
-  ControlDeltaX = s.ReadSBits(n);
-  ControlDeltaY = s.ReadSBits(n);
-  AnchorDeltaX = s.ReadSBits(n);
-  AnchorDeltaY = s.ReadSBits(n);
+  ReadSignedPair(s, n, ControlDeltaX, ControlDeltaY);
+  ReadSignedPair(s, n, AnchorDeltaX, AnchorDeltaY);
 }
 
 void CurvedEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
   const int n =
       SignedWidth({ControlDeltaX, ControlDeltaY, AnchorDeltaX, AnchorDeltaY}, 2, kMaxEdgeBits);
   if (n == 0) CriticalError("CurvedEdgeRecord.Exportto:nbits>17");
-  s.WriteNBits(static_cast<uint32_t>(0x20 | (n - 2)), 6);  // the type bits 1 0 and NumBits
+  BitPacker bits(s);
+  bits.Put(static_cast<uint32_t>(0x20 | (n - 2)), 6);  // the type bits 1 0 and NumBits
   for (int32_t v : {ControlDeltaX, ControlDeltaY, AnchorDeltaX, AnchorDeltaY})
-    s.WriteNBits(static_cast<uint32_t>(v), n);
+    bits.Put(static_cast<uint32_t>(v), n);
+  bits.Flush();
 }
 
 void CurvedEdgeRec::Dump(DumpWriter& w) const {
@@ -609,6 +755,7 @@ namespace {
 void RaiseForSegment(const std::vector<oBaseObj*>& records, size_t from, size_t end,
                      int& fillBits, int& lineBits) {
   for (size_t i = from; i < end; ++i) {
+    if (records[i]->ObjectID != ObjID::StyleChangeRec) continue;  // edges have no style indices
     const auto* rec = static_cast<const ShapeRec*>(records[i]);
     rec->UpdateStyleBits(fillBits, lineBits);
     if (rec->HasNewStyles()) return;
@@ -634,9 +781,8 @@ void ShapeX::ImportFrom(SwfStream& s, Dict* dict) {
 
 void ShapeX::ImportRecords(SwfStream& s, ShapeReadState& state, const char* errorQuestion) {
   for (;;) {
-    const uint32_t head = s.ExamineNBits(6);
+    const uint32_t head = s.ReadUBits(6);
     if (head == 0) {
-      s.ReadUBits(6);
       s.ByteAlign();
       return;
     }
@@ -644,7 +790,7 @@ void ShapeX::ImportRecords(SwfStream& s, ShapeReadState& state, const char* erro
     if (!(head & 0x20)) rec = NewObj<StyleChangeRec>(nullptr, WithAlpha);
     else if (head & 0x10) rec = NewObj<StraightEdgeRec>(nullptr);
     else rec = NewObj<CurvedEdgeRec>(nullptr);
-    ReadListItem(*this, rec, errorQuestion, [&](ShapeRec& r) { r.ImportFrom(s, state); });
+    ReadListItem(*this, rec, errorQuestion, [&](ShapeRec& r) { r.ImportFrom(s, state, head); });
   }
 }
 
@@ -660,7 +806,7 @@ void ShapeX::ExportRecords(SwfStream& s, ShapeWriteState& state, int32_t limit) 
   const size_t n = limit < 0 ? records.size() : std::min(records.size(), static_cast<size_t>(limit));
   for (size_t i = 0; i < n; ++i) {
     auto* rec = static_cast<ShapeRec*>(records[i]);
-    if (rec->HasNewStyles() && !state.Outline) {
+    if (rec->ObjectID == ObjID::StyleChangeRec && rec->HasNewStyles() && !state.Outline) {
       state.NextFillBits = state.NextLineBits = 0;
       RaiseForSegment(records, i + 1, n, state.NextFillBits, state.NextLineBits);
     }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "core/ErrorManager.h"
@@ -225,7 +227,15 @@ struct ShapeWriteState {
 
 class ShapeRec : public oBaseObj {
  public:
-  virtual void ImportFrom(SwfStream& s, ShapeReadState& state) = 0;
+  // A large movie holds millions of records: they are carved from blocks of their own.
+  static void* operator new(size_t size);
+  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* p, size_t size) noexcept;
+
+  // Reads the record, its first six bits (the type bits and what follows them) included.
+  void ImportFrom(SwfStream& s, ShapeReadState& state);
+  // Reads the record whose first six bits the shape has read already.
+  virtual void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) = 0;
   virtual void ExportTo(SwfStream& s, ShapeWriteState& state) = 0;
   // Raises the bits to what the record's style indices need (edges need none).
   virtual void UpdateStyleBits(int& /*fillBits*/, int& /*lineBits*/) const {}
@@ -258,7 +268,8 @@ class StyleChangeRec : public ShapeRec {
   FillStyleXList& NewFillStyles();
   LineStyleXList& NewLineStyles();
 
-  void ImportFrom(SwfStream& s, ShapeReadState& state) override;
+  using ShapeRec::ImportFrom;
+  void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) override;
   void ExportTo(SwfStream& s, ShapeWriteState& state) override;
   void UpdateStyleBits(int& fillBits, int& lineBits) const override;
   bool HasNewStyles() const override { return Has(HasNewStylesFlag); }
@@ -280,7 +291,8 @@ class StraightEdgeRec : public ShapeRec {
 
   StraightEdgeRec() { ObjectID = ObjID::StraightEdgeRec; }
   void Clear() override;
-  void ImportFrom(SwfStream& s, ShapeReadState& state) override;
+  using ShapeRec::ImportFrom;
+  void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) override;
   void ExportTo(SwfStream& s, ShapeWriteState& state) override;
   void Dump(DumpWriter& w) const override;
 };
@@ -293,7 +305,8 @@ class CurvedEdgeRec : public ShapeRec {
 
   CurvedEdgeRec() { ObjectID = ObjID::CurvedEdgeRec; }
   void Clear() override;
-  void ImportFrom(SwfStream& s, ShapeReadState& state) override;
+  using ShapeRec::ImportFrom;
+  void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) override;
   void ExportTo(SwfStream& s, ShapeWriteState& state) override;
   void Dump(DumpWriter& w) const override;
 };
