@@ -23,7 +23,11 @@ HeadlessPlatform quietHost(/*quiet=*/true);
 test::Shape RandomShape(std::mt19937& random, int edges) {
   const auto delta = [&] { return static_cast<int32_t>(random() % 4001) - 2000; };
   test::Shape shape;
-  shape.fill(test::Solid(random() & 0xFFFFFF, 0xFF)).line(20, 0x000000).moveTo(0, 0).fill0(1).lineStyle(1);
+  shape.fill(test::Solid(random() & 0xFFFFFF, 0xFF))
+      .line(20, 0x000000)
+      .moveTo(0, 0)
+      .fill0(1)
+      .lineStyle(1);
   int32_t x = 0, y = 0;
   for (int i = 0; i < edges; ++i) {
     if (i % 4 == 3) {
@@ -49,7 +53,8 @@ const ShapeMovie& ManyShapes() {
     ShapeMovie m;
     test::Movie builder;
     for (int id = 1; id <= 5000; ++id) {
-      const ByteVec record = test::TagRecord(32, RandomShape(random, 200).tagBody(static_cast<uint16_t>(id), 3));
+      const ByteVec record =
+          test::TagRecord(32, RandomShape(random, 200).tagBody(static_cast<uint16_t>(id), 3));
       m.shapeBytes += static_cast<int64_t>(record.size());
       builder.rawTags(record);
     }
@@ -126,12 +131,21 @@ ByteVec PlacedBitmapShapes(int characters) {
   for (int i = 0; i < shapes; ++i) {
     const uint16_t bitmap = static_cast<uint16_t>(2 * i + 1);
     builder.tag(20, Bytes().u16(bitmap).u8(3).u16(1).u16(1).u8(0).fill(8, 0x55));
-    builder.tag(22, test::Shape().fill(test::BitmapFill(bitmap)).moveTo(0, 0).fill0(1).lineTo(20, 0)
-                        .lineTo(20, 20).lineTo(0, 0).tagBody(static_cast<uint16_t>(bitmap + 1), 2));
+    builder.tag(22, test::Shape()
+                        .fill(test::BitmapFill(bitmap))
+                        .moveTo(0, 0)
+                        .fill0(1)
+                        .lineTo(20, 0)
+                        .lineTo(20, 20)
+                        .lineTo(0, 0)
+                        .tagBody(static_cast<uint16_t>(bitmap + 1), 2));
   }
   int frames = 0;
   for (int i = 0; i < shapes; ++i) {
-    builder.tag(26, Bytes().u8(0x06).u16(static_cast<uint16_t>(i % 100 + 1)).u16(static_cast<uint16_t>(2 * i + 2))
+    builder.tag(26, Bytes()
+                        .u8(0x06)
+                        .u16(static_cast<uint16_t>(i % 100 + 1))
+                        .u16(static_cast<uint16_t>(2 * i + 2))
                         .add(test::TranslateMatrix(i, i)));
     if (i % 100 == 99 || i == shapes - 1) builder.showFrame(), ++frames;
   }
@@ -149,11 +163,16 @@ void BM_DependencyExport(benchmark::State& state) {
     benchmark::DoNotOptimize(out.Size());
   }
   state.SetComplexityN(characters);
-  state.counters["characters/s"] =
-      benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["characters/s"] = benchmark::Counter(
+      static_cast<double>(characters), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_ParseAndReencodeShapes)->ArgName("freeing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ParseAndReencodeShapes)
+    ->ArgName("freeing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_ParseShapes)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_ReencodeShapes)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_DependencyExport)

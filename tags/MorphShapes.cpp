@@ -19,7 +19,9 @@ MorphFillStyle* MakeMorphFillStyle(FillKind kind, uint8_t type) {
   return NewObj<MFSBitmap>(nullptr, type);
 }
 
-std::string Tween(const std::string& start, const std::string& end) { return start + " -> " + end; }
+std::string Tween(const std::string& start, const std::string& end) {
+  return start + " -> " + end;
+}
 
 void DumpMatrices(DumpWriter& w, const SwfMatrix& start, const SwfMatrix& end) {
   w.Matrix("start matrix", start);
@@ -71,9 +73,10 @@ void MorphLineStyleList::ImportFrom(SwfStream& s) {
   Clear();
   const uint16_t count = ReadStyleCount(s);
   for (int i = 0; i < count; ++i) {
-    ReadListItem(*this, NewObj<MorphLineStyle>(nullptr),
-                 "MorphLineStyleList.ImportFrom:Error importing style",
-                 [&](MorphLineStyle& style) { style.ImportFrom(s); });
+    if (!ReadListItem(s, *this, NewObj<MorphLineStyle>(nullptr),
+                      "MorphLineStyleList.ImportFrom:Error importing style",
+                      [&](MorphLineStyle& style) { style.ImportFrom(s); }))
+      break;
   }
 }
 
@@ -126,9 +129,10 @@ void MorphGradRecList::ImportFrom(SwfStream& s) {
   Clear();
   const uint8_t count = s.ReadByte();
   for (int i = 0; i < count; ++i) {
-    ReadListItem(*this, NewObj<MorphGradRec>(nullptr),
-                 "MorphGradRecList.ImportFrom:error importing Gradient Record",
-                 [&](MorphGradRec& rec) { rec.ImportFrom(s); });
+    if (!ReadListItem(s, *this, NewObj<MorphGradRec>(nullptr),
+                      "MorphGradRecList.ImportFrom:error importing Gradient Record",
+                      [&](MorphGradRec& rec) { rec.ImportFrom(s); }))
+      break;
   }
 }
 
@@ -148,7 +152,9 @@ void MorphGradRecList::Dump(DumpWriter& w) const {
 
 // ---- fill styles ----
 
-MorphFillStyle::MorphFillStyle(uint8_t type) : Type(type) { ObjectID = ObjID::MorphFillStyle; }
+MorphFillStyle::MorphFillStyle(uint8_t type) : Type(type) {
+  ObjectID = ObjID::MorphFillStyle;
+}
 
 void MorphFillStyle::ImportFrom(SwfStream& s, Dict* dict) {
   Clear();
@@ -182,7 +188,8 @@ void MFSSolid::ExportBodyTo(SwfStream& s) {
 }
 
 void MFSSolid::Dump(DumpWriter& w, const std::string& name) const {
-  w.Field(name, FillTypeName(Kind(), Type) + " " + Tween(ColorText(StartColor), ColorText(EndColor)));
+  w.Field(name,
+          FillTypeName(Kind(), Type) + " " + Tween(ColorText(StartColor), ColorText(EndColor)));
 }
 
 MFSGradient::MFSGradient(uint8_t type) : MorphFillStyle(type) {
@@ -241,7 +248,9 @@ void MFSBitmap::ExportBodyTo(SwfStream& s) {
   EndMatrix.ExportTo(s);
 }
 
-void MFSBitmap::ExportPreTagsTo(SwfStream& s) { Bitmap.ExportDependency(BitmapDict, s); }
+void MFSBitmap::ExportPreTagsTo(SwfStream& s) {
+  Bitmap.ExportDependency(BitmapDict, s);
+}
 
 void MFSBitmap::Dump(DumpWriter& w, const std::string& name) const {
   w.Begin(name + ": " + FillTypeName(Kind(), Type));
@@ -262,9 +271,10 @@ void MorphFillStyleList::ImportFrom(SwfStream& s, Dict* dict) {
     const uint8_t type = s.ExamineByte();
     const FillKind kind = ChooseFillKind(type, "MorphFillStyleList.ImportFrom:unknown type",
                                          "MorphFillStyleList.ImportFrom:totally unknown type");
-    ReadListItem(*this, MakeMorphFillStyle(kind, type),
-                 "MorphFillStyleList.ImportFrom:error importing style",
-                 [&](MorphFillStyle& style) { style.ImportFrom(s, dict); });
+    if (!ReadListItem(s, *this, MakeMorphFillStyle(kind, type),
+                      "MorphFillStyleList.ImportFrom:error importing style",
+                      [&](MorphFillStyle& style) { style.ImportFrom(s, dict); }))
+      break;
   }
 }
 

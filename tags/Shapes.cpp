@@ -18,14 +18,18 @@ constexpr int kMaxEdgeBits = 17;
 constexpr int kMaxMoveBits = 31;
 constexpr int kMaxStyleBits = 15;
 
-int IndexBits(int32_t index) { return CalcMinBits(static_cast<uint32_t>(index), false); }
+int IndexBits(int32_t index) {
+  return CalcMinBits(static_cast<uint32_t>(index), false);
+}
 
 // The width of signed fields that share one count field: CalcMinBits, or, only when that is
 // more than the field allows, the exact width of the values; 0 when even that does not fit.
 int SignedWidth(std::initializer_list<int32_t> values, int minBits, int maxBits) {
   // The widest value is the one of greatest magnitude.
   uint32_t magnitude = 0;
-  for (int32_t v : values) magnitude = std::max(magnitude, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
+  for (int32_t v : values)
+    magnitude =
+        std::max(magnitude, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
   int bits = std::max(minBits, CalcMinBits(magnitude, true));
   if (bits <= maxBits) return bits;
   bits = minBits;
@@ -200,7 +204,9 @@ std::string FillTypeName(FillKind kind, uint8_t type) {
     default:
       break;
   }
-  const char* name = kind == FillKind::Solid ? "solid" : kind == FillKind::Gradient ? "gradient" : "bitmap";
+  const char* name = kind == FillKind::Solid      ? "solid"
+                     : kind == FillKind::Gradient ? "gradient"
+                                                  : "bitmap";
   return std::string(name) + " (type " + Hex2(type) + ")";
 }
 
@@ -264,9 +270,10 @@ void LineStyleXList::ImportFrom(SwfStream& s) {
   Clear();
   const uint16_t count = ReadStyleCount(s);
   for (int i = 0; i < count; ++i) {
-    ReadListItem(*this, NewObj<LineStyleX>(nullptr, WithAlpha),
-                 "LineStyleXList.ImportFrom:Error importing style",
-                 [&](LineStyleX& style) { style.ImportFrom(s); });
+    if (!ReadListItem(s, *this, NewObj<LineStyleX>(nullptr, WithAlpha),
+                      "LineStyleXList.ImportFrom:Error importing style",
+                      [&](LineStyleX& style) { style.ImportFrom(s); }))
+      break;
   }
 }
 
@@ -321,9 +328,10 @@ void GradRecXList::ImportFrom(SwfStream& s) {
   Clear();
   const uint8_t count = s.ReadByte();
   for (int i = 0; i < count; ++i) {
-    ReadListItem(*this, NewObj<GradRecX>(nullptr, WithAlpha),
-                 "GradRecXList.ImportFrom:error importing Gradient Record",
-                 [&](GradRecX& rec) { rec.ImportFrom(s); });
+    if (!ReadListItem(s, *this, NewObj<GradRecX>(nullptr, WithAlpha),
+                      "GradRecXList.ImportFrom:error importing Gradient Record",
+                      [&](GradRecX& rec) { rec.ImportFrom(s); }))
+      break;
   }
 }
 
@@ -335,7 +343,8 @@ void GradRecXList::ExportTo(SwfStream& s) {
 void GradRecXList::Dump(DumpWriter& w) const {
   for (int32_t i = 1; i <= Count(); ++i) {
     const GradRecX* rec = GetRec(i);
-    w.Field("stop " + std::to_string(i), "ratio " + std::to_string(rec->Ratio) + " " + ColorText(rec->Color));
+    w.Field("stop " + std::to_string(i),
+            "ratio " + std::to_string(rec->Ratio) + " " + ColorText(rec->Color));
   }
 }
 
@@ -360,17 +369,24 @@ FSSolid::FSSolid(bool withAlpha, uint8_t type) : FillStyle(withAlpha, type), Col
   Color.Parent = this;
 }
 
-void FSSolid::Clear() { Color.Clear(); }
+void FSSolid::Clear() {
+  Color.Clear();
+}
 
-void FSSolid::ImportBodyFrom(SwfStream& s, Dict*) { Color.ImportFrom(s); }
+void FSSolid::ImportBodyFrom(SwfStream& s, Dict*) {
+  Color.ImportFrom(s);
+}
 
-void FSSolid::ExportBodyTo(SwfStream& s) { Color.ExportTo(s); }
+void FSSolid::ExportBodyTo(SwfStream& s) {
+  Color.ExportTo(s);
+}
 
 void FSSolid::Dump(DumpWriter& w, const std::string& name) const {
   w.Field(name, FillTypeName(Kind(), Type) + " " + ColorText(Color));
 }
 
-FSGradient::FSGradient(bool withAlpha, uint8_t type) : FillStyle(withAlpha, type), Gradient(withAlpha) {
+FSGradient::FSGradient(bool withAlpha, uint8_t type)
+    : FillStyle(withAlpha, type), Gradient(withAlpha) {
   Matrix.Parent = this;
   Gradient.Parent = this;
 }
@@ -397,7 +413,9 @@ void FSGradient::Dump(DumpWriter& w, const std::string& name) const {
   w.End();
 }
 
-FSBitmap::FSBitmap(bool withAlpha, uint8_t type) : FillStyle(withAlpha, type) { Matrix.Parent = this; }
+FSBitmap::FSBitmap(bool withAlpha, uint8_t type) : FillStyle(withAlpha, type) {
+  Matrix.Parent = this;
+}
 
 void FSBitmap::Clear() {
   Bitmap.Reset();
@@ -416,7 +434,9 @@ void FSBitmap::ExportBodyTo(SwfStream& s) {
   Matrix.ExportTo(s);
 }
 
-void FSBitmap::ExportPreTagsTo(SwfStream& s) { Bitmap.ExportDependency(BitmapDict, s); }
+void FSBitmap::ExportPreTagsTo(SwfStream& s) {
+  Bitmap.ExportDependency(BitmapDict, s);
+}
 
 void FSBitmap::Dump(DumpWriter& w, const std::string& name) const {
   w.Begin(name + ": " + FillTypeName(Kind(), Type));
@@ -437,9 +457,10 @@ void FillStyleXList::ImportFrom(SwfStream& s, Dict* dict) {
     const uint8_t type = s.ExamineByte();
     const FillKind kind = ChooseFillKind(type, "FillStyleXList.ImportFrom:unknown type",
                                          "FillStyleXList.ImportFrom:totally unknown type");
-    ReadListItem(*this, MakeFillStyle(kind, WithAlpha, type),
-                 "FillStyleXList.ImportFrom:error importing style",
-                 [&](FillStyle& style) { style.ImportFrom(s, dict); });
+    if (!ReadListItem(s, *this, MakeFillStyle(kind, WithAlpha, type),
+                      "FillStyleXList.ImportFrom:error importing style",
+                      [&](FillStyle& style) { style.ImportFrom(s, dict); }))
+      break;
   }
 }
 
@@ -520,12 +541,16 @@ class RecordPool {
 constexpr size_t kRecordAlign = 16;
 constexpr size_t kPooledSizes = 16;  // records up to 256 bytes
 
-size_t RoundedSize(size_t size) { return (size + kRecordAlign - 1) / kRecordAlign * kRecordAlign; }
+size_t RoundedSize(size_t size) {
+  return (size + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
+}
 
 // Never destroyed: records of movies that outlive the statics are freed into it at exit.
 RecordPool* const recordPools = new RecordPool[kPooledSizes + 1];
 
-RecordPool& PoolFor(size_t rounded) { return recordPools[rounded / kRecordAlign]; }
+RecordPool& PoolFor(size_t rounded) {
+  return recordPools[rounded / kRecordAlign];
+}
 
 bool Pooled(size_t rounded) {
 #ifdef TREVANNE_PLAIN_RECORD_MEMORY
@@ -554,8 +579,10 @@ void* ShapeRec::operator new(size_t size, const std::nothrow_t&) noexcept {
 void ShapeRec::operator delete(void* p, size_t size) noexcept {
   if (!p) return;
   const size_t rounded = RoundedSize(size);
-  if (Pooled(rounded)) PoolFor(rounded).Give(p);
-  else ::operator delete(p);
+  if (Pooled(rounded))
+    PoolFor(rounded).Give(p);
+  else
+    ::operator delete(p);
 }
 
 // ---- style change records ----
@@ -583,7 +610,9 @@ LineStyleXList& StyleChangeRec::NewLineStyles() {
   return *newLines_;
 }
 
-void ShapeRec::ImportFrom(SwfStream& s, ShapeReadState& state) { ImportFrom(s, state, s.ReadUBits(6)); }
+void ShapeRec::ImportFrom(SwfStream& s, ShapeReadState& state) {
+  ImportFrom(s, state, s.ReadUBits(6));
+}
 
 void StyleChangeRec::ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) {
   Clear();
@@ -629,10 +658,14 @@ void StyleChangeRec::ExportNewStyles(SwfStream& s, ShapeWriteState& state) {
     state.FillBits = kOutlineFillBits;
     state.LineBits = kOutlineLineBits;
   } else {
-    if (newFills_) newFills_->ExportTo(s);
-    else s.WriteByte(0);
-    if (newLines_) newLines_->ExportTo(s);
-    else s.WriteByte(0);
+    if (newFills_)
+      newFills_->ExportTo(s);
+    else
+      s.WriteByte(0);
+    if (newLines_)
+      newLines_->ExportTo(s);
+    else
+      s.WriteByte(0);
     state.FillBits = std::max(IndexBits(newFills_ ? newFills_->Count() : 0), state.NextFillBits);
     state.LineBits = std::max(IndexBits(newLines_ ? newLines_->Count() : 0), state.NextLineBits);
   }
@@ -691,8 +724,10 @@ void StraightEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
     return;
   }
   Vertical = s.ReadBit();
-  if (Vertical) DeltaY = s.ReadSBits(n);
-  else DeltaX = s.ReadSBits(n);
+  if (Vertical)
+    DeltaY = s.ReadSBits(n);
+  else
+    DeltaX = s.ReadSBits(n);
 }
 
 void StraightEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
@@ -701,16 +736,21 @@ void StraightEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
   if (n == 0) CriticalError("StraightEdgeRecord.ExportTo:nbits>17");
   BitPacker bits(s);
   bits.Put(static_cast<uint32_t>(0x60 | (n - 2) << 1 | (GeneralLine ? 1 : 0)), 7);  // types 1 1
-  if (GeneralLine) bits.Put(static_cast<uint32_t>(DeltaX), n).Put(static_cast<uint32_t>(DeltaY), n);
-  else bits.Put(Vertical, 1).Put(static_cast<uint32_t>(Vertical ? DeltaY : DeltaX), n);
+  if (GeneralLine)
+    bits.Put(static_cast<uint32_t>(DeltaX), n).Put(static_cast<uint32_t>(DeltaY), n);
+  else
+    bits.Put(Vertical, 1).Put(static_cast<uint32_t>(Vertical ? DeltaY : DeltaX), n);
   bits.Flush();
 }
 
 void StraightEdgeRec::Dump(DumpWriter& w) const {
   std::string text;
-  if (GeneralLine) text = "dx " + std::to_string(DeltaX) + " dy " + std::to_string(DeltaY);
-  else if (Vertical) text = "dy " + std::to_string(DeltaY);
-  else text = "dx " + std::to_string(DeltaX);
+  if (GeneralLine)
+    text = "dx " + std::to_string(DeltaX) + " dy " + std::to_string(DeltaY);
+  else if (Vertical)
+    text = "dy " + std::to_string(DeltaY);
+  else
+    text = "dx " + std::to_string(DeltaX);
   w.Field("line", text + WidthNote(w, "bits", ReadBits));
 }
 
@@ -740,9 +780,9 @@ void CurvedEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
 }
 
 void CurvedEdgeRec::Dump(DumpWriter& w) const {
-  w.Field("curve", "control " + std::to_string(ControlDeltaX) + " " + std::to_string(ControlDeltaY) +
-                       " anchor " + std::to_string(AnchorDeltaX) + " " +
-                       std::to_string(AnchorDeltaY) + WidthNote(w, "bits", ReadBits));
+  w.Field("curve", "control " + std::to_string(ControlDeltaX) + " " +
+                       std::to_string(ControlDeltaY) + " anchor " + std::to_string(AnchorDeltaX) +
+                       " " + std::to_string(AnchorDeltaY) + WidthNote(w, "bits", ReadBits));
 }
 
 // ---- shapes ----
@@ -752,8 +792,8 @@ namespace {
 // Raises the bits to what the records from `from` up to and including the next record with
 // new styles need: those records are written with the same bits (a record with new styles
 // writes its own indices before its new arrays).
-void RaiseForSegment(const std::vector<oBaseObj*>& records, size_t from, size_t end,
-                     int& fillBits, int& lineBits) {
+void RaiseForSegment(const std::vector<oBaseObj*>& records, size_t from, size_t end, int& fillBits,
+                     int& lineBits) {
   for (size_t i = from; i < end; ++i) {
     if (records[i]->ObjectID != ObjID::StyleChangeRec) continue;  // edges have no style indices
     const auto* rec = static_cast<const ShapeRec*>(records[i]);
@@ -787,10 +827,15 @@ void ShapeX::ImportRecords(SwfStream& s, ShapeReadState& state, const char* erro
       return;
     }
     ShapeRec* rec;
-    if (!(head & 0x20)) rec = NewObj<StyleChangeRec>(nullptr, WithAlpha);
-    else if (head & 0x10) rec = NewObj<StraightEdgeRec>(nullptr);
-    else rec = NewObj<CurvedEdgeRec>(nullptr);
-    ReadListItem(*this, rec, errorQuestion, [&](ShapeRec& r) { r.ImportFrom(s, state, head); });
+    if (!(head & 0x20))
+      rec = NewObj<StyleChangeRec>(nullptr, WithAlpha);
+    else if (head & 0x10)
+      rec = NewObj<StraightEdgeRec>(nullptr);
+    else
+      rec = NewObj<CurvedEdgeRec>(nullptr);
+    if (!ReadListItem(s, *this, rec, errorQuestion,
+                      [&](ShapeRec& r) { r.ImportFrom(s, state, head); }))
+      break;
   }
 }
 
@@ -803,7 +848,8 @@ void ShapeX::ExportTo(SwfStream& s, int fillBits, int lineBits) {
 
 void ShapeX::ExportRecords(SwfStream& s, ShapeWriteState& state, int32_t limit) {
   const std::vector<oBaseObj*>& records = Items();
-  const size_t n = limit < 0 ? records.size() : std::min(records.size(), static_cast<size_t>(limit));
+  const size_t n =
+      limit < 0 ? records.size() : std::min(records.size(), static_cast<size_t>(limit));
   for (size_t i = 0; i < n; ++i) {
     auto* rec = static_cast<ShapeRec*>(records[i]);
     if (rec->ObjectID == ObjID::StyleChangeRec && rec->HasNewStyles() && !state.Outline) {
@@ -828,7 +874,9 @@ void ShapeX::DumpRecords(DumpWriter& w) const {
   w.End();
 }
 
-void ShapeX::Dump(DumpWriter& w) const { DumpRecords(w); }
+void ShapeX::Dump(DumpWriter& w) const {
+  DumpRecords(w);
+}
 
 ShapeWithStyle::ShapeWithStyle(bool withAlpha)
     : ShapeX(withAlpha, ObjID::ShapeWithStyle, 256), FillStyles(withAlpha), LineStyles(withAlpha) {
@@ -856,7 +904,8 @@ void ShapeWithStyle::ImportFrom(SwfStream& s, Dict* dict) {
 void ShapeWithStyle::ExportTo(SwfStream& s) {
   FillStyles.ExportTo(s);
   LineStyles.ExportTo(s);
-  ShapeWriteState state{WithAlpha, false, IndexBits(FillStyles.Count()), IndexBits(LineStyles.Count())};
+  ShapeWriteState state{WithAlpha, false, IndexBits(FillStyles.Count()),
+                        IndexBits(LineStyles.Count())};
   RaiseForSegment(Items(), 0, Items().size(), state.FillBits, state.LineBits);
   WriteStyleBits(s, state.FillBits, state.LineBits);
   ExportRecords(s, state, -1);
@@ -918,9 +967,13 @@ void DefineShapeTag::ExportBodyToEx(SwfStream& s, int a, int b) {
   Shape.ExportOutlineTo(s, b);
 }
 
-void DefineShapeTag::ExportPreTagsTo(SwfStream& s) { Shape.ExportPreTagsTo(s); }
+void DefineShapeTag::ExportPreTagsTo(SwfStream& s) {
+  Shape.ExportPreTagsTo(s);
+}
 
-void DefineShapeTag::GetBounds(SwfRect& rect) { rect.CopyFrom(&Bounds); }
+void DefineShapeTag::GetBounds(SwfRect& rect) {
+  rect.CopyFrom(&Bounds);
+}
 
 void DefineShapeTag::DumpBody(DumpWriter& w) {
   w.Rect("bounds", Bounds);

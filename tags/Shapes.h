@@ -4,8 +4,8 @@
 // with-alpha flag, fixed when an object is made, makes every colour below it RGBA.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
@@ -13,6 +13,7 @@
 #include "core/ErrorManager.h"
 #include "core/oObjList.h"
 #include "swf/SwfRecords.h"
+#include "swf/oSwfStream.h"
 #include "swf/oTag.h"
 
 namespace trevanne {
@@ -21,10 +22,9 @@ class Dict;
 class DumpWriter;
 
 namespace ObjID {
-inline constexpr uint8_t LineStyleX = 39, LineStyleXList = 40, FillStyle = 41,
-                         FillStyleXList = 42, GradRecX = 43, GradRecXList = 44,
-                         CurvedEdgeRec = 45, StraightEdgeRec = 46, StyleChangeRec = 47,
-                         ShapeX = 48, ShapeWithStyle = 49;
+inline constexpr uint8_t LineStyleX = 39, LineStyleXList = 40, FillStyle = 41, FillStyleXList = 42,
+                         GradRecX = 43, GradRecXList = 44, CurvedEdgeRec = 45, StraightEdgeRec = 46,
+                         StyleChangeRec = 47, ShapeX = 48, ShapeWithStyle = 49;
 }  // namespace ObjID
 
 // ---- helpers shared with the morph shapes ----
@@ -51,21 +51,23 @@ std::string FillTypeName(FillKind kind, uint8_t type);
 // A colour as the dump shows it inside a line: #RRGGBB, or #RRGGBBAA with alpha.
 std::string ColorText(const SwfColor& color);
 
-// Reads one list item into item (made unowned): on a reading error the item is freed and the
-// user asked whether to go on without it; on success it joins list.
+// Reads one list item into item (made unowned): on success it joins list; on a reading error
+// the item is freed and the user asked whether to go on without it. False when the data ran
+// out with it: the items after it cannot be read either and are not tried.
 template <class T, class Read>
-void ReadListItem(ObjList& list, T* item, const char* question, Read read) {
+bool ReadListItem(SwfStream& s, ObjList& list, T* item, const char* question, Read read) {
   try {
     read(*item);
   } catch (const MyException&) {
     FreeObj(item, nullptr);
     AskContinue(question);
-    return;
+    return !s.AtEnd();
   } catch (...) {
     FreeObj(item, nullptr);
     throw;
   }
   list.AddObj(item);
+  return true;
 }
 
 // Reads a tag body from a copy of its bytes, so that a damaged body can never read into the

@@ -157,11 +157,15 @@ void AddColor(Bytes& out, uint32_t rgb, uint8_t alpha, bool withAlpha) {
   if (withAlpha) out.u8(alpha);
 }
 
-void AddRgba(Bytes& out, uint32_t rgba) { out.u8(rgba >> 24).u8(rgba >> 16).u8(rgba >> 8).u8(rgba); }
+void AddRgba(Bytes& out, uint32_t rgba) {
+  out.u8(rgba >> 24).u8(rgba >> 16).u8(rgba >> 8).u8(rgba);
+}
 
 void AddStyleCount(Bytes& out, size_t n) {
-  if (n >= 255) out.u8(0xFF).u16(static_cast<uint32_t>(n));
-  else out.u8(static_cast<uint32_t>(n));
+  if (n >= 255)
+    out.u8(0xFF).u16(static_cast<uint32_t>(n));
+  else
+    out.u8(static_cast<uint32_t>(n));
 }
 
 }  // namespace
@@ -212,7 +216,9 @@ Fill Linear(std::vector<GradStop> stops, uint8_t type) {
   return f;
 }
 
-Fill Radial(std::vector<GradStop> stops) { return Linear(std::move(stops), 0x12); }
+Fill Radial(std::vector<GradStop> stops) {
+  return Linear(std::move(stops), 0x12);
+}
 
 Fill BitmapFill(uint16_t bitmap, uint8_t type, ByteVec matrix) {
   Fill f;
@@ -235,7 +241,8 @@ Shape& Shape::line(uint16_t width, uint32_t rgb, uint8_t alpha) {
 }
 
 Shape::Record& Shape::change() {
-  if (records_.empty() || records_.back().kind != Record::Change) records_.emplace_back(Record::Change);
+  if (records_.empty() || records_.back().kind != Record::Change)
+    records_.emplace_back(Record::Change);
   return records_.back();
 }
 
@@ -332,8 +339,10 @@ void Shape::encode(Bits& out, bool withAlpha, int fillBits, int lineBits) const 
       const int n = r.general ? SignedWidth({r.v[0], r.v[1]}, 2, 17, widen_)
                               : SignedWidth({vertical ? r.v[1] : r.v[0]}, 2, 17, widen_);
       out.u(3, 2).u(n - 2, 4).bit(r.general);
-      if (r.general) out.s(r.v[0], n).s(r.v[1], n);
-      else out.bit(vertical).s(vertical ? r.v[1] : r.v[0], n);
+      if (r.general)
+        out.s(r.v[0], n).s(r.v[1], n);
+      else
+        out.bit(vertical).s(vertical ? r.v[1] : r.v[0], n);
     } else {
       out.u(0, 1).u(r.flags, 5);
       if (r.flags & 0x01) {
@@ -457,7 +466,14 @@ ByteVec Morph::tagBody(uint16_t id) const {
   AddStyleCount(rest, static_cast<size_t>(lineCount_));
   rest.add(lines_).add(start_.edges(true));
   const uint32_t offset = forceOffset_ ? offset_ : static_cast<uint32_t>(rest.size());
-  return Bytes().u16(id).add(startBounds_).add(endBounds_).u32(offset).add(rest).add(end_.edges(true)).vec();
+  return Bytes()
+      .u16(id)
+      .add(startBounds_)
+      .add(endBounds_)
+      .u32(offset)
+      .add(rest)
+      .add(end_.edges(true))
+      .vec();
 }
 
 namespace {

@@ -122,7 +122,10 @@ struct Line {
 
 class Shape {
  public:
-  Shape& fill(const Fill& f) { fills_.push_back(f); return *this; }
+  Shape& fill(const Fill& f) {
+    fills_.push_back(f);
+    return *this;
+  }
   Shape& line(uint16_t width, uint32_t rgb, uint8_t alpha = 255);
   // Style changes: consecutive calls make one record, up to the next edge.
   Shape& moveTo(int32_t x, int32_t y);
@@ -135,7 +138,10 @@ class Shape {
   // A general line with exactly these deltas, also when one of them is 0.
   Shape& edge(int32_t dx, int32_t dy);
   Shape& curveTo(int32_t cx, int32_t cy, int32_t ax, int32_t ay);
-  Shape& widen(int bits) { widen_ = bits; return *this; }
+  Shape& widen(int bits) {
+    widen_ = bits;
+    return *this;
+  }
 
   // SHAPEWITHSTYLE of DefineShape `version` (1, 2 or 3; 3 has RGBA colours).
   ByteVec bytes(int version) const;
@@ -191,14 +197,27 @@ MorphFill MorphBitmap(uint16_t bitmap, uint8_t type = 0x41);
 
 class Morph {
  public:
-  Morph& fill(const MorphFill& f) { fills_.push_back(f); return *this; }
+  Morph& fill(const MorphFill& f) {
+    fills_.push_back(f);
+    return *this;
+  }
   Morph& line(uint16_t startWidth, uint16_t endWidth, uint32_t startRgba, uint32_t endRgba);
   Morph& startBounds(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
   Morph& endBounds(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
-  Morph& startEdges(const Shape& s) { start_ = s; return *this; }
-  Morph& endEdges(const Shape& s) { end_ = s; return *this; }
+  Morph& startEdges(const Shape& s) {
+    start_ = s;
+    return *this;
+  }
+  Morph& endEdges(const Shape& s) {
+    end_ = s;
+    return *this;
+  }
   // Stores this offset in place of the right one.
-  Morph& offset(uint32_t value) { offset_ = value; forceOffset_ = true; return *this; }
+  Morph& offset(uint32_t value) {
+    offset_ = value;
+    forceOffset_ = true;
+    return *this;
+  }
   ByteVec tagBody(uint16_t id) const;
 
  private:

@@ -63,11 +63,14 @@ TEST_F(SwfStreamTest, BitFieldsWrittenInsideTheDataReplaceOnlyTheirBits) {
         s.ReadUBits(offset);
         s.WriteNBits(0, n);
         const size_t end = static_cast<size_t>(offset + n);
-        ASSERT_EQ(static_cast<size_t>(s.Size()), std::max(bytes, (end + 7) / 8)) << offset << "/" << n;
+        ASSERT_EQ(static_cast<size_t>(s.Size()), std::max(bytes, (end + 7) / 8))
+            << offset << "/" << n;
         for (size_t bit = 0; bit < static_cast<size_t>(s.Size()) * 8; ++bit) {
           const bool set = s.Data()[bit / 8] & (0x80 >> bit % 8);
-          const bool expected = bit < static_cast<size_t>(offset) || (bit >= end && bit < bytes * 8);
-          ASSERT_EQ(set, expected) << bytes << " bytes, offset " << offset << ", width " << n << ", bit " << bit;
+          const bool expected =
+              bit < static_cast<size_t>(offset) || (bit >= end && bit < bytes * 8);
+          ASSERT_EQ(set, expected)
+              << bytes << " bytes, offset " << offset << ", width " << n << ", bit " << bit;
         }
       }
     }

@@ -66,7 +66,8 @@ TEST_F(MorphShapesTest, FillStylesBothDirections) {
     list.ImportFrom(s, &dict);
     EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
     EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
-    EXPECT_EQ(platform.questions, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
+    EXPECT_EQ(platform.questions,
+              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
         << c.name;
   }
 }
@@ -91,9 +92,20 @@ Morph Tween() {
       .line(20, 60, 0x000000FF, 0xFF000080)
       .startBounds(0, 100, 0, 100)
       .endBounds(-50, 50, -20, 300)
-      .startEdges(Shape().moveTo(0, 0).fill0(1).fill1(2).lineStyle(1).lineTo(100, 0).lineTo(100, 100)
-                      .curveTo(50, 150, 0, 100).lineTo(0, 0))
-      .endEdges(Shape().moveTo(-50, -20).lineTo(50, -20).lineTo(50, 300).curveTo(0, 250, -50, 300)
+      .startEdges(Shape()
+                      .moveTo(0, 0)
+                      .fill0(1)
+                      .fill1(2)
+                      .lineStyle(1)
+                      .lineTo(100, 0)
+                      .lineTo(100, 100)
+                      .curveTo(50, 150, 0, 100)
+                      .lineTo(0, 0))
+      .endEdges(Shape()
+                    .moveTo(-50, -20)
+                    .lineTo(50, -20)
+                    .lineTo(50, 300)
+                    .curveTo(0, 250, -50, 300)
                     .lineTo(-50, -20));
 }
 
@@ -139,10 +151,19 @@ TEST_F(MorphShapesTest, TheOffsetIsIgnoredOnReadingAndRecomputedOnWriting) {
   EXPECT_EQ(wrong->BodyBytes(), right);
 
   Morph wide = Tween();
-  wide.startEdges(Shape().moveTo(0, 0).fill0(1).fill1(2).lineStyle(1).lineTo(100, 0).lineTo(100, 100)
-                      .curveTo(50, 150, 0, 100).lineTo(0, 0).widen(3));
+  wide.startEdges(Shape()
+                      .moveTo(0, 0)
+                      .fill0(1)
+                      .fill1(2)
+                      .lineStyle(1)
+                      .lineTo(100, 0)
+                      .lineTo(100, 100)
+                      .curveTo(50, 150, 0, 100)
+                      .lineTo(0, 0)
+                      .widen(3));
   test::TagPtr fromWide = test::ReadTag(dict, TagCode::DefineMorph, wide.tagBody(7));
-  EXPECT_EQ(test::DumpOf(*fromWide), test::DumpOf(*test::ReadTag(dict, TagCode::DefineMorph, right)));
+  EXPECT_EQ(test::DumpOf(*fromWide),
+            test::DumpOf(*test::ReadTag(dict, TagCode::DefineMorph, right)));
   EXPECT_EQ(fromWide->BodyBytes(), right);
 }
 
@@ -150,7 +171,8 @@ TEST_F(MorphShapesTest, EmptyStartEdgesGiveAnOffsetOfFour) {
   test::TagPtr tag = test::ReadTag(dict, TagCode::DefineMorph, Morph().tagBody(1));
   const ByteVec rect = test::MinRect(0, 0, 0, 0);
   // Two style counts, the bit counts and the end record.
-  EXPECT_EQ(tag->BodyBytes(), Bytes().u16(1).add(rect).add(rect).u32(4).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).vec());
+  EXPECT_EQ(tag->BodyBytes(),
+            Bytes().u16(1).add(rect).add(rect).u32(4).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).vec());
 }
 
 TEST_F(MorphShapesTest, CountsUseTheEscapeAndTheirLimits) {
@@ -186,12 +208,27 @@ TEST_F(MorphShapesTest, DamagedStylesAskAndDropTheItem) {
     ByteVec bytes;
     std::vector<std::string> questions;
   } cases[] = {
-      {[this](SwfStream& s) { MorphFillStyleList l; l.ImportFrom(s, &dict); return l.Count(); },
-       Bytes{2, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x00, 1}, {"MorphFillStyleList.ImportFrom: error importing style"}},
-      {[](SwfStream& s) { MorphLineStyleList l; l.ImportFrom(s); return l.Count(); },
-       Bytes().u8(2).fill(12, 1).u8(1), {"MorphLineStyleList.ImportFrom: Error importing style"}},
-      {[](SwfStream& s) { MorphGradRecList l; l.ImportFrom(s); return l.Count(); },
-       Bytes().u8(2).fill(10, 1).u8(1), {"MorphGradRecList.ImportFrom: error importing Gradient Record"}},
+      {[this](SwfStream& s) {
+         MorphFillStyleList l;
+         l.ImportFrom(s, &dict);
+         return l.Count();
+       },
+       Bytes{2, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x00, 1},
+       {"MorphFillStyleList.ImportFrom: error importing style"}},
+      {[](SwfStream& s) {
+         MorphLineStyleList l;
+         l.ImportFrom(s);
+         return l.Count();
+       },
+       Bytes().u8(2).fill(12, 1).u8(1),
+       {"MorphLineStyleList.ImportFrom: Error importing style"}},
+      {[](SwfStream& s) {
+         MorphGradRecList l;
+         l.ImportFrom(s);
+         return l.Count();
+       },
+       Bytes().u8(2).fill(10, 1).u8(1),
+       {"MorphGradRecList.ImportFrom: error importing Gradient Record"}},
   };
   for (const auto& c : cases) {
     platform.questions.clear();
@@ -216,13 +253,19 @@ TEST_F(MorphShapesTest, BoundsAreTheUnionOfStartAndEnd) {
 
 test::Movie BitmapAndMorph(bool bitmapFirst) {
   const ByteVec bitmap = Bytes().u16(5).u8(3).u16(1).u16(1).u8(0).u8(0).vec();
-  const ByteVec morph = Morph().fill(test::MorphBitmap(5)).startEdges(Shape().moveTo(0, 0).fill0(1).lineTo(9, 0))
-                            .endEdges(Shape().lineTo(9, 9)).tagBody(2);
+  const ByteVec morph = Morph()
+                            .fill(test::MorphBitmap(5))
+                            .startEdges(Shape().moveTo(0, 0).fill0(1).lineTo(9, 0))
+                            .endEdges(Shape().lineTo(9, 9))
+                            .tagBody(2);
   test::Movie movie;
   if (bitmapFirst) movie.tag(TagCode::DefineBitsLossless, bitmap);
   movie.tag(TagCode::DefineMorph, morph);
   if (!bitmapFirst) movie.tag(TagCode::DefineBitsLossless, bitmap);
-  movie.showFrame().tag(TagCode::PlaceObject2, Bytes().u8(0x12).u16(1).u16(2).u16(0)).showFrame().end();
+  movie.showFrame()
+      .tag(TagCode::PlaceObject2, Bytes().u8(0x12).u16(1).u16(2).u16(0))
+      .showFrame()
+      .end();
   return movie.frameCount(2);
 }
 
@@ -245,8 +288,12 @@ TEST_F(MorphShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
   for (size_t length = 0; length < body.size(); ++length) {
     Errors().ResetErrors();
     Flash movie;
-    test::LoadMovie(movie, test::Movie().tag(TagCode::DefineMorph, ByteVec(body.begin(), body.begin() + length))
-                               .showFrame().end().fws());
+    test::LoadMovie(movie,
+                    test::Movie()
+                        .tag(TagCode::DefineMorph, ByteVec(body.begin(), body.begin() + length))
+                        .showFrame()
+                        .end()
+                        .fws());
     EXPECT_EQ(movie.Frames.Count(), 1) << length;
     test::SaveMovie(movie);
   }

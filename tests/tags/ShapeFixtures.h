@@ -28,7 +28,9 @@ inline void Put(SwfStream& s, const ByteVec& bytes) {
   s.SetPos(1);
 }
 
-inline ByteVec Contents(const SwfStream& s) { return {s.Data(), s.Data() + s.Size()}; }
+inline ByteVec Contents(const SwfStream& s) {
+  return {s.Data(), s.Data() + s.Size()};
+}
 
 // A tag read from its record the way a frame reads it.
 inline TagPtr ReadTag(Dict& dict, uint16_t code, const ByteVec& body) {
@@ -74,7 +76,8 @@ inline std::vector<int> TagCodes(const ByteVec& file) {
     size_t length = h & 63;
     p += 2;
     if (length == 63) {
-      length = file[p] | file[p + 1] << 8 | file[p + 2] << 16 | static_cast<size_t>(file[p + 3]) << 24;
+      length =
+          file[p] | file[p + 1] << 8 | file[p + 2] << 16 | static_cast<size_t>(file[p + 3]) << 24;
       p += 4;
     }
     codes.push_back(h >> 6);
@@ -86,7 +89,9 @@ inline std::vector<int> TagCodes(const ByteVec& file) {
 // Checks at its end that the test freed every object it made.
 class CountingTest : public ModelTest {
  protected:
-  ~CountingTest() override { EXPECT_EQ(oBaseObj::NumBaseObjs, objectsAtStart_) << "objects leaked"; }
+  ~CountingTest() override {
+    EXPECT_EQ(oBaseObj::NumBaseObjs, objectsAtStart_) << "objects leaked";
+  }
 
  private:
   int64_t objectsAtStart_ = oBaseObj::NumBaseObjs;

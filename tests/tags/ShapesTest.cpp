@@ -96,7 +96,6 @@ TEST_F(ShapesTest, ShapeRecordsBothDirections) {
     EXPECT_EQ(Written([&](SwfStream& s) { rec->ExportTo(s, out); }), c.bytes) << c.name;
 
     ShapeRec* read = c.make();
-    read->Clear();
     SwfStream s;
     test::Put(s, c.bytes);
     ShapeReadState in{false, nullptr, c.fillBits, c.lineBits};
@@ -114,10 +113,14 @@ TEST_F(ShapesTest, ValuesBeyondTheFieldsAreCriticalErrors) {
     std::function<ShapeRec*()> make;
     const char* logged;
   } cases[] = {
-      {[] { return Straight(true, false, 65536, 0); }, "StraightEdgeRecord.ExportTo: nbits>17. [Critical Error]"},
-      {[] { return Straight(false, true, 0, -65537); }, "StraightEdgeRecord.ExportTo: nbits>17. [Critical Error]"},
-      {[] { return Curve(0, 0, 0, 65536); }, "CurvedEdgeRecord.Exportto: nbits>17. [Critical Error]"},
-      {[] { return Change(0x01, 1 << 30, 0, 0, 0, 0); }, "StyleChangeRec.ExportTo: nbits>31. [Critical Error]"},
+      {[] { return Straight(true, false, 65536, 0); },
+       "StraightEdgeRecord.ExportTo: nbits>17. [Critical Error]"},
+      {[] { return Straight(false, true, 0, -65537); },
+       "StraightEdgeRecord.ExportTo: nbits>17. [Critical Error]"},
+      {[] { return Curve(0, 0, 0, 65536); },
+       "CurvedEdgeRecord.Exportto: nbits>17. [Critical Error]"},
+      {[] { return Change(0x01, 1 << 30, 0, 0, 0, 0); },
+       "StyleChangeRec.ExportTo: nbits>31. [Critical Error]"},
   };
   for (const auto& c : cases) {
     ShapeRec* rec = c.make();
@@ -137,9 +140,11 @@ TEST_F(ShapesTest, WrongTypeBitsAreWarnedAndReadOn) {
   } cases[] = {
       {[] { return Change(0, 0, 0, 0, 0, 0); }, Bits().u(1, 1).u(0x04, 5).u(1, 1).bytes(),
        "StyleChangeRec.ImportFrom: unexpected value. [Warning]"},
-      {[] { return Straight(true, false, 0, 0); }, Bits().u(2, 2).u(0, 4).bit(1).s(1, 2).s(1, 2).bytes(),
+      {[] { return Straight(true, false, 0, 0); },
+       Bits().u(2, 2).u(0, 4).bit(1).s(1, 2).s(1, 2).bytes(),
        "StraightEdgeRec.ImportFrom: unexpected value. [Warning]"},
-      {[] { return Curve(0, 0, 0, 0); }, Bits().u(3, 2).u(0, 4).s(1, 2).s(1, 2).s(1, 2).s(1, 2).bytes(),
+      {[] { return Curve(0, 0, 0, 0); },
+       Bits().u(3, 2).u(0, 4).s(1, 2).s(1, 2).s(1, 2).s(1, 2).bytes(),
        "CurvedEdgeRec.ImportFrom: unexpected value. [Warning]"},
   };
   for (const auto& c : cases) {
@@ -149,7 +154,8 @@ TEST_F(ShapesTest, WrongTypeBitsAreWarnedAndReadOn) {
     ShapeReadState in{false, nullptr, 1, 1};
     rec->ImportFrom(s, in);
     EXPECT_TRUE(Logged(c.logged)) << c.logged;
-    EXPECT_NE(RecordDump(*rec).find("1"), std::string::npos) << "the values after the type bits are read";
+    EXPECT_NE(RecordDump(*rec).find("1"), std::string::npos)
+        << "the values after the type bits are read";
     FreeObj(rec, nullptr);
   }
 }
@@ -166,7 +172,8 @@ struct StyleCase {
 
 TEST_F(ShapesTest, FillStylesBothDirections) {
   const StyleCase cases[] = {
-      {"solid", false, Bytes{1, 0x00, 0xFF, 0x00, 0x00}, "fill styles: 1\n  fill 1: solid #FF0000\n", nullptr},
+      {"solid", false, Bytes{1, 0x00, 0xFF, 0x00, 0x00},
+       "fill styles: 1\n  fill 1: solid #FF0000\n", nullptr},
       {"solid with alpha", true, Bytes{1, 0x00, 0x11, 0x22, 0x33, 0x44},
        "fill styles: 1\n  fill 1: solid #11223344\n", nullptr},
       {"linear gradient", false,
@@ -174,20 +181,27 @@ TEST_F(ShapesTest, FillStylesBothDirections) {
        "fill styles: 1\n  fill 1: linear gradient\n    matrix: translate 0 0\n"
        "    stop 1: ratio 0 #FF0000\n    stop 2: ratio 255 #0000FF\n",
        nullptr},
-      {"radial gradient with alpha", true, Bytes().u8(1).add(test::Radial({{128, 0x00FF00, 0x80}}).bytes(true)),
-       "fill styles: 1\n  fill 1: radial gradient\n    matrix: translate 0 0\n    stop 1: ratio 128 #00FF0080\n",
+      {"radial gradient with alpha", true,
+       Bytes().u8(1).add(test::Radial({{128, 0x00FF00, 0x80}}).bytes(true)),
+       "fill styles: 1\n  fill 1: radial gradient\n    matrix: translate 0 0\n    stop 1: ratio "
+       "128 #00FF0080\n",
        nullptr},
-      {"clipped bitmap", false, Bytes().u8(1).add(test::BitmapFill(7, 0x41, test::TranslateMatrix(20, -20)).bytes(false)),
-       "fill styles: 1\n  fill 1: clipped bitmap\n    bitmap: 7\n    matrix: translate 20 -20\n", nullptr},
+      {"clipped bitmap", false,
+       Bytes().u8(1).add(test::BitmapFill(7, 0x41, test::TranslateMatrix(20, -20)).bytes(false)),
+       "fill styles: 1\n  fill 1: clipped bitmap\n    bitmap: 7\n    matrix: translate 20 -20\n",
+       nullptr},
       {"type 0x13 reads as a gradient and keeps its type", false,
        Bytes().u8(1).add(Linear({{0, 0x010203}}, 0x13).bytes(false)),
-       "fill styles: 1\n  fill 1: gradient (type 0x13)\n    matrix: translate 0 0\n    stop 1: ratio 0 #010203\n",
+       "fill styles: 1\n  fill 1: gradient (type 0x13)\n    matrix: translate 0 0\n    stop 1: "
+       "ratio 0 #010203\n",
        "FillStyleXList.ImportFrom: unknown type"},
-      {"type 0x44 reads as a bitmap", false, Bytes().u8(1).add(test::BitmapFill(3, 0x44).bytes(false)),
+      {"type 0x44 reads as a bitmap", false,
+       Bytes().u8(1).add(test::BitmapFill(3, 0x44).bytes(false)),
        "fill styles: 1\n  fill 1: bitmap (type 0x44)\n    bitmap: 3\n    matrix: translate 0 0\n",
        "FillStyleXList.ImportFrom: unknown type"},
       {"type 0x05 reads as a solid fill", false, Bytes{1, 0x05, 1, 2, 3},
-       "fill styles: 1\n  fill 1: solid (type 0x05) #010203\n", "FillStyleXList.ImportFrom: unknown type"},
+       "fill styles: 1\n  fill 1: solid (type 0x05) #010203\n",
+       "FillStyleXList.ImportFrom: unknown type"},
   };
   for (const auto& c : cases) {
     Errors().ResetErrors();
@@ -198,14 +212,16 @@ TEST_F(ShapesTest, FillStylesBothDirections) {
     list.ImportFrom(s, &dict);
     EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
     EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
-    EXPECT_EQ(platform.questions, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
+    EXPECT_EQ(platform.questions,
+              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
         << c.name;
   }
 }
 
 TEST_F(ShapesTest, LineStylesAndGradientsBothDirections) {
   LineStyleXList lines(true);
-  const ByteVec lineBytes = Bytes{2}.add(Line{20, 0x000000, 0xFF}.bytes(true)).add(Line{1, 0xABCDEF, 0x10}.bytes(true));
+  const ByteVec lineBytes =
+      Bytes{2}.add(Line{20, 0x000000, 0xFF}.bytes(true)).add(Line{1, 0xABCDEF, 0x10}.bytes(true));
   SwfStream s;
   test::Put(s, lineBytes);
   lines.ImportFrom(s);
@@ -247,9 +263,17 @@ TEST_F(ShapesTest, StyleCountsUseTheEscapeFrom255) {
     EXPECT_EQ(ByteVec(lineOut.begin(), lineOut.begin() + c.head.size()), c.head) << c.count;
   }
   // Read in every shape version, DefineShape included.
-  const ByteVec shape = Bytes().u16(1).add(test::MinRect(0, 0, 0, 0)).u8(0xFF).u16(2)
-                            .add(Solid(0x112233).bytes(false)).add(Solid(0x445566).bytes(false))
-                            .u8(0).u8(0x20).u8(0).vec();
+  const ByteVec shape = Bytes()
+                            .u16(1)
+                            .add(test::MinRect(0, 0, 0, 0))
+                            .u8(0xFF)
+                            .u16(2)
+                            .add(Solid(0x112233).bytes(false))
+                            .add(Solid(0x445566).bytes(false))
+                            .u8(0)
+                            .u8(0x20)
+                            .u8(0)
+                            .vec();
   test::TagPtr tag = test::ReadTag(dict, TagCode::DefineShape, shape);
   EXPECT_EQ(test::As<DefineShapeTag>(tag).Shape.FillStyles.Count(), 2);
   EXPECT_TRUE(Log().empty());
@@ -272,9 +296,9 @@ TEST_F(ShapesTest, OverlongListsAreCutAfterAQuestion) {
   EXPECT_EQ(Written([&](SwfStream& s) { grad.ExportTo(s); })[0], 255);
   EXPECT_EQ(grad.Count(), 255);
 
-  EXPECT_EQ(platform.questions,
-            (std::vector<std::string>{"FillStyleXList.ExportTo: Count>32677", "LineStyleXList.ExportTo: Count>32767",
-                                      "GradRecXList.ExportTo: Count>255"}));
+  EXPECT_EQ(platform.questions, (std::vector<std::string>{"FillStyleXList.ExportTo: Count>32677",
+                                                          "LineStyleXList.ExportTo: Count>32767",
+                                                          "GradRecXList.ExportTo: Count>255"}));
   platform.answers = {Answer::No};
   GradRecXList refused(false);
   for (int i = 0; i < 256; ++i) refused.AddRec(0, SwfColor());
@@ -290,11 +314,31 @@ TEST_F(ShapesTest, AStyleThatFailsIsDroppedAfterAQuestion) {
     ByteVec bytes;
     const char* question;
   } cases[] = {
-      {[this](SwfStream& s) { FillStyleXList l(false); l.ImportFrom(s, &dict); return l.Count(); },
+      {[this](SwfStream& s) {
+         FillStyleXList l(false);
+         l.ImportFrom(s, &dict);
+         return l.Count();
+       },
        Bytes{2, 0x00, 1, 2, 3, 0x00, 1}, "FillStyleXList.ImportFrom: error importing style"},
-      {[](SwfStream& s) { LineStyleXList l(false); l.ImportFrom(s); return l.Count(); },
+      {[](SwfStream& s) {
+         LineStyleXList l(false);
+         l.ImportFrom(s);
+         return l.Count();
+       },
        Bytes{2, 1, 0, 1, 2, 3, 1}, "LineStyleXList.ImportFrom: Error importing style"},
-      {[](SwfStream& s) { GradRecXList l(false); l.ImportFrom(s); return l.Count(); },
+      // Once the data has run out the rest of a long list is not tried: one question, not
+      // 65534.
+      {[](SwfStream& s) {
+         LineStyleXList l(false);
+         l.ImportFrom(s);
+         return l.Count();
+       },
+       Bytes{0xFF, 0xFF, 0xFF, 1, 0, 1, 2, 3}, "LineStyleXList.ImportFrom: Error importing style"},
+      {[](SwfStream& s) {
+         GradRecXList l(false);
+         l.ImportFrom(s);
+         return l.Count();
+       },
        Bytes{2, 0, 1, 2, 3, 9}, "GradRecXList.ImportFrom: error importing Gradient Record"},
   };
   for (const auto& c : cases) {
@@ -311,7 +355,8 @@ TEST_F(ShapesTest, AnUnknownFillTypeAsksAndATotallyUnknownOneFails) {
   SwfStream s;
   test::Put(s, Bytes{1, 0x20, 0, 0, 0});
   EXPECT_THROW(fills.ImportFrom(s, &dict), MyException);
-  EXPECT_EQ(platform.questions, std::vector<std::string>{"FillStyleXList.ImportFrom: unknown type"});
+  EXPECT_EQ(platform.questions,
+            std::vector<std::string>{"FillStyleXList.ImportFrom: unknown type"});
   EXPECT_TRUE(Logged("FillStyleXList.ImportFrom: totally unknown type. [Critical Error]"));
 
   platform.answers = {Answer::No};
@@ -332,19 +377,48 @@ struct ShapeCase {
 std::vector<ShapeCase> ShapeCases() {
   return {
       {"square", 1,
-       Shape().fill(Solid(0xFF0000)).line(20, 0x000000).moveTo(0, 0).fill0(1).lineStyle(1).lineTo(200, 0)
-           .lineTo(200, 200).lineTo(0, 200).lineTo(0, 0)},
+       Shape()
+           .fill(Solid(0xFF0000))
+           .line(20, 0x000000)
+           .moveTo(0, 0)
+           .fill0(1)
+           .lineStyle(1)
+           .lineTo(200, 0)
+           .lineTo(200, 200)
+           .lineTo(0, 200)
+           .lineTo(0, 0)},
       {"curves and a gradient", 2,
-       Shape().fill(Linear({{0, 0xFFFFFF}, {255, 0x000000}})).moveTo(-100, -100).fill1(1)
-           .curveTo(0, -150, 100, -100).curveTo(150, 0, 100, 100).edge(-200, 0).lineTo(-100, -100)},
+       Shape()
+           .fill(Linear({{0, 0xFFFFFF}, {255, 0x000000}}))
+           .moveTo(-100, -100)
+           .fill1(1)
+           .curveTo(0, -150, 100, -100)
+           .curveTo(150, 0, 100, 100)
+           .edge(-200, 0)
+           .lineTo(-100, -100)},
       {"alpha, bitmap fill and new styles", 3,
-       Shape().fill(Solid(0x00FF00, 0x80)).fill(test::BitmapFill(0xFFFF, 0x40)).line(40, 0x102030, 0x40)
-           .moveTo(10, 10).fill0(2).lineStyle(1).lineTo(30, 10).lineTo(30, 30)
+       Shape()
+           .fill(Solid(0x00FF00, 0x80))
+           .fill(test::BitmapFill(0xFFFF, 0x40))
+           .line(40, 0x102030, 0x40)
+           .moveTo(10, 10)
+           .fill0(2)
+           .lineStyle(1)
+           .lineTo(30, 10)
+           .lineTo(30, 30)
            .newStyles({Solid(0x0000FF, 0x20), Solid(1), Solid(2)}, {Line{5, 0xFFFFFF, 0xFF}})
-           .fill0(3).lineStyle(1).moveTo(0, 0).lineTo(0, -5000)},
+           .fill0(3)
+           .lineStyle(1)
+           .moveTo(0, 0)
+           .lineTo(0, -5000)},
       {"no styles", 1, Shape().moveTo(5, 5).lineTo(6, 5)},
       {"wide deltas", 3,
-       Shape().fill(Solid(1)).moveTo(-(1 << 20), 1 << 20).fill0(1).moveTo(0, 0).edge(-65536, 65535)
+       Shape()
+           .fill(Solid(1))
+           .moveTo(-(1 << 20), 1 << 20)
+           .fill0(1)
+           .moveTo(0, 0)
+           .edge(-65536, 65535)
            .curveTo(-131072, 65535, -131072, 66535)},
   };
 }
@@ -369,7 +443,8 @@ TEST_F(ShapesTest, ShapesWrittenWithOtherWidthsReencodeToTheSameValues) {
     test::TagPtr fromUsual = test::ReadTag(dict, codes[c.version], usual);
     test::TagPtr fromWide = test::ReadTag(dict, codes[c.version], wide);
     EXPECT_EQ(test::DumpOf(*fromWide), test::DumpOf(*fromUsual)) << c.name;
-    EXPECT_NE(test::DumpOf(*fromWide, true), test::DumpOf(*fromUsual, true)) << "the widths as read";
+    EXPECT_NE(test::DumpOf(*fromWide, true), test::DumpOf(*fromUsual, true))
+        << "the widths as read";
     test::TagPtr reread = test::ReadTag(dict, codes[c.version], fromWide->BodyBytes());
     EXPECT_EQ(test::DumpOf(*reread), test::DumpOf(*fromUsual)) << c.name;
     EXPECT_EQ(fromWide->BodyBytes(), usual) << c.name;
@@ -402,8 +477,16 @@ TEST_F(ShapesTest, IndicesBeyondTheStyleArraysKeepTheirValues) {
 }
 
 TEST_F(ShapesTest, DumpShowsValuesAndTheWidthsOnlyWhenAsked) {
-  const ByteVec body = Shape().fill(Solid(0xFF0000)).line(20, 0x000000).moveTo(0, 0).fill0(1).lineStyle(1)
-                           .lineTo(200, 0).lineTo(200, 200).edge(-200, -200).curveTo(10, 10, 20, 0)
+  const ByteVec body = Shape()
+                           .fill(Solid(0xFF0000))
+                           .line(20, 0x000000)
+                           .moveTo(0, 0)
+                           .fill0(1)
+                           .lineStyle(1)
+                           .lineTo(200, 0)
+                           .lineTo(200, 200)
+                           .edge(-200, -200)
+                           .curveTo(10, 10, 20, 0)
                            .tagBody(1, 1);
   test::TagPtr tag = test::ReadTag(dict, TagCode::DefineShape, body);
   EXPECT_EQ(test::DumpOf(*tag),
@@ -428,11 +511,22 @@ TEST_F(ShapesTest, DumpShowsValuesAndTheWidthsOnlyWhenAsked) {
 
 TEST_F(ShapesTest, OutlineFormWritesTheFirstRecordsAsHairlines) {
   for (int version : {1, 3}) {
-    const Shape source = Shape().fill(Solid(0xFF0000)).fill(Solid(0x00FF00)).line(40, 0x0000FF)
-                             .moveTo(0, 0).fill0(2).fill1(1).lineTo(100, 0).lineTo(100, 100)
-                             .newStyles({Solid(1)}, {}).fill0(1).moveTo(50, 50).lineTo(60, 60);
+    const Shape source = Shape()
+                             .fill(Solid(0xFF0000))
+                             .fill(Solid(0x00FF00))
+                             .line(40, 0x0000FF)
+                             .moveTo(0, 0)
+                             .fill0(2)
+                             .fill1(1)
+                             .lineTo(100, 0)
+                             .lineTo(100, 100)
+                             .newStyles({Solid(1)}, {})
+                             .fill0(1)
+                             .moveTo(50, 50)
+                             .lineTo(60, 60);
     const ByteVec body = source.tagBody(3, version);
-    test::TagPtr tag = test::ReadTag(dict, version == 1 ? TagCode::DefineShape : TagCode::DefineShape3, body);
+    test::TagPtr tag =
+        test::ReadTag(dict, version == 1 ? TagCode::DefineShape : TagCode::DefineShape3, body);
     ASSERT_EQ(test::As<DefineShapeTag>(tag).Shape.Count(), 5);
 
     const auto outline = [&](int n) {
@@ -440,15 +534,34 @@ TEST_F(ShapesTest, OutlineFormWritesTheFirstRecordsAsHairlines) {
     };
     const ByteVec bounds = test::MinRect(0, 100, 0, 100);
     const Line hairline{1, 0x000000, 0xFF};
-    EXPECT_EQ(outline(2), Bytes().u16(9).add(bounds)
-                              .add(Shape().line(1, 0).moveTo(0, 0).fill0(0).fill1(0).lineStyle(1).lineTo(100, 0)
-                                       .bytes(version)).vec())
+    EXPECT_EQ(
+        outline(2),
+        Bytes()
+            .u16(9)
+            .add(bounds)
+            .add(
+                Shape().line(1, 0).moveTo(0, 0).fill0(0).fill1(0).lineStyle(1).lineTo(100, 0).bytes(
+                    version))
+            .vec())
         << version;
-    EXPECT_EQ(outline(5),
-              Bytes().u16(9).add(bounds)
-                  .add(Shape().line(1, 0).moveTo(0, 0).fill0(0).fill1(0).lineStyle(1).lineTo(100, 0)
-                           .lineTo(100, 100).newStyles({}, {hairline}).fill0(0).lineStyle(1).moveTo(50, 50)
-                           .lineTo(60, 60).bytes(version)).vec())
+    EXPECT_EQ(outline(5), Bytes()
+                              .u16(9)
+                              .add(bounds)
+                              .add(Shape()
+                                       .line(1, 0)
+                                       .moveTo(0, 0)
+                                       .fill0(0)
+                                       .fill1(0)
+                                       .lineStyle(1)
+                                       .lineTo(100, 0)
+                                       .lineTo(100, 100)
+                                       .newStyles({}, {hairline})
+                                       .fill0(0)
+                                       .lineStyle(1)
+                                       .moveTo(50, 50)
+                                       .lineTo(60, 60)
+                                       .bytes(version))
+                              .vec())
         << version;
     EXPECT_EQ(outline(0), Bytes().u16(9).add(bounds).add(Shape().line(1, 0).bytes(version)).vec());
     EXPECT_EQ(tag->BodyBytes(), body) << "the records are unchanged";
@@ -476,8 +589,14 @@ TEST_F(ShapesTest, ARecordThatFailsIsDroppedAfterAQuestion) {
   // and the end of the shape.
   Fill unknown;
   unknown.type = 0x20;
-  const ByteVec body = Shape().fill(Solid(1)).moveTo(0, 0).fill0(1).lineTo(10, 0).newStyles({unknown}, {})
-                           .lineTo(20, 0).tagBody(1, 1);
+  const ByteVec body = Shape()
+                           .fill(Solid(1))
+                           .moveTo(0, 0)
+                           .fill0(1)
+                           .lineTo(10, 0)
+                           .newStyles({unknown}, {})
+                           .lineTo(20, 0)
+                           .tagBody(1, 1);
   test::TagPtr tag = test::ReadTag(dict, TagCode::DefineShape, body);
   const ShapeWithStyle& shape = test::As<DefineShapeTag>(tag).Shape;
   EXPECT_EQ(platform.questions,
@@ -499,7 +618,9 @@ TEST_F(ShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
     Errors().ResetErrors();
     const ByteVec cut(body.begin(), body.begin() + length);
     Flash movie;
-    test::LoadMovie(movie, test::Movie().tag(TagCode::DefineShape3, cut).tag(TagCode::ShowFrame, {}).end().fws());
+    test::LoadMovie(
+        movie,
+        test::Movie().tag(TagCode::DefineShape3, cut).tag(TagCode::ShowFrame, {}).end().fws());
     EXPECT_EQ(movie.Frames.Count(), 1) << "the tags behind the shape were read, length " << length;
     const ByteVec saved = test::SaveMovie(movie);
     Flash again;
@@ -510,8 +631,10 @@ TEST_F(ShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
 // ---- dependencies ----
 
 test::Movie BitmapAndShape(bool bitmapFirst) {
-  const ByteVec bitmap = Bytes().u16(5).u8(3).u16(1).u16(1).u8(0).u8(0).vec();  // DefineBitsLossless
-  const ByteVec shape = Shape().fill(test::BitmapFill(5)).moveTo(0, 0).fill0(1).lineTo(20, 0).tagBody(1, 2);
+  const ByteVec bitmap =
+      Bytes().u16(5).u8(3).u16(1).u16(1).u8(0).u8(0).vec();  // DefineBitsLossless
+  const ByteVec shape =
+      Shape().fill(test::BitmapFill(5)).moveTo(0, 0).fill0(1).lineTo(20, 0).tagBody(1, 2);
   test::Movie movie;
   if (bitmapFirst) movie.tag(TagCode::DefineBitsLossless, bitmap);
   movie.tag(TagCode::DefineShape2, shape);
@@ -524,8 +647,9 @@ TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndShape(true).fws());
   const std::vector<int> codes = test::TagCodes(test::SaveMovie(movie));
-  EXPECT_EQ(codes, (std::vector<int>{TagCode::ShowFrame, TagCode::DefineBitsLossless, TagCode::DefineShape2,
-                                     TagCode::PlaceObject, TagCode::ShowFrame, TagCode::End}));
+  EXPECT_EQ(codes, (std::vector<int>{TagCode::ShowFrame, TagCode::DefineBitsLossless,
+                                     TagCode::DefineShape2, TagCode::PlaceObject,
+                                     TagCode::ShowFrame, TagCode::End}));
   Tag* shape = movie.MovieDict.FindChrTag(1);
   shape->FindRelatedIDs();
   EXPECT_EQ(shape->RelatedIDs().Items(), std::vector<uint16_t>{5});
