@@ -1,5 +1,6 @@
 #include "tags/Shapes.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "tests/tags/ShapeFixtures.h"
@@ -681,6 +682,29 @@ TEST_F(ShapesTest, BoundsAreTheShapesRectangle) {
   SwfRect r;
   tag->GetBounds(r);
   EXPECT_EQ(std::tie(r.Xmin, r.Xmax, r.Ymin, r.Ymax), std::make_tuple(-100, 150, -150, 100));
+}
+
+// Every shape of the real movies reads back the same values from what it writes.
+TEST_F(ShapesTest, CorpusShapesSurviveReencoding) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(TREVANNE_SOURCE_DIR) / "../shared/corpus";
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int shapes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (entry.path().extension() != ".swf") continue;
+    Flash movie;
+    test::LoadMovie(movie, test::ReadFileBytes(entry.path().string()));
+    for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+      auto* tag = static_cast<Tag*>(obj);
+      if (tag->TagID != TagCode::DefineShape && tag->TagID != TagCode::DefineShape2 &&
+          tag->TagID != TagCode::DefineShape3 && tag->TagID != TagCode::DefineMorph)
+        continue;
+      ++shapes;
+      test::TagPtr reread = test::ReadTag(movie.MovieDict, tag->TagID, tag->BodyBytes());
+      EXPECT_EQ(test::DumpOf(*reread), test::DumpOf(*tag)) << entry.path() << " " << tag->ChrID;
+    }
+  }
+  EXPECT_GT(shapes, 0);
 }
 
 }  // namespace
