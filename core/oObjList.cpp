@@ -161,7 +161,10 @@ void ObjList::MakeRoom() {
 void ObjList::DeleteObj(int32_t no) {
   CheckNo(no, Count(), traits_.deleteError);
   oBaseObj* obj = items_[no - 1];
-  items_.erase(items_.begin() + (no - 1));
+  if (no == Count())
+    items_.pop_back();  // how lists are emptied: from the end
+  else
+    items_.erase(items_.begin() + (no - 1));
   FreeObj(obj, this);
 }
 

@@ -1,13 +1,16 @@
-// Arbitrary bytes as a movie: load it from memory, save it, load the saved bytes and save
-// again. Nothing may crash, hang, leak or run away with memory on the way.
+// Arbitrary bytes as a movie: load it from memory, save it, dump it and write the outlines of its
+// shapes, load the saved bytes and save again. Nothing may crash, hang, leak or run away with
+// memory on the way.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "swf/MovieDump.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
 #include "swf/oSwfStream.h"
+#include "tags/Shapes.h"
 
 namespace {
 
@@ -25,6 +28,23 @@ void LoadFromMemory(const uint8_t* data, size_t size, Flash& movie) {
 
 void SaveToMemory(Flash& movie, SwfStream& out) { movie.ExportTo(out); }
 
+// What else reads the parsed values: the dump with the widths, and the outline form of each
+// shape at a few lengths, as the drawing animation writes it.
+void ExerciseReaders(Flash& movie) {
+  DumpMovie(movie, /*showWidths=*/true);
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+    auto* tag = static_cast<Tag*>(obj);
+    if (tag->TagID != TagCode::DefineShape && tag->TagID != TagCode::DefineShape2 &&
+        tag->TagID != TagCode::DefineShape3)
+      continue;
+    const int records = static_cast<DefineShapeTag*>(tag)->Shape.Count();
+    for (int n : {0, 1, records / 2, records}) {
+      SwfStream outline;
+      tag->ExportToEx(outline, n, n);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Flash movie;
     LoadFromMemory(data, size, movie);
     SaveToMemory(movie, saved);
+    ExerciseReaders(movie);
   } catch (const MyException&) {
   }
   if (saved.Size() > 0) {

@@ -23,13 +23,12 @@ int CalcMinBits(std::initializer_list<int64_t> values, bool isSigned) {
   return bits;
 }
 
-namespace {
-
-// The true two's-complement width of a signed value.
 int ExactSignedBits(int64_t value) {
   const uint64_t u = static_cast<uint64_t>(value < 0 ? ~value : value);
   return (u == 0 ? 0 : 64 - __builtin_clzll(u)) + 1;
 }
+
+namespace {
 
 // Chooses the width of a group of signed fields that share one count field of at most
 // maxBits: CalcMinBits when it fits, the exact width when that fits, and otherwise the

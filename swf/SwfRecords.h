@@ -17,6 +17,9 @@ class SwfStream;
 // two gets one bit more than it needs (-1 takes 2 bits, -4 takes 4).
 int CalcMinBits(int64_t value, bool isSigned);
 int CalcMinBits(std::initializer_list<int64_t> values, bool isSigned);
+// The true two's-complement width of a signed value (-4 takes 3 bits): what a writer uses
+// where CalcMinBits asks for more than a count field can hold.
+int ExactSignedBits(int64_t value);
 
 class SwfRect : public oBaseObj {
  public:

@@ -55,7 +55,38 @@ int32_t SwfStream::ReadSBits(int n) {
 
 void SwfStream::WriteNBits(uint32_t value, int n) {
   if (n > 32) CriticalError("SwfStream.WriteNBits:nBits>32");
-  for (int i = n - 1; i >= 0; --i) WriteBit((value >> i) & 1);
+  if (n <= 0) return;
+  // The bytes the n bits touch, as one big-endian window: the bits written replace the ones
+  // there and every other bit stays, as single-bit writes would leave them.
+  const int used = std::countl_zero(bitMask_);
+  const int total = used + n;
+  const int bytes = (total + 7) / 8;
+  const int64_t end = static_cast<int64_t>(pos_) - 1 + bytes;
+  if (end > size_) {
+    if (end > Capacity()) GrowForAppend(end - size_);
+    for (int64_t i = size_; i < end; ++i) buffer_[i] = 0;
+    size_ = static_cast<int32_t>(end);
+  }
+  uint8_t* p = &buffer_[pos_ - 1];
+  const uint64_t ones = (uint64_t{1} << n) - 1;
+  if (static_cast<int64_t>(pos_) - 1 + 8 <= Capacity()) {
+    // Eight bytes at once; the bytes past the field are written back as they were.
+    uint64_t window;
+    std::memcpy(&window, p, 8);
+    window = __builtin_bswap64(window);
+    const int shift = 64 - total;
+    window = (window & ~(ones << shift)) | (value & ones) << shift;
+    window = __builtin_bswap64(window);
+    std::memcpy(p, &window, 8);
+  } else {
+    uint64_t window = 0;
+    for (int i = 0; i < bytes; ++i) window = window << 8 | p[i];
+    const int shift = bytes * 8 - total;
+    window = (window & ~(ones << shift)) | (value & ones) << shift;
+    for (int i = bytes - 1; i >= 0; --i, window >>= 8) p[i] = static_cast<uint8_t>(window);
+  }
+  pos_ += total / 8;
+  bitMask_ = static_cast<uint8_t>(128 >> (total % 8));
 }
 
 float SwfStream::ReadFloat() { return std::bit_cast<float>(ReadLong()); }

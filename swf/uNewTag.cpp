@@ -8,6 +8,8 @@
 #include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/FontTags.h"
+#include "tags/MorphShapes.h"
+#include "tags/Shapes.h"
 #include "tags/SoundTags.h"
 #include "tags/SpriteTags.h"
 #include "tags/TextTags.h"
@@ -78,12 +80,12 @@ Tag* Make(uint32_t code, Frame* frame) {
       return NewObj<VideoStreamTag>(frame);
     case TagCode::VideoData:
       return NewObj<VideoDataTag>(frame);
-    // Characters whose bodies are kept raw behind their ID.
     case TagCode::DefineShape:
     case TagCode::DefineShape2:
     case TagCode::DefineShape3:
+      return NewObj<DefineShapeTag>(frame, static_cast<uint16_t>(code));
     case TagCode::DefineMorph:
-      return NewObj<oGenericChrTag>(frame);
+      return NewObj<DefineMorphShapeTag>(frame);
     // Special tags that belong to the character their body starts with.
     case TagCode::InitClip:
       return NewObj<oGenericRelatedTag>(frame);

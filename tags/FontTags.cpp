@@ -29,43 +29,6 @@ void DumpCodes(DumpWriter& w, const WordList& codes) {
 
 }  // namespace
 
-// ---- glyph outlines ----
-
-void GlyphOutline::ImportFrom(SwfStream& s) {
-  Clear();
-  const int fillBits = static_cast<int>(s.ReadUBits(4));
-  const int lineBits = static_cast<int>(s.ReadUBits(4));
-  for (;;) {
-    if (s.ReadBit()) {
-      const bool straight = s.ReadBit();
-      const int n = static_cast<int>(s.ReadUBits(4)) + 2;
-      if (!straight) {
-        for (int i = 0; i < 4; ++i) s.ReadSBits(n);
-      } else if (s.ReadBit()) {
-        s.ReadSBits(n);
-        s.ReadSBits(n);
-      } else {
-        s.ReadBit();
-        s.ReadSBits(n);
-      }
-    } else {
-      const uint32_t flags = s.ReadUBits(5);
-      if (flags == 0) break;
-      if (flags & 0x10) CriticalError("GlyphOutline.ImportFrom:new styles in a glyph");
-      if (flags & 0x01) {
-        const int n = static_cast<int>(s.ReadUBits(5));
-        s.ReadSBits(n);
-        s.ReadSBits(n);
-      }
-      if (flags & 0x02) s.ReadUBits(fillBits);
-      if (flags & 0x04) s.ReadUBits(fillBits);
-      if (flags & 0x08) s.ReadUBits(lineBits);
-    }
-    ++RecordCount;
-  }
-  s.ByteAlign();
-}
-
 // ---- fonts ----
 
 FontTag::FontTag() {
@@ -88,9 +51,9 @@ void FontTag::ReadIdAndRaw(SwfStream& s, int32_t length, SwfStream& raw) {
 
 void FontTag::ReadGlyphs(SwfStream& raw, int32_t count, const char* failure) {
   for (int32_t i = 0; i < count; ++i) {
-    auto* glyph = NewObj<GlyphOutline>(&Glyphs);
+    auto* glyph = NewObj<ShapeX>(&Glyphs);
     try {
-      glyph->ImportFrom(raw);
+      glyph->ImportFrom(raw, TagDict);
       Glyphs.AddObj(glyph);
     } catch (const MyException&) {
       FreeObj(glyph, &Glyphs);
@@ -131,7 +94,7 @@ void FontTag::DumpGlyphs(DumpWriter& w) const {
   w.Begin("glyphs: " + std::to_string(GlyphCount()));
   for (int32_t i = 1; i <= GlyphCount(); ++i) {
     w.Field("glyph " + std::to_string(i),
-            std::to_string(Glyphs.GetAs<GlyphOutline>(i)->RecordCount) + " records");
+            std::to_string(Glyphs.GetAs<ShapeX>(i)->Count()) + " records");
   }
   w.End();
 }

@@ -9,27 +9,16 @@
 
 #include "core/oObjList.h"
 #include "swf/oTag.h"
+#include "tags/Shapes.h"
 
 namespace trevanne {
-
-// The outline of one glyph: a SHAPE without style arrays, read record by record.
-// TODO: replace with ShapeX of the shape model; fonts only need to read a glyph and to count
-// what it holds.
-class GlyphOutline : public oBaseObj {
- public:
-  int32_t RecordCount = 0;  // edges and style changes, without the end record
-
-  GlyphOutline() { ObjectID = ObjID::ShapeX; }
-  void Clear() override { RecordCount = 0; }
-  void ImportFrom(SwfStream& s);
-};
 
 // What DefineFont and DefineFont2 share: the raw body, the glyphs, the related font
 // information tags and the bounds.
 class FontTag : public Tag {
  public:
   std::vector<uint8_t> Raw;  // the body after the character ID, written back unchanged
-  ObjList Glyphs;
+  ObjList Glyphs;  // ShapeX outlines, in glyph order
 
   FontTag();
   void Clear() override;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,17 @@ Bytes& Bytes::fill(size_t n, uint8_t value) {
 
 Bits& Bits::u(uint32_t value, int n) {
   for (int i = n - 1; i >= 0; --i) bits_.push_back((value >> i) & 1);
+  return *this;
+}
+
+Bits& Bits::align() {
+  while (bits_.size() % 8 != 0) bits_.push_back(false);
+  return *this;
+}
+
+Bits& Bits::add(const ByteVec& bytes) {
+  align();
+  for (uint8_t b : bytes) u(b, 8);
   return *this;
 }
 
@@ -303,6 +315,364 @@ std::vector<uint16_t> TagCodes(const ByteVec& fws) {
   std::vector<uint16_t> codes;
   for (const TagRec& t : SplitTags(fws)) codes.push_back(t.code);
   return codes;
+}
+
+// ---- shapes ----
+
+namespace {
+
+int BitLength(uint64_t u) {
+  int n = 0;
+  for (; u; u >>= 1) ++n;
+  return n;
+}
+
+// The usual encoder rule: bit length plus one, so negative powers of two get one bit more
+// than they need.
+int RuleSignedBits(int32_t v) {
+  if (v == 0) return 1;
+  const int64_t wide = v;
+  return BitLength(static_cast<uint64_t>(wide < 0 ? -wide : wide)) + 1;
+}
+
+int ExactSignedBits(int32_t v) {
+  int n = 1;
+  while (n < 32 && (v < -(int64_t{1} << (n - 1)) || v >= (int64_t{1} << (n - 1)))) ++n;
+  return n;
+}
+
+int SignedWidth(std::initializer_list<int32_t> values, int minBits, int maxBits, int widen) {
+  int bits = minBits;
+  for (int32_t v : values) bits = std::max(bits, RuleSignedBits(v));
+  if (bits > maxBits) {
+    bits = minBits;
+    for (int32_t v : values) bits = std::max(bits, ExactSignedBits(v));
+  }
+  return std::min(bits + widen, std::max(bits, maxBits));
+}
+
+void AddColor(Bytes& out, uint32_t rgb, uint8_t alpha, bool withAlpha) {
+  out.u8(rgb >> 16).u8(rgb >> 8).u8(rgb);
+  if (withAlpha) out.u8(alpha);
+}
+
+void AddRgba(Bytes& out, uint32_t rgba) {
+  out.u8(rgba >> 24).u8(rgba >> 16).u8(rgba >> 8).u8(rgba);
+}
+
+void AddStyleCount(Bytes& out, size_t n) {
+  if (n >= 255)
+    out.u8(0xFF).u16(static_cast<uint32_t>(n));
+  else
+    out.u8(static_cast<uint32_t>(n));
+}
+
+}  // namespace
+
+ByteVec MinRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) {
+  const int n = SignedWidth({xmin, xmax, ymin, ymax}, 1, 31, 0);
+  return Rect(n, xmin, xmax, ymin, ymax);
+}
+
+ByteVec TranslateMatrix(int32_t x, int32_t y) {
+  if (x == 0 && y == 0) return {0x00};
+  const int n = SignedWidth({x, y}, 1, 31, 0);
+  return Bits().bit(0).bit(0).u(n, 5).s(x, n).s(y, n).bytes();
+}
+
+ByteVec Fill::bytes(bool withAlpha) const {
+  Bytes out;
+  out.u8(type);
+  switch (type & 0xF0) {
+    case 0x00:
+      AddColor(out, rgb, alpha, withAlpha);
+      break;
+    case 0x10:
+      out.add(matrix).u8(static_cast<uint32_t>(stops.size()));
+      for (const GradStop& stop : stops) {
+        out.u8(stop.ratio);
+        AddColor(out, stop.rgb, stop.alpha, withAlpha);
+      }
+      break;
+    default:
+      out.u16(bitmap).add(matrix);
+      break;
+  }
+  return out.vec();
+}
+
+Fill Solid(uint32_t rgb, uint8_t alpha) {
+  Fill f;
+  f.rgb = rgb;
+  f.alpha = alpha;
+  return f;
+}
+
+Fill Linear(std::vector<GradStop> stops, uint8_t type) {
+  Fill f;
+  f.type = type;
+  f.stops = std::move(stops);
+  return f;
+}
+
+Fill Radial(std::vector<GradStop> stops) {
+  return Linear(std::move(stops), 0x12);
+}
+
+Fill BitmapFill(uint16_t bitmap, uint8_t type, ByteVec matrix) {
+  Fill f;
+  f.type = type;
+  f.bitmap = bitmap;
+  f.matrix = std::move(matrix);
+  return f;
+}
+
+ByteVec Line::bytes(bool withAlpha) const {
+  Bytes out;
+  out.u16(width);
+  AddColor(out, rgb, alpha, withAlpha);
+  return out.vec();
+}
+
+Shape& Shape::line(uint16_t width, uint32_t rgb, uint8_t alpha) {
+  lines_.push_back({width, rgb, alpha});
+  return *this;
+}
+
+Shape::Record& Shape::change() {
+  if (records_.empty() || records_.back().kind != Record::Change)
+    records_.emplace_back(Record::Change);
+  return records_.back();
+}
+
+void Shape::pen(int32_t x, int32_t y) {
+  x_ = x, y_ = y;
+  minX_ = std::min(minX_, x), maxX_ = std::max(maxX_, x);
+  minY_ = std::min(minY_, y), maxY_ = std::max(maxY_, y);
+}
+
+Shape& Shape::moveTo(int32_t x, int32_t y) {
+  Record& r = change();
+  r.flags |= 0x01;
+  r.v[0] = x;
+  r.v[1] = y;
+  pen(x, y);
+  return *this;
+}
+
+Shape& Shape::fill0(uint32_t index) {
+  Record& r = change();
+  r.flags |= 0x02;
+  r.fill0 = index;
+  return *this;
+}
+
+Shape& Shape::fill1(uint32_t index) {
+  Record& r = change();
+  r.flags |= 0x04;
+  r.fill1 = index;
+  return *this;
+}
+
+Shape& Shape::lineStyle(uint32_t index) {
+  Record& r = change();
+  r.flags |= 0x08;
+  r.line = index;
+  return *this;
+}
+
+Shape& Shape::newStyles(std::vector<Fill> fills, std::vector<Line> lines) {
+  Record& r = change();
+  r.flags |= 0x10;
+  r.newFills = std::move(fills);
+  r.newLines = std::move(lines);
+  return *this;
+}
+
+Shape& Shape::lineTo(int32_t x, int32_t y) {
+  Record r(Record::Straight);
+  r.v[0] = x - x_;
+  r.v[1] = y - y_;
+  r.general = r.v[0] != 0 && r.v[1] != 0;
+  records_.push_back(r);
+  pen(x, y);
+  return *this;
+}
+
+Shape& Shape::edge(int32_t dx, int32_t dy) {
+  lineTo(x_ + dx, y_ + dy);
+  records_.back().general = true;
+  return *this;
+}
+
+Shape& Shape::curveTo(int32_t cx, int32_t cy, int32_t ax, int32_t ay) {
+  Record r(Record::Curve);
+  r.v[0] = cx - x_, r.v[1] = cy - y_, r.v[2] = ax - cx, r.v[3] = ay - cy;
+  records_.push_back(r);
+  pen(cx, cy);
+  pen(ax, ay);
+  return *this;
+}
+
+int Shape::segmentBits(size_t from, bool fill) const {
+  int bits = 0;
+  for (size_t i = from; i < records_.size(); ++i) {
+    const Record& r = records_[i];
+    if (r.kind != Record::Change) continue;
+    if (fill && (r.flags & 0x02)) bits = std::max(bits, BitLength(r.fill0));
+    if (fill && (r.flags & 0x04)) bits = std::max(bits, BitLength(r.fill1));
+    if (!fill && (r.flags & 0x08)) bits = std::max(bits, BitLength(r.line));
+    if (r.flags & 0x10) break;
+  }
+  return bits;
+}
+
+void Shape::encode(Bits& out, bool withAlpha, int fillBits, int lineBits) const {
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const Record& r = records_[i];
+    if (r.kind == Record::Curve) {
+      const int n = SignedWidth({r.v[0], r.v[1], r.v[2], r.v[3]}, 2, 17, widen_);
+      out.u(2, 2).u(n - 2, 4).s(r.v[0], n).s(r.v[1], n).s(r.v[2], n).s(r.v[3], n);
+    } else if (r.kind == Record::Straight) {
+      const bool vertical = r.v[0] == 0;
+      const int n = r.general ? SignedWidth({r.v[0], r.v[1]}, 2, 17, widen_)
+                              : SignedWidth({vertical ? r.v[1] : r.v[0]}, 2, 17, widen_);
+      out.u(3, 2).u(n - 2, 4).bit(r.general);
+      if (r.general)
+        out.s(r.v[0], n).s(r.v[1], n);
+      else
+        out.bit(vertical).s(vertical ? r.v[1] : r.v[0], n);
+    } else {
+      out.u(0, 1).u(r.flags, 5);
+      if (r.flags & 0x01) {
+        const int n = SignedWidth({r.v[0], r.v[1]}, 0, 31, widen_);
+        out.u(n, 5).s(r.v[0], n).s(r.v[1], n);
+      }
+      if (r.flags & 0x02) out.u(r.fill0, fillBits);
+      if (r.flags & 0x04) out.u(r.fill1, fillBits);
+      if (r.flags & 0x08) out.u(r.line, lineBits);
+      if (r.flags & 0x10) {
+        Bytes styles;
+        AddStyleCount(styles, r.newFills.size());
+        for (const Fill& f : r.newFills) styles.add(f.bytes(withAlpha));
+        AddStyleCount(styles, r.newLines.size());
+        for (const Line& l : r.newLines) styles.add(l.bytes(withAlpha));
+        out.add(styles.vec());
+        fillBits = std::max(BitLength(r.newFills.size()), segmentBits(i + 1, true)) + widen_;
+        lineBits = std::max(BitLength(r.newLines.size()), segmentBits(i + 1, false)) + widen_;
+        out.u(fillBits, 4).u(lineBits, 4);
+      }
+    }
+  }
+  out.u(0, 6).align();
+}
+
+ByteVec Shape::bytes(int version) const {
+  const bool withAlpha = version >= 3;
+  Bytes out;
+  AddStyleCount(out, fills_.size());
+  for (const Fill& f : fills_) out.add(f.bytes(withAlpha));
+  AddStyleCount(out, lines_.size());
+  for (const Line& l : lines_) out.add(l.bytes(withAlpha));
+  const int fillBits = std::max(BitLength(fills_.size()), segmentBits(0, true)) + widen_;
+  const int lineBits = std::max(BitLength(lines_.size()), segmentBits(0, false)) + widen_;
+  Bits bits;
+  bits.u(fillBits, 4).u(lineBits, 4);
+  encode(bits, withAlpha, fillBits, lineBits);
+  return out.add(bits.bytes()).vec();
+}
+
+ByteVec Shape::edges(bool withAlpha) const {
+  const int fillBits = segmentBits(0, true) + widen_;
+  const int lineBits = segmentBits(0, false) + widen_;
+  Bits bits;
+  bits.u(fillBits, 4).u(lineBits, 4);
+  encode(bits, withAlpha, fillBits, lineBits);
+  return bits.bytes();
+}
+
+ByteVec Shape::tagBody(uint16_t id, int version) const {
+  return Bytes().u16(id).add(MinRect(minX_, maxX_, minY_, maxY_)).add(bytes(version)).vec();
+}
+
+ByteVec MorphFill::bytes() const {
+  Bytes out;
+  out.u8(type);
+  switch (type & 0xF0) {
+    case 0x00:
+      AddRgba(out, startRgba);
+      AddRgba(out, endRgba);
+      break;
+    case 0x10:
+      out.add(startMatrix).add(endMatrix).u8(static_cast<uint32_t>(stops.size()));
+      for (const MorphStop& stop : stops) {
+        out.u8(stop.startRatio);
+        AddRgba(out, stop.startRgba);
+        out.u8(stop.endRatio);
+        AddRgba(out, stop.endRgba);
+      }
+      break;
+    default:
+      out.u16(bitmap).add(startMatrix).add(endMatrix);
+      break;
+  }
+  return out.vec();
+}
+
+MorphFill MorphSolid(uint32_t startRgba, uint32_t endRgba) {
+  MorphFill f;
+  f.startRgba = startRgba;
+  f.endRgba = endRgba;
+  return f;
+}
+
+MorphFill MorphLinear(std::vector<MorphStop> stops, uint8_t type) {
+  MorphFill f;
+  f.type = type;
+  f.stops = std::move(stops);
+  return f;
+}
+
+MorphFill MorphBitmap(uint16_t bitmap, uint8_t type) {
+  MorphFill f;
+  f.type = type;
+  f.bitmap = bitmap;
+  return f;
+}
+
+Morph& Morph::line(uint16_t startWidth, uint16_t endWidth, uint32_t startRgba, uint32_t endRgba) {
+  lines_.u16(startWidth).u16(endWidth);
+  AddRgba(lines_, startRgba);
+  AddRgba(lines_, endRgba);
+  ++lineCount_;
+  return *this;
+}
+
+Morph& Morph::startBounds(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) {
+  startBounds_ = MinRect(xmin, xmax, ymin, ymax);
+  return *this;
+}
+
+Morph& Morph::endBounds(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) {
+  endBounds_ = MinRect(xmin, xmax, ymin, ymax);
+  return *this;
+}
+
+ByteVec Morph::tagBody(uint16_t id) const {
+  Bytes rest;
+  AddStyleCount(rest, fills_.size());
+  for (const MorphFill& f : fills_) rest.add(f.bytes());
+  AddStyleCount(rest, static_cast<size_t>(lineCount_));
+  rest.add(lines_).add(start_.edges(true));
+  const uint32_t offset = forceOffset_ ? offset_ : static_cast<uint32_t>(rest.size());
+  return Bytes()
+      .u16(id)
+      .add(startBounds_)
+      .add(endBounds_)
+      .u32(offset)
+      .add(rest)
+      .add(end_.edges(true))
+      .vec();
 }
 
 namespace {

@@ -42,6 +42,10 @@ class Bits {
   Bits& u(uint32_t value, int n);
   Bits& s(int32_t value, int n) { return u(static_cast<uint32_t>(value), n); }
   Bits& bit(bool b) { return u(b ? 1 : 0, 1); }
+  // Zero bits up to the next byte boundary.
+  Bits& align();
+  // Whole bytes; aligns first.
+  Bits& add(const ByteVec& bytes);
   ByteVec bytes() const;
 
  private:
@@ -198,6 +202,152 @@ struct TagRec {
 std::ostream& operator<<(std::ostream& out, const TagRec& tag);
 std::vector<TagRec> SplitTags(const ByteVec& fws);
 std::vector<uint16_t> TagCodes(const ByteVec& fws);
+// ---- shapes ----
+// Widths follow the usual encoder rule (the bit length, one more for signed fields, one more
+// again for negative powers of two), falling back to the exact width where that rule asks
+// for more than the count field holds; widen(n) makes every width n bits wider.
+
+// A RECT with the smallest widths of that rule.
+ByteVec MinRect(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
+// A MATRIX with only a translation (none at all: one zero byte).
+ByteVec TranslateMatrix(int32_t x, int32_t y);
+
+struct GradStop {
+  uint8_t ratio;
+  uint32_t rgb;
+  uint8_t alpha = 255;
+};
+
+struct Fill {
+  uint8_t type = 0x00;
+  uint32_t rgb = 0;
+  uint8_t alpha = 255;
+  std::vector<GradStop> stops;
+  uint16_t bitmap = 0;
+  ByteVec matrix{0x00};
+  ByteVec bytes(bool withAlpha) const;
+};
+Fill Solid(uint32_t rgb, uint8_t alpha = 255);
+Fill Linear(std::vector<GradStop> stops, uint8_t type = 0x10);
+Fill Radial(std::vector<GradStop> stops);
+Fill BitmapFill(uint16_t bitmap, uint8_t type = 0x41, ByteVec matrix = {0x00});
+
+struct Line {
+  uint16_t width;
+  uint32_t rgb;
+  uint8_t alpha = 255;
+  ByteVec bytes(bool withAlpha) const;
+};
+
+class Shape {
+ public:
+  Shape& fill(const Fill& f) {
+    fills_.push_back(f);
+    return *this;
+  }
+  Shape& line(uint16_t width, uint32_t rgb, uint8_t alpha = 255);
+  // Style changes: consecutive calls make one record, up to the next edge.
+  Shape& moveTo(int32_t x, int32_t y);
+  Shape& fill0(uint32_t index);
+  Shape& fill1(uint32_t index);
+  Shape& lineStyle(uint32_t index);
+  Shape& newStyles(std::vector<Fill> fills, std::vector<Line> lines);
+  // Straight edges from the pen: horizontal or vertical when one delta is 0.
+  Shape& lineTo(int32_t x, int32_t y);
+  // A general line with exactly these deltas, also when one of them is 0.
+  Shape& edge(int32_t dx, int32_t dy);
+  Shape& curveTo(int32_t cx, int32_t cy, int32_t ax, int32_t ay);
+  Shape& widen(int bits) {
+    widen_ = bits;
+    return *this;
+  }
+
+  // SHAPEWITHSTYLE of DefineShape `version` (1, 2 or 3; 3 has RGBA colours).
+  ByteVec bytes(int version) const;
+  // SHAPE: no style arrays, the bit counts those of the indices used.
+  ByteVec edges(bool withAlpha = true) const;
+  // A DefineShape body: the ID, the bounds of the pen's path and the shape.
+  ByteVec tagBody(uint16_t id, int version) const;
+
+ private:
+  struct Record {
+    enum Kind { Change, Straight, Curve };
+    explicit Record(Kind k) : kind(k) {}
+    Kind kind;
+    uint8_t flags = 0;
+    int32_t v[4] = {};  // move x y / deltas / control and anchor
+    uint32_t fill0 = 0, fill1 = 0, line = 0;
+    std::vector<Fill> newFills;
+    std::vector<Line> newLines;
+    bool general = false;
+  };
+  Record& change();
+  void pen(int32_t x, int32_t y);
+  void encode(Bits& out, bool withAlpha, int fillBits, int lineBits) const;
+  int segmentBits(size_t from, bool fill) const;
+
+  std::vector<Fill> fills_;
+  std::vector<Line> lines_;
+  std::vector<Record> records_;
+  int32_t x_ = 0, y_ = 0;
+  int32_t minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+  int widen_ = 0;
+};
+
+// Morph styles: colours as 0xRRGGBBAA.
+struct MorphStop {
+  uint8_t startRatio;
+  uint32_t startRgba;
+  uint8_t endRatio;
+  uint32_t endRgba;
+};
+
+struct MorphFill {
+  uint8_t type = 0x00;
+  uint32_t startRgba = 0, endRgba = 0;
+  std::vector<MorphStop> stops;
+  uint16_t bitmap = 0;
+  ByteVec startMatrix{0x00}, endMatrix{0x00};
+  ByteVec bytes() const;
+};
+MorphFill MorphSolid(uint32_t startRgba, uint32_t endRgba);
+MorphFill MorphLinear(std::vector<MorphStop> stops, uint8_t type = 0x10);
+MorphFill MorphBitmap(uint16_t bitmap, uint8_t type = 0x41);
+
+class Morph {
+ public:
+  Morph& fill(const MorphFill& f) {
+    fills_.push_back(f);
+    return *this;
+  }
+  Morph& line(uint16_t startWidth, uint16_t endWidth, uint32_t startRgba, uint32_t endRgba);
+  Morph& startBounds(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
+  Morph& endBounds(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
+  Morph& startEdges(const Shape& s) {
+    start_ = s;
+    return *this;
+  }
+  Morph& endEdges(const Shape& s) {
+    end_ = s;
+    return *this;
+  }
+  // Stores this offset in place of the right one.
+  Morph& offset(uint32_t value) {
+    offset_ = value;
+    forceOffset_ = true;
+    return *this;
+  }
+  ByteVec tagBody(uint16_t id) const;
+
+ private:
+  std::vector<MorphFill> fills_;
+  Bytes lines_;
+  int lineCount_ = 0;
+  ByteVec startBounds_ = MinRect(0, 0, 0, 0), endBounds_ = MinRect(0, 0, 0, 0);
+  Shape start_, end_;
+  uint32_t offset_ = 0;
+  bool forceOffset_ = false;
+};
 
 // A file under the test's temporary folder that is removed with the object.
 class TempFile {

@@ -1,5 +1,7 @@
 #include "swf/oSwfStream.h"
 
+#include <algorithm>
+
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 
@@ -45,6 +47,32 @@ TEST_F(SwfStreamTest, BitFieldsRoundTripAtEveryOffset) {
       s.ReadUBits(offset);
       EXPECT_EQ(s.ReadUBits(n), value) << offset << "/" << n;
       EXPECT_EQ(s.ReadUBits(1), 1u);
+    }
+  }
+}
+
+// A field written inside the data replaces exactly its bits, near the end of the buffer and
+// far from it; a field that passes the end appends zero bits after itself.
+TEST_F(SwfStreamTest, BitFieldsWrittenInsideTheDataReplaceOnlyTheirBits) {
+  for (const size_t bytes : {size_t{5}, size_t{12}}) {
+    for (int offset = 0; offset < 8; ++offset) {
+      for (int n = 1; n <= 32; ++n) {
+        SwfStream s;
+        s.SetCapacity(static_cast<int64_t>(bytes));  // no room beyond the data
+        Load(s, std::vector<uint8_t>(bytes, 0xFF));
+        s.ReadUBits(offset);
+        s.WriteNBits(0, n);
+        const size_t end = static_cast<size_t>(offset + n);
+        ASSERT_EQ(static_cast<size_t>(s.Size()), std::max(bytes, (end + 7) / 8))
+            << offset << "/" << n;
+        for (size_t bit = 0; bit < static_cast<size_t>(s.Size()) * 8; ++bit) {
+          const bool set = s.Data()[bit / 8] & (0x80 >> bit % 8);
+          const bool expected =
+              bit < static_cast<size_t>(offset) || (bit >= end && bit < bytes * 8);
+          ASSERT_EQ(set, expected)
+              << bytes << " bytes, offset " << offset << ", width " << n << ", bit " << bit;
+        }
+      }
     }
   }
 }

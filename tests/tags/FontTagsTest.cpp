@@ -55,8 +55,8 @@ TEST_F(FontTagsTest, FontWithItsInformationRoundTripsAndNamesItself) {
   auto* font = Character<DefineFontTag>(movie, 1);
   ASSERT_NE(font, nullptr);
   ASSERT_EQ(font->GlyphCount(), 2);
-  EXPECT_EQ(font->Glyphs.GetAs<GlyphOutline>(1)->RecordCount, 4);  // the move and three edges
-  EXPECT_EQ(font->Glyphs.GetAs<GlyphOutline>(2)->RecordCount, 2);
+  EXPECT_EQ(font->Glyphs.GetAs<ShapeX>(1)->Count(), 4);  // the move and three edges
+  EXPECT_EQ(font->Glyphs.GetAs<ShapeX>(2)->Count(), 2);
   const auto* info = dynamic_cast<DefineFontInfoTag*>(movie.MovieDict.FindSpeTag(13));
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->RelatedVirID, font->VirID);
