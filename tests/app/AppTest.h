@@ -59,6 +59,8 @@ class AppTest : public ModelTest {
   void WriteSettings(const std::string& text) const;
   // Lets queued events run (the command line opens its files from the event loop).
   static void ProcessEvents();
+  // Runs the event loop until done() holds or ms milliseconds have passed.
+  static bool WaitUntil(const std::function<bool()>& done, int ms = 2000);
 
   std::string home;
   ModalScript modals;
