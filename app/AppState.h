@@ -3,6 +3,7 @@
 // which the active movie window and the deferred-update machinery take part in commands.
 #pragma once
 
+#include <qnamespace.h>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,10 @@
 namespace trevanne::app {
 
 inline constexpr char kAppTitle[] = "Trevanne 3.01";
+
+// A dialog with a fixed border: a title and a close button, nothing to minimise or maximise.
+inline constexpr Qt::WindowFlags kFixedDialog =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Open modal dialogs of the program.
 int& ModalCount();

@@ -25,7 +25,8 @@ ConfirmResult& Last() {
 
 }  // namespace
 
-TConfirmForm::TConfirmForm(const std::string& question, QWidget* owner) : QDialog(owner) {
+TConfirmForm::TConfirmForm(const std::string& question, QWidget* owner)
+    : QDialog(owner, kFixedDialog) {
   setWindowTitle(QStringLiteral("Confirmation"));
   icon_ = new QLabel(this);
   icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));

@@ -25,6 +25,7 @@
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
 #include "app/HelpBrowser.h"
+#include "app/Icons.h"
 #include "app/MovieChild.h"
 #include "app/fConfirm.h"
 #include "app/fErrorLog.h"
@@ -146,15 +147,14 @@ void TMainForm::CreateActions() {
   preview->setShortcut(Qt::Key_F5);
   preview->setCheckable(true);
   preview->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-  NewAction("ActionCascade", "&Cascade")->setIcon(s->standardIcon(QStyle::SP_TitleBarNormalButton));
+  NewAction("ActionCascade", "&Cascade")->setIcon(DrawnIcon(IconKind::Cascade));
   NewAction("ActionTileHorizontal", "Tile &Horizontally")
-      ->setIcon(s->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton));
-  NewAction("ActionTileVertical", "&Tile Vertically")
-      ->setIcon(s->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+      ->setIcon(DrawnIcon(IconKind::TileHorizontally));
+  NewAction("ActionTileVertical", "&Tile Vertically")->setIcon(DrawnIcon(IconKind::TileVertically));
   NewAction("ActionMinimizeAll", "&Minimize All");
   QAction* contents = NewAction("ActionContents", "&Contents", "Help Contents");
   contents->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-  contents->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+  contents->setIcon(DrawnIcon(IconKind::Help));
   NewAction("ActionContext", "Context &Help")->setShortcut(Qt::Key_F1);
   NewAction("ActionWhats", "&What's New");
   NewAction("ActionAbout", "&About");
@@ -433,7 +433,11 @@ void TMainForm::OpenFile(const std::string& path) {
   window->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &QObject::destroyed, this,
           [this] { QTimer::singleShot(0, this, [this] { UpdateActions(); }); });
-  window->resize(form->size());
+  // Each new window a step below and right of the one before, at its stored size as far as
+  // the main window has room for it.
+  const int step = 24 * (static_cast<int>(mdi_->subWindowList().size() - 1) % 8);
+  window->resize(form->size().boundedTo(mdi_->viewport()->size()));
+  window->move(step, step);
   window->show();
   bool cancelled = false;
   try {

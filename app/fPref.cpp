@@ -19,7 +19,7 @@ constexpr int kGeneralBoxes = 9;
 
 }  // namespace
 
-TPrefForm::TPrefForm(MovieChild* movieWindow, QWidget* owner) : QDialog(owner) {
+TPrefForm::TPrefForm(MovieChild* movieWindow, QWidget* owner) : QDialog(owner, kFixedDialog) {
   setWindowTitle(QStringLiteral("Preferences"));
   entries_ = {
       {"&Reverse Layer Order in Timeline", &Preferences::LayerSortingReversed, nullptr},
