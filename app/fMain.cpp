@@ -203,8 +203,9 @@ void TMainForm::CreateMenus() {
         "ActionTileHorizontal", "ActionTileVertical", "ActionContents", "ActionAbout"}) {
     popupMenu_->addAction(Action(name));
   }
-  mdi_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(mdi_->viewport(), &QWidget::customContextMenuRequested, this,
+  // The area hands its viewport's context-menu events to itself; the point is the viewport's.
+  mdi_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(mdi_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popupMenu_->exec(mdi_->viewport()->mapToGlobal(at)); });
 }
 
@@ -278,7 +279,7 @@ bool TMainForm::CheckSingleInstance() {
       start = false;
     } else if (Prefs().ConfirmMultiInstance) {
       const ConfirmResult r =
-          Confirm(std::string(kAppTitle) + " is already running. Continue", this);
+          Confirm(FromQt(QStringLiteral("%1 is already running. Continue").arg(kAppTitle)), this);
       Prefs().ConfirmMultiInstance = !r.dontShowAgain;
       start = r.answer == Answer::Yes;
     }

@@ -71,6 +71,7 @@ class TMainForm final : public QMainWindow {
   QAction* Action(const char* name) const;
   QMenu* FileMenu() const { return fileMenu_; }
   QMenu* WindowMenu() const { return windowMenu_; }
+  QMenu* PopupMenu() const { return popupMenu_; }
   QLabel* StatusText() const { return statusText_; }
   const RecentFiles& Recent() const { return recent_; }
   const SettingsFile& Settings() const { return settings_; }

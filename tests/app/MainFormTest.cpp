@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -129,6 +131,27 @@ TEST_F(MainFormTest, ActionsCarryTheirCaptionsHintsAndShortcuts) {
     EXPECT_FALSE(form->Action(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(form->Action("ActionPreview")->isCheckable());
+}
+
+TEST_F(MainFormTest, TheEmptyMainWindowOffersItsPopUpMenuAndOpensOnADoubleClick) {
+  auto form = StartMainForm();
+  QWidget* area = form->MdiArea()->viewport();
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    for (QAction* a : form->PopupMenu()->actions()) items.push_back(a->text());
+    form->PopupMenu()->close();
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20),
+                         area->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(area, &menu);
+  EXPECT_EQ(items, (QStringList{"&Open...", "&Close", "Close &all", "&Preview Window", "&Cascade",
+                                "Tile &Horizontally", "&Tile Vertically", "&Contents", "&About"}));
+
+  QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(20, 20),
+                    area->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(area, &click);
+  EXPECT_EQ(modals.titles, QStringList{"Open SWF File"});
 }
 
 TEST_F(MainFormTest, RecentFilesOncePerPathNewestFirstInTheFileMenu) {
