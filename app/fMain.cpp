@@ -229,7 +229,7 @@ void TMainForm::ConnectActions() {
   command("ActionOpen", [this] { OpenCommand(); });
   command("ActionSave", [this] { SaveCommand(); });
   command("ActionClose", [this] {
-    if (QMdiSubWindow* window = mdi_->activeSubWindow()) window->close();
+    if (QMdiSubWindow* window = ActiveSubWindow()) window->close();
   });
   connect(Action("ActionCloseAll"), &QAction::triggered, this, [this] { CloseAllCommand(); });
   connect(Action("ActionPref"), &QAction::triggered, this, [this] { PreferencesCommand(); });
@@ -376,11 +376,14 @@ void TMainForm::RebuildWindowList() {
   }
 }
 
-MovieChild* TMainForm::ActiveChild() const {
-  QMdiSubWindow* active = mdi_->activeSubWindow();
+QMdiSubWindow* TMainForm::ActiveSubWindow() const {
   // Without the focus (as under a dialog) the MDI area reports no active window.
-  if (!active) active = mdi_->currentSubWindow();
-  return ChildOf(active);
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  return active ? active : mdi_->currentSubWindow();
+}
+
+MovieChild* TMainForm::ActiveChild() const {
+  return ChildOf(ActiveSubWindow());
 }
 
 MovieChild* TMainForm::ActiveMovieWindow() const {

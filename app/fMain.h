@@ -63,6 +63,7 @@ class TMainForm final : public QMainWindow {
   void CloseAllCommand();
   void PreferencesCommand();
 
+  QMdiSubWindow* ActiveSubWindow() const;
   MovieChild* ActiveChild() const;
   // The active child when it is a movie window proper.
   MovieChild* ActiveMovieWindow() const;

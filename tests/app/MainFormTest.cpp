@@ -98,6 +98,11 @@ TEST_F(MainFormTest, StartsWithTheTitleAndOpensTheCommandLinesMovies) {
   EXPECT_FALSE(form->Action("ActionSaveText")->isEnabled());
   EXPECT_EQ(form->Recent().Entries(), std::vector<std::string>{movie});
   EXPECT_TRUE(modals.titles.isEmpty());
+
+  form->Action("ActionClose")->trigger();
+  ProcessEvents();
+  EXPECT_TRUE(form->Children().empty());
+  EXPECT_FALSE(form->Action("ActionSave")->isEnabled());
 }
 
 TEST_F(MainFormTest, ActionsCarryTheirCaptionsHintsAndShortcuts) {
@@ -265,6 +270,12 @@ TEST_F(MainFormTest, SaveAsWritesTheActiveMovie) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "CWS");
   EXPECT_EQ(Title(form->ActiveChild()).toStdString(), out);
   EXPECT_TRUE(modals.titles.isEmpty());
+
+  // No window closes underneath a modal dialog.
+  app::ModalCount() = 1;
+  EXPECT_FALSE(form->MdiArea()->subWindowList().first()->close());
+  app::ModalCount() = 0;
+  EXPECT_EQ(form->Children().size(), 1u);
 }
 
 TEST_F(MainFormTest, FailuresOfOtherKindsAreShownAndTheProgramGoesOn) {
