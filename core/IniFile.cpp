@@ -8,14 +8,16 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace trevanne {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Trimmed(const std::string& s) {
+// Views, not copies: every lookup scans the lines, and a settings file is read and written
+// key by key.
+std::string_view Trimmed(std::string_view s) {
   const auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t b = 0, e = s.size();
   while (b < e && blank(s[b])) ++b;
@@ -23,7 +25,7 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
@@ -31,15 +33,15 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // The name of a "[name]" line, or nothing for any other line.
-std::optional<std::string> SectionName(const std::string& line) {
-  const std::string t = Trimmed(line);
+std::optional<std::string_view> SectionName(std::string_view line) {
+  const std::string_view t = Trimmed(line);
   if (t.empty() || t[0] != '[') return std::nullopt;
   const size_t close = t.find(']');
-  if (close == std::string::npos) return std::nullopt;
+  if (close == std::string_view::npos) return std::nullopt;
   return Trimmed(t.substr(1, close - 1));
 }
 
-bool IsComment(const std::string& trimmedLine) {
+bool IsComment(std::string_view trimmedLine) {
   return !trimmedLine.empty() && (trimmedLine[0] == ';' || trimmedLine[0] == '#');
 }
 
@@ -121,9 +123,9 @@ std::optional<IniFile::SectionRange> IniFile::FindSection(const std::string& sec
 std::optional<size_t> IniFile::FindKeyLine(const SectionRange& range,
                                            const std::string& key) const {
   for (size_t i = range.header + 1; i < range.end; ++i) {
-    const std::string t = Trimmed(lines_[i]);
+    const std::string_view t = Trimmed(lines_[i]);
     const size_t eq = t.find('=');
-    if (eq == std::string::npos || IsComment(t)) continue;
+    if (eq == std::string_view::npos || IsComment(t)) continue;
     if (SameName(Trimmed(t.substr(0, eq)), key)) return i;
   }
   return std::nullopt;
@@ -134,8 +136,8 @@ std::optional<std::string> IniFile::Find(const std::string& section, const std::
   if (!range) return std::nullopt;
   const auto line = FindKeyLine(*range, key);
   if (!line) return std::nullopt;
-  const std::string& text = lines_[*line];
-  return Trimmed(text.substr(text.find('=') + 1));
+  const std::string_view text = lines_[*line];
+  return std::string(Trimmed(text.substr(text.find('=') + 1)));
 }
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
