@@ -59,13 +59,13 @@ WindowState StateFrom(int value) {
                       : WindowState::Normal;
 }
 
-struct ListColumnsSpec {
+struct ListColumnDefaults {
   const char* name;
   std::vector<int> widths;
 };
 
-const std::array<ListColumnsSpec, kSwfListCount>& ListColumns() {
-  static const std::array<ListColumnsSpec, kSwfListCount> lists = {{
+const std::array<ListColumnDefaults, kSwfListCount>& ListColumns() {
+  static const std::array<ListColumnDefaults, kSwfListCount> lists = {{
       {"FramesListView", {56, 26, 29, 160}},
       {"LayersListView", {60, 146, 26, 100, 194}},
       {"LibraryListView", {154, 26, 119, 104, 155}},
