@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/UserFolders.h"
+
 namespace trevanne {
 namespace {
 
@@ -13,10 +15,16 @@ class Folder {
  public:
   Folder() {
     std::error_code ec;
-    std::string base = std::filesystem::temp_directory_path(ec).string();
-    if (ec || base.empty()) base = "/tmp";
+    std::string base = HomeOverride();
+    if (!base.empty()) {
+      std::filesystem::create_directories(base, ec);
+    } else {
+      base = std::filesystem::temp_directory_path(ec).string();
+      if (ec || base.empty()) base = "/tmp";
+    }
     std::string pattern = base + "/trevanne-" + std::to_string(getpid()) + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a scratch folder in " + base);
+    if (!mkdtemp(pattern.data()))
+      throw std::runtime_error("Cannot create a scratch folder in " + base);
     path_ = pattern;
   }
   ~Folder() {
@@ -36,6 +44,8 @@ const std::string& ScratchFolder() {
   return folder.path();
 }
 
-std::string ScratchPath(const std::string& name) { return ScratchFolder() + "/" + name; }
+std::string ScratchPath(const std::string& name) {
+  return ScratchFolder() + "/" + name;
+}
 
 }  // namespace trevanne
