@@ -1,10 +1,12 @@
 // Every real movie loads without a critical error, saves, reloads, and saves again to the same
 // bytes; the copy keeps the timeline tags of every frame in order and every character that a
 // placement, an export or an init clip uses.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "swf/MovieDump.h"
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"
 #include "tags/AssetTags.h"
@@ -100,6 +102,32 @@ std::set<int32_t> DefinedCharacters(const Flash& movie) {
   return ids;
 }
 
+// The dump as blocks: the header and the timeline as they stand, the character and special
+// blocks sorted, since a save may write definitions in another order.
+std::vector<std::string> DumpBlocks(Flash& movie) {
+  const std::string text = DumpMovie(movie, false);
+  std::vector<std::string> fixed, movable;
+  std::string block;
+  const auto finish = [&] {
+    if (block.empty()) return;
+    const bool isDefinition = block.rfind("character\n", 0) == 0 || block.rfind("special\n", 0) == 0;
+    (isDefinition ? movable : fixed).push_back(block);
+    block.clear();
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start + 1);
+    if (!line.empty() && line[0] != ' ') finish();
+    block += line;
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  finish();
+  std::sort(movable.begin(), movable.end());
+  fixed.insert(fixed.end(), movable.begin(), movable.end());
+  return fixed;
+}
+
 class CorpusRoundTripTest : public test::ModelTest {
  protected:
   // Loads name and checks that nothing critical was logged.
@@ -128,6 +156,7 @@ TEST_F(CorpusRoundTripTest, EveryMovieSurvivesASave) {
     copy.SaveToFile(second.path(), true);
     EXPECT_EQ(first.read(), second.read()) << "saving is not idempotent";
 
+    EXPECT_EQ(DumpBlocks(original), DumpBlocks(copy));
     const std::set<int32_t> used = UsedCharacters(original);
     EXPECT_EQ(AllTimelines(original, used), AllTimelines(copy, used));
     const std::set<int32_t> before = DefinedCharacters(original), after = DefinedCharacters(copy);
