@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace trevanne::test {
 
@@ -85,8 +86,6 @@ Tags& Tags::raw(const ByteVec& bytes) {
 ByteVec TranslateMatrix(int nbits, int32_t tx, int32_t ty) {
   return Bits().bit(false).bit(false).u(nbits, 5).s(tx, nbits).s(ty, nbits).bytes();
 }
-
-ByteVec CharacterBody(uint16_t id, const ByteVec& rest) { return Bytes().u16(id).add(rest); }
 
 ByteVec PlaceObjectBody(uint16_t id, uint16_t depth, const ByteVec& matrix, const ByteVec& cxform) {
   return Bytes().u16(id).u16(depth).add(matrix).add(cxform);
@@ -673,6 +672,95 @@ ByteVec Morph::tagBody(uint16_t id) const {
       .add(rest)
       .add(end_.edges(true))
       .vec();
+}
+
+// ---- stand-in characters ----
+
+namespace {
+
+// A 32-bit lossless bitmap of one opaque black pixel: format, width, height, zlib data.
+ByteVec OnePixelLossless() {
+  return Bytes().u8(5).u16(1).u16(1).add(Deflate({0xFF, 0, 0, 0})).vec();
+}
+
+ByteVec EmptyText(uint16_t id) {
+  // Bounds, identity matrix, glyph and advance bits, the end of the records.
+  return Bytes().u16(id).add(MinRect(0, 0, 0, 0)).add(NoMatrix()).u8(0).u8(0).u8(0).vec();
+}
+
+}  // namespace
+
+ByteVec MinimalCharacterBody(uint16_t code, uint16_t id) {
+  switch (code) {
+    case 2:
+      return Shape().tagBody(id, 1);
+    case 22:
+      return Shape().tagBody(id, 2);
+    case 32:
+      return Shape().tagBody(id, 3);
+    case 46:
+      return Morph().tagBody(id);
+    case 10:
+      return Bytes().u16(id);  // no offset table, no glyphs
+    case 48: {
+      Font2 font;
+      font.id = id;
+      font.name = "";
+      return font.body();
+    }
+    case 11:
+    case 33:
+      return EmptyText(id);
+    case 37:  // bounds, no flags, an empty variable name
+      return Bytes().u16(id).add(MinRect(0, 0, 0, 0)).u16(0).str("");
+    case 7:  // the end of the records, then an action script of only the End action
+      return Bytes().u16(id).u8(0).u8(0);
+    case 34:  // menu flags, no action offset, the end of the records
+      return Bytes().u16(id).u8(0).u16(0).u8(0);
+    case 14:  // uncompressed 5.5 kHz 8-bit mono, no samples
+      return Bytes().u16(id).u8(0x00).u32(0);
+    case 6:
+    case 21:
+      return Bytes().u16(id).add(Jpeg(1, 1));
+    case 35: {
+      const ByteVec jpeg = Jpeg(1, 1);
+      return Bytes().u16(id).u32(static_cast<uint32_t>(jpeg.size())).add(jpeg).add(Deflate({0xFF}));
+    }
+    case 20:
+    case 36:
+      return Bytes().u16(id).add(OnePixelLossless());
+    case 38:
+      return Bytes().u16(id).str("");
+    case 39:
+      return SpriteBody(id, 1, Tags().showFrame().end());
+    case 57:
+      return ImportAssetsBody("lib.swf", {{id, "asset"}});
+    case 60:  // one frame of 16 x 16 pixels, no flags, Sorenson H.263
+      return Bytes().u16(id).u16(1).u16(16).u16(16).u8(0).u8(2);
+    default:
+      throw std::invalid_argument("MinimalCharacterBody: tag " + std::to_string(code) +
+                                  " defines no character");
+  }
+}
+
+ByteVec MinimalSpecialBody(uint16_t code, uint16_t relatedId) {
+  switch (code) {
+    case 13:
+      return FontInfoBody(relatedId, "", 0, {});
+    case 62:
+      return FontInfoBody(relatedId, "", 0, {}, 0);
+    case 17:  // four empty sound slots
+      return Bytes().u16(relatedId).u16(0).u16(0).u16(0).u16(0);
+    case 23:  // a CXFORM with neither term, in the one bit the writer gives it
+      return Bytes().u16(relatedId).add(Bits().bit(false).bit(false).u(1, 4).bytes());
+    case 59:
+      return Bytes().u16(relatedId).u8(0);
+    case 61:  // frame number 0
+      return Bytes().u16(relatedId).u16(0);
+    default:
+      throw std::invalid_argument("MinimalSpecialBody: tag " + std::to_string(code) +
+                                  " belongs to no character");
+  }
 }
 
 namespace {

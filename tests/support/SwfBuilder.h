@@ -77,8 +77,6 @@ class Tags {
 
 // A MATRIX with only a translation, its values in nbits bits each.
 ByteVec TranslateMatrix(int nbits, int32_t tx, int32_t ty);
-// The body of a character tag kept raw: its ID, then the rest.
-ByteVec CharacterBody(uint16_t id, const ByteVec& rest = {});
 ByteVec PlaceObjectBody(uint16_t id, uint16_t depth, const ByteVec& matrix,
                         const ByteVec& cxform = {});
 ByteVec RemoveObjectBody(uint16_t id, uint16_t depth);
@@ -348,6 +346,22 @@ class Morph {
   uint32_t offset_ = 0;
   bool forceOffset_ = false;
 };
+
+// ---- stand-in characters ----
+
+// The smallest valid body of a character tag, for tests that only need "some character" of a
+// code: an empty shape (2, 22, 32) or morph shape (46), a font without glyphs (10, 48), an
+// empty text (11, 33) or edit text (37), a button without records (7, 34), a sound without
+// samples (14), a bitmap of one pixel with its header (6, 21, 35, 20, 36), a DefineMovie
+// without a name (38), a sprite of one empty frame (39), an import of one asset (57), a video
+// stream of one frame (60). Each reads without a message and is written back as it is (a
+// DefineBits also wants the movie's JPEGTables when it is written). Throws for other codes.
+ByteVec MinimalCharacterBody(uint16_t code, uint16_t id);
+// The smallest valid body of a special tag that belongs to the character relatedId: font
+// information without codes (13, 62), a button sound without sounds (17), a button colour
+// transform without terms (23), an init clip of one End action (59), a video frame without
+// data (61). Throws for other codes.
+ByteVec MinimalSpecialBody(uint16_t code, uint16_t relatedId);
 
 // A file under the test's temporary folder that is removed with the object.
 class TempFile {

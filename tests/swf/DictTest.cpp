@@ -16,7 +16,8 @@ namespace {
 
 using test::Bytes;
 using test::ByteVec;
-using test::CharacterBody;
+using test::MinimalCharacterBody;
+using test::MinimalSpecialBody;
 using test::Movie;
 using test::PlaceObjectBody;
 using test::TagRecord;
@@ -24,6 +25,11 @@ using test::Tags;
 using test::TranslateMatrix;
 
 const ByteVec kNoMove = TranslateMatrix(1, 0, 0);
+
+// The body of a DefineShape that serves as some character.
+ByteVec EmptyShape(uint16_t id) {
+  return MinimalCharacterBody(TagCode::DefineShape, id);
+}
 
 std::vector<int32_t> ChrIDs(const ObjList& tags) {
   std::vector<int32_t> ids;
@@ -86,10 +92,10 @@ TEST_F(DictTest, ATagOfAnotherDictionaryIsTakenWithAWarning) {
 
 TEST_F(DictTest, LookupsFindTheFirstMatch) {
   Dict& dict = Load(Movie()
-                        .tag(2, CharacterBody(5, {1}))
-                        .tag(2, CharacterBody(40000, {2}))
-                        .tag(2, CharacterBody(5, {3}))
-                        .tag(13, CharacterBody(40000, Bytes().str("x")))
+                        .tag(2, MinimalCharacterBody(2, 5))
+                        .tag(2, MinimalCharacterBody(2, 40000))
+                        .tag(22, MinimalCharacterBody(22, 5))
+                        .tag(13, MinimalSpecialBody(13, 40000))
                         .tag(9, {1, 2, 3})
                         .tag(9, {4, 5, 6})
                         .showFrame()
@@ -133,8 +139,8 @@ TEST_F(DictTest, BackgroundIsWhiteWithoutSetBkgColor) {
 
 TEST_F(DictTest, ExportNamesOfACharacter) {
   Dict& dict = Load(Movie()
-                        .tag(2, CharacterBody(5))
-                        .tag(2, CharacterBody(6))
+                        .tag(2, EmptyShape(5))
+                        .tag(2, EmptyShape(6))
                         .tag(56, test::ExportAssetsBody({{5, "a"}, {5, "b"}}))
                         .tag(56, test::ExportAssetsBody({{5, "a"}}))
                         .tag(12, {0})
@@ -149,8 +155,8 @@ TEST_F(DictTest, ExportNamesOfACharacter) {
 TEST_F(DictTest, ResolveRelatedFindsLaterCharactersAndWarnsAboutMissingOnes) {
   Dict& dict = Load(Movie()
                         .tag(56, test::ExportAssetsBody({{5, "later"}}))
-                        .tag(13, CharacterBody(12, Bytes().str("Arial")))
-                        .tag(2, CharacterBody(5))
+                        .tag(13, MinimalSpecialBody(13, 12))
+                        .tag(2, EmptyShape(5))
                         .showFrame()
                         .end());
   EXPECT_EQ(Log(), std::vector<std::string>{
@@ -162,8 +168,8 @@ TEST_F(DictTest, ResolveRelatedFindsLaterCharactersAndWarnsAboutMissingOnes) {
 TEST_F(DictTest, ExportWritesEachCharacterOnceBeforeItsFirstUse) {
   Load(Movie()
            .frameCount(3)
-           .tag(2, CharacterBody(5, {0xAA}))
-           .tag(2, CharacterBody(6, {0xBB}))  // used by nothing
+           .tag(2, EmptyShape(5))
+           .tag(2, EmptyShape(6))  // used by nothing
            .showFrame()
            .tag(4, PlaceObjectBody(5, 1, kNoMove))
            .showFrame()
@@ -174,7 +180,7 @@ TEST_F(DictTest, ExportWritesEachCharacterOnceBeforeItsFirstUse) {
   EXPECT_EQ(test::SavedBytes(movie), Movie()
                                          .frameCount(3)
                                          .showFrame()
-                                         .tag(2, CharacterBody(5, {0xAA}))
+                                         .tag(2, EmptyShape(5))
                                          .tag(4, PlaceObjectBody(5, 1, kNoMove))
                                          .showFrame()
                                          .tag(4, PlaceObjectBody(5, 2, kNoMove))
@@ -186,7 +192,7 @@ TEST_F(DictTest, ExportWritesEachCharacterOnceBeforeItsFirstUse) {
 }
 
 TEST_F(DictTest, AForwardReferenceIsWrittenAsReadWithAWarning) {
-  Load(Movie().tag(4, PlaceObjectBody(7, 1, kNoMove)).tag(2, CharacterBody(7)).showFrame().end());
+  Load(Movie().tag(4, PlaceObjectBody(7, 1, kNoMove)).tag(2, EmptyShape(7)).showFrame().end());
   auto* place = static_cast<PlaceObjectTag*>(movie.Frames.GetFrame(1)->GetTag(1));
   EXPECT_EQ(place->Character.Vir, 0u);
   EXPECT_EQ(test::SavedBytes(movie),
@@ -197,8 +203,8 @@ TEST_F(DictTest, AForwardReferenceIsWrittenAsReadWithAWarning) {
 
 TEST_F(DictTest, ExportAssetsKeepTheirOrderAndFollowTheirCharacter) {
   const Movie m = Movie()
-                      .tag(2, CharacterBody(5))
-                      .tag(2, CharacterBody(6))
+                      .tag(2, EmptyShape(5))
+                      .tag(2, EmptyShape(6))
                       .tag(56, test::ExportAssetsBody({{5, "one"}, {6, "six"}, {5, "two"}}))
                       .tag(56, test::ExportAssetsBody({{5, "one"}}))  // the same again
                       .showFrame()
@@ -206,9 +212,9 @@ TEST_F(DictTest, ExportAssetsKeepTheirOrderAndFollowTheirCharacter) {
   Load(m);
   const ByteVec saved = test::SavedBytes(movie);
   EXPECT_EQ(saved, Movie()
-                       .tag(2, CharacterBody(5))
+                       .tag(2, EmptyShape(5))
                        .tag(56, test::ExportAssetsBody({{5, "one"}}))
-                       .tag(2, CharacterBody(6))
+                       .tag(2, EmptyShape(6))
                        .tag(56, test::ExportAssetsBody({{6, "six"}}))
                        .tag(56, test::ExportAssetsBody({{5, "two"}}))
                        .showFrame()
@@ -221,7 +227,7 @@ TEST_F(DictTest, ExportAssetsKeepTheirOrderAndFollowTheirCharacter) {
 
 TEST_F(DictTest, AFirstUseWritesTheCharacterWithAllItsExportNames) {
   Dict& dict = Load(Movie()
-                        .tag(2, CharacterBody(5))
+                        .tag(2, EmptyShape(5))
                         .tag(56, test::ExportAssetsBody({{5, "one"}, {5, "two"}}))
                         .showFrame()
                         .end());
@@ -231,14 +237,14 @@ TEST_F(DictTest, AFirstUseWritesTheCharacterWithAllItsExportNames) {
   dict.ExportVirTagTo(dict.VirIDOfChrID(5), out);
   EXPECT_EQ(ByteVec(out.Data(), out.Data() + out.Size()),
             Bytes()
-                .add(TagRecord(2, CharacterBody(5)))
+                .add(TagRecord(2, EmptyShape(5)))
                 .add(TagRecord(56, test::ExportAssetsBody({{5, "one"}})))
                 .add(TagRecord(56, test::ExportAssetsBody({{5, "two"}})))
                 .vec());
 }
 
 TEST_F(DictTest, MissingDependenciesWarn) {
-  Dict& dict = Load(Movie().tag(13, CharacterBody(12)).showFrame().end());
+  Dict& dict = Load(Movie().tag(13, MinimalSpecialBody(13, 12)).showFrame().end());
   Errors().ResetErrors();
   SwfStream out;
   dict.PrepareExport();
@@ -261,7 +267,7 @@ TEST_F(DictTest, MissingDependenciesWarn) {
 // Sprite k places sprite k - 1; sprite 2 places shape 1; the main timeline places the last.
 Movie ChainOfSprites(int sprites) {
   Movie m;
-  m.tag(2, CharacterBody(1));
+  m.tag(2, EmptyShape(1));
   for (int id = 2; id <= sprites + 1; ++id) {
     m.tag(39, test::SpriteBody(
                   id, 1, Tags().tag(4, PlaceObjectBody(id - 1, 1, kNoMove)).showFrame().end()));
@@ -303,8 +309,8 @@ TEST_F(DictTest, AChainBeyondAnyAnswerFailsBeforeTheStackDoes) {
 TEST_F(DictTest, FindRelatedIDsListsWhatTheWriterWritesWithTheTag) {
   Dict& dict =
       Load(Movie()
-               .tag(2, CharacterBody(1))
-               .tag(2, CharacterBody(2))
+               .tag(2, EmptyShape(1))
+               .tag(2, EmptyShape(2))
                .tag(39, test::SpriteBody(
                             3, 1, Tags().tag(4, PlaceObjectBody(1, 1, kNoMove)).showFrame().end()))
                .tag(39, test::SpriteBody(4, 1,

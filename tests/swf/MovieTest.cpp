@@ -19,7 +19,8 @@ namespace {
 
 using test::Bytes;
 using test::ByteVec;
-using test::CharacterBody;
+using test::MinimalCharacterBody;
+using test::MinimalSpecialBody;
 using test::Movie;
 using test::Place2;
 using test::PlaceObject2Body;
@@ -30,6 +31,11 @@ using test::Tags;
 using test::TranslateMatrix;
 
 const ByteVec kNoMove = TranslateMatrix(1, 0, 0);
+
+// The body of a DefineShape that serves as some character.
+ByteVec EmptyShape(uint16_t id) {
+  return MinimalCharacterBody(TagCode::DefineShape, id);
+}
 
 // A DoInitAction of a sprite: its ID, then one End action.
 ByteVec InitClipBody(uint16_t spriteId) {
@@ -63,21 +69,26 @@ TEST_F(MovieTest, EveryCodeIsKeptWhereItBelongs) {
   const std::set<uint16_t> characters = {2,  6,  7,  10, 11, 14, 20, 21, 22, 32, 33,
                                          34, 35, 36, 37, 38, 39, 46, 48, 57, 60};
   const std::set<uint16_t> specials = {8, 9, 13, 17, 23, 24, 56, 58, 59, 61, 62};
+  // Those that belong to a character name character 102; the video frame names a stream that
+  // is not there.
+  const std::set<uint16_t> related = {13, 17, 23, 56, 59, 62};
   Movie m;
-  m.tag(2, CharacterBody(102));
+  m.tag(2, EmptyShape(102));
   std::vector<uint16_t> frameCodes;
   for (uint16_t code = 3; code <= 100; code = code == 64 ? 100 : code + 1) {
-    ByteVec body = CharacterBody(102, {0, 0, 0});
-    if (characters.count(code)) body = CharacterBody(100 + code, {0, 0, 0});
+    ByteVec body = Bytes().u16(102).fill(3, 0);  // for the tags kept raw
+    if (characters.count(code)) body = MinimalCharacterBody(code, 100 + code);
+    if (related.count(code) && code != 56) body = MinimalSpecialBody(code, 102);
+    if (code == 56) body = test::ExportAssetsBody({{102, "e"}});
+    if (code == 61) body = MinimalSpecialBody(code, 99);
     if (code == 9) body = {1, 2, 3};
+    if (code == 12) body = {0};
+    if (code == 15) body = Bytes().u16(102).u8(0);
     if (code == 4) body = PlaceObjectBody(102, 1, kNoMove);
     if (code == 5) body = test::RemoveObjectBody(102, 1);
     if (code == 26) body = PlaceObject2Body({.depth = 2});
     if (code == 28) body = test::RemoveObject2Body(1);
-    if (code == 39) body = SpriteBody(139, 0, Tags().end());
     if (code == 43) body = test::FrameLabelBody("label");
-    if (code == 56) body = test::ExportAssetsBody({{102, "e"}});
-    if (code == 57) body = test::ImportAssetsBody("lib.swf", {{157, "i"}});
     m.tag(code, body);
     if (!characters.count(code) && !specials.count(code)) frameCodes.push_back(code);
   }
@@ -98,8 +109,8 @@ TEST_F(MovieTest, EveryCodeIsKeptWhereItBelongs) {
   EXPECT_EQ(Codes(dict().SpeTags()), std::vector<uint16_t>(specials.begin(), specials.end()));
   for (oBaseObj* obj : dict().SpeTags().Items()) {
     const auto* tag = static_cast<Tag*>(obj);
-    const bool related = !std::set<uint16_t>{8, 9, 24, 58, 61}.count(tag->TagID);
-    EXPECT_EQ(tag->RelatedVirID, related ? dict().VirIDOfChrID(102) : 0u) << tag->TagID;
+    EXPECT_EQ(tag->RelatedVirID, related.count(tag->TagID) ? dict().VirIDOfChrID(102) : 0u)
+        << tag->TagID;
   }
 }
 
@@ -162,8 +173,8 @@ TEST_F(MovieTest, AnEndTagInsideTheTimelineEndsItOnlyWithoutADeclaredFrameCount)
 TEST_F(MovieTest, AMovieWithoutEndTagLoadsWithAWarning) {
   Load(Movie()
            .frameCount(1)
-           .tag(2, CharacterBody(12))
-           .tag(13, CharacterBody(12, Bytes().str("font")))
+           .tag(10, MinimalCharacterBody(TagCode::DefineFont, 12))
+           .tag(13, MinimalSpecialBody(TagCode::DefineFontInfo, 12))
            .tag(9, {1, 2, 3})
            .showFrame());
   EXPECT_EQ(Log(), std::vector<std::string>{"Movie.ImportFrom: End tag missing. [Warning]"});
@@ -306,7 +317,7 @@ TEST_F(MovieTest, SplitAssetTagsKeepToTheirLength) {
   for (const auto& c : cases) {
     Errors().ResetErrors();
     Load(Movie()
-             .tag(2, CharacterBody(1))
+             .tag(2, EmptyShape(1))
              .tag(c.code, c.body)
              .tag(43, test::FrameLabelBody(next))
              .showFrame()
@@ -347,7 +358,7 @@ TEST_F(MovieTest, AnImportOfThreeAssetsIsWrittenAsThreeTags) {
 
 TEST_F(MovieTest, CharacterIdsAbove32767AreUnsigned) {
   const Movie m = Movie()
-                      .tag(2, CharacterBody(40000))
+                      .tag(2, EmptyShape(40000))
                       .tag(26, PlaceObject2Body({.depth = 1, .id = 40000}))
                       .tag(5, test::RemoveObjectBody(65534, 1))
                       .tag(56, test::ExportAssetsBody({{40000, "big"}}))
@@ -360,7 +371,7 @@ TEST_F(MovieTest, CharacterIdsAbove32767AreUnsigned) {
   EXPECT_EQ(SpecialTagText(dict().GetSpeTag(1)), "Symbol 40000 as \"big\"");
   const ByteVec saved = Saved();
   EXPECT_EQ(saved, Movie()
-                       .tag(2, CharacterBody(40000))
+                       .tag(2, EmptyShape(40000))
                        .tag(56, test::ExportAssetsBody({{40000, "big"}}))
                        .tag(26, PlaceObject2Body({.depth = 1, .id = 40000}))
                        .tag(5, test::RemoveObjectBody(65534, 1))
@@ -452,7 +463,7 @@ TEST_F(MovieTest, SpritesNestStopsAtAFixedDepth) {
   EXPECT_EQ(FrameNo(1)->Labels(), "after");
 }
 
-// A movie of tags that stay in frames: written back as read.
+// A movie of tags that stay in frames, and the sound one of them starts: written back as read.
 Movie FrameOnlyMovie() {
   const ByteVec alphaAdd =
       test::Bits().bit(true).bit(false).u(9, 4).s(10, 9).s(-3, 9).s(0, 9).s(255, 9).bytes();
@@ -467,6 +478,7 @@ Movie FrameOnlyMovie() {
                                  .ratio = 2,
                                  .name = "n",
                                  .clipDepth = 9}))
+      .tag(14, MinimalCharacterBody(TagCode::DefineSound, 4))
       .tag(15, Bytes().u16(4).u8(0))
       .showFrame()
       .tag(28, test::RemoveObject2Body(3))
@@ -490,7 +502,7 @@ TEST_F(MovieTest, FrameTagsAndUnknownTagsRoundTripToTheSameBytes) {
 TEST_F(MovieTest, SavingIsRepeatable) {
   Load(Movie()
            .frameCount(2)
-           .tag(2, CharacterBody(1))
+           .tag(2, EmptyShape(1))
            .tag(39,
                 SpriteBody(2, 1, Tags().tag(4, PlaceObjectBody(1, 1, kNoMove)).showFrame().end()))
            .tag(59, InitClipBody(2))

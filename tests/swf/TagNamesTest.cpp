@@ -11,7 +11,7 @@ namespace trevanne {
 namespace {
 
 using test::Bytes;
-using test::CharacterBody;
+using test::MinimalCharacterBody;
 using test::Movie;
 
 class TagNamesTest : public test::ModelTest {};
@@ -173,7 +173,7 @@ TEST_F(TagNamesTest, SymbolAndSpecialTagTexts) {
   test::LoadMovie(movie,
                   Movie()
                       .tag(9, {0x0A, 0xBC, 0xEF})
-                      .tag(2, CharacterBody(5))
+                      .tag(2, MinimalCharacterBody(TagCode::DefineShape, 5))
                       .tag(39, test::SpriteBody(6, 2, test::Tags().showFrame().showFrame().end()))
                       .tag(57, test::ImportAssetsBody("lib.swf", {{7, "imp"}}))
                       .tag(56, test::ExportAssetsBody({{6, "clip"}, {6, "alias"}}))

@@ -155,15 +155,40 @@ TEST_F(TagTest, GenericTagsAreWrittenBackByteForByte) {
   const ByteVec records[] = {
       TagRecord(100, Bytes().raw("any\x01\x02").u32(0xDEADBEEF)),  // unknown code
       TagRecord(1023, {}),                                         // the highest code
-      TagRecord(2, Bytes().u16(40000).fill(70, 0x5A)),             // a character kept raw
-      TagRecord(13, Bytes().u16(12).str("Arial").u8(0)),           // belongs to character 12
-      TagRecord(24, Bytes().raw("md5")),                           // Protect
+      // A character whose data is kept raw: a lossless bitmap, its pixels not zlib data.
+      TagRecord(20, Bytes().u16(40000).u8(5).u16(2).u16(2).fill(70, 0x5A)),
+      TagRecord(59, test::MinimalSpecialBody(59, 12)),  // an init clip of sprite 12
+      TagRecord(24, Bytes().raw("md5")),                // Protect
   };
   for (const ByteVec& record : records) EXPECT_EQ(Written(Read(record)), record);
   EXPECT_EQ(Read(records[2])->ChrID, 40000);
   EXPECT_EQ(Read(records[3])->ReferencedChrID(), 12);
   EXPECT_EQ(Read(records[0])->ReferencedChrID(), -1);
   EXPECT_TRUE(Log().empty());
+}
+
+// The stand-ins that tests use for "some character" must be bodies the readers accept whole.
+TEST_F(TagTest, MinimalBodiesReadWithoutMessagesAndAreWrittenBackAsTheyAre) {
+  Tag* owner = NewTag(TagCode::DefineShape, nullptr);
+  owner->ChrID = 7;
+  dict.AddChrTag(owner);
+  const uint16_t characters[] = {2,  6,  7,  10, 11, 14, 20, 21, 22, 32, 33,
+                                 34, 35, 36, 37, 38, 39, 46, 48, 57, 60};
+  for (const uint16_t code : characters) {
+    const ByteVec record = TagRecord(code, test::MinimalCharacterBody(code, 300));
+    Tag* tag = Read(record);
+    EXPECT_EQ(tag->ChrID, 300) << code;
+    EXPECT_EQ(Written(tag), record) << code;
+  }
+  for (const uint16_t code : {13, 17, 23, 59, 61, 62}) {
+    const ByteVec record = TagRecord(code, test::MinimalSpecialBody(code, 7));
+    Tag* tag = Read(record);
+    EXPECT_EQ(Written(tag), record) << code;
+    if (code != 61) {
+      EXPECT_EQ(tag->ReferencedChrID(), 7) << code;
+    }
+  }
+  EXPECT_TRUE(Log().empty()) << ::testing::PrintToString(Log());
 }
 
 TEST_F(TagTest, DisabledTagsWriteNothing) {

@@ -19,8 +19,8 @@ using test::Translate;
 
 class ButtonTagsTest : public test::ModelTest {};
 
-// A shape character kept raw: enough to be a state of a button.
-const ByteVec kShape = Bytes().u16(1).add(test::Rect(1, 0, 0, 0, 0)).u8(0).u8(0).u8(0);
+// An empty shape: enough to be a state of a button.
+const ByteVec kShape = test::MinimalCharacterBody(TagCode::DefineShape, 1);
 // CXFORMWITHALPHA with neither term, as the writer encodes it.
 const ByteVec kNoCxform = test::Bits().bit(false).bit(false).u(1, 4).bytes();
 

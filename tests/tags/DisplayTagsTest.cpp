@@ -19,13 +19,20 @@ using test::ByteVec;
 using test::TagRecord;
 using test::TranslateMatrix;
 
+ByteVec EmptyShape(uint16_t id) {
+  return test::MinimalCharacterBody(TagCode::DefineShape, id);
+}
+
 class DisplayTagsTest : public test::ModelTest {
  protected:
   DisplayTagsTest() {
-    for (int32_t id : {5, 40000}) {
+    for (uint16_t id : {5, 40000}) {
+      SwfStream s;
+      const ByteVec record = TagRecord(TagCode::DefineShape, EmptyShape(id));
+      s.WriteBytes(record.data(), static_cast<int32_t>(record.size()));
+      s.SetPos(1);
       Tag* shape = NewTag(TagCode::DefineShape, nullptr);
-      shape->ChrID = id;
-      shape->TagDict = &dict;
+      shape->ImportFrom(s, &dict);
       dict.AddChrTag(shape);
     }
     Tag* imported = NewTag(TagCode::ImportAssets, nullptr);
@@ -189,7 +196,7 @@ TEST_F(DisplayTagsTest, PlacementsExportTheirCharacterFirst) {
     SwfStream out;
     Read(c.code, c.body)->ExportPreTagsTo(out);
     EXPECT_EQ(ByteVec(out.Data(), out.Data() + out.Size()),
-              c.exportsCharacter ? TagRecord(2, Bytes().u16(5)) : ByteVec())
+              c.exportsCharacter ? TagRecord(2, EmptyShape(5)) : ByteVec())
         << c.code;
   }
 }

@@ -77,11 +77,17 @@ struct FontBodyCase {
 TEST_F(FontTagsTest, FontBodiesAreWrittenBackAsReadWhateverTheirGlyphsGave) {
   ByteVec cut = DefineFontBody(1, {kTriangle, kTriangle});
   cut.resize(cut.size() - 3);
+  ByteVec missing = DefineFontBody(1, {kTriangle, kBar});
+  missing.resize(missing.size() - kBar.size());
   const FontBodyCase cases[] = {
       {"odd first offset", Bytes().u16(5).u16(9).add(kTriangle).add(kBar), 2,
        "DefineFontTag.ImportBodyFrom: (ofstab0 mod 2)<>0", nullptr},
       {"two bytes", Bytes().u16(2), 0, nullptr, nullptr},
-      {"last glyph cut", ByteVec(cut.begin() + 2, cut.end()), 1, nullptr,
+      // The record the data ends in is dropped; the glyph keeps the records before it.
+      {"last glyph cut", ByteVec(cut.begin() + 2, cut.end()), 2,
+       "ShapeX.ImportFrom: error importing shape record", nullptr},
+      // Not even the bit counts of the last glyph are there: the glyph is dropped.
+      {"last glyph missing", ByteVec(missing.begin() + 2, missing.end()), 1, nullptr,
        "DefineFontTag.ImportBodyFrom:error importing shape"},
   };
   for (const auto& c : cases) {
