@@ -3,6 +3,7 @@
 #include "swf/ControlTags.h"
 #include "swf/oFrame.h"
 #include "swf/oTag.h"
+#include "tags/ActionTags.h"
 #include "tags/AssetTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
@@ -26,6 +27,10 @@ Tag* Make(uint32_t code, Frame* frame) {
       return NewObj<FrameLabelTag>(frame);
     case TagCode::DefineSprite:
       return NewObj<DefineSpriteTag>(frame);
+    case TagCode::DoAction:
+      return NewObj<DoActionTag>(frame);
+    case TagCode::InitClip:
+      return NewObj<InitClipTag>(frame);
     case TagCode::ExportAssets:
       return NewObj<ExportAssetsTag>(frame);
     case TagCode::ImportAssets:
@@ -55,7 +60,6 @@ Tag* Make(uint32_t code, Frame* frame) {
     case TagCode::DefineFontInfo:
     case TagCode::DefineButtonSound:
     case TagCode::DefineButtonCXForm:
-    case TagCode::InitClip:
     case TagCode::NewFontInfo:
       return NewObj<oGenericRelatedTag>(frame);
     default:
