@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActMemory.h"
 #include "core/oObjList.h"
 
 namespace trevanne {
@@ -32,6 +33,8 @@ inline constexpr uint16_t End = 0x00, Stop = 0x07, GotoFrame = 0x81, GetURL = 0x
 
 class Act : public oBaseObj {
  public:
+  TREVANNE_POOLED_OBJECT
+
   uint16_t ActionID = 0;
   int32_t Pos = 0;      // 1-based offset of the record inside its script
   int32_t Length = 0;   // body length of the header; recomputed on export

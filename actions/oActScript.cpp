@@ -130,6 +130,7 @@ tActScript::tActScript() {
 void tActScript::Clear() {
   ObjList::Clear();
   SwfVersion = -1;
+  positions_.clear();
 }
 
 void tActScript::ImportFrom(SwfStream& s, int32_t length) {
@@ -351,13 +352,17 @@ void tActScript::AddEndAct() {
 
 Act* tActScript::ActAtPos(int32_t pos) {
   const auto& items = Items();
-  const auto it = std::lower_bound(items.begin(), items.end(), pos, [](oBaseObj* obj, int32_t p) {
-    return static_cast<Act*>(obj)->Pos < p;
-  });
-  if (it != items.end() && static_cast<Act*>(*it)->Pos == pos) return static_cast<Act*>(*it);
+  if (positions_.size() != items.size()) {
+    positions_.clear();
+    positions_.reserve(items.size());
+    for (oBaseObj* obj : items) positions_.push_back(static_cast<Act*>(obj)->Pos);
+  }
+  const auto it = std::lower_bound(positions_.begin(), positions_.end(), pos);
+  const size_t found = static_cast<size_t>(it - positions_.begin());
+  if (it != positions_.end() && *it == pos) return static_cast<Act*>(items[found]);
   Warning("ActScript.ActAtPos:exact match not found");
   // A position before the script is not its start: players end the script there.
-  if (pos >= 1 && it != items.end()) return static_cast<Act*>(*it);
+  if (pos >= 1 && it != positions_.end()) return static_cast<Act*>(items[found]);
   Warning("ActScript.ActAtPos:no match found, setting link to last action");
   return items.empty() ? nullptr : static_cast<Act*>(items.back());
 }
@@ -418,6 +423,7 @@ void tActScript::UpdatePositions() {
     act->Pos = pos;
     pos += scratch.Size();
   }
+  positions_.clear();
 }
 
 Act* tActScript::LinkedTarget(Act* act, const char* linkError) {

@@ -53,6 +53,9 @@ class tActScript : public ObjList {
   Act* TargetOf(Act* act, int32_t index, const char* waitLinkError, const char* wait2LinkError);
   Act* LinkedTarget(Act* act, const char* linkError);
   void IndexAll();
+
+  // The positions of the actions in list order, for ActAtPos; rebuilt when the list changed.
+  std::vector<int32_t> positions_;
 };
 
 // How every action script is written while an operation runs: 0 as itself, 1 as Stop and End

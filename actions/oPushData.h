@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActMemory.h"
 #include "core/oBaseObj.h"
 
 namespace trevanne {
@@ -21,6 +22,8 @@ inline constexpr uint8_t String = 0, Float = 1, Null = 2, Undefined = 3, Registe
 
 class PushData : public oBaseObj {
  public:
+  TREVANNE_POOLED_OBJECT
+
   uint8_t ValueType = 0;
 
   PushData();

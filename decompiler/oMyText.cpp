@@ -35,17 +35,19 @@ MyText::MyText(ScriptTextTarget& target, bool colorize)
 }
 
 void MyText::Write(const std::string& text, int32_t color) {
+  const bool recording = rich_ && Colorize;
   if (AtLineStart) {
-    Line = IndentText(Indent);
+    Line.clear();  // keeps its room for the next line
+    if (Indent > 0) Line += IndentText(Indent);
     lineChars_ = static_cast<int64_t>(Line.size());
     AtLineStart = false;
   }
-  if (rich_ && Colorize && color != CurColor) {
+  if (recording && color != CurColor) {
     Runs.AddItem({static_cast<int32_t>(rich_->TextLength() + lineChars_), color});
     CurColor = color;
   }
   Line += text;
-  lineChars_ += TextControlLength(text);
+  if (recording) lineChars_ += TextControlLength(text);
 }
 
 void MyText::NewLine() {

@@ -1,5 +1,6 @@
 #include "decompiler/pcodeutil.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "actions/oAct.h"
@@ -164,9 +165,12 @@ std::string ActText(const Act* act) {
   if (!act) return "!!!ERROR!!!";
   try {
     if (!HasModelledType(*act)) return "!!ERROR!";
-    const tActScript* script = ScriptOf(act);
-    const int version = script ? const_cast<tActScript*>(script)->GetSwfVersion() : 5;
-    return MovieTextToUtf8(RawActText(*act), version);
+    std::string text = RawActText(*act);
+    // Most texts are plain ASCII, which every version shows as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+      return text;
+    tActScript* script = ScriptOf(act);
+    return MovieTextToUtf8(text, script ? script->GetSwfVersion() : 5);
   } catch (const std::exception&) {
     return "!!ERROR!";
   }
@@ -186,7 +190,8 @@ void PcodeListing(tActScript& script, MyText& writer) {
     } else if (act->IsJumped) {
       writer.Write("@" + std::to_string(i), colors.KeywordColor);
     }
-    writer.Write("\t" + ActText(act), colors.TextColor);
+    writer.Write("\t", colors.TextColor);
+    writer.Write(ActText(act), colors.TextColor);
     writer.NewLine();
     const int now = static_cast<int>(static_cast<int64_t>(i) * 100 / count);
     if (now != percent) Status().SetProgress(percent = now);
