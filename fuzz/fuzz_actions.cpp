@@ -1,9 +1,12 @@
 // Arbitrary bytes as bytecode: a script read with both imports, written, read again and
-// written again (which must give the same bytes), listed as p-code in both modes; and the same
-// bytes as clip event lists of both widths and as button condition lists. Nothing may crash,
+// written again, listed as p-code in both modes; and the same bytes as clip event lists of
+// both widths and as button condition lists. A script that the plain import read and the
+// system wrote must read back as the same script (the safe import may drop more on the second
+// reading: a branch out of the script keeps the bytes after it reachable only the first time). Nothing may crash,
 // hang, leak or run away with memory on the way.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 #include "actions/ButtonConditions.h"
@@ -53,8 +56,8 @@ void Script(const uint8_t* data, size_t size, bool safe) {
   again.ImportFrom(back, once.Size());
   SwfStream twice;
   Written(again, twice);
-  // What the system writes, it reads back as the same script.
-  if (twice.Size() != once.Size() || !std::equal(once.Data(), once.Data() + once.Size(), twice.Data()))
+  if (!safe && (twice.Size() != once.Size() ||
+                !std::equal(once.Data(), once.Data() + once.Size(), twice.Data())))
     std::abort();
 }
 
