@@ -68,7 +68,9 @@ Pool& ThePool() {
   return *pool;
 }
 
-bool Pooled(size_t bytes) { return kPooled && bytes > 0 && bytes <= kLargest; }
+bool Pooled(size_t bytes) {
+  return kPooled && bytes > 0 && bytes <= kLargest;
+}
 
 }  // namespace
 
@@ -86,8 +88,10 @@ void* ActMemory::Allocate(size_t bytes, const std::nothrow_t&) noexcept {
 
 void ActMemory::Release(void* p, size_t bytes) noexcept {
   if (!p) return;
-  if (Pooled(bytes)) ThePool().Give(p, bytes);
-  else ::operator delete(p);
+  if (Pooled(bytes))
+    ThePool().Give(p, bytes);
+  else
+    ::operator delete(p);
 }
 
 }  // namespace trevanne

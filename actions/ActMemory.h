@@ -16,15 +16,16 @@ class ActMemory {
   static void Release(void* p, size_t bytes) noexcept;
 };
 
-// Gives a class (and the classes derived from it) the pooled memory.
-#define TREVANNE_POOLED_OBJECT                                                              \
-  static void* operator new(size_t bytes) { return ActMemory::Allocate(bytes); }            \
-  static void* operator new(size_t bytes, const std::nothrow_t& tag) noexcept {             \
-    return ActMemory::Allocate(bytes, tag);                                                 \
-  }                                                                                         \
-  static void operator delete(void* p, size_t bytes) noexcept { ActMemory::Release(p, bytes); } \
-  static void operator delete(void* p, size_t bytes, const std::nothrow_t&) noexcept {      \
-    ActMemory::Release(p, bytes);                                                           \
+// A base that gives a class, and every class derived from it, the pooled memory. The deleting
+// destructor of a polymorphic class passes the size of the object's own type. (The classes'
+// constructors do not throw, so no placement delete is needed.)
+class PooledMemory {
+ public:
+  static void* operator new(size_t bytes) { return ActMemory::Allocate(bytes); }
+  static void* operator new(size_t bytes, const std::nothrow_t& tag) noexcept {
+    return ActMemory::Allocate(bytes, tag);
   }
+  static void operator delete(void* p, size_t bytes) noexcept { ActMemory::Release(p, bytes); }
+};
 
 }  // namespace trevanne

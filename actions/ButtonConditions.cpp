@@ -39,7 +39,8 @@ ASWCList::ASWCList() {
 
 void ASWCList::ImportFrom(SwfStream& s, int32_t length) {
   const int32_t start = s.Pos();
-  const int32_t end = std::min<int64_t>(static_cast<int64_t>(start) + std::max(length, 0), s.Size() + 1);
+  const int32_t end =
+      std::min<int64_t>(static_cast<int64_t>(start) + std::max(length, 0), s.Size() + 1);
   Clear();
   for (;;) {
     // A record needs its size field and its condition word; fewer bytes end the list.

@@ -33,8 +33,10 @@ void ClipAction::ImportFrom(SwfStream& s) {
 }
 
 void ClipAction::ExportTo(SwfStream& s) {
-  if (Wide) s.WriteLong(EventFlags);
-  else s.WriteWord(static_cast<uint16_t>(EventFlags));
+  if (Wide)
+    s.WriteLong(EventFlags);
+  else
+    s.WriteWord(static_cast<uint16_t>(EventFlags));
   const int32_t sizePos = s.Pos();
   s.WriteLong(0);
   // 16-bit flags never hold the key-press bit.
@@ -58,11 +60,15 @@ void ClipActionList::Clear() {
   Reserved = 0;
 }
 
-uint32_t ClipActionList::ReadFlags(SwfStream& s) const { return Wide ? s.ReadLong() : s.ReadWord(); }
+uint32_t ClipActionList::ReadFlags(SwfStream& s) const {
+  return Wide ? s.ReadLong() : s.ReadWord();
+}
 
 void ClipActionList::WriteFlags(SwfStream& s, uint32_t flags) const {
-  if (Wide) s.WriteLong(flags);
-  else s.WriteWord(static_cast<uint16_t>(flags));
+  if (Wide)
+    s.WriteLong(flags);
+  else
+    s.WriteWord(static_cast<uint16_t>(flags));
 }
 
 int32_t ClipActionList::NextHandlerSize(SwfStream& s, int32_t end) const {
@@ -78,7 +84,8 @@ int32_t ClipActionList::NextHandlerSize(SwfStream& s, int32_t end) const {
 
 void ClipActionList::ImportFrom(SwfStream& s, int32_t length) {
   const int32_t start = s.Pos();
-  const int32_t end = std::min<int64_t>(static_cast<int64_t>(start) + std::max(length, 0), s.Size() + 1);
+  const int32_t end =
+      std::min<int64_t>(static_cast<int64_t>(start) + std::max(length, 0), s.Size() + 1);
   Clear();
   Reserved = s.ReadWord();
   if (Reserved != 0) Warning("ClipActionList.ImportFrom:Unkown<>0");

@@ -25,7 +25,9 @@ void WriteStrings(SwfStream& s, const std::vector<std::string>& list, uint16_t c
 
 // ---- Act ----
 
-Act::Act() { ObjectID = ObjID::Act; }
+Act::Act() {
+  ObjectID = ObjID::Act;
+}
 
 void Act::Clear() {
   Length = 0;
@@ -33,7 +35,9 @@ void Act::Clear() {
   IsJumped = false;
 }
 
-void Act::ImportBodyFrom(SwfStream& s, int32_t length) { s.SetPos(s.Pos() + length); }
+void Act::ImportBodyFrom(SwfStream& s, int32_t length) {
+  s.SetPos(s.Pos() + length);
+}
 
 void Act::ExportBodyTo(SwfStream&) {}
 
@@ -99,8 +103,12 @@ void GotoFrameAct::Clear() {
   Act::Clear();
   Frame = 0;
 }
-void GotoFrameAct::ImportBodyFrom(SwfStream& s, int32_t) { Frame = s.ReadWord(); }
-void GotoFrameAct::ExportBodyTo(SwfStream& s) { s.WriteWord(Frame); }
+void GotoFrameAct::ImportBodyFrom(SwfStream& s, int32_t) {
+  Frame = s.ReadWord();
+}
+void GotoFrameAct::ExportBodyTo(SwfStream& s) {
+  s.WriteWord(Frame);
+}
 
 void GetURLAct::Clear() {
   Act::Clear();
@@ -120,8 +128,12 @@ void StoreRegisterAct::Clear() {
   Act::Clear();
   Register = 0;
 }
-void StoreRegisterAct::ImportBodyFrom(SwfStream& s, int32_t) { Register = s.ReadByte(); }
-void StoreRegisterAct::ExportBodyTo(SwfStream& s) { s.WriteByte(Register); }
+void StoreRegisterAct::ImportBodyFrom(SwfStream& s, int32_t) {
+  Register = s.ReadByte();
+}
+void StoreRegisterAct::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(Register);
+}
 
 void ConstantPoolAct::Clear() {
   Act::Clear();
@@ -158,43 +170,67 @@ void SetTargetAct::Clear() {
   Act::Clear();
   Target.clear();
 }
-void SetTargetAct::ImportBodyFrom(SwfStream& s, int32_t) { Target = s.ReadString(); }
-void SetTargetAct::ExportBodyTo(SwfStream& s) { s.WriteString(Target); }
+void SetTargetAct::ImportBodyFrom(SwfStream& s, int32_t) {
+  Target = s.ReadString();
+}
+void SetTargetAct::ExportBodyTo(SwfStream& s) {
+  s.WriteString(Target);
+}
 
 void GotoLabelAct::Clear() {
   Act::Clear();
   Label.clear();
 }
-void GotoLabelAct::ImportBodyFrom(SwfStream& s, int32_t) { Label = s.ReadString(); }
-void GotoLabelAct::ExportBodyTo(SwfStream& s) { s.WriteString(Label); }
+void GotoLabelAct::ImportBodyFrom(SwfStream& s, int32_t) {
+  Label = s.ReadString();
+}
+void GotoLabelAct::ExportBodyTo(SwfStream& s) {
+  s.WriteString(Label);
+}
 
 void WaitForFrame2Act::Clear() {
   LinkedAct::Clear();
   SkipCount = 0;
 }
-void WaitForFrame2Act::ImportBodyFrom(SwfStream& s, int32_t) { SkipCount = s.ReadByte(); }
-void WaitForFrame2Act::ExportBodyTo(SwfStream& s) { s.WriteByte(SkipCount); }
+void WaitForFrame2Act::ImportBodyFrom(SwfStream& s, int32_t) {
+  SkipCount = s.ReadByte();
+}
+void WaitForFrame2Act::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(SkipCount);
+}
 
 void WithAct::Clear() {
   LinkedAct::Clear();
   Size = 0;
 }
-void WithAct::ImportBodyFrom(SwfStream& s, int32_t) { Size = s.ReadWord(); }
-void WithAct::ExportBodyTo(SwfStream& s) { s.WriteWord(Size); }
+void WithAct::ImportBodyFrom(SwfStream& s, int32_t) {
+  Size = s.ReadWord();
+}
+void WithAct::ExportBodyTo(SwfStream& s) {
+  s.WriteWord(Size);
+}
 
 void JumpAct::Clear() {
   LinkedAct::Clear();
   Offset = 0;
 }
-void JumpAct::ImportBodyFrom(SwfStream& s, int32_t) { Offset = static_cast<int16_t>(s.ReadWord()); }
-void JumpAct::ExportBodyTo(SwfStream& s) { s.WriteWord(static_cast<uint16_t>(Offset)); }
+void JumpAct::ImportBodyFrom(SwfStream& s, int32_t) {
+  Offset = static_cast<int16_t>(s.ReadWord());
+}
+void JumpAct::ExportBodyTo(SwfStream& s) {
+  s.WriteWord(static_cast<uint16_t>(Offset));
+}
 
 void GetURL2Act::Clear() {
   Act::Clear();
   Method = 0;
 }
-void GetURL2Act::ImportBodyFrom(SwfStream& s, int32_t) { Method = s.ReadByte(); }
-void GetURL2Act::ExportBodyTo(SwfStream& s) { s.WriteByte(Method); }
+void GetURL2Act::ImportBodyFrom(SwfStream& s, int32_t) {
+  Method = s.ReadByte();
+}
+void GetURL2Act::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(Method);
+}
 
 void DefineFunctionAct::Clear() {
   LinkedAct::Clear();
@@ -263,7 +299,9 @@ void PushAct::Clear() {
   Values.Clear();
 }
 
-PushData* PushAct::Value(int32_t no) const { return Values.GetAs<PushData>(no); }
+PushData* PushAct::Value(int32_t no) const {
+  return Values.GetAs<PushData>(no);
+}
 
 void PushAct::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t start = s.Pos();

@@ -26,20 +26,18 @@ namespace ActCode {
 inline constexpr uint16_t End = 0x00, Stop = 0x07, GotoFrame = 0x81, GetURL = 0x83,
                           StoreRegister = 0x87, ConstantPool = 0x88, WaitForFrame = 0x8A,
                           SetTarget = 0x8B, GotoLabel = 0x8C, WaitForFrame2 = 0x8D,
-                          DefineFunction2 = 0x8E, Try = 0x8F, With = 0x94, Push = 0x96,
-                          Jump = 0x99, GetURL2 = 0x9A, DefineFunction = 0x9B, If = 0x9D,
-                          Call = 0x9E, GotoFrame2 = 0x9F;
+                          DefineFunction2 = 0x8E, Try = 0x8F, With = 0x94, Push = 0x96, Jump = 0x99,
+                          GetURL2 = 0x9A, DefineFunction = 0x9B, If = 0x9D, Call = 0x9E,
+                          GotoFrame2 = 0x9F;
 }  // namespace ActCode
 
-class Act : public oBaseObj {
+class Act : public oBaseObj, public PooledMemory {
  public:
-  TREVANNE_POOLED_OBJECT
-
   uint16_t ActionID = 0;
-  int32_t Pos = 0;      // 1-based offset of the record inside its script
-  int32_t Length = 0;   // body length of the header; recomputed on export
+  int32_t Pos = 0;     // 1-based offset of the record inside its script
+  int32_t Length = 0;  // body length of the header; recomputed on export
   int32_t DecoderMark = -1;
-  int32_t Index = -1;   // cached 1-based position in the script, -1 until asked
+  int32_t Index = -1;  // cached 1-based position in the script, -1 until asked
   bool IsJumped = false;
 
   Act();

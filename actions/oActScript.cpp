@@ -108,17 +108,23 @@ void TryBlockStarts(const SwfStream& s, const RecordProbe& r, int32_t& catchStar
   if (finallySize > 0) finallyStart = r.end + trySize + catchSize;
 }
 
-bool InScript(int64_t p, int32_t size) { return p >= 1 && p <= size; }
+bool InScript(int64_t p, int32_t size) {
+  return p >= 1 && p <= size;
+}
 
 }  // namespace
 
-uint8_t ScriptExportMode() { return scriptExportMode; }
+uint8_t ScriptExportMode() {
+  return scriptExportMode;
+}
 
 ScriptExportModeScope::ScriptExportModeScope(uint8_t mode) : saved_(scriptExportMode) {
   scriptExportMode = mode;
 }
 
-ScriptExportModeScope::~ScriptExportModeScope() { scriptExportMode = saved_; }
+ScriptExportModeScope::~ScriptExportModeScope() {
+  scriptExportMode = saved_;
+}
 
 // ---- tActScript ----
 
@@ -141,8 +147,10 @@ void tActScript::ImportFrom(SwfStream& s, int32_t length) {
   bytes.SetCapacity(length);
   s.ReadInto(bytes, length);
   bytes.SetPos(1);
-  if (Prefs().SafeASImport) SafeImport(bytes);
-  else PlainImport(bytes, length);
+  if (Prefs().SafeASImport)
+    SafeImport(bytes);
+  else
+    PlainImport(bytes, length);
 }
 
 void tActScript::Append(Act* act, const Act*& pool) {
@@ -253,8 +261,10 @@ void tActScript::MarkReachable(SwfStream& s, std::vector<uint8_t>& visited) {
         case ActCode::Jump:
           t = r.end + ParsedBody<JumpAct>(s, start, r).Offset;
           if (InScript(t, size)) {
-            if (visited[t]) pos = 0;  // ends this walk
-            else pos = static_cast<int32_t>(t);
+            if (visited[t])
+              pos = 0;  // ends this walk
+            else
+              pos = static_cast<int32_t>(t);
           }
           break;
         case ActCode::If:
@@ -386,9 +396,12 @@ Act* tActScript::TargetOf(Act* act, int32_t index, const char* waitLinkError,
     }
     return GetAct(target);
   }
-  if (const auto* with = ActAs<WithAct>(act, ActCode::With)) return ActAtPos(with->RecordEnd() + with->Size);
-  if (const auto* jump = ActAs<JumpAct>(act, ActCode::Jump)) return ActAtPos(jump->RecordEnd() + jump->Offset);
-  if (const auto* jump = ActAs<JumpAct>(act, ActCode::If)) return ActAtPos(jump->RecordEnd() + jump->Offset);
+  if (const auto* with = ActAs<WithAct>(act, ActCode::With))
+    return ActAtPos(with->RecordEnd() + with->Size);
+  if (const auto* jump = ActAs<JumpAct>(act, ActCode::Jump))
+    return ActAtPos(jump->RecordEnd() + jump->Offset);
+  if (const auto* jump = ActAs<JumpAct>(act, ActCode::If))
+    return ActAtPos(jump->RecordEnd() + jump->Offset);
   if (const auto* function = ActAs<DefineFunctionAct>(act, ActCode::DefineFunction))
     return ActAtPos(function->RecordEnd() + function->CodeSize);
   return nullptr;
@@ -406,8 +419,9 @@ void tActScript::FixLinksAfterImport() {
 void tActScript::UpdateIsJumpedFlags() {
   for (oBaseObj* obj : Items()) static_cast<Act*>(obj)->IsJumped = false;
   for (int32_t i = 1; i <= Count(); ++i) {
-    if (Act* target = TargetOf(GetAct(i), i, "ActScript.UpdateIsJumpedFlags:WaitForFrame link error",
-                               "ActScript.UpdateIsJumpedFlags:WaitForFrame2 link error"))
+    if (Act* target =
+            TargetOf(GetAct(i), i, "ActScript.UpdateIsJumpedFlags:WaitForFrame link error",
+                     "ActScript.UpdateIsJumpedFlags:WaitForFrame2 link error"))
       target->IsJumped = true;
   }
 }
@@ -452,8 +466,8 @@ void tActScript::FixLinksBeforeExport() {
         AskContinue("ActScript.FixLinksBeforeExport:Waitforframe link error");
         n = Count();
       }
-      wait->SkipCount = static_cast<uint8_t>(
-          Relative(n - i - 1, 0, 255, "ActScript.FixLinksBeforeExport:Waitforframe relative jump error"));
+      wait->SkipCount = static_cast<uint8_t>(Relative(
+          n - i - 1, 0, 255, "ActScript.FixLinksBeforeExport:Waitforframe relative jump error"));
     } else if (auto* wait2 = ActAs<WaitForFrame2Act>(act, ActCode::WaitForFrame2)) {
       int32_t n = IndexOf(wait2->Link);
       if (n == 0) {
@@ -464,20 +478,25 @@ void tActScript::FixLinksBeforeExport() {
           n - i - 1, 0, 255, "ActScript.FixLinksBeforeExport:Waitforframe2 relative jump error"));
     } else if (auto* with = ActAs<WithAct>(act, ActCode::With)) {
       const Act* target = LinkedTarget(act, "ActScript.FixLinksBeforeExport:WithAction link error");
-      with->Size = static_cast<uint16_t>(Relative(target->Pos - act->RecordEnd(), 0, 65535,
-                                                  "ActScript.FixLinksBeforeExport:WithAction relative jump error"));
+      with->Size = static_cast<uint16_t>(
+          Relative(target->Pos - act->RecordEnd(), 0, 65535,
+                   "ActScript.FixLinksBeforeExport:WithAction relative jump error"));
     } else if (auto* jump = ActAs<JumpAct>(act, ActCode::Jump)) {
       const Act* target = LinkedTarget(act, "ActScript.FixLinksBeforeExport:JumpAct link error");
-      jump->Offset = static_cast<int16_t>(Relative(target->Pos - act->RecordEnd(), -32768, 32767,
-                                                   "ActScript.FixLinksBeforeExport:JumpAction relative jump error"));
+      jump->Offset = static_cast<int16_t>(
+          Relative(target->Pos - act->RecordEnd(), -32768, 32767,
+                   "ActScript.FixLinksBeforeExport:JumpAction relative jump error"));
     } else if (auto* branch = ActAs<JumpAct>(act, ActCode::If)) {
       const Act* target = LinkedTarget(act, "ActScript.FixLinksBeforeExport:IfAct link error");
-      branch->Offset = static_cast<int16_t>(Relative(target->Pos - act->RecordEnd(), -32768, 32767,
-                                                     "ActScript.FixLinksBeforeExport:IfAction relative jump error"));
+      branch->Offset = static_cast<int16_t>(
+          Relative(target->Pos - act->RecordEnd(), -32768, 32767,
+                   "ActScript.FixLinksBeforeExport:IfAction relative jump error"));
     } else if (auto* function = ActAs<DefineFunctionAct>(act, ActCode::DefineFunction)) {
-      const Act* target = LinkedTarget(act, "ActScript.FixLinksBeforeExport:DefineFunction link error");
-      function->CodeSize = Relative(target->Pos - act->RecordEnd(), 0, 65535,
-                                    "ActScript.FixLinksBeforeExport:DefineFunction relative jump error");
+      const Act* target =
+          LinkedTarget(act, "ActScript.FixLinksBeforeExport:DefineFunction link error");
+      function->CodeSize =
+          Relative(target->Pos - act->RecordEnd(), 0, 65535,
+                   "ActScript.FixLinksBeforeExport:DefineFunction relative jump error");
     }
   }
 }

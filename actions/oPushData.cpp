@@ -16,7 +16,9 @@ struct SpecialDouble {
   uint64_t bits;
 };
 
-constexpr uint64_t Bits(double x) { return std::bit_cast<uint64_t>(x); }
+constexpr uint64_t Bits(double x) {
+  return std::bit_cast<uint64_t>(x);
+}
 
 // Compared bit for bit, in this order: the NaN and infinity entries match only themselves.
 constexpr SpecialDouble kSpecialDoubles[] = {
@@ -62,7 +64,9 @@ const char* SpecialDoubleName(double x) {
   return nullptr;
 }
 
-PushData::PushData() { ObjectID = ObjID::PushData; }
+PushData::PushData() {
+  ObjectID = ObjID::PushData;
+}
 
 void PushData::ImportFrom(SwfStream& s, int32_t length) {
   Clear();
@@ -78,15 +82,31 @@ void PushData::ExportTo(SwfStream& s) {
 PushData* NewPushData(uint8_t type, oBaseObj* parent) {
   PushData* value = nullptr;
   switch (type) {
-    case PushType::String: value = NewObj<PushString>(parent); break;
-    case PushType::Float: value = NewObj<PushFloat>(parent); break;
-    case PushType::Register: value = NewObj<PushRegister>(parent); break;
-    case PushType::Boolean: value = NewObj<PushBoolean>(parent); break;
-    case PushType::Double: value = NewObj<PushDouble>(parent); break;
-    case PushType::Integer: value = NewObj<PushInteger>(parent); break;
+    case PushType::String:
+      value = NewObj<PushString>(parent);
+      break;
+    case PushType::Float:
+      value = NewObj<PushFloat>(parent);
+      break;
+    case PushType::Register:
+      value = NewObj<PushRegister>(parent);
+      break;
+    case PushType::Boolean:
+      value = NewObj<PushBoolean>(parent);
+      break;
+    case PushType::Double:
+      value = NewObj<PushDouble>(parent);
+      break;
+    case PushType::Integer:
+      value = NewObj<PushInteger>(parent);
+      break;
     case PushType::Constant8:
-    case PushType::Constant16: value = NewObj<PushConstant>(parent); break;
-    default: value = NewObj<PushRaw>(parent); break;
+    case PushType::Constant16:
+      value = NewObj<PushConstant>(parent);
+      break;
+    default:
+      value = NewObj<PushRaw>(parent);
+      break;
   }
   if (!value) CriticalError("NewPushData:Out of memory");
   value->ValueType = type;
@@ -95,17 +115,33 @@ PushData* NewPushData(uint8_t type, oBaseObj* parent) {
 
 // ---- string ----
 
-void PushString::ImportBodyFrom(SwfStream& s, int32_t) { Value = s.ReadString(); }
-void PushString::ExportBodyTo(SwfStream& s) { s.WriteString(Value); }
-double PushString::GetValue() const { return DecimalValue(Value); }
+void PushString::ImportBodyFrom(SwfStream& s, int32_t) {
+  Value = s.ReadString();
+}
+void PushString::ExportBodyTo(SwfStream& s) {
+  s.WriteString(Value);
+}
+double PushString::GetValue() const {
+  return DecimalValue(Value);
+}
 
 // ---- float ----
 
-void PushFloat::ImportBodyFrom(SwfStream& s, int32_t) { Value = s.ReadFloat(); }
-void PushFloat::ExportBodyTo(SwfStream& s) { s.WriteFloat(Value); }
-std::string PushFloat::TypedText() const { return PlainText() + "(single)"; }
-std::string PushFloat::PlainText() const { return FloatText(Value); }
-std::string PushFloat::PcodeText() const { return WithDecimals(PlainText(), ".0"); }
+void PushFloat::ImportBodyFrom(SwfStream& s, int32_t) {
+  Value = s.ReadFloat();
+}
+void PushFloat::ExportBodyTo(SwfStream& s) {
+  s.WriteFloat(Value);
+}
+std::string PushFloat::TypedText() const {
+  return PlainText() + "(single)";
+}
+std::string PushFloat::PlainText() const {
+  return FloatText(Value);
+}
+std::string PushFloat::PcodeText() const {
+  return WithDecimals(PlainText(), ".0");
+}
 
 // ---- null, undefined, unknown ----
 
@@ -135,23 +171,41 @@ std::string PushRaw::PcodeText() const {
 
 // ---- register, boolean, integer ----
 
-void PushRegister::ImportBodyFrom(SwfStream& s, int32_t) { Register = s.ReadByte(); }
-void PushRegister::ExportBodyTo(SwfStream& s) { s.WriteByte(Register); }
+void PushRegister::ImportBodyFrom(SwfStream& s, int32_t) {
+  Register = s.ReadByte();
+}
+void PushRegister::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(Register);
+}
 
-void PushBoolean::ImportBodyFrom(SwfStream& s, int32_t) { Value = s.ReadByte(); }
-void PushBoolean::ExportBodyTo(SwfStream& s) { s.WriteByte(Value); }
+void PushBoolean::ImportBodyFrom(SwfStream& s, int32_t) {
+  Value = s.ReadByte();
+}
+void PushBoolean::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(Value);
+}
 
 void PushInteger::ImportBodyFrom(SwfStream& s, int32_t) {
   Value = static_cast<int32_t>(s.ReadLong());
 }
-void PushInteger::ExportBodyTo(SwfStream& s) { s.WriteLong(static_cast<uint32_t>(Value)); }
+void PushInteger::ExportBodyTo(SwfStream& s) {
+  s.WriteLong(static_cast<uint32_t>(Value));
+}
 
 // ---- double ----
 
-void PushDouble::ImportBodyFrom(SwfStream& s, int32_t) { Value = s.ReadDouble(); }
-void PushDouble::ExportBodyTo(SwfStream& s) { s.WriteDouble(Value); }
-std::string PushDouble::TypedText() const { return PlainText() + "(double)"; }
-std::string PushDouble::PlainText() const { return FloatText(Value); }
+void PushDouble::ImportBodyFrom(SwfStream& s, int32_t) {
+  Value = s.ReadDouble();
+}
+void PushDouble::ExportBodyTo(SwfStream& s) {
+  s.WriteDouble(Value);
+}
+std::string PushDouble::TypedText() const {
+  return PlainText() + "(double)";
+}
+std::string PushDouble::PlainText() const {
+  return FloatText(Value);
+}
 std::string PushDouble::PcodeText() const {
   if (const char* name = SpecialDoubleName(Value)) return std::string(name) + " // " + PlainText();
   return WithDecimals(PlainText(), ".00");
@@ -163,8 +217,10 @@ void PushConstant::ImportBodyFrom(SwfStream& s, int32_t) {
   Index = ValueType == PushType::Constant8 ? s.ReadByte() : s.ReadWord();
 }
 void PushConstant::ExportBodyTo(SwfStream& s) {
-  if (ValueType == PushType::Constant8) s.WriteByte(static_cast<uint8_t>(Index));
-  else s.WriteWord(static_cast<uint16_t>(Index));
+  if (ValueType == PushType::Constant8)
+    s.WriteByte(static_cast<uint8_t>(Index));
+  else
+    s.WriteWord(static_cast<uint16_t>(Index));
 }
 
 std::string PushConstant::Entry() const {
@@ -174,7 +230,9 @@ std::string PushConstant::Entry() const {
   return pool->Pool[static_cast<size_t>(Index)];
 }
 
-double PushConstant::GetValue() const { return DecimalValue(Entry()); }
+double PushConstant::GetValue() const {
+  return DecimalValue(Entry());
+}
 
 std::string PushConstant::TypedText() const {
   return "'" + Entry() + "'(constant" + std::to_string(Index) + ")";

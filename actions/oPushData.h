@@ -16,14 +16,12 @@ class Act;
 class SwfStream;
 
 namespace PushType {
-inline constexpr uint8_t String = 0, Float = 1, Null = 2, Undefined = 3, Register = 4,
-                         Boolean = 5, Double = 6, Integer = 7, Constant8 = 8, Constant16 = 9;
+inline constexpr uint8_t String = 0, Float = 1, Null = 2, Undefined = 3, Register = 4, Boolean = 5,
+                         Double = 6, Integer = 7, Constant8 = 8, Constant16 = 9;
 }  // namespace PushType
 
-class PushData : public oBaseObj {
+class PushData : public oBaseObj, public PooledMemory {
  public:
-  TREVANNE_POOLED_OBJECT
-
   uint8_t ValueType = 0;
 
   PushData();
@@ -130,7 +128,7 @@ class PushInteger : public PushData {
 // Types 8 (one-byte index) and 9 (two-byte index) into the constant pool.
 class PushConstant : public PushData {
  public:
-  int32_t Index = 0;  // 0-based
+  int32_t Index = 0;          // 0-based
   const Act* Pool = nullptr;  // the ConstantPool in force; not owned
 
   void Clear() override { Index = 0, Pool = nullptr; }

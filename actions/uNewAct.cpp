@@ -131,22 +131,38 @@ const ActionNames* Row(uint16_t code) {
 
 Act* MakeAct(uint16_t code, oBaseObj* parent) {
   switch (code) {
-    case ActCode::GotoFrame: return NewObj<GotoFrameAct>(parent);
-    case ActCode::GetURL: return NewObj<GetURLAct>(parent);
-    case ActCode::StoreRegister: return NewObj<StoreRegisterAct>(parent);
-    case ActCode::ConstantPool: return NewObj<ConstantPoolAct>(parent);
-    case ActCode::WaitForFrame: return NewObj<WaitForFrameAct>(parent);
-    case ActCode::SetTarget: return NewObj<SetTargetAct>(parent);
-    case ActCode::GotoLabel: return NewObj<GotoLabelAct>(parent);
-    case ActCode::WaitForFrame2: return NewObj<WaitForFrame2Act>(parent);
-    case ActCode::With: return NewObj<WithAct>(parent);
-    case ActCode::Push: return NewObj<PushAct>(parent);
-    case ActCode::Jump: return NewObj<JumpAct>(parent);
-    case ActCode::GetURL2: return NewObj<GetURL2Act>(parent);
-    case ActCode::DefineFunction: return NewObj<DefineFunctionAct>(parent);
-    case ActCode::If: return NewObj<IfAct>(parent);
-    case ActCode::GotoFrame2: return NewObj<GotoFrame2Act>(parent);
-    default: return NewObj<GenericAct>(parent);
+    case ActCode::GotoFrame:
+      return NewObj<GotoFrameAct>(parent);
+    case ActCode::GetURL:
+      return NewObj<GetURLAct>(parent);
+    case ActCode::StoreRegister:
+      return NewObj<StoreRegisterAct>(parent);
+    case ActCode::ConstantPool:
+      return NewObj<ConstantPoolAct>(parent);
+    case ActCode::WaitForFrame:
+      return NewObj<WaitForFrameAct>(parent);
+    case ActCode::SetTarget:
+      return NewObj<SetTargetAct>(parent);
+    case ActCode::GotoLabel:
+      return NewObj<GotoLabelAct>(parent);
+    case ActCode::WaitForFrame2:
+      return NewObj<WaitForFrame2Act>(parent);
+    case ActCode::With:
+      return NewObj<WithAct>(parent);
+    case ActCode::Push:
+      return NewObj<PushAct>(parent);
+    case ActCode::Jump:
+      return NewObj<JumpAct>(parent);
+    case ActCode::GetURL2:
+      return NewObj<GetURL2Act>(parent);
+    case ActCode::DefineFunction:
+      return NewObj<DefineFunctionAct>(parent);
+    case ActCode::If:
+      return NewObj<IfAct>(parent);
+    case ActCode::GotoFrame2:
+      return NewObj<GotoFrame2Act>(parent);
+    default:
+      return NewObj<GenericAct>(parent);
   }
 }
 
@@ -160,7 +176,9 @@ Act* NewAct(uint16_t code, oBaseObj* parent, bool warnUnknown) {
   return act;
 }
 
-bool IsKnownAction(uint16_t code) { return Row(code) != nullptr; }
+bool IsKnownAction(uint16_t code) {
+  return Row(code) != nullptr;
+}
 
 const char* ActionPcodeName(uint16_t code) {
   const ActionNames* row = Row(code);

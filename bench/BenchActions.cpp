@@ -3,7 +3,6 @@
 // cost grows linearly. Figures are MB/s of bytecode.
 #include <benchmark/benchmark.h>
 
-
 #include "actions/oActScript.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
@@ -64,8 +63,12 @@ void ImportWith(benchmark::State& state, bool safe) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
-void BM_ImportSafe(benchmark::State& state) { ImportWith(state, true); }
-void BM_ImportPlain(benchmark::State& state) { ImportWith(state, false); }
+void BM_ImportSafe(benchmark::State& state) {
+  ImportWith(state, true);
+}
+void BM_ImportPlain(benchmark::State& state) {
+  ImportWith(state, false);
+}
 
 void BM_Export(benchmark::State& state) {
   const test::ByteVec& bytes = Script(static_cast<int>(state.range(0)));

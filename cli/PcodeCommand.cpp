@@ -35,10 +35,12 @@ class ScriptLister {
       const Frame* frame = frames.GetFrame(n);
       const std::string place = owner + "Frame " + std::to_string(n);
       for (int32_t k = 1; k <= frame->Count(); ++k) {
-        if (auto* doAction = dynamic_cast<DoActionTag*>(frame->GetTag(k))) Script(place, doAction->Script);
+        if (auto* doAction = dynamic_cast<DoActionTag*>(frame->GetTag(k)))
+          Script(place, doAction->Script);
       }
       for (int32_t k = 1; k <= frame->Count(); ++k) {
-        if (auto* place2 = dynamic_cast<PlaceObject2Tag*>(frame->GetTag(k))) ClipEvents(*place2, place);
+        if (auto* place2 = dynamic_cast<PlaceObject2Tag*>(frame->GetTag(k)))
+          ClipEvents(*place2, place);
       }
     }
   }
@@ -62,7 +64,8 @@ class ScriptLister {
     if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag)) {
       const std::string symbol = SymbolText(sprite);
       for (Tag* initClip : dict_.RelatedSpeTags(TagCode::InitClip, sprite->VirID)) {
-        if (auto* init = dynamic_cast<InitClipTag*>(initClip)) Script(symbol + " #initclip", init->Script);
+        if (auto* init = dynamic_cast<InitClipTag*>(initClip))
+          Script(symbol + " #initclip", init->Script);
       }
       Timeline(sprite->Frames, symbol + " ");
     } else if (tag->TagID == TagCode::DefineButton || tag->TagID == TagCode::DefineButton2) {
@@ -107,7 +110,9 @@ bool ListPcode(const std::string& file, const Invocation& inv) {
   return result == LoadResult::Loaded;
 }
 
-int RunPcode(const Invocation& inv) { return ForEachFile(inv, ListPcode); }
+int RunPcode(const Invocation& inv) {
+  return ForEachFile(inv, ListPcode);
+}
 
 }  // namespace
 

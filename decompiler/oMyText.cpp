@@ -9,7 +9,9 @@ ColorSlots& ScriptColors() {
   return slots;
 }
 
-void SelectColorScheme(bool newScheme) { ScriptColors() = newScheme ? kNewColors : kClassicColors; }
+void SelectColorScheme(bool newScheme) {
+  ScriptColors() = newScheme ? kNewColors : kClassicColors;
+}
 
 int64_t TextControlLength(const std::string& utf8) {
   int64_t n = 0;
@@ -87,7 +89,8 @@ void MyText::ApplyColors() {
   Flush();
   Runs.AddItem({static_cast<int32_t>(rich_->TextLength()), kBlack});
   const auto& runs = Runs.Items();
-  for (size_t k = 0; k + 1 < runs.size(); ++k) rich_->ColorRange(runs[k].a, runs[k + 1].a, runs[k].b);
+  for (size_t k = 0; k + 1 < runs.size(); ++k)
+    rich_->ColorRange(runs[k].a, runs[k + 1].a, runs[k].b);
   rich_->PlaceCaretAtEnd(kBlack);
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 tActScript* ScriptOf(const Act* act) {
   oBaseObj* parent = act->Parent;
-  return parent && parent->ObjectID == ObjID::ActScript ? static_cast<tActScript*>(parent) : nullptr;
+  return parent && parent->ObjectID == ObjID::ActScript ? static_cast<tActScript*>(parent)
+                                                        : nullptr;
 }
 
 std::string LinkIndex(const Act* act) {
@@ -31,7 +32,9 @@ std::string Hex2(unsigned value) {
   return {digits[(value >> 4) & 15], digits[value & 15]};
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 std::string SkipText(uint8_t skipCount) {
   return Prefs().DEBUGACT2 ? " (skip " + std::to_string(skipCount) + " actions)" : "";
@@ -98,7 +101,8 @@ std::string RawActText(const Act& act) {
     case ActCode::If:
       return n + " @" + LinkIndex(&act);
     case ActCode::DefineFunction:
-      return n + " " + Quoted(static_cast<const DefineFunctionAct&>(act).Name) + " @" + LinkIndex(&act);
+      return n + " " + Quoted(static_cast<const DefineFunctionAct&>(act).Name) + " @" +
+             LinkIndex(&act);
     case ActCode::SetTarget:
       return n + " " + Quoted(static_cast<const SetTargetAct&>(act).Target);
     case ActCode::GotoLabel:
@@ -117,22 +121,37 @@ std::string RawActText(const Act& act) {
 // Whether act has the modelled type of its code, so that the casts above hold.
 bool HasModelledType(const Act& act) {
   switch (act.ActionID) {
-    case ActCode::GotoFrame: return dynamic_cast<const GotoFrameAct*>(&act);
-    case ActCode::GetURL: return dynamic_cast<const GetURLAct*>(&act);
-    case ActCode::StoreRegister: return dynamic_cast<const StoreRegisterAct*>(&act);
-    case ActCode::ConstantPool: return dynamic_cast<const ConstantPoolAct*>(&act);
-    case ActCode::WaitForFrame: return dynamic_cast<const WaitForFrameAct*>(&act);
-    case ActCode::WaitForFrame2: return dynamic_cast<const WaitForFrame2Act*>(&act);
-    case ActCode::With: return dynamic_cast<const WithAct*>(&act);
+    case ActCode::GotoFrame:
+      return dynamic_cast<const GotoFrameAct*>(&act);
+    case ActCode::GetURL:
+      return dynamic_cast<const GetURLAct*>(&act);
+    case ActCode::StoreRegister:
+      return dynamic_cast<const StoreRegisterAct*>(&act);
+    case ActCode::ConstantPool:
+      return dynamic_cast<const ConstantPoolAct*>(&act);
+    case ActCode::WaitForFrame:
+      return dynamic_cast<const WaitForFrameAct*>(&act);
+    case ActCode::WaitForFrame2:
+      return dynamic_cast<const WaitForFrame2Act*>(&act);
+    case ActCode::With:
+      return dynamic_cast<const WithAct*>(&act);
     case ActCode::Jump:
-    case ActCode::If: return dynamic_cast<const JumpAct*>(&act);
-    case ActCode::DefineFunction: return dynamic_cast<const DefineFunctionAct*>(&act);
-    case ActCode::SetTarget: return dynamic_cast<const SetTargetAct*>(&act);
-    case ActCode::GotoLabel: return dynamic_cast<const GotoLabelAct*>(&act);
-    case ActCode::Push: return dynamic_cast<const PushAct*>(&act);
-    case ActCode::GetURL2: return dynamic_cast<const GetURL2Act*>(&act);
-    case ActCode::GotoFrame2: return dynamic_cast<const GotoFrame2Act*>(&act);
-    default: return true;
+    case ActCode::If:
+      return dynamic_cast<const JumpAct*>(&act);
+    case ActCode::DefineFunction:
+      return dynamic_cast<const DefineFunctionAct*>(&act);
+    case ActCode::SetTarget:
+      return dynamic_cast<const SetTargetAct*>(&act);
+    case ActCode::GotoLabel:
+      return dynamic_cast<const GotoLabelAct*>(&act);
+    case ActCode::Push:
+      return dynamic_cast<const PushAct*>(&act);
+    case ActCode::GetURL2:
+      return dynamic_cast<const GetURL2Act*>(&act);
+    case ActCode::GotoFrame2:
+      return dynamic_cast<const GotoFrame2Act*>(&act);
+    default:
+      return true;
   }
 }
 
@@ -167,7 +186,8 @@ std::string ActText(const Act* act) {
     if (!HasModelledType(*act)) return "!!ERROR!";
     std::string text = RawActText(*act);
     // Most texts are plain ASCII, which every version shows as it is.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
       return text;
     tActScript* script = ScriptOf(act);
     return MovieTextToUtf8(text, script ? script->GetSwfVersion() : 5);

@@ -2,11 +2,11 @@
 // written again, listed as p-code in both modes; and the same bytes as clip event lists of
 // both widths and as button condition lists. A script that the plain import read and the
 // system wrote must read back as the same script (the safe import may drop more on the second
-// reading: a branch out of the script keeps the bytes after it reachable only the first time). Nothing may crash,
-// hang, leak or run away with memory on the way.
+// reading: a branch out of the script keeps the bytes after it reachable only the first time).
+// Nothing may crash, hang, leak or run away with memory on the way.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 
 #include "actions/ButtonConditions.h"
@@ -30,7 +30,9 @@ SwfStream StreamOf(const uint8_t* data, size_t size) {
   return s;
 }
 
-void Written(tActScript& script, SwfStream& out) { script.ExportTo(out); }
+void Written(tActScript& script, SwfStream& out) {
+  script.ExportTo(out);
+}
 
 void ListBothWays(tActScript& script) {
   for (bool debug : {false, true}) {

@@ -9,22 +9,32 @@ namespace trevanne {
 
 // ---- DoAction ----
 
-DoActionTag::DoActionTag() { Script.Parent = this; }
+DoActionTag::DoActionTag() {
+  Script.Parent = this;
+}
 
 void DoActionTag::Clear() {
   Tag::Clear();
   Script.Clear();
 }
 
-void DoActionTag::ImportBodyFrom(SwfStream& s, int32_t length) { Script.ImportFrom(s, length); }
+void DoActionTag::ImportBodyFrom(SwfStream& s, int32_t length) {
+  Script.ImportFrom(s, length);
+}
 
-void DoActionTag::ExportBodyTo(SwfStream& s) { Script.ExportTo(s); }
+void DoActionTag::ExportBodyTo(SwfStream& s) {
+  Script.ExportTo(s);
+}
 
-void DoActionTag::DumpBody(DumpWriter& w) { DumpScript(w, Script); }
+void DoActionTag::DumpBody(DumpWriter& w) {
+  DumpScript(w, Script);
+}
 
 // ---- DoInitAction ----
 
-InitClipTag::InitClipTag() { Script.Parent = this; }
+InitClipTag::InitClipTag() {
+  Script.Parent = this;
+}
 
 void InitClipTag::Clear() {
   Tag::Clear();

@@ -2,10 +2,10 @@
 
 #include "actions/oPushData.h"
 #include "swf/oFlash.h"
-#include "tests/actions/ScriptFixture.h"
-#include "tests/support/FakePlatform.h"
 #include "swf/uNewTag.h"
 #include "tags/ActionTags.h"
+#include "tests/actions/ScriptFixture.h"
+#include "tests/support/FakePlatform.h"
 
 namespace trevanne {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(ActScriptTest, SafeImportDropsGarbageThatNoBranchReaches) {
   EXPECT_EQ(test::Codes(script), (Codes{0x99, 0x07, 0x00}));
   EXPECT_EQ(Log(), Lines{"Possible errors in actionscript data. [Warning]"});
   EXPECT_EQ(script.GetAct(1)->GetLink(), script.GetAct(2));
-  EXPECT_EQ(test::WrittenScript(script), Bytes().act(0x99, Bytes().u16(0)).act(0x07).act(0x00).vec());
+  EXPECT_EQ(test::WrittenScript(script),
+            Bytes().act(0x99, Bytes().u16(0)).act(0x07).act(0x00).vec());
 }
 
 TEST_F(ActScriptTest, LinksByPosition) {
@@ -93,20 +94,29 @@ TEST_F(ActScriptTest, LinksByPosition) {
     int linkedIndex;
     Lines warnings;
   } cases[] = {
-      {"If with offset 0: the next action", Bytes().act(0x9D, Bytes().u16(0)).act(0x07).act(0x00), 2, {}},
+      {"If with offset 0: the next action",
+       Bytes().act(0x9D, Bytes().u16(0)).act(0x07).act(0x00),
+       2,
+       {}},
       {"into the middle of a Push: the next action",
-       Bytes().act(0x99, Bytes().u16(2)).act(0x96, Bytes().u8(7).u32(1)).act(0x07).act(0x00), 3,
+       Bytes().act(0x99, Bytes().u16(2)).act(0x96, Bytes().u8(7).u32(1)).act(0x07).act(0x00),
+       3,
        {"ActScript.ActAtPos: exact match not found. [Warning]"}},
-      {"past the end: the last action", Bytes().act(0x99, Bytes().u16(40)).act(0x07).act(0x00), 3,
+      {"past the end: the last action",
+       Bytes().act(0x99, Bytes().u16(40)).act(0x07).act(0x00),
+       3,
        {"ActScript.ActAtPos: exact match not found. [Warning]",
         "ActScript.ActAtPos: no match found, setting link to last action. [Warning]"}},
       // Before the script is not its start: players end the script there.
-      {"before the start: the last action", Bytes().act(0x99, Bytes().u16(0xFFF0)).act(0x07).act(0x00), 3,
+      {"before the start: the last action",
+       Bytes().act(0x99, Bytes().u16(0xFFF0)).act(0x07).act(0x00),
+       3,
        {"ActScript.ActAtPos: exact match not found. [Warning]",
         "ActScript.ActAtPos: no match found, setting link to last action. [Warning]"}},
       // Players branch from the end of the whole record, padding included.
       {"a padded Jump counts from its end",
-       Bytes().actWithLength(0x99, 4, Bytes().u16(2).u16(0xEEEE)).act(0x07).act(0x06).act(0x00), 4,
+       Bytes().actWithLength(0x99, 4, Bytes().u16(2).u16(0xEEEE)).act(0x07).act(0x06).act(0x00),
+       4,
        {"Act.ImportFrom: Possible parse error, adjusting for action length. [Warning]"}},
   };
   for (const auto& c : cases) {
@@ -122,7 +132,8 @@ TEST_F(ActScriptTest, LinksByPosition) {
 
 TEST_F(ActScriptTest, ABranchBeforeTheStartIsNotSavedAsALoop) {
   test::ReadScript(script, Bytes().act(0x99, Bytes().u16(0xFFF0)).act(0x07).act(0x00), kSafe);
-  EXPECT_EQ(test::WrittenScript(script), Bytes().act(0x99, Bytes().u16(1)).act(0x07).act(0x00).vec());
+  EXPECT_EQ(test::WrittenScript(script),
+            Bytes().act(0x99, Bytes().u16(1)).act(0x07).act(0x00).vec());
 }
 
 TEST_F(ActScriptTest, SafeWalkEndsOnCyclesAndSelfJumps) {
@@ -133,10 +144,17 @@ TEST_F(ActScriptTest, SafeWalkEndsOnCyclesAndSelfJumps) {
   } cases[] = {
       {"a jump to itself", Bytes().act(0x99, Bytes().u16(0xFFFB)).act(0x00), {0x99, 0x00}},
       {"two jumps to each other",
-       Bytes().act(0x99, Bytes().u16(0)).act(0x99, Bytes().u16(0xFFF6)).act(0x00), {0x99, 0x99, 0x00}},
-      {"an If to itself", Bytes().act(0x9D, Bytes().u16(0xFFFB)).act(0x07).act(0x00), {0x9D, 0x07, 0x00}},
+       Bytes().act(0x99, Bytes().u16(0)).act(0x99, Bytes().u16(0xFFF6)).act(0x00),
+       {0x99, 0x99, 0x00}},
+      {"an If to itself",
+       Bytes().act(0x9D, Bytes().u16(0xFFFB)).act(0x07).act(0x00),
+       {0x9D, 0x07, 0x00}},
       {"a loop with its exit",
-       Bytes().act(0x96, Bytes().u8(5).u8(1)).act(0x9D, Bytes().u16(5)).act(0x99, Bytes().u16(0xFFF1)).act(0x00),
+       Bytes()
+           .act(0x96, Bytes().u8(5).u8(1))
+           .act(0x9D, Bytes().u16(5))
+           .act(0x99, Bytes().u16(0xFFF1))
+           .act(0x00),
        {0x96, 0x9D, 0x99, 0x00}},
   };
   for (const auto& c : cases) {
@@ -172,11 +190,8 @@ TEST_F(ActScriptTest, SafeImportKeepsTryAndFunction2Code) {
 
 TEST_F(ActScriptTest, WaitForFrameGuardsAndItsCountPastTheEnd) {
   // The guarded Stop is unreachable for the walk (behind a Jump) but still imported.
-  const ByteVec guarded = Bytes()
-                              .act(0x8A, Bytes().u16(4).u8(2))
-                              .act(0x99, Bytes().u16(1))
-                              .act(0x07)
-                              .act(0x00);
+  const ByteVec guarded =
+      Bytes().act(0x8A, Bytes().u16(4).u8(2)).act(0x99, Bytes().u16(1)).act(0x07).act(0x00);
   test::ReadScript(script, guarded, kSafe);
   EXPECT_EQ(test::Codes(script), (Codes{0x8A, 0x99, 0x07, 0x00}));
   EXPECT_EQ(script.IndexOf(script.GetAct(1)->GetLink()), 4);
@@ -270,7 +285,8 @@ TEST_F(ActScriptTest, LinkAndRangeErrorsOnExport) {
   script.AddEndAct();
   jump->Link = script.GetAct(4);
   EXPECT_THROW(test::WrittenScript(script), MyException);
-  EXPECT_TRUE(Logged("ActScript.FixLinksBeforeExport: JumpAction relative jump error. [Critical Error]"));
+  EXPECT_TRUE(
+      Logged("ActScript.FixLinksBeforeExport: JumpAction relative jump error. [Critical Error]"));
   // A link into another script is reported and replaced by the last action.
   tActScript other;
   test::ReadScript(other, kPushAEnd, kSafe);
@@ -287,7 +303,8 @@ TEST_F(ActScriptTest, LinkAndRangeErrorsOnExport) {
   many.AddEndAct();
   wait->Link = many.GetAct(many.Count());
   EXPECT_THROW(test::WrittenScript(many), MyException);
-  EXPECT_TRUE(Logged("ActScript.FixLinksBeforeExport: Waitforframe relative jump error. [Critical Error]"));
+  EXPECT_TRUE(
+      Logged("ActScript.FixLinksBeforeExport: Waitforframe relative jump error. [Critical Error]"));
 }
 
 TEST_F(ActScriptTest, SmallServices) {

@@ -9,8 +9,8 @@
 namespace trevanne {
 namespace {
 
-using test::ByteVec;
 using test::Bytes;
+using test::ByteVec;
 
 class ActionRecordTest : public test::ModelTest {};
 
@@ -35,21 +35,29 @@ std::vector<RecordCase> RecordCases() {
       {Bytes().act(0x81, Bytes().u16(4)),
        [] { return Make<GotoFrameAct>(0x81, [](auto& a) { a.Frame = 4; }); }, "gotoFrame 5"},
       {Bytes().act(0x83, Bytes().str("http://x").str("_blank")),
-       [] { return Make<GetURLAct>(0x83, [](auto& a) { a.URL = "http://x", a.Target = "_blank"; }); },
+       [] {
+         return Make<GetURLAct>(0x83, [](auto& a) { a.URL = "http://x", a.Target = "_blank"; });
+       },
        "getUrl 'http://x', '_blank'"},
       {Bytes().act(0x87, Bytes().u8(3)),
-       [] { return Make<StoreRegisterAct>(0x87, [](auto& a) { a.Register = 3; }); }, "setRegister r:3"},
+       [] { return Make<StoreRegisterAct>(0x87, [](auto& a) { a.Register = 3; }); },
+       "setRegister r:3"},
       {Bytes().act(0x88, Bytes().u16(3).str("a").str("").str("a")),
-       [] { return Make<ConstantPoolAct>(0x88, [](auto& a) { a.Pool = {"a", "", "a"}; }); },
+       [] { return Make<ConstantPoolAct>(0x88, [](auto& a) {
+              a.Pool = {"a", "", "a"};
+            }); },
        "constants 'a', '', 'a'"},
-      {Bytes{0x88, 0x02, 0x00, 0x00, 0x00}, [] { return Make<ConstantPoolAct>(0x88); }, "constants "},
+      {Bytes{0x88, 0x02, 0x00, 0x00, 0x00}, [] { return Make<ConstantPoolAct>(0x88); },
+       "constants "},
       {Bytes().act(0x8A, Bytes().u16(4).u8(2)),
        [] { return Make<WaitForFrameAct>(0x8A, [](auto& a) { a.Frame = 4, a.SkipCount = 2; }); },
        "ifFrameLoaded 5 continue, else @0"},
       {Bytes().act(0x8B, Bytes().str("/clip")),
-       [] { return Make<SetTargetAct>(0x8B, [](auto& a) { a.Target = "/clip"; }); }, "setTarget '/clip'"},
+       [] { return Make<SetTargetAct>(0x8B, [](auto& a) { a.Target = "/clip"; }); },
+       "setTarget '/clip'"},
       {Bytes().act(0x8C, Bytes().str("intro")),
-       [] { return Make<GotoLabelAct>(0x8C, [](auto& a) { a.Label = "intro"; }); }, "gotoLabel 'intro'"},
+       [] { return Make<GotoLabelAct>(0x8C, [](auto& a) { a.Label = "intro"; }); },
+       "gotoLabel 'intro'"},
       {Bytes().act(0x8D, Bytes().u8(1)),
        [] { return Make<WaitForFrame2Act>(0x8D, [](auto& a) { a.SkipCount = 1; }); },
        "ifFrameLoadedExpr continue, else @0"},
@@ -60,10 +68,13 @@ std::vector<RecordCase> RecordCases() {
       {Bytes().act(0x9D, Bytes().u16(7)),
        [] { return Make<IfAct>(0x9D, [](auto& a) { a.Offset = 7; }); }, "branchIfTrue @0"},
       {Bytes().act(0x9A, Bytes().u8(0x42)),
-       [] { return Make<GetURL2Act>(0x9A, [](auto& a) { a.Method = 0x42; }); }, "getUrl2 (method=66)"},
+       [] { return Make<GetURL2Act>(0x9A, [](auto& a) { a.Method = 0x42; }); },
+       "getUrl2 (method=66)"},
       {Bytes().act(0x9B, Bytes().str("f").u16(2).str("x").str("y").u16(12)),
        [] {
-         return Make<DefineFunctionAct>(0x9B, [](auto& a) { a.Name = "f", a.Params = {"x", "y"}, a.CodeSize = 12; });
+         return Make<DefineFunctionAct>(0x9B, [](auto& a) {
+           a.Name = "f", a.Params = {"x", "y"}, a.CodeSize = 12;
+         });
        },
        "function 'f' @0"},
       {Bytes().act(0x9F, Bytes().u8(1)),
@@ -71,13 +82,21 @@ std::vector<RecordCase> RecordCases() {
       {Bytes().act(0x9F, Bytes().u8(0)), [] { return Make<GotoFrame2Act>(0x9F); }, "gotoAndStop"},
       // The scene bias that flag bit 1 announces is kept, and play is bit 0 alone.
       {Bytes().act(0x9F, Bytes().u8(3).u16(2)),
-       [] { return Make<GotoFrame2Act>(0x9F, [](auto& a) { a.Play = 3, a.HasSceneBias = true, a.SceneBias = 2; }); },
+       [] {
+         return Make<GotoFrame2Act>(
+             0x9F, [](auto& a) { a.Play = 3, a.HasSceneBias = true, a.SceneBias = 2; });
+       },
        "gotoAndPlay +2"},
       {Bytes().act(0x9F, Bytes().u8(2).u16(7)),
-       [] { return Make<GotoFrame2Act>(0x9F, [](auto& a) { a.Play = 2, a.HasSceneBias = true, a.SceneBias = 7; }); },
+       [] {
+         return Make<GotoFrame2Act>(
+             0x9F, [](auto& a) { a.Play = 2, a.HasSceneBias = true, a.SceneBias = 7; });
+       },
        "gotoAndStop +7"},
       {Bytes().act(0x9E, Bytes{1, 2, 3}),
-       [] { return Make<GenericAct>(0x9E, [](auto& a) { a.Body = {1, 2, 3}; }); }, "callFrame"},
+       [] { return Make<GenericAct>(0x9E, [](auto& a) {
+              a.Body = {1, 2, 3};
+            }); }, "callFrame"},
       {Bytes().act(0x96, Bytes().u8(0).str("a").u8(7).u32(3)),
        [] {
          return Make<PushAct>(0x96, [](PushAct& a) {
@@ -123,8 +142,11 @@ TEST_F(ActionRecordTest, UnknownCodesAreKeptRaw) {
 TEST_F(ActionRecordTest, TheHeaderLengthWinsOverTheBodyParser) {
   // A DefineFunction whose header claims two bytes more than its fields take, and a GotoFrame
   // whose header is one byte short of its field.
-  SwfStream s = test::StreamOf(Bytes().actWithLength(0x9B, 8, Bytes().str("f").u16(0).u16(5).u16(0xBEEF))
-                                   .actWithLength(0x81, 1, Bytes().u8(3)).act(0x07));
+  SwfStream s =
+      test::StreamOf(Bytes()
+                         .actWithLength(0x9B, 8, Bytes().str("f").u16(0).u16(5).u16(0xBEEF))
+                         .actWithLength(0x81, 1, Bytes().u8(3))
+                         .act(0x07));
   Act* function = NewAct(s.ExamineByte(), nullptr);
   function->ImportFrom(s);
   EXPECT_EQ(s.Pos(), 12);
@@ -133,7 +155,9 @@ TEST_F(ActionRecordTest, TheHeaderLengthWinsOverTheBodyParser) {
   go->ImportFrom(s);
   EXPECT_EQ(s.Pos(), 16);
   EXPECT_EQ(s.ExamineByte(), 0x07);
-  EXPECT_EQ(Log(), std::vector<std::string>(2, "Act.ImportFrom: Possible parse error, adjusting for action length. [Warning]"));
+  EXPECT_EQ(Log(),
+            std::vector<std::string>(
+                2, "Act.ImportFrom: Possible parse error, adjusting for action length. [Warning]"));
   // Exports are exact: the lengths follow the bodies.
   EXPECT_EQ(test::WrittenAct(*function), Bytes().act(0x9B, Bytes().str("f").u16(0).u16(5)).vec());
   FreeObj(function, nullptr);
@@ -198,10 +222,14 @@ TEST_F(ActionRecordTest, TheActionTableNamesEveryRowTwice) {
     uint16_t code;
     const char* pcode;
     const char* longName;
-  } rows[] = {{0x00, "end", "End"},           {0x0A, "oldAdd", "Add"},
-              {0x3C, "varequals", "DefineLocal"}, {0x41, "var", "Definelocal2"},
-              {0x55, "enumerateValue", "EnumerateValue"}, {0x68, "stringGreaterThan", "StringGreater"},
-              {0x9A, "getUrl2", "GetUrl2"},    {0x9E, "callFrame", "Call"},
+  } rows[] = {{0x00, "end", "End"},
+              {0x0A, "oldAdd", "Add"},
+              {0x3C, "varequals", "DefineLocal"},
+              {0x41, "var", "Definelocal2"},
+              {0x55, "enumerateValue", "EnumerateValue"},
+              {0x68, "stringGreaterThan", "StringGreater"},
+              {0x9A, "getUrl2", "GetUrl2"},
+              {0x9E, "callFrame", "Call"},
               {0x9F, "goto", "GotoFrame2"}};
   for (const auto& row : rows) {
     EXPECT_STREQ(ActionPcodeName(row.code), row.pcode);

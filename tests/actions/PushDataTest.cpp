@@ -40,26 +40,31 @@ std::vector<ValueCase> ValueCases() {
        "'12.5'(string)", "12.5", "\"12.5\"", "'12.5'", 12.5},
       {Bytes().u8(0).str("x y"), Make<PushString>(0, [](auto& v) { v.Value = "x y"; }),
        "'x y'(string)", "x y", "\"x y\"", "'x y'", 0},
-      {Bytes().u8(1).f32(2), Make<PushFloat>(1, [](auto& v) { v.Value = 2; }), "2(single)", "2", "2",
-       "2.0", 2},
+      {Bytes().u8(1).f32(2), Make<PushFloat>(1, [](auto& v) { v.Value = 2; }), "2(single)", "2",
+       "2", "2.0", 2},
       {Bytes().u8(1).f32(-0.5f), Make<PushFloat>(1, [](auto& v) { v.Value = -0.5f; }),
        "-0.5(single)", "-0.5", "-0.5", "-0.5", -0.5},
       {Bytes().u8(2), Make<PushRaw>(2), "(null)", "null", "null", "NULL", 0},
       {Bytes().u8(3), Make<PushRaw>(3), "(undefined)", "undefined", "undefined", "UNDEF", 0},
-      {Bytes().u8(4).u8(1), Make<PushRegister>(4, [](auto& v) { v.Register = 1; }), "Reg#1", "Reg#1",
-       "Reg#1", "r:1", 1},
-      {Bytes().u8(5).u8(1), Make<PushBoolean>(5, [](auto& v) { v.Value = 1; }), "True(boolean)", "true",
-       "true", "TRUE", 1},
+      {Bytes().u8(4).u8(1), Make<PushRegister>(4, [](auto& v) { v.Register = 1; }), "Reg#1",
+       "Reg#1", "Reg#1", "r:1", 1},
+      {Bytes().u8(5).u8(1), Make<PushBoolean>(5, [](auto& v) { v.Value = 1; }), "True(boolean)",
+       "true", "true", "TRUE", 1},
       {Bytes().u8(5).u8(0), Make<PushBoolean>(5), "False(boolean)", "false", "false", "FALSE", 0},
-      {Bytes().u8(6).f64(3), Make<PushDouble>(6, [](auto& v) { v.Value = 3; }), "3(double)", "3", "3",
-       "3.00", 3},
+      {Bytes().u8(6).f64(3), Make<PushDouble>(6, [](auto& v) { v.Value = 3; }), "3(double)", "3",
+       "3", "3.00", 3},
       {Bytes().u8(6).f64(3.141592653589793),
-       Make<PushDouble>(6, [](auto& v) { v.Value = 3.141592653589793; }), "3.141592653589793(double)",
-       "3.141592653589793", "3.141592653589793", "Math.PI // 3.141592653589793", 3.141592653589793},
-      {Bytes().u8(7).u32(static_cast<uint32_t>(-2)), Make<PushInteger>(7, [](auto& v) { v.Value = -2; }),
-       "-2(longint)", "-2", "-2", "-2", -2},
-      {Bytes().u8(0x0C).u8(9).u8(8), Make<PushRaw>(0x0C, [](auto& v) { v.Data = {9, 8}; }), "?", "?", "?",
-       "?", 0},
+       Make<PushDouble>(6, [](auto& v) { v.Value = 3.141592653589793; }),
+       "3.141592653589793(double)", "3.141592653589793", "3.141592653589793",
+       "Math.PI // 3.141592653589793", 3.141592653589793},
+      {Bytes().u8(7).u32(static_cast<uint32_t>(-2)),
+       Make<PushInteger>(7, [](auto& v) { v.Value = -2; }), "-2(longint)", "-2", "-2", "-2", -2},
+      {Bytes().u8(0x0C).u8(9).u8(8),
+       Make<PushRaw>(0x0C,
+                     [](auto& v) {
+                       v.Data = {9, 8};
+                     }),
+       "?", "?", "?", "?", 0},
   };
 }
 
@@ -121,18 +126,42 @@ TEST_F(PushDataTest, ConstantsReadTheirPool) {
 }
 
 TEST_F(PushDataTest, SpecialDoublesMatchBitForBit) {
-  const double specials[] = {2.718281828459045,    0.6931471805599453,  2.302585092994046,
-                             1.4426950408889634,   0.4342944819032518,  3.141592653589793,
-                             0.7071067811865476,   1.4142135623730951,  1.7976931348623157e+308,
-                             5e-324,               std::bit_cast<double>(0x7FF8000000000000ull),
+  const double specials[] = {2.718281828459045,
+                             0.6931471805599453,
+                             2.302585092994046,
+                             1.4426950408889634,
+                             0.4342944819032518,
+                             3.141592653589793,
+                             0.7071067811865476,
+                             1.4142135623730951,
+                             1.7976931348623157e+308,
+                             5e-324,
+                             std::bit_cast<double>(0x7FF8000000000000ull),
                              -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::infinity(), 0.017453292519943295,
-                             0.03490658503988659,  1.5707963267948966,  0.7853981633974483,
+                             std::numeric_limits<double>::infinity(),
+                             0.017453292519943295,
+                             0.03490658503988659,
+                             1.5707963267948966,
+                             0.7853981633974483,
                              6.283185307179586};
-  const char* names[] = {"Math.E", "Math.LN2", "Math.LN10", "Math.LOG2E", "Math.LOG10E", "Math.PI",
-                         "Math.SQRT1_2", "Math.SQRT2", "Number.MAX_VALUE", "Number.MIN_VALUE",
-                         "Number.NaN", "Number.NEGATIVE_INFINITY", "Number.POSITIVE_INFINITY",
-                         "Math.PI/180", "Math.PI/90", "Math.PI/2", "Math.PI/4", "Math.PI*2"};
+  const char* names[] = {"Math.E",
+                         "Math.LN2",
+                         "Math.LN10",
+                         "Math.LOG2E",
+                         "Math.LOG10E",
+                         "Math.PI",
+                         "Math.SQRT1_2",
+                         "Math.SQRT2",
+                         "Number.MAX_VALUE",
+                         "Number.MIN_VALUE",
+                         "Number.NaN",
+                         "Number.NEGATIVE_INFINITY",
+                         "Number.POSITIVE_INFINITY",
+                         "Math.PI/180",
+                         "Math.PI/90",
+                         "Math.PI/2",
+                         "Math.PI/4",
+                         "Math.PI*2"};
   for (size_t i = 0; i < std::size(specials); ++i) {
     ASSERT_NE(SpecialDoubleName(specials[i]), nullptr) << names[i];
     EXPECT_STREQ(SpecialDoubleName(specials[i]), names[i]);
@@ -156,7 +185,8 @@ TEST_F(PushDataTest, PushKeepsUnknownKindsAndAsksAboutBrokenValues) {
   FreeObj(push, nullptr);
   // A register value cut off by the end of the bytes.
   Act* cut = test::ReadAct(Bytes().act(0x96, Bytes().u8(7).u32(5).u8(4)));
-  EXPECT_EQ(platform.questions, std::vector<std::string>{"PushAct.ImportBodyFrom: error importing push data"});
+  EXPECT_EQ(platform.questions,
+            std::vector<std::string>{"PushAct.ImportBodyFrom: error importing push data"});
   EXPECT_EQ(static_cast<PushAct*>(cut)->Values.Count(), 1);
   FreeObj(cut, nullptr);
 }

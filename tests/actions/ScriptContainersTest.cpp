@@ -34,7 +34,12 @@ const ByteVec kStopEnd = Bytes().act(0x07).act(0x00);
 const ByteVec kPlayEnd = Bytes().act(0x06).act(0x00);
 
 ByteVec Sprite(uint16_t id, const ByteVec& frameTags = {}) {
-  return Bytes().u16(id).u16(1).add(frameTags).add(test::TagRecord(1, {})).add(test::TagRecord(0, {}));
+  return Bytes()
+      .u16(id)
+      .u16(1)
+      .add(frameTags)
+      .add(test::TagRecord(1, {}))
+      .add(test::TagRecord(0, {}));
 }
 
 TEST_F(ScriptContainersTest, DoActionAndInitClipsRoundTrip) {
@@ -55,7 +60,8 @@ TEST_F(ScriptContainersTest, DoActionAndInitClipsRoundTrip) {
   EXPECT_EQ(test::Texts(doAction->Script), (Lines{"push 'a'", "end"}));
   for (int32_t chrId : {1, 2}) {
     Tag* sprite = movie.MovieDict.FindChrTag(chrId);
-    auto* init = dynamic_cast<InitClipTag*>(movie.MovieDict.FindRelatedSpeTag(TagCode::InitClip, sprite->VirID));
+    auto* init = dynamic_cast<InitClipTag*>(
+        movie.MovieDict.FindRelatedSpeTag(TagCode::InitClip, sprite->VirID));
     ASSERT_NE(init, nullptr) << chrId;
     EXPECT_EQ(init->ReferencedChrID(), chrId);
   }
@@ -67,7 +73,12 @@ TEST_F(ScriptContainersTest, DoActionAndInitClipsRoundTrip) {
 }
 
 TEST_F(ScriptContainersTest, AnInitClipWhoseSpriteIsGoneKeepsTheIdAsRead) {
-  Load(test::Movie().tag(39, Sprite(7)).tag(59, Bytes().u16(7).add(kStopEnd)).showFrame().end().fws());
+  Load(test::Movie()
+           .tag(39, Sprite(7))
+           .tag(59, Bytes().u16(7).add(kStopEnd))
+           .showFrame()
+           .end()
+           .fws());
   Tag* init = movie.MovieDict.GetSpeTag(1);
   Tag* sprite = movie.MovieDict.TakeTag(movie.MovieDict.FindChrTag(7));
   EXPECT_EQ(init->BodyBytes(), Bytes().u16(7).add(kStopEnd).vec());
@@ -76,7 +87,11 @@ TEST_F(ScriptContainersTest, AnInitClipWhoseSpriteIsGoneKeepsTheIdAsRead) {
 }
 
 TEST_F(ScriptContainersTest, ExportModesReachEveryScript) {
-  Load(test::Movie().tag(12, Bytes().act(0x96, Bytes().u8(0).str("a")).act(0x00)).showFrame().end().fws());
+  Load(test::Movie()
+           .tag(12, Bytes().act(0x96, Bytes().u8(0).str("a")).act(0x00))
+           .showFrame()
+           .end()
+           .fws());
   ScriptExportModeScope stop(kStopScripts);
   EXPECT_EQ(FrameTag(1, 1)->BodyBytes(), kStopEnd);
 }
@@ -88,7 +103,8 @@ struct Handler {
   ByteVec script;
 };
 
-ByteVec ClipActions6(const std::vector<Handler>& handlers, uint32_t allEvents, int endFlagBytes = 4) {
+ByteVec ClipActions6(const std::vector<Handler>& handlers, uint32_t allEvents,
+                     int endFlagBytes = 4) {
   Bytes b;
   b.u16(0).u32(allEvents);
   for (const Handler& h : handlers) {
@@ -100,8 +116,9 @@ ByteVec ClipActions6(const std::vector<Handler>& handlers, uint32_t allEvents, i
 }
 
 TEST_F(ScriptContainersTest, ClipActionListsBothVersions) {
-  const ByteVec wide = ClipActions6({{0x1, -1, kStopEnd}, {ClipAction::KeyPressEvent, 'k', kPlayEnd}},
-                                    0x1 | ClipAction::KeyPressEvent);
+  const ByteVec wide =
+      ClipActions6({{0x1, -1, kStopEnd}, {ClipAction::KeyPressEvent, 'k', kPlayEnd}},
+                   0x1 | ClipAction::KeyPressEvent);
   ClipActionList list;
   list.Wide = true;
   SwfStream s = test::StreamOf(wide);
@@ -113,7 +130,8 @@ TEST_F(ScriptContainersTest, ClipActionListsBothVersions) {
   list.ExportTo(out);
   EXPECT_EQ(test::BytesOf(out), wide) << "the key byte follows the size, which counts it";
   // Version 5: 16-bit flags.
-  const ByteVec narrow = Bytes().u16(0).u16(0x6).u16(0x2).u32(2).add(kStopEnd).u16(0x4).u32(2).add(kPlayEnd).u16(0);
+  const ByteVec narrow =
+      Bytes().u16(0).u16(0x6).u16(0x2).u32(2).add(kStopEnd).u16(0x4).u32(2).add(kPlayEnd).u16(0);
   ClipActionList list5;
   SwfStream s5 = test::StreamOf(narrow);
   list5.ImportFrom(s5, static_cast<int32_t>(narrow.size()));
@@ -176,7 +194,8 @@ TEST_F(ScriptContainersTest, PlaceObject2ClipEventsFollowTheMovieVersion) {
 
 TEST_F(ScriptContainersTest, ButtonConditionLists) {
   // Two records: the first size counts its size field, its condition and its script.
-  const ByteVec bytes = Bytes().u16(2 + 2 + 2).u16(0x0008).add(kStopEnd).u16(0).u16(0x0001).add(kPlayEnd);
+  const ByteVec bytes =
+      Bytes().u16(2 + 2 + 2).u16(0x0008).add(kStopEnd).u16(0).u16(0x0001).add(kPlayEnd);
   ASWCList list;
   SwfStream s = test::StreamOf(bytes);
   list.ImportFrom(s, static_cast<int32_t>(bytes.size()));

@@ -100,11 +100,13 @@ class ScriptCutter {
       size_t length = h & 63;
       if (length == 63) {
         if (pos + 4 > end) return;
-        length = d[pos] | d[pos + 1] << 8 | d[pos + 2] << 16 | static_cast<size_t>(d[pos + 3]) << 24;
+        length =
+            d[pos] | d[pos + 1] << 8 | d[pos + 2] << 16 | static_cast<size_t>(d[pos + 3]) << 24;
         pos += 4;
       }
       if (pos + length > end) return;
-      const std::string at = name_ + " " + where + "frame " + std::to_string(frame) + " tag " + std::to_string(h >> 6);
+      const std::string at =
+          name_ + " " + where + "frame " + std::to_string(frame) + " tag " + std::to_string(h >> 6);
       Body(h >> 6, d, pos, pos + length, at);
       if ((h >> 6) == 1) ++frame;
       if ((h >> 6) == 0) return;
@@ -126,7 +128,8 @@ class ScriptCutter {
         if (r.Ok()) Add(at, r.Take(r.Left()));
         break;
       case 39:
-        if (end - pos >= 4) Tags(d, pos + 4, end, "sprite " + std::to_string(d[pos] | d[pos + 1] << 8) + " ");
+        if (end - pos >= 4)
+          Tags(d, pos + 4, end, "sprite " + std::to_string(d[pos] | d[pos + 1] << 8) + " ");
         break;
       case 26:
         PlaceObject2(r, at);
@@ -148,7 +151,8 @@ class ScriptCutter {
         for (int i = 1; c.Left() >= 4; ++i) {
           const uint32_t size = c.U16();
           c.U16();
-          Add(at + " condition " + std::to_string(i), c.Take(size == 0 || size - 4 > c.Left() ? c.Left() : size - 4));
+          Add(at + " condition " + std::to_string(i),
+              c.Take(size == 0 || size - 4 > c.Left() ? c.Left() : size - 4));
           if (size == 0) break;
         }
         break;
@@ -187,7 +191,8 @@ class ScriptCutter {
 
 ByteVec Inflated(const ByteVec& file) {
   if (file.size() < 8 || file[0] != 'C') return file;
-  const uLongf declared = file[4] | file[5] << 8 | file[6] << 16 | static_cast<uLongf>(file[7]) << 24;
+  const uLongf declared =
+      file[4] | file[5] << 8 | file[6] << 16 | static_cast<uLongf>(file[7]) << 24;
   ByteVec out(declared);
   std::copy(file.begin(), file.begin() + 8, out.begin());
   uLongf length = declared - 8;
@@ -264,13 +269,15 @@ TEST_F(ScriptCorpusTest, EveryScriptReadsWithoutAQuestionAndWritesItsBytes) {
     }
   }
   EXPECT_GT(scripts, 0);
-  std::printf("%d corpus scripts; the safe import drops unreachable bytes in %zu:\n", scripts, unreachable.size());
+  std::printf("%d corpus scripts; the safe import drops unreachable bytes in %zu:\n", scripts,
+              unreachable.size());
   for (const std::string& where : unreachable) std::printf("  %s\n", where.c_str());
 }
 
 TEST_F(ScriptCorpusTest, WholeMoviesAskNothingAboutTheirScripts) {
-  const char* prefixes[] = {"Act.", "Script.", "tActScript.", "ActScript.", "PushAct.", "ConstantPoolAct.",
-                            "DefineFunctionAct.", "ClipActsList.", "ASWCList."};
+  const char* prefixes[] = {"Act.",     "Script.",          "tActScript.",        "ActScript.",
+                            "PushAct.", "ConstantPoolAct.", "DefineFunctionAct.", "ClipActsList.",
+                            "ASWCList."};
   for (bool safe : {false, true}) {
     Prefs().SafeASImport = safe;
     for (const fs::path& file : CorpusMovies()) {
@@ -286,8 +293,11 @@ TEST_F(ScriptCorpusTest, WholeMoviesAskNothingAboutTheirScripts) {
           if (q.rfind(prefix, 0) == 0) scriptQuestions.push_back(q);
         }
       }
-      if (safe) EXPECT_TRUE(scriptQuestions.empty()) << file.filename() << ": " << scriptQuestions.front();
-      else EXPECT_TRUE(ExpectedPlainQuestions(file.filename().string(), scriptQuestions)) << file.filename();
+      if (safe)
+        EXPECT_TRUE(scriptQuestions.empty()) << file.filename() << ": " << scriptQuestions.front();
+      else
+        EXPECT_TRUE(ExpectedPlainQuestions(file.filename().string(), scriptQuestions))
+            << file.filename();
       platform.questions.clear();
       Errors().ResetErrors();
     }

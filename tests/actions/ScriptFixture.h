@@ -21,7 +21,9 @@ inline SwfStream StreamOf(const ByteVec& bytes) {
   return s;
 }
 
-inline ByteVec BytesOf(const SwfStream& s) { return {s.Data(), s.Data() + s.Size()}; }
+inline ByteVec BytesOf(const SwfStream& s) {
+  return {s.Data(), s.Data() + s.Size()};
+}
 
 // One record read as the importer reads it: the factory by the first byte, then ImportFrom.
 inline Act* ReadAct(const ByteVec& bytes, oBaseObj* parent = nullptr) {

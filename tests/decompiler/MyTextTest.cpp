@@ -12,7 +12,9 @@ class MyTextTest : public test::ModelTest {
   ~MyTextTest() override { SelectColorScheme(false); }
 };
 
-std::vector<Long2> Runs(const MyText& text) { return text.Runs.Items(); }
+std::vector<Long2> Runs(const MyText& text) {
+  return text.Runs.Items();
+}
 
 TEST_F(MyTextTest, RunsCountCharactersOfTheWholeText) {
   RecordingRichText rich;
