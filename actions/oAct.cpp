@@ -17,6 +17,18 @@ uint16_t CountToWrite(size_t count, const char* question) {
   return 65535;
 }
 
+// Reads a counted list of strings that starts inside its record. An entry cannot start past
+// the record's end: a count larger than the record holds is an error, not a reason to read the
+// records that follow as entries (which would let a short record cost as much as the script).
+void ReadStrings(SwfStream& s, uint16_t count, int32_t end, std::vector<std::string>& list,
+                 const char* overrun) {
+  list.reserve(std::min<size_t>(count, static_cast<size_t>(std::max(end - s.Pos(), 0))));
+  for (uint16_t i = 0; i < count; ++i) {
+    if (s.Pos() >= end) CriticalError(overrun);
+    list.push_back(s.ReadString());
+  }
+}
+
 void WriteStrings(SwfStream& s, const std::vector<std::string>& list, uint16_t count) {
   for (uint16_t i = 0; i < count; ++i) s.WriteString(list[i]);
 }
@@ -140,10 +152,9 @@ void ConstantPoolAct::Clear() {
   Pool.clear();
 }
 void ConstantPoolAct::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
   const uint16_t count = s.ReadWord();
-  // Each entry takes at least its terminator: the body bounds what is worth reserving.
-  Pool.reserve(std::min<size_t>(count, static_cast<size_t>(std::max(length, 0))));
-  for (uint16_t i = 0; i < count; ++i) Pool.push_back(s.ReadString());
+  ReadStrings(s, count, end, Pool, "ConstantPoolAct.ImportBodyFrom:Pool.Count beyond the action");
 }
 void ConstantPoolAct::ExportBodyTo(SwfStream& s) {
   const uint16_t count =
@@ -239,10 +250,10 @@ void DefineFunctionAct::Clear() {
   CodeSize = 0;
 }
 void DefineFunctionAct::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
   Name = s.ReadString();
   const uint16_t count = s.ReadWord();
-  Params.reserve(std::min<size_t>(count, static_cast<size_t>(std::max(length, 0))));
-  for (uint16_t i = 0; i < count; ++i) Params.push_back(s.ReadString());
+  ReadStrings(s, count, end, Params, "DefineFunctionAct.ImportBodyFrom:Params.Count beyond the action");
   CodeSize = s.ReadWord();
 }
 void DefineFunctionAct::ExportBodyTo(SwfStream& s) {

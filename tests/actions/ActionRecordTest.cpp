@@ -179,6 +179,25 @@ TEST_F(ActionRecordTest, ABodyThatFailsAsksAndARecordPastTheEndRaises) {
   FreeObj(push, nullptr);
 }
 
+TEST_F(ActionRecordTest, CountedListsStayInsideTheirRecord) {
+  // A pool that counts five entries but holds two; the Stop after it is not read as entries.
+  SwfStream s = test::StreamOf(Bytes().act(0x88, Bytes().u16(5).str("a").str("b")).act(0x07));
+  Act* pool = NewAct(0x88, nullptr);
+  pool->ImportFrom(s);
+  EXPECT_EQ(static_cast<ConstantPoolAct*>(pool)->Pool, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(s.ExamineByte(), 0x07);
+  EXPECT_TRUE(Logged("ConstantPoolAct.ImportBodyFrom: Pool.Count beyond the action. [Critical Error]"));
+  EXPECT_EQ(platform.questions, std::vector<std::string>{"Act.ImportFrom: Error importing action"});
+  FreeObj(pool, nullptr);
+  SwfStream f = test::StreamOf(Bytes().act(0x9B, Bytes().str("f").u16(900).str("x")).act(0x07));
+  Act* function = NewAct(0x9B, nullptr);
+  function->ImportFrom(f);
+  EXPECT_EQ(static_cast<DefineFunctionAct*>(function)->Params, std::vector<std::string>{"x"});
+  EXPECT_EQ(f.ExamineByte(), 0x07);
+  EXPECT_TRUE(Logged("DefineFunctionAct.ImportBodyFrom: Params.Count beyond the action. [Critical Error]"));
+  FreeObj(function, nullptr);
+}
+
 TEST_F(ActionRecordTest, ExportRefusesImpossibleLengths) {
   auto* pool = static_cast<ConstantPoolAct*>(NewAct(0x88, nullptr));
   pool->Pool = {std::string(40000, 'a'), std::string(40000, 'b')};
