@@ -1,6 +1,7 @@
 #include "actions/oAct.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "actions/oPushData.h"
 #include "core/ErrorManager.h"
@@ -25,7 +26,7 @@ void ReadStrings(SwfStream& s, uint16_t count, int32_t end, std::vector<std::str
   list.reserve(std::min<size_t>(count, static_cast<size_t>(std::max(end - s.Pos(), 0))));
   for (uint16_t i = 0; i < count; ++i) {
     if (s.Pos() >= end) CriticalError(overrun);
-    list.push_back(s.ReadString());
+    list.push_back(ReadStringWithin(s, end));
   }
 }
 
@@ -34,6 +35,21 @@ void WriteStrings(SwfStream& s, const std::vector<std::string>& list, uint16_t c
 }
 
 }  // namespace
+
+std::string ReadStringWithin(SwfStream& s, int32_t end) {
+  const int32_t pos = s.Pos();
+  const int32_t stop = std::min(end, s.Size() + 1);
+  if (!s.Aligned() || pos >= stop) CriticalError("BitStream:End of data");
+  const uint8_t* start = s.Data() + (pos - 1);
+  const void* zero = std::memchr(start, 0, static_cast<size_t>(stop - pos));
+  if (!zero) {
+    s.SetPos(stop);
+    CriticalError("BitStream:End of data");
+  }
+  const auto length = static_cast<int32_t>(static_cast<const uint8_t*>(zero) - start);
+  s.SetPos(pos + length + 1);
+  return std::string(reinterpret_cast<const char*>(start), static_cast<size_t>(length));
+}
 
 // ---- Act ----
 
@@ -127,9 +143,10 @@ void GetURLAct::Clear() {
   URL.clear();
   Target.clear();
 }
-void GetURLAct::ImportBodyFrom(SwfStream& s, int32_t) {
-  URL = s.ReadString();
-  Target = s.ReadString();
+void GetURLAct::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
+  URL = ReadStringWithin(s, end);
+  Target = ReadStringWithin(s, end);
 }
 void GetURLAct::ExportBodyTo(SwfStream& s) {
   s.WriteString(URL);
@@ -181,8 +198,8 @@ void SetTargetAct::Clear() {
   Act::Clear();
   Target.clear();
 }
-void SetTargetAct::ImportBodyFrom(SwfStream& s, int32_t) {
-  Target = s.ReadString();
+void SetTargetAct::ImportBodyFrom(SwfStream& s, int32_t length) {
+  Target = ReadStringWithin(s, s.Pos() + length);
 }
 void SetTargetAct::ExportBodyTo(SwfStream& s) {
   s.WriteString(Target);
@@ -192,8 +209,8 @@ void GotoLabelAct::Clear() {
   Act::Clear();
   Label.clear();
 }
-void GotoLabelAct::ImportBodyFrom(SwfStream& s, int32_t) {
-  Label = s.ReadString();
+void GotoLabelAct::ImportBodyFrom(SwfStream& s, int32_t length) {
+  Label = ReadStringWithin(s, s.Pos() + length);
 }
 void GotoLabelAct::ExportBodyTo(SwfStream& s) {
   s.WriteString(Label);
@@ -251,7 +268,7 @@ void DefineFunctionAct::Clear() {
 }
 void DefineFunctionAct::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t end = s.Pos() + length;
-  Name = s.ReadString();
+  Name = ReadStringWithin(s, end);
   const uint16_t count = s.ReadWord();
   ReadStrings(s, count, end, Params, "DefineFunctionAct.ImportBodyFrom:Params.Count beyond the action");
   CodeSize = s.ReadWord();

@@ -199,6 +199,11 @@ class GenericAct : public Act {
   void ExportBodyTo(SwfStream& s) override;
 };
 
+// A zero-terminated string of an action body that ends at the 1-based position end: a string
+// whose terminator is not inside the record is the end of the data, as at the end of a stream.
+// (Read on, such strings would let many short records each hold the rest of the script.)
+std::string ReadStringWithin(SwfStream& s, int32_t end);
+
 // The action as its modelled type when it has that code and type; none otherwise.
 template <class T>
 T* ActAs(Act* act, uint16_t code) {

@@ -115,8 +115,8 @@ PushData* NewPushData(uint8_t type, oBaseObj* parent) {
 
 // ---- string ----
 
-void PushString::ImportBodyFrom(SwfStream& s, int32_t) {
-  Value = s.ReadString();
+void PushString::ImportBodyFrom(SwfStream& s, int32_t length) {
+  Value = ReadStringWithin(s, s.Pos() + length);
 }
 void PushString::ExportBodyTo(SwfStream& s) {
   s.WriteString(Value);

@@ -179,7 +179,16 @@ TEST_F(ActionRecordTest, ABodyThatFailsAsksAndARecordPastTheEndRaises) {
   FreeObj(push, nullptr);
 }
 
-TEST_F(ActionRecordTest, CountedListsStayInsideTheirRecord) {
+TEST_F(ActionRecordTest, StringsAndCountedListsStayInsideTheirRecord) {
+  // A label without its terminator: the bytes of the next record are not part of it.
+  SwfStream l = test::StreamOf(Bytes().act(0x8C, Bytes().raw("lab")).act(0x96, Bytes().u8(0).str("x")));
+  Act* label = NewAct(0x8C, nullptr);
+  label->ImportFrom(l);
+  EXPECT_EQ(static_cast<GotoLabelAct*>(label)->Label, "");
+  EXPECT_EQ(l.ExamineByte(), 0x96);
+  EXPECT_EQ(platform.questions, std::vector<std::string>{"Act.ImportFrom: Error importing action"});
+  FreeObj(label, nullptr);
+  platform.questions.clear();
   // A pool that counts five entries but holds two; the Stop after it is not read as entries.
   SwfStream s = test::StreamOf(Bytes().act(0x88, Bytes().u16(5).str("a").str("b")).act(0x07));
   Act* pool = NewAct(0x88, nullptr);
