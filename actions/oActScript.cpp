@@ -41,43 +41,57 @@ bool ProbeHeader(const SwfStream& s, int32_t start, RecordProbe& r) {
   return r.end <= s.Size() + 1;
 }
 
-// Reads a record's body with the action's own parser, as the import will; fields that could
-// not be read keep their cleared values.
-template <class T>
-T ParsedBody(SwfStream& s, int32_t start, const RecordProbe& r) {
-  T act;
-  s.SetPos(start + 3);
-  try {
-    act.ImportBodyFrom(s, r.length);
-  } catch (const MyException&) {
-  }
-  return act;
-}
-
-// Little-endian fields inside one record body.
+// Little-endian fields of a record body, read without creating an action and without a
+// message, the way the action's parser reads them: numbers may run past the record into the
+// script (up to `limit` bytes from the body's start), strings may not.
 class BodyReader {
  public:
-  BodyReader(const SwfStream& s, const RecordProbe& r)
-      : p_(s.Data() + (r.end - r.length - 1)), left_(r.length) {}
+  BodyReader(const SwfStream& s, const RecordProbe& r, bool numbersPastTheRecord = false)
+      : p_(s.Data() + (r.end - r.length - 1)),
+        left_(r.length),
+        limit_(numbersPastTheRecord ? s.Size() + 1 - (r.end - r.length) : r.length) {}
   bool Ok() const { return ok_; }
-  uint32_t U8() { return Take(1) ? p_[-1] : 0; }
-  uint32_t U16() { return Take(2) ? p_[-2] | p_[-1] << 8 : 0; }
+  uint32_t U8() { return Take(1, limit_) ? p_[-1] : 0; }
+  uint32_t U16() { return Take(2, limit_) ? p_[-2] | p_[-1] << 8 : 0; }
   void String() {
-    while (ok_ && Take(1) && p_[-1] != 0) {
+    while (ok_ && Take(1, left_) && p_[-1] != 0) {
     }
   }
+  bool InRecord() const { return left_ > 0; }
 
  private:
-  bool Take(int32_t n) {
-    if (!ok_ || left_ < n) return ok_ = false;
+  bool Take(int32_t n, int32_t available) {
+    if (!ok_ || available < n) return ok_ = false;
     p_ += n;
     left_ -= n;
+    limit_ -= n;
     return true;
   }
   const uint8_t* p_;
-  int32_t left_;
+  int32_t left_;   // bytes of the record after the position
+  int32_t limit_;  // bytes numbers may take after the position
   bool ok_ = true;
 };
+
+// The branch offset of a Jump or If record (0 when the bytes are not there).
+int32_t BranchOffset(const SwfStream& s, const RecordProbe& r) {
+  BodyReader body(s, r, true);
+  const auto offset = static_cast<int16_t>(body.U16());
+  return body.Ok() ? offset : 0;
+}
+
+// The code size of a DefineFunction record; -1 when its parser would fail.
+int32_t FunctionCodeSize(const SwfStream& s, const RecordProbe& r) {
+  BodyReader body(s, r, true);
+  body.String();
+  const uint32_t params = body.U16();
+  for (uint32_t i = 0; i < params && body.Ok(); ++i) {
+    if (!body.InRecord()) return -1;
+    body.String();
+  }
+  const uint32_t size = body.U16();
+  return body.Ok() ? static_cast<int32_t>(size) : -1;
+}
 
 // The code size of a DefineFunction2 record; -1 when the body does not hold one.
 int32_t Function2CodeSize(const SwfStream& s, const RecordProbe& r) {
@@ -239,7 +253,7 @@ void tActScript::SafeImport(SwfStream& s) {
 
 // Pass 1: marks the bytes of every record that some path from the start reaches. Branches
 // count from the end of their record, as players take them.
-void tActScript::MarkReachable(SwfStream& s, std::vector<uint8_t>& visited) {
+void tActScript::MarkReachable(const SwfStream& s, std::vector<uint8_t>& visited) {
   const int32_t size = s.Size();
   std::vector<int32_t> pending;
   auto later = [&pending](int32_t p) { pending.push_back(p); };
@@ -259,7 +273,7 @@ void tActScript::MarkReachable(SwfStream& s, std::vector<uint8_t>& visited) {
       int64_t t = 0;
       switch (r.code) {
         case ActCode::Jump:
-          t = r.end + ParsedBody<JumpAct>(s, start, r).Offset;
+          t = r.end + BranchOffset(s, r);
           if (InScript(t, size)) {
             if (visited[t])
               pos = 0;  // ends this walk
@@ -268,7 +282,7 @@ void tActScript::MarkReachable(SwfStream& s, std::vector<uint8_t>& visited) {
           }
           break;
         case ActCode::If:
-          t = r.end + ParsedBody<IfAct>(s, start, r).Offset;
+          t = r.end + BranchOffset(s, r);
           if (InScript(t, size) && !visited[t]) {
             later(pos);
             pos = static_cast<int32_t>(t);
@@ -276,9 +290,8 @@ void tActScript::MarkReachable(SwfStream& s, std::vector<uint8_t>& visited) {
           break;
         case ActCode::DefineFunction:
         case ActCode::DefineFunction2: {
-          const int32_t codeSize = r.code == ActCode::DefineFunction
-                                       ? ParsedBody<DefineFunctionAct>(s, start, r).CodeSize
-                                       : Function2CodeSize(s, r);
+          const int32_t codeSize =
+              r.code == ActCode::DefineFunction ? FunctionCodeSize(s, r) : Function2CodeSize(s, r);
           t = r.end + codeSize;
           if (codeSize >= 0 && InScript(t, size) && !visited[t]) {
             later(pos);  // the body, after what follows it

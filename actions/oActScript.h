@@ -45,7 +45,7 @@ class tActScript : public ObjList {
  private:
   void PlainImport(SwfStream& s, int32_t length);
   void SafeImport(SwfStream& s);
-  void MarkReachable(SwfStream& s, std::vector<uint8_t>& visited);
+  void MarkReachable(const SwfStream& s, std::vector<uint8_t>& visited);
   void ImportMarked(SwfStream& s, const std::vector<uint8_t>& visited);
   // Appends an imported action and links constants to the pool in force.
   void Append(Act* act, const Act*& pool);

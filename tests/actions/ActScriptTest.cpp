@@ -188,6 +188,17 @@ TEST_F(ActScriptTest, SafeImportKeepsTryAndFunction2Code) {
   }
 }
 
+TEST_F(ActScriptTest, TheSafeWalkReportsNothingItself) {
+  // Every message comes from the import of the records, once.
+  test::ReadScript(
+      script, Bytes().act(0x9B, Bytes().str("f").u16(3).str("a")).act(0xA0, {}).act(0x00), kSafe);
+  EXPECT_EQ(
+      Log(),
+      (Lines{"DefineFunctionAct.ImportBodyFrom: Params.Count beyond the action. [Critical Error]",
+             "Act.ImportFrom: Error importing action. Do you want to continue? [Yes]",
+             "NewAct: Unknown ActionID. [Warning]"}));
+}
+
 TEST_F(ActScriptTest, WaitForFrameGuardsAndItsCountPastTheEnd) {
   // The guarded Stop is unreachable for the walk (behind a Jump) but still imported.
   const ByteVec guarded =
