@@ -9,7 +9,8 @@
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), DumpCommand(), SaveCommand()};
+  static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), DumpCommand(), PcodeCommand(),
+                                                SaveCommand()};
   return commands;
 }
 

@@ -45,6 +45,7 @@ Command InfoCommand();
 Command SaveCommand();
 Command TagsCommand();
 Command DumpCommand();
+Command PcodeCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

@@ -222,11 +222,6 @@ void oGenericChrTag::ExportBodyTo(SwfStream& s) {
   oGenericTag::ExportBodyTo(s);
 }
 
-int32_t oGenericRelatedTag::ReferencedChrID() const {
-  if (Data.size() < 2) return -1;
-  return Data[0] | Data[1] << 8;
-}
-
 // ---- character references ----
 
 void CharRef::Set(int32_t id, const Dict* dict) {

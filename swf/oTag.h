@@ -120,13 +120,6 @@ class oGenericChrTag : public oGenericTag {
   void ExportBodyTo(SwfStream& s) override;
 };
 
-// A generic special tag whose body starts with the ID of the character it belongs to (font
-// information, button sounds and colour transforms until their classes parse them).
-class oGenericRelatedTag : public oGenericTag {
- public:
-  int32_t ReferencedChrID() const override;
-};
-
 // Moves to bodyEnd (a 1-based position within the data) after a body that was not read to its
 // end, with the warning that says whether the bytes skipped hold data.
 void AdjustForTagLength(SwfStream& s, int32_t bodyEnd, uint16_t tagID, int32_t chrID);

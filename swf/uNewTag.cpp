@@ -3,6 +3,7 @@
 #include "swf/ControlTags.h"
 #include "swf/oFrame.h"
 #include "swf/oTag.h"
+#include "tags/ActionTags.h"
 #include "tags/AssetTags.h"
 #include "tags/BitmapTags.h"
 #include "tags/ButtonTags.h"
@@ -34,6 +35,10 @@ Tag* Make(uint32_t code, Frame* frame) {
       return NewObj<FrameLabelTag>(frame);
     case TagCode::DefineSprite:
       return NewObj<DefineSpriteTag>(frame);
+    case TagCode::DoAction:
+      return NewObj<DoActionTag>(frame);
+    case TagCode::InitClip:
+      return NewObj<InitClipTag>(frame);
     case TagCode::ExportAssets:
       return NewObj<ExportAssetsTag>(frame);
     case TagCode::ImportAssets:
@@ -86,9 +91,6 @@ Tag* Make(uint32_t code, Frame* frame) {
       return NewObj<DefineShapeTag>(frame, static_cast<uint16_t>(code));
     case TagCode::DefineMorph:
       return NewObj<DefineMorphShapeTag>(frame);
-    // Special tags that belong to the character their body starts with.
-    case TagCode::InitClip:
-      return NewObj<oGenericRelatedTag>(frame);
     default:
       return NewObj<oGenericTag>(frame);
   }

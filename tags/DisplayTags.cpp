@@ -1,6 +1,8 @@
 #include "tags/DisplayTags.h"
 
+#include "decompiler/pcodeutil.h"
 #include "swf/TagDump.h"
+#include "swf/TagNames.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
 #include "tags/VideoTags.h"
@@ -19,6 +21,18 @@ void PlacedBounds(const Dict* dict, const CharRef& character, const SwfMatrix* m
   }
   tag->GetBounds(rect);
   if (matrix) matrix->FindMinTransformedRect(rect);
+}
+
+void DumpClipActions(DumpWriter& w, ClipActionList& list) {
+  w.Begin("clip actions");
+  for (int32_t i = 1; i <= list.Count(); ++i) {
+    ClipAction* handler = list.GetClipAction(i);
+    std::string keyword;
+    const std::string events = ClipEventNames(handler->EventFlags, handler->KeyCode, keyword);
+    w.Field("handler", keyword + " (" + events + ")");
+    DumpScript(w, handler->Script);
+  }
+  w.End();
 }
 
 }  // namespace
@@ -109,6 +123,7 @@ void RemoveObject2Tag::ExportBodyTo(SwfStream& s) { s.WriteWord(Depth); }
 PlaceObject2Tag::PlaceObject2Tag() {
   Matrix.Parent = this;
   ColorTransform.Parent = this;
+  ClipActions.Parent = this;
 }
 
 void PlaceObject2Tag::Clear() {
@@ -121,7 +136,7 @@ void PlaceObject2Tag::Clear() {
   ColorTransform.Clear();
   Ratio = 0;
   ClipDepth = 0;
-  ClipActionBytes.clear();
+  ClipActions.Clear();
   ClipDepthAfterName = 1;
 }
 
@@ -136,8 +151,8 @@ void PlaceObject2Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
   if (Has(HasName)) Name = s.ReadString();
   if (Has(HasClipDepth)) ClipDepth = s.ReadWord();
   if (Has(HasClipActionsFlag) && s.Pos() < end) {
-    ClipActionBytes.resize(static_cast<size_t>(end - s.Pos()));
-    s.ReadBytes(ClipActionBytes.data(), static_cast<int32_t>(ClipActionBytes.size()));
+    ClipActions.Wide = TagDict && TagDict->Header.Version > 5;
+    ClipActions.ImportFrom(s, end - s.Pos());
   }
 }
 
@@ -150,8 +165,7 @@ void PlaceObject2Tag::ExportBodyTo(SwfStream& s) {
   if (Has(HasRatio)) s.WriteWord(Ratio);
   if (Has(HasName)) s.WriteString(Name);
   if (Has(HasClipDepth)) s.WriteWord(ClipDepth);
-  if (Has(HasClipActionsFlag))
-    s.WriteBytes(ClipActionBytes.data(), static_cast<int32_t>(ClipActionBytes.size()));
+  if (Has(HasClipActionsFlag)) ClipActions.ExportTo(s);
 }
 
 void PlaceObject2Tag::ExportPreTagsTo(SwfStream& s) {
@@ -183,7 +197,7 @@ void PlaceObject2Tag::DumpBody(DumpWriter& w) {
   if (Has(HasRatio)) w.Field("ratio", Ratio);
   if (Has(HasName)) w.Text("name", Name);
   if (Has(HasClipDepth)) w.Field("clip depth", ClipDepth);
-  if (Has(HasClipActionsFlag)) w.Bytes("clip actions", ClipActionBytes);
+  if (Has(HasClipActionsFlag)) DumpClipActions(w, ClipActions);
 }
 
 void PlaceObject2Tag::GetBounds(SwfRect& rect) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ClipActions.h"
 #include "swf/SwfRecords.h"
 #include "swf/oTag.h"
 
@@ -71,8 +72,7 @@ class PlaceObject2Tag : public Tag {
   CXForm ColorTransform{true};
   uint16_t Ratio = 0;
   uint16_t ClipDepth = 0;
-  // The clip action list, kept as the bytes read.
-  std::vector<uint8_t> ClipActionBytes;
+  ClipActionList ClipActions;
   // The name is stored before the clip depth, as players read it, in every version.
   uint8_t ClipDepthAfterName = 1;
 

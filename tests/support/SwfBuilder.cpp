@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,28 @@ Bytes& Bytes::add(const ByteVec& bytes) {
 Bytes& Bytes::fill(size_t n, uint8_t value) {
   data_.insert(data_.end(), n, value);
   return *this;
+}
+
+Bytes& Bytes::f32(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  return u32(bits);
+}
+
+Bytes& Bytes::f64(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  return u32(static_cast<uint32_t>(bits >> 32)).u32(static_cast<uint32_t>(bits));
+}
+
+Bytes& Bytes::act(uint8_t code) { return u8(code); }
+
+Bytes& Bytes::act(uint8_t code, const ByteVec& body) {
+  return actWithLength(code, static_cast<uint16_t>(body.size()), body);
+}
+
+Bytes& Bytes::actWithLength(uint8_t code, uint16_t length, const ByteVec& body) {
+  return u8(code).u16(length).add(body);
 }
 
 Bits& Bits::u(uint32_t value, int n) {

@@ -27,6 +27,14 @@ class Bytes {
   Bytes& add(const ByteVec& bytes);
   Bytes& add(const Bytes& bytes) { return add(bytes.data_); }
   Bytes& fill(size_t n, uint8_t value = 0);
+  Bytes& f32(float v);
+  // A double as SWF actions store it: two little-endian 32-bit halves, the high half first.
+  Bytes& f64(double v);
+  // An action record: the code alone below 0x80, else the code, the body length and the body.
+  Bytes& act(uint8_t code);
+  Bytes& act(uint8_t code, const ByteVec& body);
+  // An action record whose length field says length whatever the body holds.
+  Bytes& actWithLength(uint8_t code, uint16_t length, const ByteVec& body);
 
   const ByteVec& vec() const { return data_; }
   size_t size() const { return data_.size(); }

@@ -13,6 +13,10 @@
 namespace trevanne {
 namespace {
 
+// A version 6 clip action list: reserved word, all events (load), one handler (load, 1 byte:
+// End), the end flag.
+const test::ByteVec kLoadHandler = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+
 using test::Bits;
 using test::Bytes;
 using test::ByteVec;
@@ -143,10 +147,14 @@ TEST_F(DisplayTagsTest, BodiesBothDirections) {
          t.Flags = 0x82;
          t.Depth = 1;
          t.Character.Set(5, &dict);
-         t.ClipActionBytes = {0, 0, 1, 0, 0, 0, 9, 9, 0, 0, 0, 0};
+         // One onClipEvent (load) handler holding only the End action.
+         SwfStream list;
+         list.WriteBytes(kLoadHandler.data(), static_cast<int32_t>(kLoadHandler.size()));
+         list.SetPos(1);
+         t.ClipActions.Wide = true;
+         t.ClipActions.ImportFrom(list, list.Size());
        }),
-       test::PlaceObject2Body(
-           {.depth = 1, .id = 5, .clipActions = ByteVec{0, 0, 1, 0, 0, 0, 9, 9, 0, 0, 0, 0}})},
+       test::PlaceObject2Body({.depth = 1, .id = 5, .clipActions = kLoadHandler})},
   };
   for (const auto& c : cases) {
     dict.Header.Version = c.version;

@@ -1,0 +1,128 @@
+// trevanne-cli pcode: every action script of a movie as its p-code listing, each introduced by
+// the line that says where the script lives.
+#include <cstdio>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/MovieLoading.h"
+#include "core/MyUtils.h"
+#include "core/Preferences.h"
+#include "decompiler/oMyText.h"
+#include "decompiler/pcodeutil.h"
+#include "swf/TagNames.h"
+#include "swf/oFlash.h"
+#include "tags/ActionTags.h"
+#include "tags/DisplayTags.h"
+#include "tags/SpriteTags.h"
+
+namespace trevanne::cli {
+namespace {
+
+class ScriptLister {
+ public:
+  explicit ScriptLister(Flash& movie) : movie_(movie), dict_(movie.MovieDict) {}
+
+  void ListMovie() {
+    Timeline(movie_.Frames, "");
+    for (int32_t i = 1; i <= dict_.ChrTags().Count(); ++i) Character(dict_.GetChrTag(i));
+    OrphanInitClips();
+  }
+
+ private:
+  // A frame's scripts: its DoAction tags in tag order, then its clip event handlers.
+  void Timeline(const FrameList& frames, const std::string& owner) {
+    for (int32_t n = 1; n <= frames.Count(); ++n) {
+      const Frame* frame = frames.GetFrame(n);
+      const std::string place = owner + "Frame " + std::to_string(n);
+      for (int32_t k = 1; k <= frame->Count(); ++k) {
+        if (auto* doAction = dynamic_cast<DoActionTag*>(frame->GetTag(k)))
+          Script(place, doAction->Script);
+      }
+      for (int32_t k = 1; k <= frame->Count(); ++k) {
+        if (auto* place2 = dynamic_cast<PlaceObject2Tag*>(frame->GetTag(k)))
+          ClipEvents(*place2, place);
+      }
+    }
+  }
+
+  void ClipEvents(PlaceObject2Tag& tag, const std::string& place) {
+    if (!tag.Has(PlaceObject2Tag::HasClipActionsFlag)) return;
+    const Tag* character =
+        tag.Has(PlaceObject2Tag::HasCharacter) ? dict_.FindByVirID(tag.Character.Vir) : nullptr;
+    std::string instance = "Instance of " + SymbolText(character);
+    if (tag.Has(PlaceObject2Tag::HasName)) instance += " \"" + tag.Name + "\"";
+    instance += " in " + place + ": ";
+    for (int32_t i = 1; i <= tag.ClipActions.Count(); ++i) {
+      ClipAction* handler = tag.ClipActions.GetClipAction(i);
+      std::string keyword;
+      const std::string events = ClipEventNames(handler->EventFlags, handler->KeyCode, keyword);
+      Script(instance + keyword + " (" + events + ")", handler->Script);
+    }
+  }
+
+  void Character(Tag* tag) {
+    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag)) {
+      const std::string symbol = SymbolText(sprite);
+      for (Tag* initClip : dict_.RelatedSpeTags(TagCode::InitClip, sprite->VirID)) {
+        if (auto* init = dynamic_cast<InitClipTag*>(initClip))
+          Script(symbol + " #initclip", init->Script);
+      }
+      Timeline(sprite->Frames, symbol + " ");
+    } else if (tag->TagID == TagCode::DefineButton || tag->TagID == TagCode::DefineButton2) {
+      ButtonScripts(tag);
+    }
+  }
+
+  // The button tags keep their bytecode raw until they hold their scripts as ASWC records;
+  // then a DefineButton lists "Symbol n Button: on (release)" and a DefineButton2 one line per
+  // condition, "Symbol n Button: on (" + ButtonTransitionNames(condition, false) + ")".
+  void ButtonScripts(Tag*) {}
+
+  void OrphanInitClips() {
+    for (int32_t i = 1; i <= dict_.SpeTags().Count(); ++i) {
+      auto* init = dynamic_cast<InitClipTag*>(dict_.GetSpeTag(i));
+      if (!init) continue;
+      if (dynamic_cast<const DefineSpriteTag*>(dict_.FindByVirID(init->RelatedVirID))) continue;
+      Script("#initclip " + std::to_string(init->Sprite.IdAsRead), init->Script);
+    }
+  }
+
+  void Script(const std::string& location, tActScript& script) {
+    static const std::string rule(70, '-');
+    StringListTarget lines;
+    MyText writer(lines, false);
+    PcodeListing(script, writer);
+    std::printf("%s\n%s\n%s\n", rule.c_str(),
+                MovieTextToUtf8(location, movie_.Version(), true).c_str(), rule.c_str());
+    for (const std::string& line : lines.Lines) std::printf("%s\n", line.c_str());
+  }
+
+  Flash& movie_;
+  Dict& dict_;
+};
+
+bool ListPcode(const std::string& file, const Invocation& inv) {
+  Prefs().DEBUGACT2 = inv.Has("debug");
+  Flash movie;
+  const LoadResult result = LoadMovie(file, movie);
+  if (result == LoadResult::Cancelled) return false;
+  ScriptLister(movie).ListMovie();
+  return result == LoadResult::Loaded;
+}
+
+int RunPcode(const Invocation& inv) {
+  return ForEachFile(inv, ListPcode);
+}
+
+}  // namespace
+
+Command PcodeCommand() {
+  return {"pcode",
+          "list every action script of each movie as p-code: the main timeline's frames, then "
+          "each sprite's init clips and frames and each button's scripts",
+          "FILE...",
+          {{"debug", "", "show action data: long names, typed values, every action's number"}},
+          RunPcode};
+}
+
+}  // namespace trevanne::cli

@@ -1,0 +1,228 @@
+#include "decompiler/pcodeutil.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "actions/oAct.h"
+#include "actions/oActScript.h"
+#include "actions/oPushData.h"
+#include "actions/uNewAct.h"
+#include "core/MyUtils.h"
+#include "core/Preferences.h"
+#include "core/StatusManager.h"
+#include "decompiler/oMyText.h"
+#include "swf/TagDump.h"
+
+namespace trevanne {
+namespace {
+
+tActScript* ScriptOf(const Act* act) {
+  oBaseObj* parent = act->Parent;
+  return parent && parent->ObjectID == ObjID::ActScript ? static_cast<tActScript*>(parent)
+                                                        : nullptr;
+}
+
+std::string LinkIndex(const Act* act) {
+  tActScript* script = ScriptOf(act);
+  return std::to_string(script ? script->IndexOf(act->GetLink()) : 0);
+}
+
+std::string Hex2(unsigned value) {
+  static const char* const digits = "0123456789ABCDEF";
+  return {digits[(value >> 4) & 15], digits[value & 15]};
+}
+
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
+
+std::string SkipText(uint8_t skipCount) {
+  return Prefs().DEBUGACT2 ? " (skip " + std::to_string(skipCount) + " actions)" : "";
+}
+
+std::string PushText(const PushAct& push) {
+  std::string text;
+  for (int32_t i = 1; i <= push.Values.Count(); ++i) {
+    const PushData* value = push.Value(i);
+    if (i > 1) text += ", ";
+    text += Prefs().DEBUGACT2 ? value->TypedText() : value->PcodeText();
+  }
+  return text;
+}
+
+std::string UnknownText(const Act& act) {
+  std::string text = "swfAction0x" + Hex2(act.ActionID) + " ";
+  const auto* generic = dynamic_cast<const GenericAct*>(&act);
+  if (generic && !generic->Body.empty()) {
+    text += " hexdata ";
+    for (size_t i = 0; i < generic->Body.size(); ++i) {
+      if (i > 0) text += ",";
+      text += "0x" + Hex2(generic->Body[i]);
+    }
+  }
+  return text + " // Unknown action";
+}
+
+std::string GotoFrame2Text(const std::string& name, const GotoFrame2Act& go) {
+  std::string text = name + ((go.Play & 1) ? "AndPlay" : "AndStop");
+  if (go.HasSceneBias) text += " +" + std::to_string(go.SceneBias);
+  if (Prefs().DEBUGACT2) text += " (play=" + std::to_string(go.Play) + ")";
+  return text;
+}
+
+// The description over the movie's bytes.
+std::string RawActText(const Act& act) {
+  const std::string n = ActName(act.ActionID);
+  switch (act.ActionID) {
+    case ActCode::GotoFrame:
+      return n + " " + std::to_string(static_cast<const GotoFrameAct&>(act).Frame + 1);
+    case ActCode::GetURL: {
+      const auto& get = static_cast<const GetURLAct&>(act);
+      return n + " '" + get.URL + "', '" + get.Target + "'";
+    }
+    case ActCode::StoreRegister:
+      return n + " r:" + std::to_string(static_cast<const StoreRegisterAct&>(act).Register);
+    case ActCode::ConstantPool: {
+      std::string text = n + " ";
+      const auto& pool = static_cast<const ConstantPoolAct&>(act).Pool;
+      for (size_t i = 0; i < pool.size(); ++i) text += (i > 0 ? ", " : "") + Quoted(pool[i]);
+      return text;
+    }
+    case ActCode::WaitForFrame: {
+      const auto& wait = static_cast<const WaitForFrameAct&>(act);
+      return n + " " + std::to_string(wait.Frame + 1) + " continue, else @" + LinkIndex(&act) +
+             SkipText(wait.SkipCount);
+    }
+    case ActCode::WaitForFrame2:
+      return n + " continue, else @" + LinkIndex(&act) +
+             SkipText(static_cast<const WaitForFrame2Act&>(act).SkipCount);
+    case ActCode::With:
+    case ActCode::Jump:
+    case ActCode::If:
+      return n + " @" + LinkIndex(&act);
+    case ActCode::DefineFunction:
+      return n + " " + Quoted(static_cast<const DefineFunctionAct&>(act).Name) + " @" +
+             LinkIndex(&act);
+    case ActCode::SetTarget:
+      return n + " " + Quoted(static_cast<const SetTargetAct&>(act).Target);
+    case ActCode::GotoLabel:
+      return n + " " + Quoted(static_cast<const GotoLabelAct&>(act).Label);
+    case ActCode::Push:
+      return n + " " + PushText(static_cast<const PushAct&>(act));
+    case ActCode::GetURL2:
+      return n + " (method=" + std::to_string(static_cast<const GetURL2Act&>(act).Method) + ")";
+    case ActCode::GotoFrame2:
+      return GotoFrame2Text(n, static_cast<const GotoFrame2Act&>(act));
+    default:
+      return n == "?" ? UnknownText(act) : n;
+  }
+}
+
+// Whether act has the modelled type of its code, so that the casts above hold.
+bool HasModelledType(const Act& act) {
+  switch (act.ActionID) {
+    case ActCode::GotoFrame:
+      return dynamic_cast<const GotoFrameAct*>(&act);
+    case ActCode::GetURL:
+      return dynamic_cast<const GetURLAct*>(&act);
+    case ActCode::StoreRegister:
+      return dynamic_cast<const StoreRegisterAct*>(&act);
+    case ActCode::ConstantPool:
+      return dynamic_cast<const ConstantPoolAct*>(&act);
+    case ActCode::WaitForFrame:
+      return dynamic_cast<const WaitForFrameAct*>(&act);
+    case ActCode::WaitForFrame2:
+      return dynamic_cast<const WaitForFrame2Act*>(&act);
+    case ActCode::With:
+      return dynamic_cast<const WithAct*>(&act);
+    case ActCode::Jump:
+    case ActCode::If:
+      return dynamic_cast<const JumpAct*>(&act);
+    case ActCode::DefineFunction:
+      return dynamic_cast<const DefineFunctionAct*>(&act);
+    case ActCode::SetTarget:
+      return dynamic_cast<const SetTargetAct*>(&act);
+    case ActCode::GotoLabel:
+      return dynamic_cast<const GotoLabelAct*>(&act);
+    case ActCode::Push:
+      return dynamic_cast<const PushAct*>(&act);
+    case ActCode::GetURL2:
+      return dynamic_cast<const GetURL2Act*>(&act);
+    case ActCode::GotoFrame2:
+      return dynamic_cast<const GotoFrame2Act*>(&act);
+    default:
+      return true;
+  }
+}
+
+// Closes the listing's busy session and flushes its writer on every way out.
+class ListingScope {
+ public:
+  explicit ListingScope(MyText& writer) : busy_("Generating p-code"), writer_(writer) {}
+  ~ListingScope() {
+    try {
+      writer_.Flush();
+    } catch (...) {
+    }
+  }
+  ListingScope(const ListingScope&) = delete;
+  ListingScope& operator=(const ListingScope&) = delete;
+
+ private:
+  BusyScope busy_;
+  MyText& writer_;
+};
+
+}  // namespace
+
+std::string ActName(uint16_t code) {
+  if (!IsKnownAction(code)) return "?";
+  return Prefs().DEBUGACT2 ? std::string("Action_") + ActionLongName(code) : ActionPcodeName(code);
+}
+
+std::string ActText(const Act* act) {
+  if (!act) return "!!!ERROR!!!";
+  try {
+    if (!HasModelledType(*act)) return "!!ERROR!";
+    std::string text = RawActText(*act);
+    // Most texts are plain ASCII, which every version shows as it is.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+      return text;
+    tActScript* script = ScriptOf(act);
+    return MovieTextToUtf8(text, script ? script->GetSwfVersion() : 5);
+  } catch (const std::exception&) {
+    return "!!ERROR!";
+  }
+}
+
+void PcodeListing(tActScript& script, MyText& writer) {
+  ListingScope scope(writer);
+  script.UpdateIsJumpedFlags();
+  const ColorSlots& colors = ScriptColors();
+  const int32_t count = script.Count();
+  int percent = -1;
+  for (int32_t i = 1; i <= count; ++i) {
+    const Act* act = script.GetAct(i);
+    writer.Write(" ", colors.TextColor);
+    if (Prefs().DEBUGACT2) {
+      writer.Write("@" + std::to_string(i), act->IsJumped ? colors.KeywordColor : kGrey);
+    } else if (act->IsJumped) {
+      writer.Write("@" + std::to_string(i), colors.KeywordColor);
+    }
+    writer.Write("\t", colors.TextColor);
+    writer.Write(ActText(act), colors.TextColor);
+    writer.NewLine();
+    const int now = static_cast<int>(static_cast<int64_t>(i) * 100 / count);
+    if (now != percent) Status().SetProgress(percent = now);
+  }
+}
+
+void DumpScript(DumpWriter& w, tActScript& script) {
+  w.Begin("script");
+  for (int32_t i = 1; i <= script.Count(); ++i)
+    w.Field("@" + std::to_string(i), ActText(script.GetAct(i)));
+  w.End();
+}
+
+}  // namespace trevanne

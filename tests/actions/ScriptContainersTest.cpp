@@ -1,0 +1,239 @@
+#include "actions/ButtonConditions.h"
+#include "actions/ClipActions.h"
+#include "swf/oFlash.h"
+#include "tags/ActionTags.h"
+#include "tags/DisplayTags.h"
+#include "tags/SpriteTags.h"
+#include "tests/actions/ScriptFixture.h"
+#include "tests/support/FakePlatform.h"
+
+namespace trevanne {
+namespace {
+
+using test::Bytes;
+using test::ByteVec;
+using Lines = std::vector<std::string>;
+
+class ScriptContainersTest : public test::ModelTest {
+ protected:
+  void Load(const ByteVec& file) {
+    SwfStream s = test::StreamOf(file);
+    movie.ImportFrom(s, false, 0);
+  }
+  ByteVec Saved() {
+    SwfStream s;
+    movie.ExportTo(s);
+    return test::BytesOf(s);
+  }
+  Tag* FrameTag(int32_t frame, int32_t no) { return movie.Frames.GetFrame(frame)->GetTag(no); }
+
+  Flash movie;
+};
+
+const ByteVec kStopEnd = Bytes().act(0x07).act(0x00);
+const ByteVec kPlayEnd = Bytes().act(0x06).act(0x00);
+
+ByteVec Sprite(uint16_t id, const ByteVec& frameTags = {}) {
+  return Bytes()
+      .u16(id)
+      .u16(1)
+      .add(frameTags)
+      .add(test::TagRecord(1, {}))
+      .add(test::TagRecord(0, {}));
+}
+
+TEST_F(ScriptContainersTest, DoActionAndInitClipsRoundTrip) {
+  // One init clip names a sprite read before it, one a sprite read after it.
+  const ByteVec file = test::Movie()
+                           .tag(39, Sprite(1, test::TagRecord(12, kPlayEnd)))
+                           .tag(59, Bytes().u16(1).add(kStopEnd))
+                           .tag(59, Bytes().u16(2).add(kPlayEnd))
+                           .tag(39, Sprite(2))
+                           .tag(12, Bytes().act(0x96, Bytes().u8(0).str("a")).act(0x00))
+                           .showFrame()
+                           .end()
+                           .fws();
+  Load(file);
+  EXPECT_TRUE(Log().empty()) << Log().front();
+  auto* doAction = dynamic_cast<DoActionTag*>(FrameTag(1, 1));
+  ASSERT_NE(doAction, nullptr);
+  EXPECT_EQ(test::Texts(doAction->Script), (Lines{"push 'a'", "end"}));
+  for (int32_t chrId : {1, 2}) {
+    Tag* sprite = movie.MovieDict.FindChrTag(chrId);
+    auto* init = dynamic_cast<InitClipTag*>(
+        movie.MovieDict.FindRelatedSpeTag(TagCode::InitClip, sprite->VirID));
+    ASSERT_NE(init, nullptr) << chrId;
+    EXPECT_EQ(init->ReferencedChrID(), chrId);
+  }
+  EXPECT_EQ(Saved(), Saved());
+  Flash again;
+  SwfStream s = test::StreamOf(Saved());
+  again.ImportFrom(s, false, 0);
+  EXPECT_EQ(again.MovieDict.SpeTags().Count(), 2);
+}
+
+TEST_F(ScriptContainersTest, AnInitClipWhoseSpriteIsGoneKeepsTheIdAsRead) {
+  Load(test::Movie()
+           .tag(39, Sprite(7))
+           .tag(59, Bytes().u16(7).add(kStopEnd))
+           .showFrame()
+           .end()
+           .fws());
+  Tag* init = movie.MovieDict.GetSpeTag(1);
+  Tag* sprite = movie.MovieDict.TakeTag(movie.MovieDict.FindChrTag(7));
+  EXPECT_EQ(init->BodyBytes(), Bytes().u16(7).add(kStopEnd).vec());
+  EXPECT_TRUE(Logged("InitClipTag.ExportBodyTo: recovering ChrID. [Warning]"));
+  FreeObj(sprite, nullptr);
+}
+
+TEST_F(ScriptContainersTest, ExportModesReachEveryScript) {
+  Load(test::Movie()
+           .tag(12, Bytes().act(0x96, Bytes().u8(0).str("a")).act(0x00))
+           .showFrame()
+           .end()
+           .fws());
+  ScriptExportModeScope stop(kStopScripts);
+  EXPECT_EQ(FrameTag(1, 1)->BodyBytes(), kStopEnd);
+}
+
+// A CLIPACTIONS record of a version 6 movie: handlers of (flags, key, script).
+struct Handler {
+  uint32_t flags;
+  int key;  // -1 for none
+  ByteVec script;
+};
+
+ByteVec ClipActions6(const std::vector<Handler>& handlers, uint32_t allEvents,
+                     int endFlagBytes = 4) {
+  Bytes b;
+  b.u16(0).u32(allEvents);
+  for (const Handler& h : handlers) {
+    b.u32(h.flags).u32(static_cast<uint32_t>(h.script.size() + (h.key >= 0 ? 1 : 0)));
+    if (h.key >= 0) b.u8(h.key);
+    b.add(h.script);
+  }
+  return b.fill(endFlagBytes).vec();
+}
+
+TEST_F(ScriptContainersTest, ClipActionListsBothVersions) {
+  const ByteVec wide =
+      ClipActions6({{0x1, -1, kStopEnd}, {ClipAction::KeyPressEvent, 'k', kPlayEnd}},
+                   0x1 | ClipAction::KeyPressEvent);
+  ClipActionList list;
+  list.Wide = true;
+  SwfStream s = test::StreamOf(wide);
+  list.ImportFrom(s, static_cast<int32_t>(wide.size()));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetClipAction(2)->KeyCode, 'k');
+  EXPECT_TRUE(s.AtEnd());
+  SwfStream out;
+  list.ExportTo(out);
+  EXPECT_EQ(test::BytesOf(out), wide) << "the key byte follows the size, which counts it";
+  // Version 5: 16-bit flags.
+  const ByteVec narrow =
+      Bytes().u16(0).u16(0x6).u16(0x2).u32(2).add(kStopEnd).u16(0x4).u32(2).add(kPlayEnd).u16(0);
+  ClipActionList list5;
+  SwfStream s5 = test::StreamOf(narrow);
+  list5.ImportFrom(s5, static_cast<int32_t>(narrow.size()));
+  EXPECT_EQ(list5.CombinedFlags(), 0x6u);
+  SwfStream out5;
+  list5.ExportTo(out5);
+  EXPECT_EQ(test::BytesOf(out5), narrow);
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ScriptContainersTest, TheAllEventsWordIsRecomputed) {
+  const ByteVec bytes = ClipActions6({{0x1, -1, kStopEnd}}, 0x3);
+  ClipActionList list;
+  list.Wide = true;
+  SwfStream s = test::StreamOf(bytes);
+  list.ImportFrom(s, static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(Log(), Lines{"ClipActLst.ImportFrom: or'd flags changed. [Warning]"});
+  SwfStream out;
+  list.ExportTo(out);
+  EXPECT_EQ(test::BytesOf(out), ClipActions6({{0x1, -1, kStopEnd}}, 0x1));
+}
+
+TEST_F(ScriptContainersTest, ClipActionListsEndWithTheirBytes) {
+  // A short end flag, then the bytes of what follows the list: the list ends at its length.
+  const ByteVec shortEnd = ClipActions6({{0x1, -1, kStopEnd}}, 0x1, 2);
+  const ByteVec after = Bytes().u16(0x0140).u32(0x12345678);
+  ClipActionList list;
+  list.Wide = true;
+  SwfStream s = test::StreamOf(Bytes().add(shortEnd).add(after));
+  list.ImportFrom(s, static_cast<int32_t>(shortEnd.size()));
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(s.Pos(), static_cast<int32_t>(shortEnd.size()) + 1);
+  EXPECT_TRUE(Log().empty());
+  SwfStream out;
+  list.ExportTo(out);
+  EXPECT_EQ(test::BytesOf(out), ClipActions6({{0x1, -1, kStopEnd}}, 0x1));
+  // A handler whose size reaches past the list ends it; its bytes are reported, not read.
+  const ByteVec tooLong = Bytes().u16(0).u32(1).u32(1).u32(50).add(kStopEnd).vec();
+  ClipActionList cut;
+  cut.Wide = true;
+  SwfStream c = test::StreamOf(Bytes().add(tooLong).add(after));
+  cut.ImportFrom(c, static_cast<int32_t>(tooLong.size()));
+  EXPECT_EQ(cut.Count(), 0);
+  EXPECT_EQ(Log(), (Lines{"ClipActLst.ImportFrom: endflag found, 10 bytes not imported. [Warning]",
+                          "ClipActLst.ImportFrom: or'd flags changed. [Warning]"}));
+  EXPECT_TRUE(platform.questions.empty());
+}
+
+TEST_F(ScriptContainersTest, PlaceObject2ClipEventsFollowTheMovieVersion) {
+  const ByteVec events5 = Bytes().u16(0).u16(0x1).u16(0x1).u32(2).add(kStopEnd).u16(0);
+  const ByteVec po2 = Bytes().u8(0x81).u16(1).add(events5);
+  Load(test::Movie().version(5).tag(26, po2).showFrame().end().fws());
+  auto* place = dynamic_cast<PlaceObject2Tag*>(FrameTag(1, 1));
+  ASSERT_NE(place, nullptr);
+  EXPECT_FALSE(place->ClipActions.Wide);
+  EXPECT_EQ(place->ClipActions.Count(), 1);
+  EXPECT_EQ(place->BodyBytes(), po2);
+  EXPECT_TRUE(Log().empty()) << Log().front();
+}
+
+TEST_F(ScriptContainersTest, ButtonConditionLists) {
+  // Two records: the first size counts its size field, its condition and its script.
+  const ByteVec bytes =
+      Bytes().u16(2 + 2 + 2).u16(0x0008).add(kStopEnd).u16(0).u16(0x0001).add(kPlayEnd);
+  ASWCList list;
+  SwfStream s = test::StreamOf(bytes);
+  list.ImportFrom(s, static_cast<int32_t>(bytes.size()));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetASWC(1)->Condition, 0x0008);
+  EXPECT_EQ(test::Codes(list.GetASWC(2)->Script), (std::vector<int>{0x06, 0x00}));
+  SwfStream out;
+  list.ExportTo(out);
+  EXPECT_EQ(test::BytesOf(out), bytes);
+  // A list whose last record carries a size, followed by other bytes: the list ends at its
+  // length, and a record that claims more than is left is the last one.
+  const ByteVec sized = Bytes().u16(6).u16(0x0008).add(kStopEnd).u16(40).u16(0x0001).add(kPlayEnd);
+  const ByteVec after = Bytes().u16(0x0140).u16(0x0102);
+  ASWCList other;
+  SwfStream t = test::StreamOf(Bytes().add(sized).add(after));
+  other.ImportFrom(t, static_cast<int32_t>(sized.size()));
+  EXPECT_EQ(other.Count(), 2);
+  EXPECT_EQ(t.Pos(), static_cast<int32_t>(sized.size()) + 1);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(platform.questions.empty());
+}
+
+TEST_F(ScriptContainersTest, ConditionRecordsTooLargeForTheirSizeField) {
+  ASWCList list;
+  for (int i = 0; i < 2; ++i) {
+    auto* record = NewObj<ASWC>(&list);
+    for (int k = 0; k < 2; ++k) {
+      auto* pool = static_cast<ConstantPoolAct*>(NewAct(0x88, &record->Script));
+      pool->Pool = {std::string(40000, 'x')};
+      record->Script.AddObj(pool);
+    }
+    record->Script.AddEndAct();
+    list.AddObj(record);
+  }
+  SwfStream out;
+  EXPECT_THROW(list.ExportTo(out), MyException);
+  EXPECT_TRUE(Logged("ASWCList.ExportTo: ASWC size>65535. [Critical Error]"));
+}
+
+}  // namespace
+}  // namespace trevanne
