@@ -12,6 +12,7 @@
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"
 #include "tags/ActionTags.h"
+#include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
 
@@ -73,10 +74,18 @@ class ScriptLister {
     }
   }
 
-  // The button tags keep their bytecode raw until they hold their scripts as ASWC records;
-  // then a DefineButton lists "Symbol n Button: on (release)" and a DefineButton2 one line per
-  // condition, "Symbol n Button: on (" + ButtonTransitionNames(condition, false) + ")".
-  void ButtonScripts(Tag*) {}
+  // A DefineButton has one script, run on release; a DefineButton2 one per condition.
+  void ButtonScripts(Tag* tag) {
+    const std::string symbol = SymbolText(tag) + ": on (";
+    if (auto* button = dynamic_cast<DefineButtonTag*>(tag)) {
+      Script(symbol + "release)", button->Script);
+    } else if (auto* button2 = dynamic_cast<DefineButton2Tag*>(tag)) {
+      for (int32_t i = 1; i <= button2->Conditions.Count(); ++i) {
+        ASWC* condition = button2->Conditions.GetASWC(i);
+        Script(symbol + ButtonTransitionNames(condition->Condition, false) + ")", condition->Script);
+      }
+    }
+  }
 
   void OrphanInitClips() {
     for (int32_t i = 1; i <= dict_.SpeTags().Count(); ++i) {

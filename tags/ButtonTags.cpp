@@ -1,6 +1,7 @@
 #include "tags/ButtonTags.h"
 
 #include "core/ErrorManager.h"
+#include "decompiler/pcodeutil.h"
 #include "swf/TagDump.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
@@ -212,46 +213,46 @@ void ButtonTag::GetBounds(SwfRect& rect) {
 
 DefineButtonTag::DefineButtonTag() {
   Recs.Parent = this;
+  Script.Parent = this;
 }
 
 void DefineButtonTag::Clear() {
   Tag::Clear();
   Recs.Clear();
-  ActionBytes.clear();
+  Script.Clear();
 }
 
 void DefineButtonTag::ImportBodyFrom(SwfStream& s, int32_t length) {
   ReadBodyCopy(s, length, [this](SwfStream& body) {
     ChrID = body.ReadWord();
     Recs.ImportFrom(body, TagDict);
-    ActionBytes = RestOf(body);
+    Script.ImportFrom(body, body.Size() - body.Pos() + 1);
   });
 }
 
 void DefineButtonTag::ExportBodyTo(SwfStream& s) {
   s.WriteWord(static_cast<uint16_t>(ChrID));
   Recs.ExportTo(s);
-  s.WriteBytes(ActionBytes.data(), static_cast<int32_t>(ActionBytes.size()));
+  Script.ExportTo(s);
 }
 
 void DefineButtonTag::DumpBody(DumpWriter& w) {
   Recs.DumpTo(w);
-  w.Bytes("actions", ActionBytes);
+  DumpScript(w, Script);
 }
 
-bool DefineButtonTag::HasActions() const {
-  return !ActionBytes.empty() && ActionBytes[0] != 0;
-}
+bool DefineButtonTag::HasActions() const { return !Script.IsEmpty(); }
 
 DefineButton2Tag::DefineButton2Tag() {
   Recs.Parent = this;
+  Conditions.Parent = this;
 }
 
 void DefineButton2Tag::Clear() {
   Tag::Clear();
   MenuFlags = 0;
   Recs.Clear();
-  ConditionBytes.clear();
+  Conditions.Clear();
   ActionOffsetRead = 0;
 }
 
@@ -261,7 +262,7 @@ void DefineButton2Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
     MenuFlags = body.ReadByte();
     ActionOffsetRead = body.ReadWord();
     Recs.ImportFrom(body, TagDict);
-    if (ActionOffsetRead != 0) ConditionBytes = RestOf(body);
+    if (ActionOffsetRead != 0) Conditions.ImportFrom(body, body.Size() - body.Pos() + 1);
   });
 }
 
@@ -271,19 +272,24 @@ void DefineButton2Tag::ExportBodyTo(SwfStream& s) {
   const int32_t offsetPos = s.Pos();
   s.WriteWord(0);
   Recs.ExportTo(s);
-  if (ConditionBytes.empty()) return;
+  if (Conditions.Count() == 0) return;
   const int32_t end = s.Pos();
   s.SetPos(offsetPos);
   s.WriteWord(static_cast<uint16_t>(end - offsetPos));
   s.SetPos(end);
-  s.WriteBytes(ConditionBytes.data(), static_cast<int32_t>(ConditionBytes.size()));
+  Conditions.ExportTo(s);
 }
 
 void DefineButton2Tag::DumpBody(DumpWriter& w) {
   w.Field("menu flags", MenuFlags);
   w.Width("action offset", ActionOffsetRead);
   Recs.DumpTo(w);
-  w.Bytes("conditions", ConditionBytes);
+  for (int32_t i = 1; i <= Conditions.Count(); ++i) {
+    ASWC* condition = Conditions.GetASWC(i);
+    w.Begin("condition " + ButtonTransitionNames(condition->Condition, false));
+    DumpScript(w, condition->Script);
+    w.End();
+  }
 }
 
 // ---- DefineButtonSound ----

@@ -9,6 +9,8 @@
 
 #include "core/oObjList.h"
 #include "swf/SwfRecords.h"
+#include "actions/ButtonConditions.h"
+#include "actions/oActScript.h"
 #include "swf/oTag.h"
 #include "tags/SoundTags.h"
 
@@ -91,8 +93,7 @@ class ButtonTag : public Tag {
 class DefineButtonTag : public ButtonTag {
  public:
   ButRecList Recs;
-  // The action script, kept as read (with its end action).
-  std::vector<uint8_t> ActionBytes;
+  tActScript Script;  // what the button does on release
 
   DefineButtonTag();
   void Clear() override;
@@ -107,8 +108,7 @@ class DefineButton2Tag : public ButtonTag {
  public:
   uint8_t MenuFlags = 0;  // written back as read
   ButRec2List Recs;
-  // The condition action list, kept as read.
-  std::vector<uint8_t> ConditionBytes;
+  ASWCList Conditions;  // a script for each condition the button reacts to
   uint16_t ActionOffsetRead = 0;  // for the dump with widths only; writing recomputes it
 
   DefineButton2Tag();
@@ -117,7 +117,7 @@ class DefineButton2Tag : public ButtonTag {
   void ExportBodyTo(SwfStream& s) override;
   void DumpBody(DumpWriter& w) override;
   const ButRecList& Records() const override { return Recs; }
-  bool HasActions() const override { return !ConditionBytes.empty(); }
+  bool HasActions() const override { return Conditions.Count() > 0; }
 };
 
 class DefineButtonSoundTag : public Tag {

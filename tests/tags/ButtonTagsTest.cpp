@@ -124,7 +124,7 @@ TEST_F(ButtonTagsTest, ActionOffsetCountsFromItsFieldToTheEndOfTheRecords) {
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(ButtonTagsTest, ButtonActionsAreKeptAsRead) {
+TEST_F(ButtonTagsTest, ButtonScriptsAreParsedAndWrittenBack) {
   for (const ByteVec& actions : {ByteVec{0x07, 0x00}, ByteVec{0x00}}) {
     Flash movie;
     const ByteVec file =
@@ -138,7 +138,7 @@ TEST_F(ButtonTagsTest, ButtonActionsAreKeptAsRead) {
     test::LoadMovie(file, movie);
     const auto* button = dynamic_cast<DefineButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->ActionBytes, actions);
+    EXPECT_EQ(button->Script.Count(), static_cast<int32_t>(actions.size()));  // one-byte actions
     EXPECT_EQ(button->HasActions(), actions.size() == 2);
     EXPECT_EQ(test::SavedMovie(movie), file);
   }
@@ -178,7 +178,7 @@ TEST_F(ButtonTagsTest, SoundsGoBeforeTheButtonAndItsAttachedTagsAfterIt) {
 }
 
 TEST_F(ButtonTagsTest, StateDefinedLaterKeepsItsIdWithAWarning) {
-  const ByteVec button = Bytes().u16(2).add(ButtonRecord(0x0F, 9, 1, NoMatrix())).u8(0);
+  const ByteVec button = Bytes().u16(2).add(ButtonRecord(0x0F, 9, 1, NoMatrix())).u8(0).u8(0);
   const ByteVec file =
       Movie().tag(7, button).tag(4, Bytes().u16(2).u16(1).u8(0)).showFrame().end().fws();
   const auto tags = test::SplitTags(test::Resaved(file));
