@@ -11,13 +11,72 @@ using namespace trevanne::test;
 
 namespace {
 
+// A frame script: count = 0; if (count < 3) { trace("hello"); }
+ByteVec SampleScript() {
+  const ByteVec then = Bytes().act(0x96, Bytes().u8(0).str("hello")).act(0x26);
+  return Bytes()
+      .act(0x96, Bytes().u8(0).str("count").u8(7).u32(0))
+      .act(0x1D)
+      .act(0x96, Bytes().u8(0).str("count"))
+      .act(0x1C)
+      .act(0x96, Bytes().u8(7).u32(3))
+      .act(0x0F)
+      .act(0x12)
+      .act(0x9D, Bytes().u16(static_cast<uint16_t>(then.size())))
+      .add(then)
+      .act(0x00);
+}
+
+// A placement with a translation.
+ByteVec PlaceAt(uint16_t depth, uint16_t id, int32_t x, int32_t y, const std::string& name = {}) {
+  Bytes body;
+  body.u8(0x06 | (name.empty() ? 0 : 0x20)).u16(depth).u16(id);
+  body.add(Bits().bit(false).bit(false).u(16, 5).s(x, 16).s(y, 16).bytes());
+  if (!name.empty()) body.str(name);
+  return body;
+}
+
+ByteVec MoveTo(uint16_t depth, int32_t x, int32_t y) {
+  return Bytes().u8(0x05).u16(depth).add(Bits().bit(false).bit(false).u(16, 5).s(x, 16).s(y, 16).bytes());
+}
+
+// A small movie with something of everything the tool shows: shapes, a sprite that moves
+// across the stage, frame labels and a frame script.
 Movie SampleMovie() {
+  const ByteVec square = Shape()
+                             .fill(Solid(0xCC3333))
+                             .line(40, 0x000000)
+                             .moveTo(0, 0)
+                             .fill1(1)
+                             .lineStyle(1)
+                             .lineTo(1200, 0)
+                             .lineTo(1200, 1200)
+                             .lineTo(0, 1200)
+                             .lineTo(0, 0)
+                             .tagBody(1, 1);
+  const ByteVec drop = Shape()
+                           .fill(Linear({{0, 0xFFFFFF}, {255, 0x3366CC}}))
+                           .moveTo(0, -800)
+                           .fill1(1)
+                           .curveTo(800, 0, 0, 800)
+                           .curveTo(-800, 0, 0, -800)
+                           .tagBody(2, 2);
+  const ByteVec sprite = Bytes()
+                             .u16(3)
+                             .u16(2)
+                             .add(TagRecord(26, PlaceAt(1, 1, -600, -600)))
+                             .add(TagRecord(1, {}))
+                             .add(TagRecord(26, MoveTo(1, -500, -700)))
+                             .add(TagRecord(1, {}))
+                             .add(TagRecord(0, {}));
   Movie movie;
   movie.version(6).stage(0, 8000, 0, 6000).rate(24 * 256).frameCount(3);
-  movie.tag(9, Bytes{0x33, 0x66, 0x99});               // SetBkgColor
-  movie.tag(43, Bytes().str("start")).showFrame();    // FrameLabel
-  movie.showFrame();
-  movie.tag(43, Bytes().str("finish")).showFrame();
+  movie.tag(9, Bytes{0x33, 0x66, 0x99});  // SetBkgColor
+  movie.tag(2, square).tag(22, drop).tag(39, sprite);
+  movie.tag(43, Bytes().str("start")).tag(12, SampleScript());
+  movie.tag(26, PlaceAt(1, 3, 2000, 3000, "spinner")).tag(26, PlaceAt(2, 2, 6000, 3000)).showFrame();
+  movie.tag(26, MoveTo(1, 4000, 3000)).showFrame();
+  movie.tag(26, MoveTo(1, 6000, 2000)).tag(43, Bytes().str("finish")).showFrame();
   movie.end();
   return movie;
 }
