@@ -49,7 +49,9 @@ bool IsSpecialCode(uint16_t code) {
   }
 }
 
-void WriteShowFrame(SwfStream& s) { s.WriteWord(TagCode::ShowFrame << 6); }
+void WriteShowFrame(SwfStream& s) {
+  s.WriteWord(TagCode::ShowFrame << 6);
+}
 
 // The header of a tag that a frame reads itself: its code and the body's bounds.
 struct RawHeader {
@@ -84,8 +86,9 @@ void WarnIfLengthCut(const RawHeader& h) {
 
 }  // namespace
 
-
-PtrList* PendingSpecialTags() { return pendingSpecialTags; }
+PtrList* PendingSpecialTags() {
+  return pendingSpecialTags;
+}
 
 // ---- Frame ----
 
@@ -94,7 +97,9 @@ Frame::Frame() {
   SetDelta(64);
 }
 
-Tag* Frame::GetTag(int32_t no) const { return GetAs<Tag>(no); }
+Tag* Frame::GetTag(int32_t no) const {
+  return GetAs<Tag>(no);
+}
 
 void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t dataEnd) {
   dataEnd = std::min(dataEnd, s.Size() + 1);
@@ -255,14 +260,17 @@ int Frame::SoundFlags() const {
   return flags;
 }
 
-bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
+namespace {
+
+// Reads the header of an asset tag and what precedes its assets (readPrefix), then the asset
+// count; false, with the position back at the header, when there is nothing to split.
+template <class ReadPrefix>
+bool ReadSplitHeader(SwfStream& s, int32_t dataEnd, RawHeader& h, uint16_t& count,
+                     ReadPrefix readPrefix) {
   const int32_t p = s.Pos();
-  RawHeader h;
-  std::string url;
-  uint16_t count = 0;
   try {
     h = ReadRawHeader(s, dataEnd);
-    url = s.ReadString();
+    readPrefix();
     count = s.ReadWord();
   } catch (const MyException&) {
     s.SetPos(p);
@@ -273,67 +281,67 @@ bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
     return false;
   }
   WarnIfLengthCut(h);
+  return true;
+}
+
+// Makes one tag of one asset for each of count assets: readAsset reads the asset into the new
+// tag, then register files it, unless the asset ran past the body. A failed asset ends the
+// list after the question.
+template <class AssetTag, class ReadAsset, class Register>
+void SplitAssets(Frame* frame, SwfStream& s, Dict* dict, const RawHeader& h, uint16_t count,
+                 const char* question, ReadAsset readAsset, Register registerTag) {
   for (int i = 0; i < count; ++i) {
-    auto* tag = NewObj<ImportAssetsTag>(this);
-    tag->TagID = TagCode::ImportAssets;
-    tag->LongHeader = true;
-    tag->TagFrame = this;
+    auto* tag = NewObj<AssetTag>(frame);
+    tag->TagID = h.code;
+    tag->TagFrame = frame;
     tag->TagDict = dict;
-    tag->URL = url;
     tag->AssetCount = 1;
     try {
       if (s.Pos() >= h.bodyEnd) CriticalError("BitStream:End of data");
-      tag->ChrID = s.ReadWord();
-      tag->AssetName = s.ReadString();
+      readAsset(*tag);
       if (s.Pos() > h.bodyEnd) CriticalError("BitStream:End of data");
-      dict->AddChrTag(tag);
+      registerTag(tag);
     } catch (const MyException&) {
-      FreeObj(tag, this);
-      AskContinue("Frame.SeperateImportAssets:Error importing tag");
+      FreeObj(tag, frame);
+      AskContinue(question);
       break;
     }
   }
   AdjustForTagLength(s, h.bodyEnd, h.code, -1);
+}
+
+}  // namespace
+
+bool Frame::SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
+  RawHeader h;
+  uint16_t count = 0;
+  std::string url;
+  if (!ReadSplitHeader(s, dataEnd, h, count, [&] { url = s.ReadString(); })) return false;
+  SplitAssets<ImportAssetsTag>(
+      this, s, dict, h, count, "Frame.SeperateImportAssets:Error importing tag",
+      [&](ImportAssetsTag& tag) {
+        tag.LongHeader = true;  // made by the splitting
+        tag.URL = url;
+        tag.ChrID = s.ReadWord();
+        tag.AssetName = s.ReadString();
+      },
+      [&](Tag* tag) { dict->AddChrTag(tag); });
   return true;
 }
 
 bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
-  const int32_t p = s.Pos();
   RawHeader h;
   uint16_t count = 0;
-  try {
-    h = ReadRawHeader(s, dataEnd);
-    count = s.ReadWord();
-  } catch (const MyException&) {
-    s.SetPos(p);
-    return false;
-  }
-  if (count <= 1 || s.Pos() > h.bodyEnd) {
-    s.SetPos(p);
-    return false;
-  }
-  WarnIfLengthCut(h);
-  for (int i = 0; i < count; ++i) {
-    auto* tag = NewObj<ExportAssetsTag>(this);
-    tag->TagID = TagCode::ExportAssets;
-    tag->LongHeader = h.longHeader;
-    tag->TagFrame = this;
-    tag->TagDict = dict;
-    tag->AssetCount = 1;
-    try {
-      if (s.Pos() >= h.bodyEnd) CriticalError("BitStream:End of data");
-      tag->Asset.Read(s, dict);
-      tag->RelatedVirID = tag->Asset.Vir;
-      tag->AssetName = s.ReadString();
-      if (s.Pos() > h.bodyEnd) CriticalError("BitStream:End of data");
-      dict->AddSpeTag(tag);
-    } catch (const MyException&) {
-      FreeObj(tag, this);
-      AskContinue("Frame.SeperateExportAssets:Error importing tag");
-      break;
-    }
-  }
-  AdjustForTagLength(s, h.bodyEnd, h.code, -1);
+  if (!ReadSplitHeader(s, dataEnd, h, count, [] {})) return false;
+  SplitAssets<ExportAssetsTag>(
+      this, s, dict, h, count, "Frame.SeperateExportAssets:Error importing tag",
+      [&](ExportAssetsTag& tag) {
+        tag.LongHeader = h.longHeader;
+        tag.Asset.Read(s, dict);
+        tag.RelatedVirID = tag.Asset.Vir;
+        tag.AssetName = s.ReadString();
+      },
+      [&](Tag* tag) { dict->AddSpeTag(tag); });
   return true;
 }
 
@@ -344,7 +352,9 @@ FrameList::FrameList() {
   SetDelta(256);
 }
 
-Frame* FrameList::GetFrame(int32_t no) const { return GetAs<Frame>(no); }
+Frame* FrameList::GetFrame(int32_t no) const {
+  return GetAs<Frame>(no);
+}
 
 void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,
                            bool isSprite) {
@@ -375,7 +385,8 @@ void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int
       auto* frame = NewObj<Frame>(this);
       AddObj(frame);
       frame->ImportFrom(s, dict, endEndsFrame, dataEnd);
-      if (declaredFrames > 0) Status().SetProgress(static_cast<int>(Count() * 100LL / declaredFrames));
+      if (declaredFrames > 0)
+        Status().SetProgress(static_cast<int>(Count() * 100LL / declaredFrames));
     }
   }
   if (Count() != declaredFrames) Warning("Movie.ImportFrom:Frame count changed");
