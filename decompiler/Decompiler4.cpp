@@ -207,30 +207,32 @@ enum : uint8_t {
   kNeedsLabel = 64,
 };
 
-const char* const kGetPropertyNames[] = {
-    "_x",           "_y",           "_xscale",       "_yscale",      "_currentframe",
-    "_totalframes", "_alpha",       "_visible",      "_width",       "_height",
-    "_rotation",    "_target",      "_framesloaded", "_name",        "_droptarget",
-    "_url",         "_highquality", "_focusrect",    "_soundbuftime"};
-const char* const kSetPropertyNames[] = {"X Position",
-                                         "Y Position",
-                                         "X Scale",
-                                         "Y Scale",
-                                         "Current Frame",
-                                         "Total Frames",
-                                         "Alpha",
-                                         "Visibility",
-                                         "Width",
-                                         "Height",
-                                         "Rotation",
-                                         "Target Path",
-                                         "Frames Loaded",
-                                         "Name",
-                                         "Drag action's droplocation",
-                                         "URL",
-                                         "High quality",
-                                         "Show focus rectangle",
-                                         "Sound buffer time"};
+// By property number: the name GetProperty shows, and the one SetProperty shows.
+struct PropertyNames {
+  const char* get;
+  const char* set;
+};
+constexpr PropertyNames kProperties[] = {
+    {"_x", "X Position"},
+    {"_y", "Y Position"},
+    {"_xscale", "X Scale"},
+    {"_yscale", "Y Scale"},
+    {"_currentframe", "Current Frame"},
+    {"_totalframes", "Total Frames"},
+    {"_alpha", "Alpha"},
+    {"_visible", "Visibility"},
+    {"_width", "Width"},
+    {"_height", "Height"},
+    {"_rotation", "Rotation"},
+    {"_target", "Target Path"},
+    {"_framesloaded", "Frames Loaded"},
+    {"_name", "Name"},
+    {"_droptarget", "Drag action's droplocation"},
+    {"_url", "URL"},
+    {"_highquality", "High quality"},
+    {"_focusrect", "Show focus rectangle"},
+    {"_soundbuftime", "Sound buffer time"},
+};
 constexpr int kPropertyCount = 19;
 constexpr int kFirstGlobalProperty = 16;
 
@@ -247,11 +249,59 @@ bool PropertyNumber(const Fragment& f, int64_t& number) {
   return true;
 }
 
-Fragment PropertyName(Fragment f, const char* const* names, const char* unknown) {
+Fragment PropertyName(Fragment f, bool forSet) {
   int64_t n = 0;
   if (!PropertyNumber(f, n)) return f;
-  if (n >= 0 && n < kPropertyCount) return Fragment(names[n]);
-  return Wrapped(unknown, std::move(f), "");
+  if (n >= 0 && n < kPropertyCount)
+    return Fragment(forSet ? kProperties[n].set : kProperties[n].get);
+  return Wrapped(forSet ? "Unknown Propery " : "_unknown propery ", std::move(f), "");
+}
+
+// Texts of the actions that one table says all about.
+struct CodeText {
+  uint16_t code;
+  const char* text;
+};
+
+constexpr CodeText kPlainStatements[] = {
+    {Code::NextFrame, "Go to Next Frame"},
+    {Code::PrevFrame, "Go to Previous Frame"},
+    {ActCode::Stop, "Stop"},
+    {Code::ToggleQuality, "Toggle High Quality"},
+    {Code::StopSounds, "Stop All Sounds"},
+    {Code::EndDrag, "Stop Drag"},
+};
+// Statements of one operand, before it.
+constexpr CodeText kOperandStatements[] = {
+    {Code::RemoveSprite, "Remove Movie Clip ("},
+    {Code::Trace, "Trace("},
+    {ActCode::Call, "Call ("},
+};
+constexpr CodeText kOperators[] = {
+    {Code::Add, " + "},       {Code::Subtract, " - "},    {Code::Multiply, " * "},
+    {Code::Divide, " / "},    {Code::Equals, " = "},      {Code::Less, " < "},
+    {Code::And, " and "},     {Code::Or, " or "},         {Code::StringEquals, " eq "},
+    {Code::StringAdd, " & "}, {Code::StringLess, " lt "},
+};
+// Functions of one operand, before it.
+constexpr CodeText kFunctions[] = {
+    {Code::Not, "not ("},
+    {Code::StringLength, "Length ("},
+    {Code::ToInteger, "Int ("},
+    {Code::Random, "Random ("},
+    {Code::MBStringLength, "MBLength ("},
+    {Code::CharToAscii, "Ord ("},
+    {Code::AsciiToChar, "Chr ("},
+    {Code::MBCharToAscii, "MBOrd ("},
+    {Code::MBAsciiToChar, "MBChr ("},
+};
+
+template <size_t N>
+const char* TextOf(const CodeText (&table)[N], uint16_t code) {
+  for (const CodeText& entry : table) {
+    if (entry.code == code) return entry.text;
+  }
+  return nullptr;
 }
 
 std::string Hex2(unsigned value) {
@@ -379,18 +429,6 @@ class Flash4Decompiler {
       case ActCode::End:
       case ActCode::ConstantPool:  // the pool's entries show where they are pushed
         return;
-      case Code::NextFrame:
-        return Line("Go to Next Frame");
-      case Code::PrevFrame:
-        return Line("Go to Previous Frame");
-      case ActCode::Stop:
-        return Line("Stop");
-      case Code::ToggleQuality:
-        return Line("Toggle High Quality");
-      case Code::StopSounds:
-        return Line("Stop All Sounds");
-      case Code::EndDrag:
-        return Line("Stop Drag");
       case Code::Play:
         if (!(Flags(n) & kPlayConsumed)) Line("Play");
         return;
@@ -402,6 +440,7 @@ class Flash4Decompiler {
       case Code::GetVariable:
         return strings_.Push(NameOf(strings_.Pop()));
       default:
+        if (const char* text = TextOf(kPlainStatements, act->ActionID)) return Line(text);
         if (Operator(act->ActionID) || Function(act->ActionID) || Statement(act->ActionID) ||
             Modelled(*act, n))
           return;
@@ -410,44 +449,8 @@ class Flash4Decompiler {
   }
 
   bool Operator(uint16_t code) {
-    const char* op = nullptr;
-    switch (code) {
-      case Code::Add:
-        op = " + ";
-        break;
-      case Code::Subtract:
-        op = " - ";
-        break;
-      case Code::Multiply:
-        op = " * ";
-        break;
-      case Code::Divide:
-        op = " / ";
-        break;
-      case Code::Equals:
-        op = " = ";
-        break;
-      case Code::Less:
-        op = " < ";
-        break;
-      case Code::And:
-        op = " and ";
-        break;
-      case Code::Or:
-        op = " or ";
-        break;
-      case Code::StringEquals:
-        op = " eq ";
-        break;
-      case Code::StringAdd:
-        op = " & ";
-        break;
-      case Code::StringLess:
-        op = " lt ";
-        break;
-      default:
-        return false;
-    }
+    const char* op = TextOf(kOperators, code);
+    if (!op) return false;
     Fragment b = strings_.Pop();
     Fragment a = strings_.Pop();
     if (code == Code::Subtract && a.Is("0")) a = Fragment();  // a negation: "( - b)"
@@ -456,35 +459,7 @@ class Flash4Decompiler {
   }
 
   bool Function(uint16_t code) {
-    const char* name = nullptr;
     switch (code) {
-      case Code::Not:
-        name = "not (";
-        break;
-      case Code::StringLength:
-        name = "Length (";
-        break;
-      case Code::ToInteger:
-        name = "Int (";
-        break;
-      case Code::Random:
-        name = "Random (";
-        break;
-      case Code::MBStringLength:
-        name = "MBLength (";
-        break;
-      case Code::CharToAscii:
-        name = "Ord (";
-        break;
-      case Code::AsciiToChar:
-        name = "Chr (";
-        break;
-      case Code::MBCharToAscii:
-        name = "MBOrd (";
-        break;
-      case Code::MBAsciiToChar:
-        name = "MBChr (";
-        break;
       case Code::StringExtract:
         return Substring("Substring (");
       case Code::MBStringExtract:
@@ -492,8 +467,10 @@ class Flash4Decompiler {
       case Code::GetProperty:
         return GetProperty();
       default:
-        return false;
+        break;
     }
+    const char* name = TextOf(kFunctions, code);
+    if (!name) return false;
     strings_.Push(Wrapped(name, Strip(strings_.Pop()), ")"));
     return true;
   }
@@ -508,7 +485,7 @@ class Flash4Decompiler {
   }
 
   bool GetProperty() {
-    Fragment property = PropertyName(strings_.Pop(), kGetPropertyNames, "_unknown propery ");
+    Fragment property = PropertyName(strings_.Pop(), false);
     Fragment target = Strip(strings_.Pop());
     strings_.Push(
         Wrapped("GetProperty ( ", Joined(std::move(target), ",", std::move(property)), " )"));
@@ -517,6 +494,10 @@ class Flash4Decompiler {
 
   // Statements that only take operands from the stack.
   bool Statement(uint16_t code) {
+    if (const char* text = TextOf(kOperandStatements, code)) {
+      Line(text + Strip(strings_.Pop()).Text() + ")");
+      return true;
+    }
     switch (code) {
       case Code::SetVariable: {
         const std::string value = Strip(strings_.Pop()).Text();
@@ -528,15 +509,6 @@ class Flash4Decompiler {
         return true;
       case Code::CloneSprite:
         CloneSprite();
-        return true;
-      case Code::RemoveSprite:
-        Line("Remove Movie Clip (" + Strip(strings_.Pop()).Text() + ")");
-        return true;
-      case Code::Trace:
-        Line("Trace(" + Strip(strings_.Pop()).Text() + ")");
-        return true;
-      case ActCode::Call:
-        Line("Call (" + Strip(strings_.Pop()).Text() + ")");
         return true;
       case Code::StartDrag:
         StartDrag();
@@ -558,8 +530,7 @@ class Flash4Decompiler {
     int64_t number = -1;
     const bool global = PropertyNumber(property, number) && number >= kFirstGlobalProperty &&
                         number < kPropertyCount;
-    const std::string name =
-        PropertyName(std::move(property), kSetPropertyNames, "Unknown Propery ").Text();
+    const std::string name = PropertyName(std::move(property), true).Text();
     const std::string targetPart =
         global && target.Is("\"\"") ? "" : Strip(std::move(target)).Text() + ", ";
     Line("Set Property (" + targetPart + name + ") = " + value);

@@ -278,6 +278,29 @@ TEST_F(Decompiler4Test, DragAndDuplicate) {
                       "Duplicate Movie Clip (\"a\", \"b\", 1)"}));
 }
 
+TEST_F(Decompiler4Test, FunctionsAndOneOperandStatements) {
+  const ByteVec bytes = ScriptAsm()
+                            .push({"s", "1", "2"})
+                            .op(0x15)  // substring
+                            .op(0x14)  // length
+                            .op(0x30)  // random
+                            .op(0x18)  // int
+                            .op(kTrace)
+                            .op(0x34)  // getTimer
+                            .push({"t"})
+                            .op(0x17)  // pop
+                            .op(0x33)  // chr
+                            .op(0x32)  // ord
+                            .op(kNot)
+                            .op(0x25)  // removeClip
+                            .push({"f"})
+                            .act(0x9E, {})  // call, a raw record
+                            .build();
+  EXPECT_EQ(Text(bytes),
+            Indented({"Trace(Int (Random (Length (Substring (\"s\", 1, 2)))))",
+                      "Remove Movie Clip (not (Ord (Chr (GetTimer))))", "Call (\"f\")"}));
+}
+
 TEST_F(Decompiler4Test, PushValuesOfLaterTools) {
   // Integers, doubles, booleans, null, undefined and pool entries print as values; a register
   // has no Flash 4 form; the pool itself prints nothing.
