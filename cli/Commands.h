@@ -14,7 +14,7 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 struct OptionSpec {
-  std::string name;  // without the leading "--"
+  std::string name;       // without the leading "--"
   std::string valueName;  // empty for a switch
   std::string help;
 };
@@ -46,6 +46,7 @@ Command SaveCommand();
 Command TagsCommand();
 Command DumpCommand();
 Command PcodeCommand();
+Command ScriptCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

@@ -68,6 +68,8 @@ class RichTextTarget : public ScriptTextTarget {
   virtual void ColorRange(int64_t start, int64_t end, int32_t color) = 0;
   // The caret at the end of the text with an empty selection, and the colour of typing.
   virtual void PlaceCaretAtEnd(int32_t typingColor) = 0;
+  // The caret at the start of the text with an empty selection.
+  virtual void PlaceCaretAtStart() {}
 };
 
 // A rich-text target that keeps its text and the colour ranges applied to it, for the
@@ -84,6 +86,7 @@ class RecordingRichText final : public RichTextTarget {
   std::vector<std::string> Lines;
   std::vector<ColoredRange> Colored;
   int32_t TypingColor = kBlack;
+  bool CaretAtStart = false;
   int UpdateDepth = 0;
 
   void AddLine(const std::string& line) override;
@@ -91,7 +94,11 @@ class RecordingRichText final : public RichTextTarget {
   void BeginUpdate() override { ++UpdateDepth; }
   void EndUpdate() override { --UpdateDepth; }
   void ColorRange(int64_t start, int64_t end, int32_t color) override;
-  void PlaceCaretAtEnd(int32_t typingColor) override { TypingColor = typingColor; }
+  void PlaceCaretAtEnd(int32_t typingColor) override {
+    TypingColor = typingColor;
+    CaretAtStart = false;
+  }
+  void PlaceCaretAtStart() override { CaretAtStart = true; }
 
  private:
   int64_t length_ = 0;

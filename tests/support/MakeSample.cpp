@@ -402,6 +402,7 @@ void WriteFuzzSeeds(const std::filesystem::path& folder) {
                          .fws()},
       {"scripts6.swf", ScriptMovie(6).fws()},
       {"scripts5.swf", ScriptMovie(5).fws()},
+      {"scripts4.swf", ScriptMovie(4).fws()},
       {"actions-every-kind.bin", EveryKindScript()},
       {"actions-damaged.bin", DamagedScript()},
       {"actions-later.bin", LaterVersionScript()},

@@ -1,0 +1,76 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/decompiler/ScriptAsm.h"
+#include "tests/decompiler/ScriptFixtures.h"
+#include "tests/support/CliRunner.h"
+#include "tests/support/SwfBuilder.h"
+
+namespace trevanne {
+namespace {
+
+using test::Bytes;
+using test::RunCli;
+
+std::string Located(const std::string& location, const std::string& lines) {
+  const std::string rule(70, '-');
+  return rule + "\n" + location + "\n" + rule + "\n" + lines;
+}
+
+// A version 4 movie: frame 1 sets x, button 2 stops.
+test::ByteVec Flash4Movie() {
+  return test::Movie()
+      .version(4)
+      .tag(2, test::MinimalCharacterBody(2, 1))
+      .tag(7, test::ButtonBody(2, test::DoActionOf({0x07})))
+      .tag(12, test::ScriptAsm().push({"x", "1"}).op(0x1D).build())
+      .showFrame()
+      .end()
+      .fws();
+}
+
+TEST(ScriptCommandTest, Flash4WordingOnRequest) {
+  test::TempFile file("script4.swf", Flash4Movie());
+  const auto r = RunCli({"script", "--flash4", file.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Located("Frame 1", "    Set Variable: \"x\" = 1\n") +
+                       Located("Symbol 2 Button", "on (release)\n    Stop\nEnd On\n"));
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ScriptCommandTest, Flash5ModeByDefault) {
+  test::TempFile file("script5.swf", Flash4Movie());
+  // The headings follow the forced version; p-code shows that version 5 reached the generator.
+  const auto pcode = RunCli({"script", "--pcode", file.path()});
+  EXPECT_EQ(pcode.status, 0) << pcode.err;
+  EXPECT_EQ(pcode.out, Located("Frame 1", " \tpush 'x', '1'\n \tsetVariable\n \tend\n") +
+                           Located("Symbol 2 Button", "on (release) {\n \tstop\n \tend\n}\n"));
+  // The statements themselves are the Flash 5/6 decompiler's: only their frame is fixed here.
+  const auto text = RunCli({"script", file.path()});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find(Located("Symbol 2 Button", "on (release) {\n")), std::string::npos)
+      << text.out;
+  EXPECT_TRUE(text.out.ends_with("}\n")) << text.out;
+  EXPECT_EQ(text.out.find("Set Variable:"), std::string::npos) << text.out;
+  for (const char* option : {"--debug-address", "--no-comments"})
+    EXPECT_EQ(RunCli({"script", option, file.path()}).status, 0) << option;
+}
+
+TEST(ScriptCommandTest, AScriptThatFailsShowsTheErrorLine) {
+  Bytes values;
+  for (int i = 0; i < 2049; ++i) values.u8(0).str("");
+  test::TempFile file("overflow.swf", test::Movie()
+                                          .version(4)
+                                          .tag(12, Bytes().act(0x96, values).act(0x00))
+                                          .showFrame()
+                                          .end()
+                                          .fws());
+  const auto r = RunCli({"script", "--flash4", file.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Located("Frame 1", "!!!ERROR\n"));
+  EXPECT_NE(r.err.find("StrStack.Push: Stack Full. [Critical Error]"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace trevanne
