@@ -9,8 +9,8 @@
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), DumpCommand(), PcodeCommand(),
-                                                SaveCommand()};
+  static const std::vector<Command> commands = {InfoCommand(),  TagsCommand(),     DumpCommand(),
+                                                PcodeCommand(), TimelineCommand(), SaveCommand()};
   return commands;
 }
 

@@ -46,6 +46,7 @@ Command SaveCommand();
 Command TagsCommand();
 Command DumpCommand();
 Command PcodeCommand();
+Command TimelineCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

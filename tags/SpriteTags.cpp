@@ -5,6 +5,7 @@
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
+#include "timeline/Frames.h"
 
 namespace trevanne {
 namespace {
@@ -69,6 +70,8 @@ void DefineSpriteTag::ExportPostTagsTo(SwfStream& s) {
     if (initClip->Enabled) pending->AddItem(initClip);
   }
 }
+
+void DefineSpriteTag::GetBounds(SwfRect& rect) { GetTimelineBounds(Frames, TagDict, rect); }
 
 void DefineSpriteTag::DumpBody(DumpWriter& w) {
   w.Field("frame count", Frames.Count());
