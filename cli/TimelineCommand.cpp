@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
+#include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "swf/oFlash.h"
 #include "timeline/DisplayList.h"
@@ -42,7 +43,8 @@ std::string Ruler(const ttimelineinfo& info) {
 char FrameMarker(uint8_t flags) {
   if (flags & (TimelineFrame::Label | TimelineFrame::Anchor)) return 'L';
   if (flags & TimelineFrame::Actions) return 'a';
-  if (flags & (TimelineFrame::StartSound | TimelineFrame::StreamHead | TimelineFrame::StreamBlock)) return 's';
+  if (flags & (TimelineFrame::StartSound | TimelineFrame::StreamHead | TimelineFrame::StreamBlock))
+    return 's';
   if (flags & TimelineFrame::Refilled) return '|';
   return ' ';
 }
@@ -58,7 +60,8 @@ const char* CellMark(uint16_t cell) {
 
 std::string RowHead(const ttlLayer& layer) {
   char head[kRowHead + 1];
-  std::snprintf(head, sizeof head, "%5d%c ", static_cast<int>(layer.Depth), layer.Masked ? 'm' : ' ');
+  std::snprintf(head, sizeof head, "%5d%c ", static_cast<int>(layer.Depth),
+                layer.Masked ? 'm' : ' ');
   return head;
 }
 
@@ -77,7 +80,8 @@ std::string TimelineText(const ttimelineinfo& info) {
   return text;
 }
 
-bool PrintTimeline(const std::string& file, const Invocation&) {
+bool PrintTimeline(const std::string& file, const Invocation& inv) {
+  Prefs().LayerSortingReversed = inv.Has("reversed");
   Flash movie;
   const LoadResult result = LoadMovie(file, movie);
   if (result == LoadResult::Cancelled) return false;
@@ -95,7 +99,9 @@ bool PrintTimeline(const std::string& file, const Invocation&) {
   return built && result == LoadResult::Loaded;
 }
 
-int RunTimeline(const Invocation& inv) { return ForEachFile(inv, PrintTimeline); }
+int RunTimeline(const Invocation& inv) {
+  return ForEachFile(inv, PrintTimeline);
+}
 
 }  // namespace
 
@@ -105,7 +111,7 @@ Command TimelineCommand() {
           "(L label, a actions, s sound, | emptied and refilled), then one row per layer with "
           "one character per frame",
           "FILE...",
-          {},
+          {{"reversed", "", "the smallest depth in the top row"}},
           RunTimeline};
 }
 

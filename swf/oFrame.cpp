@@ -348,7 +348,9 @@ FrameList::FrameList() {
 }
 
 // The display list refers to tags of the frames: it goes before they do.
-FrameList::~FrameList() { layers_.reset(); }
+FrameList::~FrameList() {
+  layers_.reset();
+}
 
 void FrameList::ForgetReplay() {
   if (layers_ && (layers_->Count() > 0 || CurrentFrame != 0)) layers_->Clear();

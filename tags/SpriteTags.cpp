@@ -71,7 +71,9 @@ void DefineSpriteTag::ExportPostTagsTo(SwfStream& s) {
   }
 }
 
-void DefineSpriteTag::GetBounds(SwfRect& rect) { GetTimelineBounds(Frames, TagDict, rect); }
+void DefineSpriteTag::GetBounds(SwfRect& rect) {
+  GetTimelineBounds(Frames, TagDict, rect);
+}
 
 void DefineSpriteTag::DumpBody(DumpWriter& w) {
   w.Field("frame count", Frames.Count());

@@ -26,7 +26,9 @@ double Nint(double x) {
   return rounded;
 }
 
-std::string IntText(double x) { return std::to_string(static_cast<long long>(x)); }
+std::string IntText(double x) {
+  return std::to_string(static_cast<long long>(x));
+}
 
 constexpr double kDegrees = 180 / 3.14159265358979323846;
 
@@ -39,7 +41,8 @@ std::string JoinNames(const std::vector<FrameLabelTag*>& labels) {
 // The fields a PlaceObject2 carries, copied into the entry; the clip actions are the caller's.
 void CopyPresentFields(Layer& entry, const PO2& tag, bool withTagAlpha) {
   if (tag.Has(PO2::HasMatrix)) entry.Matrix.CopyFrom(tag.Matrix);
-  if (tag.Has(PO2::HasColorTransform)) entry.ColorTransform.CopyFrom(tag.ColorTransform, withTagAlpha);
+  if (tag.Has(PO2::HasColorTransform))
+    entry.ColorTransform.CopyFrom(tag.ColorTransform, withTagAlpha);
   if (tag.Has(PO2::HasRatio)) entry.Ratio = tag.Ratio;
   if (tag.Has(PO2::HasClipDepth)) {
     entry.ClipDepth = tag.ClipDepth;
@@ -63,7 +66,8 @@ uint16_t FieldChanges(const Layer& entry, const PO2& tag, const Dict* dict) {
 
 uint16_t KeyChanges(const Layer& entry, const Dict* dict) {
   const Tag* character = entry.Character(dict);
-  return LayerChange::Placed | (IsButtonWithActions(character) ? LayerChange::ButtonWithActions : 0);
+  return LayerChange::Placed |
+         (IsButtonWithActions(character) ? LayerChange::ButtonWithActions : 0);
 }
 
 void WriteRecordHeader(SwfStream& s, int32_t bodyLength) {
@@ -106,7 +110,9 @@ Layer::Layer(const Layer& other)
   ColorTransform.Parent = this;
 }
 
-Tag* Layer::Character(const Dict* dict) const { return dict ? dict->FindByVirID(VirID) : nullptr; }
+Tag* Layer::Character(const Dict* dict) const {
+  return dict ? dict->FindByVirID(VirID) : nullptr;
+}
 
 bool Layer::MaskedDepths(int32_t& first, int32_t& last) const {
   if (!Has(PO2::HasClipDepth)) return false;
@@ -124,7 +130,8 @@ void Layer::WriteBody(SwfStream& body, bool withoutClipDepth, const Dict* dict) 
   if (flags & PO2::HasCharacter) {
     int32_t id = dict ? dict->ChrIDOfVirID(VirID) : -1;
     if (id == -1) {
-      if (ReadID != 0xFFFF) Warning("Layer.ExportAsPo2Tag:recovering ChrID " + std::to_string(ReadID));
+      if (ReadID != 0xFFFF)
+        Warning("Layer.ExportAsPo2Tag:recovering ChrID " + std::to_string(ReadID));
       id = ReadID;
     }
     body.WriteWord(static_cast<uint16_t>(id));
@@ -171,7 +178,8 @@ PlacementValues Layer::DescribePlacement(const Dict* dict) const {
     const double px = Nint(sx / 655.36), py = Nint(sy / 655.36);
     // Negated as an integer, so that a zero skew gives +0 and not the angle of -0.
     const double minusSkew1 = static_cast<double>(-static_cast<int64_t>(Matrix.RotateSkew1));
-    const double ax = Nint(std::atan2(static_cast<double>(Matrix.RotateSkew0), Matrix.ScaleX) * kDegrees);
+    const double ax =
+        Nint(std::atan2(static_cast<double>(Matrix.RotateSkew0), Matrix.ScaleX) * kDegrees);
     const double ay = Nint(std::atan2(minusSkew1, Matrix.ScaleY) * kDegrees);
     if (!std::isfinite(x + y + px + py + ax + ay)) {
       Warning("Matrix calculation error");
@@ -252,9 +260,13 @@ std::string Layer::ColorText() const {
 
 // ---- LayerList: entries and their indexes ----
 
-LayerList::LayerList() { ObjectID = ObjID::LayerList; }
+LayerList::LayerList() {
+  ObjectID = ObjID::LayerList;
+}
 
-LayerList::~LayerList() { Clear(); }
+LayerList::~LayerList() {
+  Clear();
+}
 
 void LayerList::Clear() {
   touched_.clear();
@@ -399,12 +411,15 @@ Layer* LayerList::FirstAtDepth(uint16_t depth) const {
 
 Layer* LayerList::FirstAtDepthWithChr(uint16_t depth, VirKey virID) const {
   const auto it = byDepthAndChr_.lower_bound(ChrKey{depth, virID, 0});
-  if (it != byDepthAndChr_.end() && std::get<0>(it->first) == depth && std::get<1>(it->first) == virID)
+  if (it != byDepthAndChr_.end() && std::get<0>(it->first) == depth &&
+      std::get<1>(it->first) == virID)
     return it->second;
   return FirstAtDepth(depth);
 }
 
-int32_t LayerList::FindByDepth(uint16_t depth) const { return IndexOf(FirstAtDepth(depth)); }
+int32_t LayerList::FindByDepth(uint16_t depth) const {
+  return IndexOf(FirstAtDepth(depth));
+}
 
 int32_t LayerList::FindByDepthAndChr(uint16_t depth, VirKey virID) const {
   return IndexOf(FirstAtDepthWithChr(depth, virID));
@@ -553,7 +568,8 @@ void LayerList::ShowVideoFrames(const Dict* dict) const {
   if (!dict) return;
   for (auto it = videoEntries_.begin(); it != videoEntries_.end();) {
     const VirKey stream = it->first.first;
-    const auto next = videoEntries_.upper_bound(VideoKey{stream, std::numeric_limits<uint64_t>::max()});
+    const auto next =
+        videoEntries_.upper_bound(VideoKey{stream, std::numeric_limits<uint64_t>::max()});
     const Layer* lastInList = std::prev(next)->second;
     if (auto* video = dynamic_cast<VideoStreamTag*>(dict->FindByVirID(stream)))
       video->CurrentVideoFrame = lastInList->Ratio + 1;

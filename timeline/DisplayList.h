@@ -58,10 +58,10 @@ class Layer : public oBaseObj {
   uint16_t ClipDepth = 0;
   ClipActionList* ClipActions = nullptr;  // owned by the PlaceObject2 tag that set them
   Tag* PlacingTag = nullptr;              // the tag that created or last replaced the entry
-  uint8_t Touched = 0;                    // a tag of the last applied frame placed, moved or replaced it
-  uint16_t Changes = 0;                   // LayerChange bits of the last applied frame
-  uint8_t ClipDepthSet = 0;               // a tag of the last applied frame set the clip depth
-  uint8_t ClipDepthAfterName = 1;         // field order of the tag that set the clip depth
+  uint8_t Touched = 0;             // a tag of the last applied frame placed, moved or replaced it
+  uint16_t Changes = 0;            // LayerChange bits of the last applied frame
+  uint8_t ClipDepthSet = 0;        // a tag of the last applied frame set the clip depth
+  uint8_t ClipDepthAfterName = 1;  // field order of the tag that set the clip depth
 
   Layer();
   // A copy holds the values of the entry and belongs to no list.
@@ -105,12 +105,12 @@ class Layer : public oBaseObj {
 class LayerList : public oBaseObj {
  public:
   // What the last applied frame did.
-  uint8_t Changed = 0;   // some tag of it was handled
-  uint8_t Emptied = 0;   // a removal left the list empty
-  uint8_t Refilled = 0;  // after that, the list received an entry and holds exactly one
+  uint8_t Changed = 0;             // some tag of it was handled
+  uint8_t Emptied = 0;             // a removal left the list empty
+  uint8_t Refilled = 0;            // after that, the list received an entry and holds exactly one
   std::vector<Tag*> FrameActions;  // its DoAction tags
   std::vector<FrameLabelTag*> Labels, Anchors;
-  uint16_t SoundFlags = 0;  // SoundFlag bits
+  uint16_t SoundFlags = 0;              // SoundFlag bits
   std::vector<uint16_t> StartedSounds;  // the sound IDs, as read, of its StartSound tags
 
   enum : uint16_t { StartSoundFlag = 0x100, StreamHeadFlag = 0x200, StreamBlockFlag = 0x400 };

@@ -141,7 +141,8 @@ void GetTimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) {
 
 int SpriteActionFlags(const FrameList& frames) {
   int flags = 0;
-  if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(frames.Parent); sprite && sprite->HasInitClip())
+  if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(frames.Parent);
+      sprite && sprite->HasInitClip())
     flags |= 0x01;
   for (int32_t i = 1; i <= frames.Count() && flags != 0x03; ++i) {
     const int frameFlags = frames.GetFrame(i)->ActionFlags();

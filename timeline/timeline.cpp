@@ -21,7 +21,11 @@ constexpr int64_t kMaxCells = int64_t{1} << 27;
 class TimelineBuilder {
  public:
   TimelineBuilder(FrameList& frames, Dict* dict, ttimelineinfo& info)
-      : frames_(frames), dict_(dict), info_(info), rowOfDepth_(kDepths, -1), maskEdges_(kDepths + 1, 0) {}
+      : frames_(frames),
+        dict_(dict),
+        info_(info),
+        rowOfDepth_(kDepths, -1),
+        maskEdges_(kDepths + 1, 0) {}
 
   void Build() {
     info_.FrameCount = frames_.Count();

@@ -8,7 +8,6 @@ namespace trevanne {
 namespace {
 
 using test::Bytes;
-using test::Place2;
 using test::PlaceObject2Body;
 using test::RunCli;
 using test::Tags;
@@ -25,15 +24,27 @@ TEST(TimelineCommandTest, PrintsTheRulerTheFrameMarkersAndACharacterPerCell) {
           .tag(26, Place(1, 1))
           .tag(26, Place(1, 3))
           .tag(43, test::FrameLabelBody("start")),
-      Tags().tag(26, PlaceObject2Body({.move = true, .depth = 1, .matrix = test::TranslateMatrix(20, 0)})).tag(12, Bytes{0}),
-      Tags().tag(26, PlaceObject2Body({.depth = 2, .id = 1, .clipDepth = 3})).tag(45, Bytes{0, 0, 0, 0}),
-      Tags().tag(26, PlaceObject2Body({.move = true, .depth = 1, .cxform = test::AddColor(5, {1, 2, 3, 4})})),
+      Tags()
+          .tag(26,
+               PlaceObject2Body({.move = true, .depth = 1, .matrix = test::TranslateMatrix(20, 0)}))
+          .tag(12, Bytes{0}),
+      Tags()
+          .tag(26, PlaceObject2Body({.depth = 2, .id = 1, .clipDepth = 3}))
+          .tag(45, Bytes{0, 0, 0, 0}),
+      Tags().tag(26, PlaceObject2Body(
+                         {.move = true, .depth = 1, .cxform = test::AddColor(5, {1, 2, 3, 4})})),
       Tags().tag(26, PlaceObject2Body({.depth = 4, .id = 2, .ratio = 0})),
       Tags().tag(26, PlaceObject2Body({.move = true, .depth = 4, .ratio = 100})),
       Tags().tag(28, test::RemoveObject2Body(1)),
       Tags(),
-      Tags().tag(28, test::RemoveObject2Body(2)).tag(28, test::RemoveObject2Body(3)).tag(28, test::RemoveObject2Body(4)).tag(26, Place(1, 5)),
-      Tags(), Tags(), Tags(),
+      Tags()
+          .tag(28, test::RemoveObject2Body(2))
+          .tag(28, test::RemoveObject2Body(3))
+          .tag(28, test::RemoveObject2Body(4))
+          .tag(26, Place(1, 5)),
+      Tags(),
+      Tags(),
+      Tags(),
   };
   test::Movie movie;
   movie.frameCount(12);
@@ -50,6 +61,13 @@ TEST(TimelineCommandTest, PrintsTheRulerTheFrameMarkersAndACharacterPerCell) {
             "    2  ..M-----....\n"
             "    1  \u2022x-c--......\n");
   EXPECT_EQ(r.err, "");
+  const std::string reversed = RunCli({"timeline", "--reversed", file.path()}).out;
+  EXPECT_EQ(reversed.substr(reversed.find('\n', reversed.find('\n') + 1) + 1),
+            "    1  \u2022x-c--......\n"
+            "    2  ..M-----....\n"
+            "    3m \u2022-------....\n"
+            "    4  ....\u2022t--....\n"
+            "    5  ........\u2022---\n");
 }
 
 TEST(TimelineCommandTest, RulerNumbersNeverRunTogether) {

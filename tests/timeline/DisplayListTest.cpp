@@ -16,10 +16,9 @@ namespace {
 
 using test::Bytes;
 using test::ByteVec;
-using test::Place2;
 using test::PlaceAt;
-using test::Tags;
 using test::TagRecord;
+using test::Tags;
 
 using DisplayListTest = test::TimelineTest;
 using EntryList = std::vector<std::pair<int, int>>;
@@ -35,8 +34,8 @@ TEST_F(DisplayListTest, ReplayGoesForwardFrameByFrameRestartsBackwardAndClampsTh
   const struct {
     int32_t asked, shown;
     EntryList entries;
-  } steps[] = {{1, 1, frame1}, {2, 2, frame2},  {2, 2, frame2},   {3, 3, frame3},
-               {0, 1, frame1}, {99, 3, frame3}, {2, 2, frame2},   {-4, 1, frame1}};
+  } steps[] = {{1, 1, frame1}, {2, 2, frame2},  {2, 2, frame2}, {3, 3, frame3},
+               {0, 1, frame1}, {99, 3, frame3}, {2, 2, frame2}, {-4, 1, frame1}};
   for (const auto& step : steps) {
     Goto(step.asked);
     EXPECT_EQ(movie.Frames.CurrentFrame, step.shown) << "asked " << step.asked;
@@ -53,8 +52,17 @@ TEST_F(DisplayListTest, EachPlacementFormSetsItsFlagsAndChangeBits) {
                               .tag(2, test::Character(2, 1))
                               .tag(7, test::ButtonWithActions(2))
                               .tag(46, test::Character(46, 3));
-  const ByteVec shapeAtDepth1 = PlaceAt(1, 1);
-  const ByteVec morphAtDepth1 = test::PlaceObject2Body({.depth = 1, .id = 3, .ratio = 100});
+  const ByteVec shape = PlaceAt(1, 1);
+  const ByteVec morph = test::PlaceObject2Body({.depth = 1, .id = 3, .ratio = 100});
+  const ByteVec coloured =
+      test::PlaceObjectBody(1, 1, test::NoMatrix(), test::AddColor(5, {1, 2, 3}));
+  const ByteVec mask = test::PlaceObject2Body({.depth = 1, .id = 1, .clipDepth = 4});
+  const ByteVec recolour =
+      test::PlaceObject2Body({.move = true, .depth = 1, .cxform = test::AddColor(5, {1, 2, 3, 4})});
+  const ByteVec replace = test::PlaceObject2Body({.move = true, .depth = 1, .id = 2});
+  const ByteVec clip = test::PlaceObject2Body({.move = true, .depth = 1, .clipDepth = 9});
+  const ByteVec neither = test::PlaceObject2Body({.depth = 1});
+  const ByteVec elsewhere = test::MoveTo(9, 20, 20);
   const struct {
     const char* what;
     ByteVec before;  // at depth 1 in frame 1, if any
@@ -62,22 +70,17 @@ TEST_F(DisplayListTest, EachPlacementFormSetsItsFlagsAndChangeBits) {
     ByteVec body;
     int flags, changes, chrID, clipDepthSet;
   } cases[] = {
-      {"PlaceObject with a colour transform", {}, 4,
-       test::PlaceObjectBody(1, 1, test::NoMatrix(), test::AddColor(5, {1, 2, 3})), 0x0E, 0x07, 1, 0},
-      {"place of a button with actions", {}, 26, PlaceAt(2, 1), 0x06, 0x83, 2, 0},
-      {"place of a morph shape with a ratio", {}, 26, morphAtDepth1, 0x12, 0x09, 3, 0},
-      {"place of a mask", {}, 26, test::PlaceObject2Body({.depth = 1, .id = 1, .clipDepth = 4}),
-       0x42, 0x11, 1, 1},
-      {"move of a tweened morph without a ratio", morphAtDepth1, 26,
-       test::PlaceObject2Body({.move = true, .depth = 1, .cxform = test::AddColor(5, {1, 2, 3, 4})}),
-       0x1B, 0x0C, 3, 0},
-      {"replace by a button with actions", shapeAtDepth1, 26,
-       test::PlaceObject2Body({.move = true, .depth = 1, .id = 2}), 0x07, 0x81, 2, 0},
-      {"move that sets a clip depth", shapeAtDepth1, 26,
-       test::PlaceObject2Body({.move = true, .depth = 1, .clipDepth = 9}), 0x47, 0x10, 1, 1},
-      {"placement without move and character", shapeAtDepth1, 26,
-       test::PlaceObject2Body({.depth = 1}), 0x06, 0, 1, 0},
-      {"move of an empty depth", shapeAtDepth1, 26, test::MoveTo(9, 20, 20), 0x06, 0, 1, 0},
+      // clang-format off
+      {"PlaceObject with a colour transform",     {},    4,  coloured,      0x0E, 0x07, 1, 0},
+      {"place of a button with actions",          {},    26, PlaceAt(2, 1), 0x06, 0x83, 2, 0},
+      {"place of a morph shape with a ratio",     {},    26, morph,         0x12, 0x09, 3, 0},
+      {"place of a mask",                         {},    26, mask,          0x42, 0x11, 1, 1},
+      {"move of a tweened morph without a ratio", morph, 26, recolour,      0x1B, 0x0C, 3, 0},
+      {"replace by a button with actions",        shape, 26, replace,       0x07, 0x81, 2, 0},
+      {"move that sets a clip depth",             shape, 26, clip,          0x47, 0x10, 1, 1},
+      {"neither move nor character",              shape, 26, neither,       0x06, 0,    1, 0},
+      {"move of an empty depth",                  shape, 26, elsewhere,     0x06, 0,    1, 0},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Tags frame1 = characters;
@@ -100,7 +103,8 @@ TEST_F(DisplayListTest, EachPlacementFormSetsItsFlagsAndChangeBits) {
 TEST_F(DisplayListTest, AMoveWithClipActionsTakesThemWithAWarning) {
   Load(test::MovieOf({
       Tags().tag(39, test::Character(39, 1)).tag(26, PlaceAt(1, 1)),
-      Tags().tag(26, test::PlaceObject2Body({.move = true, .depth = 1, .clipActions = test::kLoadHandler})),
+      Tags().tag(26, test::PlaceObject2Body(
+                         {.move = true, .depth = 1, .clipActions = test::kLoadHandler})),
   }));
   Goto(2);
   const Layer& entry = *List().GetLayer(1);
@@ -182,7 +186,10 @@ TEST_F(DisplayListTest, AFrameKeepsItsActionsLabelsSoundsAndWhetherItEmptiedTheL
 TEST_F(DisplayListTest, AFailedReplayLeavesTheListEmptyAndTheNextReplayComplete) {
   Load(test::MovieOf({
       Tags().tag(39, test::Character(39, 1)).tag(26, PlaceAt(1, 1)),
-      Tags().tag(26, PlaceAt(1, 2)).tag(26, test::PlaceObject2Body({.move = true, .depth = 1, .clipActions = test::kLoadHandler})),
+      Tags()
+          .tag(26, PlaceAt(1, 2))
+          .tag(26, test::PlaceObject2Body(
+                       {.move = true, .depth = 1, .clipActions = test::kLoadHandler})),
   }));
   Goto(1);
   // The move's warning passes the log's limit, and the user stops there.
@@ -231,15 +238,22 @@ TEST_F(Po2ExportTest, AnEntryWhoseCharacterIsGoneIsWrittenWithTheIdAsRead) {
                          .add(TagRecord(26, Bytes().u8(0x06).u16(1).u16(40).u8(0)))
                          .add(TagRecord(26, Bytes().u8(0x06).u16(2).u16(0xFFFF).u8(0)))
                          .vec());
-  EXPECT_EQ(Log(), (std::vector<std::string>{
-                       "Layer.ExportAsPo2Tag: recovering ChrID 40. [Warning]"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"Layer.ExportAsPo2Tag: recovering ChrID 40. [Warning]"}));
 }
 
 TEST_F(Po2ExportTest, AFrameIsWrittenAsPlacementsThenItsActionsAndLabels) {
   const ByteVec mask = test::PlaceObject2Body({.depth = 4, .id = 2, .name = "m", .clipDepth = 6});
   Load(test::MovieOf({
-      Tags().tag(2, test::Character(2, 1)).tag(2, test::Character(2, 2)).tag(26, PlaceAt(1, 1)).tag(26, mask),
-      Tags().tag(26, test::MoveTo(4, 20, 0)).tag(12, Bytes{0x07, 0x00}).tag(43, test::FrameLabelBody("two")),
+      Tags()
+          .tag(2, test::Character(2, 1))
+          .tag(2, test::Character(2, 2))
+          .tag(26, PlaceAt(1, 1))
+          .tag(26, mask),
+      Tags()
+          .tag(26, test::MoveTo(4, 20, 0))
+          .tag(12, Bytes{0x07, 0x00})
+          .tag(43, test::FrameLabelBody("two")),
   }));
   Goto(2);
   const ByteVec movedMask =
@@ -247,9 +261,14 @@ TEST_F(Po2ExportTest, AFrameIsWrittenAsPlacementsThenItsActionsAndLabels) {
   const ByteVec actionsAndLabel =
       Bytes().add(TagRecord(12, Bytes{0x07, 0x00})).add(TagRecord(43, test::FrameLabelBody("two")));
   EXPECT_EQ(Exported([&](SwfStream& s) { List().ExportFrameAsPo2Tags(s, false, false, &Chars()); }),
-            Bytes().add(TagRecord(2, test::Character(2, 2))).add(TagRecord(26, movedMask)).add(actionsAndLabel).vec());
+            Bytes()
+                .add(TagRecord(2, test::Character(2, 2)))
+                .add(TagRecord(26, movedMask))
+                .add(actionsAndLabel)
+                .vec());
   // Every entry, and masks written as plain placements.
-  const ByteVec plainMask = Bytes().u8(0x26).u16(4).u16(2).add(test::TranslateMatrix(20, 0)).str("m");
+  const ByteVec plainMask =
+      Bytes().u8(0x26).u16(4).u16(2).add(test::TranslateMatrix(20, 0)).str("m");
   EXPECT_EQ(Exported([&](SwfStream& s) { List().ExportFrameAsPo2Tags(s, true, true, &Chars()); }),
             Bytes()
                 .add(TagRecord(2, test::Character(2, 1)))
@@ -271,7 +290,10 @@ TEST_F(DisplayListTest, AMoveOfAVideoWritesTheFramesUpToItsRatioRightAfterIt) {
   Tags frame3;
   for (uint16_t n = 1; n <= 12; ++n) frame3.tag(61, VideoFrame(1, n));
   Load(test::MovieOf({
-      Tags().tag(60, test::Character(60, 1)).tag(26, test::PlaceObject2Body({.depth = 1, .id = 1, .ratio = 0})).tag(61, VideoFrame(1, 0)),
+      Tags()
+          .tag(60, test::Character(60, 1))
+          .tag(26, test::PlaceObject2Body({.depth = 1, .id = 1, .ratio = 0}))
+          .tag(61, VideoFrame(1, 0)),
       Tags().tag(26, test::PlaceObject2Body({.move = true, .depth = 1, .ratio = 9})),
       frame3,
   }));
@@ -323,7 +345,8 @@ TEST_F(DisplayListTest, ASpriteSpansEveryFrameOfItsTimelineAndKeepsTheResult) {
   const ByteVec sprite = test::SpriteBody(
       5, 3,
       Tags()
-          .tag(26, test::PlaceObject2Body({.depth = 1, .id = 1, .matrix = test::TranslateMatrix(1000, 0)}))
+          .tag(26, test::PlaceObject2Body(
+                       {.depth = 1, .id = 1, .matrix = test::TranslateMatrix(1000, 0)}))
           .showFrame()
           .tag(26, test::MoveTo(1, 0, 2000))
           .showFrame()
@@ -335,7 +358,11 @@ TEST_F(DisplayListTest, ASpriteSpansEveryFrameOfItsTimelineAndKeepsTheResult) {
   const ByteVec selfish = test::SpriteBody(6, 1, Tags().tag(26, PlaceAt(6, 1)).showFrame().end());
   const ByteVec outer = test::SpriteBody(
       7, 1,
-      Tags().tag(26, test::PlaceObject2Body({.depth = 1, .id = 5, .matrix = test::TranslateMatrix(-100, 0)})).showFrame().end());
+      Tags()
+          .tag(26, test::PlaceObject2Body(
+                       {.depth = 1, .id = 5, .matrix = test::TranslateMatrix(-100, 0)}))
+          .showFrame()
+          .end());
   Load(test::Movie()
            .stage(0, 5500, 0, 4000)
            .tag(2, test::BoxShape(1, 200, 100))
@@ -393,7 +420,8 @@ TEST(PlacementTextsTest, ThePropertyValuesOfAMatrix) {
     entry.Matrix.RotateSkew0 = c.r0, entry.Matrix.RotateSkew1 = c.r1;
     entry.Matrix.TranslateX = c.tx, entry.Matrix.TranslateY = c.ty;
     const PlacementValues v = entry.DescribePlacement(nullptr);
-    EXPECT_EQ((std::vector<std::string>{v.X, v.Y, v.Scale, v.XScale, v.YScale, v.Rotate, v.HorSkew, v.VerSkew}),
+    EXPECT_EQ((std::vector<std::string>{v.X, v.Y, v.Scale, v.XScale, v.YScale, v.Rotate, v.HorSkew,
+                                        v.VerSkew}),
               c.values)
         << c.sx << " " << c.sy << " " << c.r0 << " " << c.r1;
   }
@@ -439,12 +467,15 @@ TEST_F(DisplayListTest, AMaskCoversTheDepthsUpToItsClipDepth) {
 }
 
 TEST_F(DisplayListTest, TweenAndVideoInstancesShowTheirRatio) {
-  Load(test::MovieOf({Tags()
-                          .tag(46, test::Character(46, 1))
-                          .tag(60, test::Character(60, 2))
-                          .tag(26, test::PlaceObject2Body({.depth = 1, .id = 1, .matrix = test::TranslateMatrix(20, 40), .ratio = 32767}))
-                          .tag(26, test::PlaceObject2Body({.depth = 2, .id = 2, .ratio = 9}))
-                          .tag(26, test::PlaceObject2Body({.depth = 3, .id = 1}))}));
+  Load(test::MovieOf(
+      {Tags()
+           .tag(46, test::Character(46, 1))
+           .tag(60, test::Character(60, 2))
+           .tag(26,
+                test::PlaceObject2Body(
+                    {.depth = 1, .id = 1, .matrix = test::TranslateMatrix(20, 40), .ratio = 32767}))
+           .tag(26, test::PlaceObject2Body({.depth = 2, .id = 2, .ratio = 9}))
+           .tag(26, test::PlaceObject2Body({.depth = 3, .id = 1}))}));
   Goto(1);
   const Layer& morph = *List().GetLayer(1);
   const Layer& video = *List().GetLayer(2);
@@ -462,9 +493,9 @@ TEST_F(DisplayListTest, TweenAndVideoInstancesShowTheirRatio) {
 
 TEST_F(DisplayListTest, TheSymbolTypeOfEachCharacterCode) {
   const std::pair<uint16_t, int> kinds[] = {
-      {2, 1},  {22, 1}, {32, 1}, {7, 2},  {34, 2}, {11, 3}, {33, 3}, {37, 4}, {39, 5},
-      {46, 6}, {57, 7}, {6, 8},  {10, 8}, {14, 8}, {20, 8}, {21, 8}, {35, 8}, {36, 8},
-      {38, 8}, {48, 8}, {60, 0},
+      {2, 1},  {22, 1}, {32, 1}, {7, 2},  {34, 2}, {11, 3}, {33, 3},
+      {37, 4}, {39, 5}, {46, 6}, {57, 7}, {6, 8},  {10, 8}, {14, 8},
+      {20, 8}, {21, 8}, {35, 8}, {36, 8}, {38, 8}, {48, 8}, {60, 0},
   };
   Tags frame;
   frame.tag(8, Bytes{0xFF, 0xD8, 0xFF, 0xD9});
@@ -477,14 +508,16 @@ TEST_F(DisplayListTest, TheSymbolTypeOfEachCharacterCode) {
   Load(test::MovieOf({frame}));
   Goto(1);
   for (size_t i = 0; i < std::size(kinds); ++i)
-    EXPECT_EQ(SymbolTypeCode(*List().GetLayer(static_cast<int32_t>(i + 1)), &Chars()), kinds[i].second)
+    EXPECT_EQ(SymbolTypeCode(*List().GetLayer(static_cast<int32_t>(i + 1)), &Chars()),
+              kinds[i].second)
         << "code " << kinds[i].first;
   EXPECT_EQ(SymbolTypeCode(*List().GetLayer(depth), &Chars()), 0);
   EXPECT_TRUE(Log().empty()) << Log().front();
 }
 
 TEST_F(DisplayListTest, SpriteActionFlagsTellFrameActionsInitClipsAndClipActions) {
-  const ByteVec clipActions = test::PlaceObject2Body({.depth = 1, .id = 9, .clipActions = test::kLoadHandler});
+  const ByteVec clipActions =
+      test::PlaceObject2Body({.depth = 1, .id = 9, .clipActions = test::kLoadHandler});
   const struct {
     Tags tags;
     bool initClip;

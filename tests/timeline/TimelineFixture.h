@@ -26,13 +26,23 @@ inline ByteVec MovieOf(std::initializer_list<Tags> frames, uint8_t version = 6) 
 
 // A character of that code; a shape with bounds 0..width, 0..height twips when code is 2 and
 // a size is given.
-inline ByteVec Character(uint16_t code, uint16_t id) { return MinimalCharacterBody(code, id); }
+inline ByteVec Character(uint16_t code, uint16_t id) {
+  return MinimalCharacterBody(code, id);
+}
 inline ByteVec BoxShape(uint16_t id, int32_t width, int32_t height) {
-  return Shape().moveTo(0, 0).lineTo(width, 0).lineTo(width, height).lineTo(0, height).lineTo(0, 0).tagBody(id, 1);
+  return Shape()
+      .moveTo(0, 0)
+      .lineTo(width, 0)
+      .lineTo(width, height)
+      .lineTo(0, height)
+      .lineTo(0, 0)
+      .tagBody(id, 1);
 }
 
 // A DefineButton whose script stops the movie.
-inline ByteVec ButtonWithActions(uint16_t id) { return Bytes().u16(id).u8(0).u8(0x07).u8(0); }
+inline ByteVec ButtonWithActions(uint16_t id) {
+  return Bytes().u16(id).u8(0).u8(0x07).u8(0);
+}
 
 inline ByteVec PlaceAt(uint16_t id, uint16_t depth) {
   return PlaceObject2Body({.depth = depth, .id = id, .matrix = TranslateMatrix(0, 0)});

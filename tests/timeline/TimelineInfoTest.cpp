@@ -86,8 +86,10 @@ TEST_F(TimelineInfoTest, ARowStartsAtItsFirstFrameAndEndsAtItsLastOccupiedOne) {
 TEST_F(TimelineInfoTest, AMaskCoversTheDepthsAboveItUpToItsClipDepth) {
   Tags frame1 = Tags().tag(2, test::Character(2, 1));
   for (uint16_t depth = 2; depth <= 8; ++depth) frame1.tag(26, PlaceAt(1, depth));
-  Load(Frames(3, {{1, frame1},
-                  {3, Tags().tag(26, test::PlaceObject2Body({.move = true, .depth = 3, .clipDepth = 6}))}}));
+  Load(Frames(
+      3,
+      {{1, frame1},
+       {3, Tags().tag(26, test::PlaceObject2Body({.move = true, .depth = 3, .clipDepth = 6}))}}));
   Build();
   for (int32_t depth = 2; depth <= 8; ++depth)
     EXPECT_EQ(Row(depth).Masked, depth >= 4 && depth <= 6 ? 1 : 0) << "depth " << depth;
@@ -109,7 +111,10 @@ TEST_F(TimelineInfoTest, RowsGoFromTheGreatestDepthDownUnlessReversed) {
 
 TEST_F(TimelineInfoTest, FrameFlagsTellLabelsActionsRefillsAndSounds) {
   const test::ByteVec startSound = Bytes().u16(4).u8(0);
-  Load(Frames(6, {{1, Tags().tag(2, test::Character(2, 1)).tag(14, test::Character(14, 4)).tag(26, PlaceAt(1, 1))},
+  Load(Frames(6, {{1, Tags()
+                          .tag(2, test::Character(2, 1))
+                          .tag(14, test::Character(14, 4))
+                          .tag(26, PlaceAt(1, 1))},
                   {2, Tags().tag(43, test::FrameLabelBody("a")).tag(12, Bytes{0})},
                   {3, Tags().tag(43, test::FrameLabelBody("b", 1))},
                   {4, Tags().tag(28, test::RemoveObject2Body(1)).tag(26, PlaceAt(1, 2))},
@@ -123,7 +128,10 @@ TEST_F(TimelineInfoTest, FrameFlagsTellLabelsActionsRefillsAndSounds) {
 }
 
 TEST_F(TimelineInfoTest, EntriesSharingADepthShareOneCellPerFrame) {
-  Load(Frames(3, {{1, Tags().tag(2, test::Character(2, 1)).tag(39, test::Character(39, 2)).tag(26, PlaceAt(1, 1))},
+  Load(Frames(3, {{1, Tags()
+                          .tag(2, test::Character(2, 1))
+                          .tag(39, test::Character(39, 2))
+                          .tag(26, PlaceAt(1, 1))},
                   {2, Tags().tag(26, PlaceAt(2, 1)).tag(26, test::MoveTo(1, 20, 0))},
                   {3, Tags().tag(26, PlaceAt(1, 2))}}));
   Build();
@@ -135,9 +143,12 @@ TEST_F(TimelineInfoTest, EntriesSharingADepthShareOneCellPerFrame) {
 }
 
 TEST_F(TimelineInfoTest, AFailedReplayKeepsTheFramesBeforeItAndRewindsTheDisplayList) {
-  Load(Frames(3, {{1, Tags().tag(39, test::Character(39, 1)).tag(26, PlaceAt(1, 1))},
-                  {2, Tags().tag(26, PlaceAt(1, 2))},
-                  {3, Tags().tag(26, test::PlaceObject2Body({.move = true, .depth = 1, .clipActions = test::kLoadHandler}))}}));
+  Load(Frames(
+      3,
+      {{1, Tags().tag(39, test::Character(39, 1)).tag(26, PlaceAt(1, 1))},
+       {2, Tags().tag(26, PlaceAt(1, 2))},
+       {3, Tags().tag(26, test::PlaceObject2Body(
+                              {.move = true, .depth = 1, .clipActions = test::kLoadHandler}))}}));
   for (int i = 0; i < 100; ++i) Warning("filler");
   platform.answers.push_back(Answer::No);
   EXPECT_THROW(Build(), MyException);
