@@ -19,11 +19,11 @@ namespace {
 
 using PO2 = PlaceObject2Tag;
 
-// The integer nearest to x, halves to even.
+// The integer nearest to x, halves to even; never -0, which would print as "-0".
 double Nint(double x) {
-  const double rounded = std::round(x);
-  if (std::fabs(x - std::trunc(x)) == 0.5) return 2.0 * std::round(x / 2.0);
-  return rounded;
+  const double rounded =
+      std::fabs(x - std::trunc(x)) == 0.5 ? 2.0 * std::round(x / 2.0) : std::round(x);
+  return rounded + 0.0;
 }
 
 std::string IntText(double x) {
