@@ -102,6 +102,9 @@ class Layer : public oBaseObj {
   VirKey videoStream_ = 0;
 };
 
+// Owns its entries. They are chained in placement order and indexed by depth, by depth and
+// character, and by video stream, so that a frame's replay costs what its tags do and not what
+// the list holds; positions (1-based) are worked out only when asked for.
 class LayerList : public oBaseObj {
  public:
   // What the last applied frame did.
@@ -110,7 +113,7 @@ class LayerList : public oBaseObj {
   uint8_t Refilled = 0;            // after that, the list received an entry and holds exactly one
   std::vector<Tag*> FrameActions;  // its DoAction tags
   std::vector<FrameLabelTag*> Labels, Anchors;
-  uint16_t SoundFlags = 0;              // SoundFlag bits
+  uint16_t SoundFlags = 0;              // the ...Flag bits below
   std::vector<uint16_t> StartedSounds;  // the sound IDs, as read, of its StartSound tags
 
   enum : uint16_t { StartSoundFlag = 0x100, StreamHeadFlag = 0x200, StreamBlockFlag = 0x400 };
