@@ -9,8 +9,9 @@
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {InfoCommand(),  TagsCommand(),   DumpCommand(),
-                                                PcodeCommand(), ScriptCommand(), SaveCommand()};
+  static const std::vector<Command> commands = {
+      InfoCommand(), TagsCommand(),   DumpCommand(),     PcodeCommand(),
+      ScriptCommand(), TimelineCommand(), SaveCommand()};
   return commands;
 }
 

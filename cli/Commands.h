@@ -47,6 +47,7 @@ Command TagsCommand();
 Command DumpCommand();
 Command PcodeCommand();
 Command ScriptCommand();
+Command TimelineCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

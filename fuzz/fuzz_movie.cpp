@@ -1,5 +1,6 @@
-// Arbitrary bytes as a movie: load it from memory, save it, dump it and write the outlines of its
-// shapes, load the saved bytes and save again. Nothing may crash, hang, leak or run away with
+// Arbitrary bytes as a movie: load it from memory, save it, dump it, write the outlines of its
+// shapes, build its timeline data and write its last frame from the display list, load the
+// saved bytes and save again. Nothing may crash, hang, leak or run away with
 // memory on the way.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include "swf/oFlash.h"
 #include "swf/oSwfStream.h"
 #include "tags/Shapes.h"
+#include "timeline/DisplayList.h"
+#include "timeline/Frames.h"
+#include "timeline/timeline.h"
 
 namespace {
 
@@ -45,6 +49,17 @@ void ExerciseReaders(Flash& movie) {
   }
 }
 
+// The timeline grid's data, and the last frame as the frame writer writes it.
+void ExerciseTimeline(Flash& movie) {
+  ttimelineinfo info;
+  BuildTimelineInfo(&movie, &info);
+  GotoFrame(movie.Frames, movie.Frames.Count(), &movie.MovieDict);
+  movie.MovieDict.PrepareExport();
+  SwfStream frame;
+  movie.Frames.Layers().ExportFrameAsPo2Tags(frame, false, true, &movie.MovieDict);
+  ResetDisplayList(movie.Frames);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -57,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadFromMemory(data, size, movie);
     SaveToMemory(movie, saved);
     ExerciseReaders(movie);
+    ExerciseTimeline(movie);
   } catch (const MyException&) {
   }
   if (saved.Size() > 0) {

@@ -1,6 +1,7 @@
 #include "swf/oFrame.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
@@ -10,6 +11,7 @@
 #include "swf/uNewTag.h"
 #include "tags/AssetTags.h"
 #include "tags/VideoTags.h"
+#include "timeline/DisplayList.h"
 
 namespace trevanne {
 namespace {
@@ -350,10 +352,72 @@ bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
 FrameList::FrameList() {
   ObjectID = ObjID::FrameList;
   SetDelta(256);
+  Bounds.Parent = this;
+}
+
+// The display list refers to tags of the frames: it goes before they do.
+FrameList::~FrameList() {
+  layers_.reset();
+}
+
+void FrameList::ForgetReplay() {
+  if (layers_ && (layers_->Count() > 0 || CurrentFrame != 0)) layers_->Clear();
+  CurrentFrame = 0;
+  ForgetFacts();
+}
+
+void FrameList::ForgetFacts() {
+  BoundsValid = false;
+  PlacesVideo = -1;
+}
+
+void FrameList::Clear() {
+  ForgetReplay();
+  ObjList::Clear();
+}
+
+void FrameList::DetachChild(oBaseObj* child) {
+  if (layers_.ForgetIfHeld(child)) return;
+  ForgetReplay();
+  ObjList::DetachChild(child);
+}
+
+void FrameList::DeleteObj(int32_t no) {
+  ForgetReplay();
+  ObjList::DeleteObj(no);
+}
+
+void FrameList::AddObj(oBaseObj* obj) {
+  ForgetFacts();
+  ObjList::AddObj(obj);
+}
+
+void FrameList::InsertObj(oBaseObj* obj, int32_t no) {
+  ForgetReplay();
+  ObjList::InsertObj(obj, no);
+}
+
+oBaseObj* FrameList::TakeObj(int32_t no) {
+  ForgetReplay();
+  return ObjList::TakeObj(no);
+}
+
+void FrameList::SetObj(int32_t no, oBaseObj* obj) {
+  ForgetReplay();
+  ObjList::SetObj(no, obj);
 }
 
 Frame* FrameList::GetFrame(int32_t no) const {
   return GetAs<Frame>(no);
+}
+
+LayerList& FrameList::Layers() {
+  if (!layers_) {
+    LayerList* list = NewObj<LayerList>(this);
+    if (!list) throw std::bad_alloc();
+    layers_.reset(list);
+  }
+  return *layers_;
 }
 
 void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "core/oObjList.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 
 class Dict;
+class LayerList;
 class SwfStream;
 class Tag;
 
@@ -45,9 +47,31 @@ class Frame : public ObjList {
 
 class FrameList : public ObjList {
  public:
+  // The replay of these frames into a display list: the last frame applied (0 when none).
+  int32_t CurrentFrame = 0;
+  // The bounds of the whole timeline, once measured.
+  SwfRect Bounds;
+  bool BoundsValid = false;
+  // Whether some placement of the timeline shows a video stream: -1 until it is known.
+  int8_t PlacesVideo = -1;
+
   FrameList();
+  ~FrameList() override;
+
+  // Changing the frames forgets the replay and what was learnt from the frames; appending
+  // keeps the replay, which stays true for the frames it applied.
+  void Clear() override;
+  void DetachChild(oBaseObj* child) override;
+  void DeleteObj(int32_t no) override;
+  void AddObj(oBaseObj* obj) override;
+  void InsertObj(oBaseObj* obj, int32_t no) override;
+  oBaseObj* TakeObj(int32_t no) override;
+  void SetObj(int32_t no, oBaseObj* obj) override;
 
   Frame* GetFrame(int32_t no) const;
+  // The display list, made on first use.
+  LayerList& Layers();
+  bool HasLayers() const { return static_cast<bool>(layers_); }
 
   // isSprite: an End tag always ends the list, and a missing End is no fault.
   void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,
@@ -55,6 +79,12 @@ class FrameList : public ObjList {
   void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
   void ExportPreTagsTo(SwfStream& s);
   void ExportPlain(SwfStream& s);
+
+ private:
+  void ForgetReplay();
+  void ForgetFacts();
+
+  Owned<LayerList> layers_{this};
 };
 
 // The special tags that a tag's post-export wants at the end of the frame being written; none

@@ -207,8 +207,17 @@ void ButtonTag::ExportPostTagsTo(SwfStream& s) {
   TagDict->ExportRelatedTagTo(TagCode::DefineButtonSound, VirID, s);
 }
 
+void ButtonTag::Clear() {
+  Tag::Clear();
+  boundsValid_ = false;
+}
+
 void ButtonTag::GetBounds(SwfRect& rect) {
-  Records().GetBounds(rect);
+  if (!boundsValid_) {
+    Records().GetBounds(bounds_);
+    boundsValid_ = true;
+  }
+  rect.CopyFrom(&bounds_);
 }
 
 DefineButtonTag::DefineButtonTag() {
@@ -217,7 +226,7 @@ DefineButtonTag::DefineButtonTag() {
 }
 
 void DefineButtonTag::Clear() {
-  Tag::Clear();
+  ButtonTag::Clear();
   Recs.Clear();
   Script.Clear();
 }
@@ -249,7 +258,7 @@ DefineButton2Tag::DefineButton2Tag() {
 }
 
 void DefineButton2Tag::Clear() {
-  Tag::Clear();
+  ButtonTag::Clear();
   MenuFlags = 0;
   Recs.Clear();
   Conditions.Clear();

@@ -82,12 +82,19 @@ class ButRec2List : public ButRecList {
 // What the two button characters share: records, dependencies, related tags, bounds.
 class ButtonTag : public Tag {
  public:
+  void Clear() override;
   void ExportPreTagsTo(SwfStream& s) override;
   void ExportPostTagsTo(SwfStream& s) override;
+  // The union of the records' bounds, measured once: buttons that show buttons would
+  // otherwise measure a button once for every path that leads to it.
   void GetBounds(SwfRect& rect) override;
   virtual const ButRecList& Records() const = 0;
   // The button runs actions: a script with at least one action, or at least one condition.
   virtual bool HasActions() const = 0;
+
+ private:
+  SwfRect bounds_;
+  bool boundsValid_ = false;
 };
 
 class DefineButtonTag : public ButtonTag {

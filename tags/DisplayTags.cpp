@@ -1,11 +1,13 @@
 #include "tags/DisplayTags.h"
 
 #include "decompiler/pcodeutil.h"
+#include "swf/ExportSwitches.h"
 #include "swf/TagDump.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
 #include "tags/VideoTags.h"
+#include "timeline/Frames.h"
 
 namespace trevanne {
 namespace {
@@ -173,10 +175,14 @@ void PlaceObject2Tag::ExportPreTagsTo(SwfStream& s) {
 }
 
 void PlaceObject2Tag::ExportPostTagsTo(SwfStream& s) {
-  // A move shows the character that the display list holds at the depth, which needs the
-  // timeline replayed up to this frame; only placements of a character are handled here.
-  if (!Has(HasCharacter) || !TagDict) return;
-  auto* stream = dynamic_cast<VideoStreamTag*>(TagDict->FindByVirID(Character.Vir));
+  if (!TagDict) return;
+  VideoStreamTag* stream = nullptr;
+  if (Has(HasCharacter)) {
+    stream = dynamic_cast<VideoStreamTag*>(TagDict->FindByVirID(Character.Vir));
+  } else if (!Switches().CollectingDependencies) {
+    // Without a character the tag acts on what the display list holds at its depth.
+    stream = VideoMovedBy(*this);
+  }
   if (!stream) return;
   stream->CurrentVideoFrame = Has(HasRatio) ? Ratio + 1 : 1;
   stream->ExportDueFrames(s);

@@ -81,7 +81,7 @@ class PlaceObject2Tag : public Tag {
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
-  // The due frames of the video stream it places.
+  // The due frames of the video stream it places or moves.
   void ExportPostTagsTo(SwfStream& s) override;
   void GetBounds(SwfRect& rect) override;
   void DumpBody(DumpWriter& w) override;

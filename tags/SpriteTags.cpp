@@ -5,6 +5,7 @@
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/oSwfStream.h"
+#include "timeline/Frames.h"
 
 namespace trevanne {
 namespace {
@@ -68,6 +69,10 @@ void DefineSpriteTag::ExportPostTagsTo(SwfStream& s) {
     initClip->Exported = true;
     if (initClip->Enabled) pending->AddItem(initClip);
   }
+}
+
+void DefineSpriteTag::GetBounds(SwfRect& rect) {
+  GetTimelineBounds(Frames, TagDict, rect);
 }
 
 void DefineSpriteTag::DumpBody(DumpWriter& w) {

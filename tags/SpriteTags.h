@@ -17,6 +17,8 @@ class DefineSpriteTag : public Tag {
   void ExportBodyTo(SwfStream& s) override;
   void ExportPreTagsTo(SwfStream& s) override;
   void ExportPostTagsTo(SwfStream& s) override;
+  // Everything its timeline ever shows.
+  void GetBounds(SwfRect& rect) override;
   void DumpBody(DumpWriter& w) override;
 
   // A DoInitAction of this sprite is in the dictionary.

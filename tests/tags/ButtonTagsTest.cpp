@@ -274,5 +274,23 @@ TEST_F(ButtonTagsTest, BoundsOfDeeplyNestedButtonsStayOnTheStack) {
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax), std::make_tuple(0, 20));
 }
 
+TEST_F(ButtonTagsTest, AButtonShownTwiceByEachOfFortyButtonsIsMeasuredOnce) {
+  Movie m;
+  m.tag(2, test::Shape().moveTo(0, 0).lineTo(200, 0).lineTo(200, 100).tagBody(1, 1));
+  for (uint16_t id = 2; id <= 41; ++id) {
+    m.tag(7, Bytes()
+                 .u16(id)
+                 .add(ButtonRecord(0x01, id - 1, 1, NoMatrix()))
+                 .add(ButtonRecord(0x02, id - 1, 2, Translate(8, 20, 0)))
+                 .u8(0)
+                 .u8(0));
+  }
+  Flash movie;
+  test::LoadMovie(m.showFrame().end().fws(), movie);
+  SwfRect rect;
+  movie.MovieDict.FindChrTag(41)->GetBounds(rect);
+  EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax, rect.Ymin, rect.Ymax), std::make_tuple(0, 1000, 0, 100));
+}
+
 }  // namespace
 }  // namespace trevanne
