@@ -16,6 +16,7 @@
 #include "decompiler/pcodeutil.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
+#include "timeline/DisplayList.h"
 #include "swf/oFrame.h"
 #include "tags/ActionTags.h"
 #include "tags/ButtonTags.h"
@@ -144,6 +145,10 @@ class Assembler {
 
   void Object(oBaseObj& object) {
     if (object.ObjectID == ObjID::Frame) return FrameText(static_cast<Frame&>(object));
+    if (object.ObjectID == ObjID::Layer) {
+      const auto& entry = static_cast<const Layer&>(object);
+      return PlacedInstance(entry.ClipActions, entry.VirID);
+    }
     if (object.ObjectID != ObjID::Tag || !TagText(static_cast<Tag*>(&object)))
       Heading("unexpected ObjectID");
   }

@@ -10,6 +10,8 @@
 #include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
+#include "timeline/DisplayList.h"
+#include "timeline/Frames.h"
 #include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/FakePlatform.h"
@@ -183,6 +185,14 @@ TEST_F(DecompileASObjTest, PlacedInstances) {
                           &movie.MovieDict, true);
   EXPECT_EQ(lines.Lines, (Lines{"onClipEvent (load) {"} + kPcodePlay +
                           Lines{"}", "", "on (release) {"} + kPcodeStop + Lines{"}"}));
+  // The same instance as an entry of the replayed display list.
+  GotoFrame(movie.Frames, 1, &movie.MovieDict);
+  Layer* entry = movie.Frames.Layers().FirstAtDepth(1);
+  ASSERT_NE(entry, nullptr);
+  StringListTarget fromEntry;
+  DecompileASObj(entry, &fromEntry, false, -1, 6, &movie.MovieDict, true);
+  EXPECT_EQ(fromEntry.Lines, lines.Lines);
+  ResetDisplayList(movie.Frames);
   // No clip actions and a character without scripts: nothing at all.
   StringListTarget shape;
   DecompilePlacedInstance(nullptr, Character(1)->VirID, &shape, false, 6, &movie.MovieDict, true);
