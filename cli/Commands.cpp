@@ -10,7 +10,7 @@ namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {InfoCommand(), TagsCommand(), DumpCommand(), PcodeCommand(),
-                                                SaveCommand()};
+                                                SaveCommand(), RenderCommand()};
   return commands;
 }
 
