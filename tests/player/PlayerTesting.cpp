@@ -1,6 +1,7 @@
 #include "tests/player/PlayerTesting.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tests/support/SwfBuilder.h"
@@ -41,6 +42,39 @@ uint32_t PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) &
 void LoadBytes(player::Player& p, const std::vector<uint8_t>& swf, const std::string& name) {
   TempFile file(name, swf);
   p.SetMovie(file.path());
+}
+
+Movie Stage100() { return Movie().version(6).stage(0, 2000, 0, 2000); }
+
+ByteVec RectShape(uint16_t id, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Fill& fill, int version) {
+  return Shape().fill(fill).moveTo(x0, y0).fill1(1).lineTo(x1, y0).lineTo(x1, y1).lineTo(x0, y1).lineTo(x0, y0).tagBody(id, version);
+}
+
+ByteVec Place(uint16_t id, uint16_t depth, int32_t x, int32_t y) {
+  Place2 p;
+  p.depth = depth;
+  p.id = id;
+  p.matrix = TranslateMatrix(x, y);
+  return PlaceObject2Body(p);
+}
+
+QImage PlayerTest::Show(const Movie& movie, int frame, int width, int height) {
+  Load(movie);
+  EXPECT_TRUE(player.Loaded());
+  player.PlayTo(frame - 1, 100);
+  return RenderImage(player, width, height);
+}
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance) {
+  for (int shift : {16, 8, 0}) {
+    const int a = actual >> shift & 0xFF, e = expected >> shift & 0xFF;
+    if (std::abs(a - e) > tolerance) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%06X is not near %06X", actual & 0xFFFFFF, expected & 0xFFFFFF);
+      return ::testing::AssertionFailure() << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace trevanne::test
