@@ -164,8 +164,8 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
 }
 
 void Timeline::Advance() {
+  // The instances there before move on first; those the new frame places show their first.
   AdvanceChildren(list_);
-  fresh_.clear();
   const int count = FrameCount();
   if (!playing_ || count <= 1) return;
   GotoFrame(current_ + 1 >= count ? 0 : current_ + 1, true);
@@ -173,7 +173,6 @@ void Timeline::Advance() {
 
 void Timeline::AdvanceChildren(DisplayList& list) {
   for (auto& [depth, node] : list) {
-    if (std::find(fresh_.begin(), fresh_.end(), node.get()) != fresh_.end()) continue;
     if (node->Sprite) node->Sprite->Advance();
     for (auto& part : node->ButtonParts) {
       if (part->Sprite) part->Sprite->Advance();
@@ -331,7 +330,6 @@ std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth, 
   node->Character = character;
   node->Depth = depth;
   InitInstance(*node, level_);
-  fresh_.push_back(node.get());
   return node;
 }
 
@@ -380,7 +378,6 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
 void Timeline::Remove(uint16_t depth) {
   auto it = list_.find(depth);
   if (it == list_.end()) return;
-  std::erase(fresh_, it->second.get());
   list_.erase(it);
 }
 

@@ -119,8 +119,8 @@ class Timeline {
 
   // Shows frame (clamped); withScripts queues the scripts of the frame reached.
   void GotoFrame(int frame, bool withScripts);
-  // One frame interval of this timeline and of the sprites inside it: the timeline moves on
-  // (looping) when it plays; sprites placed during this interval keep their first frame.
+  // One frame interval of this timeline and of the sprites inside it: the sprites there move
+  // on, then the timeline (looping) when it plays; what its new frame places shows its first.
   void Advance();
   // The frame that holds the label; -1 when none does.
   int FrameOfLabel(const std::string& label) const;
@@ -144,8 +144,6 @@ class Timeline {
   int current_ = -1;
   bool playing_ = true;
   DisplayList list_;
-  // Instances made during the current interval, which do not move on in it.
-  std::vector<const DisplayNode*> fresh_;
 };
 
 }  // namespace player
