@@ -38,6 +38,8 @@ void Player::SetMovie(const std::string& path) {
   }
 }
 
+void Player::SetPictureCache(bool on) { engine_->SetPictureCache(on); }
+
 bool Player::Loaded() const { return engine_->Loaded(); }
 const Flash* Player::LoadedMovie() const { return engine_->Movie(); }
 
@@ -166,11 +168,19 @@ bool SizeAllowed(int width, int height) {
 
 std::vector<uint8_t> Player::RenderRgba(int width, int height) {
   if (!SizeAllowed(width, height)) return {};
-  const QImage image = engine_->RenderImage(QSize(width, height), scale_, Background())
-                           .convertToFormat(QImage::Format_RGBA8888);
+  const QImage image = engine_->RenderImage(QSize(width, height), scale_, Background());
+  // Over an opaque background every pixel is opaque: premultiplied and straight agree.
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y)
-    std::copy_n(image.constScanLine(y), static_cast<size_t>(width) * 4, pixels.data() + static_cast<size_t>(y) * width * 4);
+  uint8_t* out = pixels.data();
+  for (int y = 0; y < height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width; ++x, out += 4) {
+      out[0] = static_cast<uint8_t>(qRed(line[x]));
+      out[1] = static_cast<uint8_t>(qGreen(line[x]));
+      out[2] = static_cast<uint8_t>(qBlue(line[x]));
+      out[3] = 255;
+    }
+  }
   return pixels;
 }
 

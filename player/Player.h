@@ -89,6 +89,10 @@ class Player {
   // Writes the current frame as a PNG file; false (with the error logged) when it cannot.
   bool SavePng(const std::string& path, int width, int height);
 
+  // Pictures of still shapes kept between frames (on by default); off, every frame is
+  // rasterised anew.
+  void SetPictureCache(bool on);
+
   // The engine behind the component, for the Qt programs that draw with it.
   PlayerEngine* Engine() const { return engine_.get(); }
 

@@ -2,6 +2,11 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <exception>
+#include <functional>
 #include <algorithm>
 
 #include "core/ErrorManager.h"
@@ -26,6 +31,30 @@ void EnsureQtApplication() {
   (void)application;
 }
 
+void RunOnOneCore(const std::function<void()>& work) {
+  // Qt's raster engine hands large fills to the threads of the global pool and waits for
+  // them: for frames of many small shapes the hand-overs cost more than the fills. Work done
+  // on a thread of that pool fills by itself, so a frame is drawn there, on one core, while
+  // the caller waits.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool->contains(QThread::currentThread()) || pool->maxThreadCount() < 1) {
+    work();
+    return;
+  }
+  QSemaphore done;
+  std::exception_ptr failure;
+  pool->start([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done.release();
+  });
+  done.acquire();
+  if (failure) std::rethrow_exception(failure);
+}
+
 PlayerEngine::PlayerEngine() = default;
 
 PlayerEngine::~PlayerEngine() { Unload(); }
@@ -46,9 +75,15 @@ bool PlayerEngine::Load(const std::string& path) {
   world_ = std::make_unique<PlayerWorld>(&movie_->MovieDict);
   cache_ = std::make_unique<CharacterCache>(movie_->MovieDict);
   renderer_ = std::make_unique<Renderer>(*cache_);
+  renderer_->SetPictureCache(pictureCache_);
   root_ = std::make_unique<Timeline>(*world_, movie_->Frames, 0);
   Restart(false);
   return true;
+}
+
+void PlayerEngine::SetPictureCache(bool on) {
+  pictureCache_ = on;
+  if (renderer_) renderer_->SetPictureCache(on);
 }
 
 void PlayerEngine::Unload() {
@@ -97,11 +132,13 @@ QTransform PlayerEngine::ViewTransform(QSize size, ScaleMode mode) const {
 QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background) {
   EnsureQtApplication();
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(QColor::fromRgb(0xFF000000 | background));
-  if (!root_) return image;
-  QPainter painter(&image);
-  renderer_->Draw(painter, root_->Entries(), ViewTransform(size, mode));
-  painter.end();
+  const auto draw = [&] {
+    image.fill(QColor::fromRgb(0xFF000000 | background));
+    if (!root_) return;
+    QPainter painter(&image);
+    renderer_->Draw(painter, root_->Entries(), ViewTransform(size, mode));
+  };
+  RunOnOneCore(draw);
   return image;
 }
 

@@ -43,6 +43,8 @@ class PlayerEngine {
 
   // The current frame at size, fitted by the scale mode, over the background 0xRRGGBB.
   QImage RenderImage(QSize size, ScaleMode mode, uint32_t background);
+  // Keeps pictures of still shapes between frames (on by default).
+  void SetPictureCache(bool on);
   // Stage twips to image pixels.
   QTransform ViewTransform(QSize size, ScaleMode mode) const;
 
@@ -65,6 +67,7 @@ class PlayerEngine {
   std::unique_ptr<CharacterCache> cache_;
   std::unique_ptr<Renderer> renderer_;
   bool startScriptsPending_ = false;
+  bool pictureCache_ = true;
 };
 
 // Makes sure a Qt GUI application exists for fonts and image plugins: when the program has

@@ -51,6 +51,7 @@ std::vector<const DisplayNode*> NodesOf(const std::vector<std::unique_ptr<Displa
 void Renderer::Draw(QPainter& painter, const DisplayList& list, const QTransform& view) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   DrawSequence(painter, NodesOf(list), view, ColorXf(), 0);
+  raster_.EndFrame();
 }
 
 void Renderer::DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes, const QTransform& t,
@@ -122,6 +123,19 @@ void Renderer::DrawNode(QPainter& p, const DisplayNode& node, const QTransform& 
 }
 
 void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color) {
+  QPoint origin;
+  const QImage* picture = !pictures_ ? nullptr : raster_.Picture(
+      drawing.Serial, drawing.Bounds, t, color,
+      [&](QPainter& into, const QTransform& local) { PaintShape(into, drawing, local, color); }, origin);
+  if (!picture) {
+    PaintShape(p, drawing, t, color);
+    return;
+  }
+  p.setWorldTransform(QTransform());
+  p.drawImage(origin, *picture);
+}
+
+void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color) {
   p.setWorldTransform(t);
   const bool plain = color.IsIdentity();
   const auto through = [&color](QRgb c) { return color.Apply(c); };
@@ -143,9 +157,13 @@ void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransf
       const LinePaint& line = layer.Lines[part.Style];
       const QColor c = QColor::fromRgba(plain ? line.Color : color.Apply(line.Color));
       if (c.alpha() == 0) continue;
+      if (line.Width * scale >= 1) {
+        p.fillPath(part.StrokeOf(line.Width), c);
+        continue;
+      }
       // Lines thinner than a pixel are drawn a pixel wide (hairlines).
-      QPen pen(c, line.Width * scale < 1 ? 0 : line.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-      pen.setCosmetic(line.Width * scale < 1);
+      QPen pen(c, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+      pen.setCosmetic(true);
       p.strokePath(part.Path, pen);
     }
   }

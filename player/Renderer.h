@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player/DisplayTree.h"
+#include "player/RasterCache.h"
 
 namespace trevanne::player {
 
@@ -27,13 +28,17 @@ class Renderer {
 
   // Draws the entries of a timeline through view (stage twips to device pixels).
   void Draw(QPainter& painter, const DisplayList& list, const QTransform& view);
+  // Without the raster cache every frame is rasterised anew (what moving content costs).
+  void SetPictureCache(bool on) { pictures_ = on; }
 
  private:
   void DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes, const QTransform& t,
                     const ColorXf& color, int level);
   void DrawNode(QPainter& p, const DisplayNode& node, const QTransform& parent, const ColorXf& color,
                 int level);
+  // From the raster cache when the drawing has a picture there, else painted.
   void DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color);
+  void PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color);
   void DrawText(QPainter& p, const TextDrawing& text, const QTransform& t, const ColorXf& color);
   void DrawVideo(QPainter& p, const Tag& stream, const QTransform& t, const ColorXf& color);
   // The region a mask lets through, in device coordinates.
@@ -42,6 +47,8 @@ class Renderer {
                          const QTransform& t, int level);
 
   CharacterCache& cache_;
+  RasterCache raster_;
+  bool pictures_ = true;
   bool maskWarned_ = false;
 };
 

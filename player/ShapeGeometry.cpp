@@ -1,7 +1,9 @@
 #include "player/ShapeGeometry.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -107,11 +109,20 @@ void BuildLines(const std::vector<const ShapeEdge*>& edges, ShapeLayer& layer) {
     AddSegment(path, Forward(*e));
   }
   for (int s = 1; s <= styles; ++s) {
-    if (!byStyle[s].isEmpty()) layer.LineParts.push_back({std::move(byStyle[s]), s - 1});
+    if (byStyle[s].isEmpty()) continue;
+    LinePart part;
+    part.Path = std::move(byStyle[s]);
+    part.Style = s - 1;
+    layer.LineParts.push_back(std::move(part));
   }
 }
 
 }  // namespace
+
+ShapeDrawing::ShapeDrawing() {
+  static std::atomic<uint64_t> serials{0};
+  Serial = ++serials;
+}
 
 void BuildDrawing(const std::vector<ShapeEdge>& edges, ShapeDrawing& drawing) {
   const int layers = static_cast<int>(drawing.Layers.size());
@@ -122,8 +133,14 @@ void BuildDrawing(const std::vector<ShapeEdge>& edges, ShapeDrawing& drawing) {
   drawing.Outline = QPainterPath();
   drawing.Outline.setFillRule(Qt::WindingFill);
   for (int l = 0; l < layers; ++l) {
-    BuildFills(byLayer[l], drawing.Layers[l], drawing.Outline);
-    BuildLines(byLayer[l], drawing.Layers[l]);
+    ShapeLayer& layer = drawing.Layers[l];
+    BuildFills(byLayer[l], layer, drawing.Outline);
+    BuildLines(byLayer[l], layer);
+    for (const FillPart& part : layer.FillParts) drawing.Bounds |= part.Path.boundingRect();
+    for (const LinePart& part : layer.LineParts) {
+      const double half = layer.Lines[part.Style].Width / 2;
+      drawing.Bounds |= part.Path.boundingRect().adjusted(-half, -half, half, half);
+    }
   }
 }
 
@@ -163,6 +180,18 @@ QImage ClampedTexture(const QImage& bitmap, const QTransform& matrix, const QRec
 }  // namespace trevanne::player
 
 namespace trevanne::player {
+
+const QPainterPath& LinePart::StrokeOf(double width) const {
+  if (!HasStroke) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    Stroke = stroker.createStroke(Path);
+    HasStroke = true;
+  }
+  return Stroke;
+}
 
 void PrepareBrush(FillPaint& paint) {
   paint.Brush = MakeBrush(paint, paint.Texture, [](QRgb c) { return c; });

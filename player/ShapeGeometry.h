@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QTransform>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,11 @@ struct FillPart {
 struct LinePart {
   QPainterPath Path;
   int Style = 0;  // into the layer's lines
+  // The region the stroke covers, with round caps and joins, made at its first drawing: lines
+  // wider than a pixel are filled from it rather than stroked anew for every frame.
+  mutable QPainterPath Stroke;
+  mutable bool HasStroke = false;
+  const QPainterPath& StrokeOf(double width) const;
 };
 
 struct ShapeLayer {
@@ -92,7 +98,11 @@ struct ShapeLayer {
 };
 
 struct ShapeDrawing {
+  ShapeDrawing();
+  uint64_t Serial;  // unique among the drawings of the process, for the raster cache
   std::vector<ShapeLayer> Layers;
+  // Everything the drawing covers, line widths included.
+  QRectF Bounds;
   // Every fill region together, each oriented alike: what a mask of this shape lets through.
   QPainterPath Outline;
   bool Empty() const { return Layers.empty(); }

@@ -184,3 +184,32 @@ TEST_F(ShapeRenderTest, AFillOfAMissingBitmapPaintsNothing) {
 
 }  // namespace
 }  // namespace trevanne
+
+namespace trevanne {
+namespace {
+
+using namespace test;
+
+TEST_F(ShapeRenderTest, PicturesOfStillShapesMatchWhatIsDrawnDirectly) {
+  // Shapes at fractional pixel positions, with lines, alpha and a gradient; from the third
+  // frame on they come from the raster cache.
+  Fill gradient = Linear({{0, 0xFF0000}, {255, 0x0000FF, 128}});
+  gradient.matrix = ScaleMatrix(2000, 2000, 700, 700);
+  const ByteVec shape = Shape()
+                            .fill(gradient)
+                            .line(30, 0x008000, 200)
+                            .moveTo(100, 100).fill1(1).lineStyle(1)
+                            .lineTo(1300, 150).curveTo(1400, 900, 700, 1300).lineTo(100, 100)
+                            .tagBody(1, 3);
+  Movie movie = Stage100().tag(32, shape);
+  for (uint16_t d = 1; d <= 5; ++d) movie.tag(26, Place(1, d, d * 97, d * 61));
+  Load(movie.showFrame().end());
+  const QImage direct = RenderImage(player, 100, 100);
+  RenderImage(player, 100, 100);
+  const QImage cached = RenderImage(player, 100, 100);
+  const Match m = Compare(cached, direct, 0xFFFFFF);
+  EXPECT_LE(m.Worst, 2);
+}
+
+}  // namespace
+}  // namespace trevanne
