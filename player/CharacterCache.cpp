@@ -266,18 +266,21 @@ QPainterPath GlyphPath(const ShapeX& glyph) {
 
 }  // namespace
 
-void PrepareBitmapTextures(ShapeDrawing& drawing) {
+void CharacterCache::PrepareBitmapTextures(ShapeDrawing& drawing) {
   for (ShapeLayer& layer : drawing.Layers) {
     for (size_t s = 0; s < layer.Fills.size(); ++s) {
       FillPaint& paint = layer.Fills[s];
-      if (paint.What == FillPaint::Bitmap && paint.Clipped) {
+      // Past the budget for edge copies, clipped fills repeat like the others.
+      if (paint.What == FillPaint::Bitmap && paint.Clipped && paddingBytes_ < kMaxPaddingBytes) {
         QRectF area;
         for (const FillPart& part : layer.FillParts) {
           if (part.Style == static_cast<int>(s)) area |= part.Path.boundingRect();
         }
         QTransform textureMatrix;
+        const qsizetype before = paint.Texture.sizeInBytes();
         paint.Texture = ClampedTexture(paint.Texture, paint.Matrix, area, textureMatrix);
         paint.Matrix = textureMatrix;
+        if (paint.Texture.sizeInBytes() != before) paddingBytes_ += paint.Texture.sizeInBytes();
       }
       PrepareBrush(paint);
     }
@@ -286,6 +289,14 @@ void PrepareBitmapTextures(ShapeDrawing& drawing) {
 
 CharacterCache::CharacterCache(const Dict& dict) : dict_(dict) {}
 CharacterCache::~CharacterCache() = default;
+
+bool CharacterCache::AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place,
+                              int64_t& elements) {
+  elements += glyph.elementCount();
+  if (!EdgesAllowed(static_cast<size_t>(elements))) return false;
+  run.addPath(place.map(glyph));
+  return true;
+}
 
 bool CharacterCache::EdgesAllowed(size_t edges) {
   if (edges <= static_cast<size_t>(kMaxEdges)) return true;
@@ -383,8 +394,15 @@ const QImage& CharacterCache::Bitmap(const Tag* tag) {
   static const QImage none;
   if (!tag) return none;
   auto it = bitmaps_.find(tag);
-  if (it == bitmaps_.end()) it = bitmaps_.emplace(tag, DecodeBitmap(*tag, dict_)).first;
-  return it->second;
+  if (it != bitmaps_.end()) return it->second;
+  QImage image = DecodeBitmap(*tag, dict_);
+  if (bitmapBytes_ + image.sizeInBytes() > kMaxBitmapBytes) {
+    if (!bitmapsWarned_) Warning("BitmapDecoder.Decode:bitmaps larger than 768 MB together");
+    bitmapsWarned_ = true;
+    image = QImage();
+  }
+  bitmapBytes_ += image.sizeInBytes();
+  return bitmaps_.emplace(tag, std::move(image)).first->second;
 }
 
 const TextDrawing* CharacterCache::Text(const Tag& tag) {
@@ -407,8 +425,11 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
   drawing->Outline.setFillRule(Qt::WindingFill);
   const std::vector<QPainterPath>* glyphs = nullptr;
   double height = 0, x = 0, y = 0;
+  int64_t elements = 0;
+  bool full = false;
   QRgb color = 0xFF000000;
   for (const oBaseObj* obj : text->Records.Items()) {
+    if (full) break;
     if (obj->ObjectID == ObjID::TextRec1X) {
       const auto* style = static_cast<const TextRec1X*>(obj);
       if (style->Has(TextRec1X::HasFont)) {
@@ -426,9 +447,10 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
     run.Color = color;
     const double scale = height / kEmSquare;
     for (const Long2& entry : static_cast<const TextRec0*>(obj)->Entries.Items()) {
-      if (glyphs && entry.a >= 0 && entry.a < static_cast<int32_t>(glyphs->size())) {
-        const QTransform place(scale, 0, 0, scale, x, y);
-        run.Path.addPath(place.map((*glyphs)[entry.a]));
+      if (glyphs && entry.a >= 0 && entry.a < static_cast<int32_t>(glyphs->size()) &&
+          !AddGlyph(run.Path, (*glyphs)[entry.a], QTransform(scale, 0, 0, scale, x, y), elements)) {
+        full = true;
+        break;
       }
       x += entry.b;
     }

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -41,6 +42,9 @@ struct TextDrawing {
 class CharacterCache {
  public:
   static constexpr int kMaxEdges = 1000000;
+  // Decoded bitmaps of one movie together, and the edge copies of clipped bitmap fills.
+  static constexpr int64_t kMaxBitmapBytes = 768ll * 1024 * 1024;
+  static constexpr int64_t kMaxPaddingBytes = 256ll * 1024 * 1024;
 
   explicit CharacterCache(const Dict& dict);
   ~CharacterCache();
@@ -66,6 +70,9 @@ class CharacterCache {
   std::unique_ptr<TextDrawing> ConvertText(const Tag& tag);
   std::unique_ptr<TextDrawing> ConvertEditText(const Tag& tag);
   bool EdgesAllowed(size_t edges);
+  void PrepareBitmapTextures(ShapeDrawing& drawing);
+  // Adds the glyph to the run unless the text would hold more than kMaxEdges edges.
+  bool AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place, int64_t& elements);
 
   const Dict& dict_;
   std::unordered_map<const Tag*, std::unique_ptr<ShapeDrawing>> shapes_;
@@ -73,10 +80,10 @@ class CharacterCache {
   std::unordered_map<const Tag*, std::unique_ptr<TextDrawing>> texts_;
   std::unordered_map<const Tag*, QImage> bitmaps_;
   std::unordered_map<const Tag*, std::vector<QPainterPath>> glyphs_;
+  int64_t bitmapBytes_ = 0;
+  int64_t paddingBytes_ = 0;
+  bool bitmapsWarned_ = false;
 };
-
-// Fills a paint's brush-ready texture for clipped bitmap fills once the regions are known.
-void PrepareBitmapTextures(ShapeDrawing& drawing);
 
 }  // namespace player
 }  // namespace trevanne

@@ -8,6 +8,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "core/ErrorManager.h"
 #include "player/CharacterCache.h"
 #include "tags/FontTags.h"
 #include "tags/TextTags.h"
@@ -53,11 +54,20 @@ LineFont EmbeddedFont(const FontTag& font, const std::vector<QPainterPath>& glyp
     for (QChar c : s) w += advance(c);
     return w;
   };
+  auto elements = std::make_shared<int64_t>(0);
   f.draw = [=, &glyphs](QPainterPath& path, const QString& s, double x, double baseline) {
     for (QChar c : s) {
       auto it = codes->find(c.unicode());
-      if (it != codes->end() && it->second < static_cast<int>(glyphs.size()))
-        path.addPath(QTransform(scale, 0, 0, scale, x, baseline).map(glyphs[it->second]));
+      if (it != codes->end() && it->second < static_cast<int>(glyphs.size())) {
+        const QPainterPath& glyph = glyphs[it->second];
+        if (*elements + glyph.elementCount() > CharacterCache::kMaxEdges) {
+          if (*elements <= CharacterCache::kMaxEdges) Warning("ShapeGeometry.Build:more than 1000000 edges");
+          *elements = CharacterCache::kMaxEdges + 1;
+          return;
+        }
+        *elements += glyph.elementCount();
+        path.addPath(QTransform(scale, 0, 0, scale, x, baseline).map(glyph));
+      }
       x += advance(c);
     }
   };

@@ -65,6 +65,25 @@ TEST_F(LimitsTest, ShapesOfMoreThanAMillionEdgesAreDeclined) {
   EXPECT_TRUE(Logged("ShapeGeometry.Build: more than 1000000 edges. [Warning]"));
 }
 
+TEST_F(LimitsTest, TextsOfMoreThanAMillionGlyphEdgesStopThere) {
+  // 255 copies of a glyph of 4000 edges.
+  Shape glyph;
+  glyph.moveTo(0, 0).fill1(1);
+  for (int i = 0; i < 2000; ++i) glyph.lineTo(1000, -1000).lineTo(0, 0);
+  TextStyle style;
+  style.flags = 0x8F;
+  style.font = 1;
+  style.color = {0, 0, 0};
+  style.height = 400;
+  Bits run;
+  run.u(255, 8);
+  for (int i = 0; i < 255; ++i) run.u(0, 1).s(10, 8);
+  const ByteVec text = Bytes().u16(2).add(MinRect(0, 2000, 0, 2000)).add(NoMatrix()).u8(1).u8(8)
+                           .add(style.bytes()).add(run.bytes()).u8(0).vec();
+  Show(Stage100().tag(10, DefineFontBody(1, {glyph.edges(false)}), true).tag(11, text, true).tag(26, Place(2, 1)).showFrame().end());
+  EXPECT_TRUE(Logged("ShapeGeometry.Build: more than 1000000 edges. [Warning]"));
+}
+
 TEST_F(LimitsTest, MasksInsideMasksDeeperThan64AreIgnored) {
   Movie movie = Stage100().tag(32, RectShape(1, 0, 0, 2000, 2000, Solid(kRed)));
   for (uint16_t d = 1; d <= 70; ++d) {
