@@ -16,7 +16,8 @@ using test::Bytes;
 using test::ByteVec;
 
 // A closed polygon of `corners` corners around (cx, cy), up to radius twips from it.
-test::Shape Polygon(std::mt19937& random, int32_t cx, int32_t cy, int32_t radius, int corners, bool gradient) {
+test::Shape Polygon(std::mt19937& random, int32_t cx, int32_t cy, int32_t radius, int corners,
+                    bool gradient) {
   test::Shape shape;
   if (gradient) {
     const auto rgb = [&random] { return static_cast<uint32_t>(random() & 0xFFFFFF); };
@@ -24,7 +25,8 @@ test::Shape Polygon(std::mt19937& random, int32_t cx, int32_t cy, int32_t radius
     fill.matrix = test::ScaleMatrix(radius * 4, radius * 4, cx, cy);  // the square over the polygon
     shape.fill(fill);
   } else {
-    shape.fill(test::Solid(static_cast<uint32_t>(random() & 0xFFFFFF), static_cast<uint8_t>(200 + random() % 56)));
+    shape.fill(test::Solid(static_cast<uint32_t>(random() & 0xFFFFFF),
+                           static_cast<uint8_t>(200 + random() % 56)));
   }
   shape.line(static_cast<uint16_t>(20 + random() % 40), static_cast<uint32_t>(random() & 0xFFFFFF));
   const auto point = [&](int i) {
@@ -60,15 +62,24 @@ void AddBitmap(test::Movie& movie, uint16_t bitmapId, uint16_t shapeId, uint16_t
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) pixels.u8(0xFF).u8(x * 4).u8(y * 4).u8(128);
   movie.tag(20, test::LosslessBody(bitmapId, 5, 64, 64, pixels));
-  const test::Fill fill = test::BitmapFill(bitmapId, 0x41, test::ScaleMatrix(40 * 65536, 40 * 65536, 6000, 2000));
-  movie.tag(32, test::Shape().fill(fill).moveTo(6000, 2000).fill1(1).lineTo(8560, 2000).lineTo(8560, 4560)
-                    .lineTo(6000, 4560).lineTo(6000, 2000).tagBody(shapeId, 3));
+  const test::Fill fill =
+      test::BitmapFill(bitmapId, 0x41, test::ScaleMatrix(40 * 65536, 40 * 65536, 6000, 2000));
+  movie.tag(32, test::Shape()
+                    .fill(fill)
+                    .moveTo(6000, 2000)
+                    .fill1(1)
+                    .lineTo(8560, 2000)
+                    .lineTo(8560, 4560)
+                    .lineTo(6000, 4560)
+                    .lineTo(6000, 2000)
+                    .tagBody(shapeId, 3));
   movie.tag(26, Place(shapeId, depth));
 }
 
 // A font of one glyph (a rounded box) and a text of 40 of them.
 void AddText(test::Movie& movie, uint16_t fontId, uint16_t textId, uint16_t depth) {
-  const ByteVec glyph = test::Glyph(100, -900, {{800, 0}, {100, 100}, {0, 700}, {-100, 100}, {-800, 0}, {0, -900}}, 10);
+  const ByteVec glyph = test::Glyph(
+      100, -900, {{800, 0}, {100, 100}, {0, 700}, {-100, 100}, {-800, 0}, {0, -900}}, 10);
   movie.tag(10, test::DefineFontBody(fontId, {glyph}));
   test::TextStyle style;
   style.flags = 0x8F;
@@ -78,7 +89,12 @@ void AddText(test::Movie& movie, uint16_t fontId, uint16_t textId, uint16_t dept
   style.y = 7600;
   style.height = 240;
   Bytes body;
-  body.u16(textId).add(test::MinRect(0, 11000, 0, 8000)).add(test::NoMatrix()).u8(1).u8(10).add(style.bytes());
+  body.u16(textId)
+      .add(test::MinRect(0, 11000, 0, 8000))
+      .add(test::NoMatrix())
+      .u8(1)
+      .u8(10)
+      .add(style.bytes());
   test::Bits run;
   run.u(40, 8);
   for (int i = 0; i < 40; ++i) run.u(0, 1).s(250, 10);
@@ -95,8 +111,8 @@ std::string WriteMovie(const std::string& name, int shapes, bool typical) {
   if (typical) AddBitmap(movie, id, static_cast<uint16_t>(id + 1), depth++), id += 2;
   for (int i = 0; i < shapes; ++i, ++id, ++depth) {
     const int32_t radius = typical ? 300 + random() % 900 : 100 + random() % 200;
-    const test::Shape shape = Polygon(random, random() % 11000, random() % 8000, radius, 8 + random() % 12,
-                                      typical && i % 4 == 0);
+    const test::Shape shape = Polygon(random, random() % 11000, random() % 8000, radius,
+                                      8 + random() % 12, typical && i % 4 == 0);
     movie.tag(32, shape.tagBody(id, 3));
     movie.tag(26, Place(id, depth));
   }
@@ -114,7 +130,8 @@ void RenderFrames(benchmark::State& state, const std::string& path) {
   player.SetMovie(path);
   player.RenderRgba(550, 400);  // the characters are converted once, before timing
   for (auto _ : state) benchmark::DoNotOptimize(player.RenderRgba(550, 400).data());
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_RenderTypicalFrame(benchmark::State& state) {
@@ -127,8 +144,20 @@ void BM_Render5000Shapes(benchmark::State& state) {
   RenderFrames(state, path);
 }
 
-BENCHMARK(BM_RenderTypicalFrame)->ArgName("pictures")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_Render5000Shapes)->ArgName("pictures")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_RenderTypicalFrame)
+    ->ArgName("pictures")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+BENCHMARK(BM_Render5000Shapes)
+    ->ArgName("pictures")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace trevanne

@@ -25,14 +25,15 @@ int Refuse(const std::string& what, int status = kExitUsage) {
 struct RenderRequest {
   std::string file, output, folder;
   bool last = false, jump = false;
-  int frame = 1;  // 1-based
+  int frame = 1;              // 1-based
   int width = 0, height = 0;  // 0: the stage size
   player::ScaleMode scale = player::ScaleMode::ShowAll;
   std::string background;
 };
 
 bool ParsePositive(const std::string& text, int max, int& value) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   value = std::atoi(text.c_str());
   return value >= 1 && value <= max;
 }
@@ -43,26 +44,34 @@ std::string ParseRequest(const Invocation& inv, RenderRequest& r) {
   r.file = inv.files[0];
   r.output = inv.Value("output");
   r.folder = inv.Value("all");
-  if (r.output.empty() && r.folder.empty()) return "say where the picture goes (-o OUT.png or --all DIR)";
+  if (r.output.empty() && r.folder.empty())
+    return "say where the picture goes (-o OUT.png or --all DIR)";
   const std::string frame = inv.Value("frame", "1");
   r.last = frame == "last";
-  if (!r.last && !ParsePositive(frame, 65535, r.frame)) return "--frame takes a frame number from 1 or 'last'";
+  if (!r.last && !ParsePositive(frame, 65535, r.frame))
+    return "--frame takes a frame number from 1 or 'last'";
   r.jump = inv.Has("jump");
   if (inv.Has("size")) {
     const std::string size = inv.Value("size");
     const size_t x = size.find('x');
-    if (x == std::string::npos || !ParsePositive(size.substr(0, x), player::Player::kMaxImageSide, r.width) ||
+    if (x == std::string::npos ||
+        !ParsePositive(size.substr(0, x), player::Player::kMaxImageSide, r.width) ||
         !ParsePositive(size.substr(x + 1), player::Player::kMaxImageSide, r.height))
       return "--size takes WIDTHxHEIGHT in pixels, each from 1 to 8192";
   }
   const std::string scale = inv.Value("scale", "showall");
-  if (scale == "showall") r.scale = player::ScaleMode::ShowAll;
-  else if (scale == "noborder") r.scale = player::ScaleMode::NoBorder;
-  else if (scale == "exactfit") r.scale = player::ScaleMode::ExactFit;
-  else return "--scale takes showall, noborder or exactfit";
+  if (scale == "showall")
+    r.scale = player::ScaleMode::ShowAll;
+  else if (scale == "noborder")
+    r.scale = player::ScaleMode::NoBorder;
+  else if (scale == "exactfit")
+    r.scale = player::ScaleMode::ExactFit;
+  else
+    return "--scale takes showall, noborder or exactfit";
   r.background = inv.Value("bg");
   uint32_t rgb = 0;
-  if (inv.Has("bg") && !player::ParseRgbHex(r.background, rgb)) return "--bg takes six hex digits RRGGBB";
+  if (inv.Has("bg") && !player::ParseRgbHex(r.background, rgb))
+    return "--bg takes six hex digits RRGGBB";
   return {};
 }
 
@@ -136,8 +145,9 @@ int RunRender(const Invocation& inv) {
 #else
 
 int RunRender(const Invocation&) {
-  return Refuse("unavailable: this trevanne-cli was built without Qt 6, which the player engine needs",
-                kExitFailed);
+  return Refuse(
+      "unavailable: this trevanne-cli was built without Qt 6, which the player engine needs",
+      kExitFailed);
 }
 
 #endif
@@ -150,7 +160,8 @@ Command RenderCommand() {
           "FILE",
           {
               {"output", "OUT.png", "the picture to write", 'o'},
-              {"frame", "N|last", "the frame (1-based) to play to; 'last': the last, or where a script stops"},
+              {"frame", "N|last",
+               "the frame (1-based) to play to; 'last': the last, or where a script stops"},
               {"jump", "", "show the frame without playing the frames before it"},
               {"size", "WxH", "the picture's size in pixels (default: the stage size)"},
               {"scale", "MODE", "showall (default), noborder or exactfit"},

@@ -42,7 +42,8 @@ std::vector<uint8_t> Inflate(const uint8_t* data, size_t size, size_t expected) 
 
 QImage DecodeJpeg(const std::vector<uint8_t>& jpeg) {
   const std::vector<uint8_t> clean = CleanJpeg(jpeg);
-  QByteArray bytes(reinterpret_cast<const char*>(clean.data()), static_cast<qsizetype>(clean.size()));
+  QByteArray bytes(reinterpret_cast<const char*>(clean.data()),
+                   static_cast<qsizetype>(clean.size()));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "jpeg");
@@ -73,7 +74,8 @@ QImage DecodeDefineBits(const std::vector<uint8_t>& data, const Dict& dict) {
 
 QImage DecodeJpeg3(const std::vector<uint8_t>& data) {
   if (data.size() < 4) return {};
-  const size_t alphaOffset = data[0] | data[1] << 8 | data[2] << 16 | static_cast<size_t>(data[3]) << 24;
+  const size_t alphaOffset =
+      data[0] | data[1] << 8 | data[2] << 16 | static_cast<size_t>(data[3]) << 24;
   const size_t jpegEnd = std::min(data.size(), 4 + alphaOffset);
   QImage image = DecodeJpeg(std::vector<uint8_t>(data.begin() + 4, data.begin() + jpegEnd));
   if (image.isNull() || jpegEnd >= data.size()) return image;

@@ -19,10 +19,16 @@ namespace {
 constexpr double kEmSquare = 1024;
 constexpr size_t kMorphRatiosKept = 16;
 
-QTransform ToQt(const Matrix2D& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
-QTransform ToQt(const SwfMatrix& m) { return ToQt(Matrix2D::From(m)); }
+QTransform ToQt(const Matrix2D& m) {
+  return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+QTransform ToQt(const SwfMatrix& m) {
+  return ToQt(Matrix2D::From(m));
+}
 
-QRgb ToArgb(const SwfColor& c) { return qRgba(c.R, c.G, c.B, c.HasAlpha ? c.A : 255); }
+QRgb ToArgb(const SwfColor& c) {
+  return qRgba(c.R, c.G, c.B, c.HasAlpha ? c.A : 255);
+}
 
 // Stops at equal ratios make hard edges; the gradient keeps each one by a hair's breadth.
 void AddStop(QGradientStops& stops, double position, QRgb color) {
@@ -130,7 +136,8 @@ FillPaint ConvertFill(const FillStyle& style, CharacterCache& cache, const Dict&
 void AddStyles(ShapeDrawing& drawing, const FillStyleXList& fills, const LineStyleXList& lines,
                CharacterCache& cache, const Dict& dict) {
   ShapeLayer layer;
-  for (int32_t i = 1; i <= fills.Count(); ++i) layer.Fills.push_back(ConvertFill(*fills.GetStyle(i), cache, dict));
+  for (int32_t i = 1; i <= fills.Count(); ++i)
+    layer.Fills.push_back(ConvertFill(*fills.GetStyle(i), cache, dict));
   for (int32_t i = 1; i <= lines.Count(); ++i) {
     const LineStyleX* l = lines.GetStyle(i);
     layer.Lines.push_back({static_cast<double>(l->Width), ToArgb(l->Color)});
@@ -140,7 +147,9 @@ void AddStyles(ShapeDrawing& drawing, const FillStyleXList& fills, const LineSty
 
 // ---- morph shapes ----
 
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+double Lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 QRgb LerpColor(QRgb a, QRgb b, double t) {
   const auto ch = [t](int x, int y) { return static_cast<int>(std::lround(Lerp(x, y, t))); };
@@ -158,7 +167,9 @@ QPointF LerpPoint(const QPointF& a, const QPointF& b, double t) {
 }
 
 // A straight edge as the curve it is, for pairing with a curved one.
-QPointF ControlOf(const ShapeEdge& e) { return e.Curved ? e.Control : (e.From + e.To) / 2; }
+QPointF ControlOf(const ShapeEdge& e) {
+  return e.Curved ? e.Control : (e.From + e.To) / 2;
+}
 
 }  // namespace
 
@@ -198,8 +209,8 @@ FillPaint LerpFill(const CharacterCache::MorphEdges::FillPair& f, double t) {
   return p;
 }
 
-CharacterCache::MorphEdges::FillPair ConvertMorphFill(const MorphFillStyle& style, CharacterCache& cache,
-                                                      const Dict& dict) {
+CharacterCache::MorphEdges::FillPair ConvertMorphFill(const MorphFillStyle& style,
+                                                      CharacterCache& cache, const Dict& dict) {
   CharacterCache::MorphEdges::FillPair f;
   switch (style.Kind()) {
     case FillKind::Solid: {
@@ -215,7 +226,8 @@ CharacterCache::MorphEdges::FillPair ConvertMorphFill(const MorphFillStyle& styl
       f.end.Matrix = ToQt(g.EndMatrix);
       for (int32_t i = 1; i <= g.Gradient.Count(); ++i) {
         const MorphGradRec* rec = g.Gradient.GetRec(i);
-        f.start.Stops.push_back({rec->StartRatio / 255.0, QColor::fromRgba(ToArgb(rec->StartColor))});
+        f.start.Stops.push_back(
+            {rec->StartRatio / 255.0, QColor::fromRgba(ToArgb(rec->StartColor))});
         f.end.Stops.push_back({rec->EndRatio / 255.0, QColor::fromRgba(ToArgb(rec->EndColor))});
         f.ratios.push_back({rec->StartRatio / 255.0, rec->EndRatio / 255.0});
       }
@@ -340,7 +352,8 @@ const ShapeDrawing* CharacterCache::Morph(const Tag& tag, uint16_t ratio) {
   auto drawing = std::make_unique<ShapeDrawing>();
   ShapeLayer layer;
   for (const auto& f : morph->fills) layer.Fills.push_back(LerpFill(f, t));
-  for (const auto& [s, e] : morph->lines) layer.Lines.push_back({Lerp(s.Width, e.Width, t), LerpColor(s.Color, e.Color, t)});
+  for (const auto& [s, e] : morph->lines)
+    layer.Lines.push_back({Lerp(s.Width, e.Width, t), LerpColor(s.Color, e.Color, t)});
   drawing->Layers.push_back(std::move(layer));
   std::vector<ShapeEdge> edges;
   edges.reserve(morph->start.size());
@@ -385,7 +398,8 @@ const std::vector<QPainterPath>& CharacterCache::Glyphs(const Tag& font) {
   if (it != glyphs_.end()) return it->second;
   std::vector<QPainterPath> paths;
   if (const auto* f = dynamic_cast<const FontTag*>(&font)) {
-    for (const oBaseObj* obj : f->Glyphs.Items()) paths.push_back(GlyphPath(*static_cast<const ShapeX*>(obj)));
+    for (const oBaseObj* obj : f->Glyphs.Items())
+      paths.push_back(GlyphPath(*static_cast<const ShapeX*>(obj)));
   }
   return glyphs_.emplace(&font, std::move(paths)).first->second;
 }
@@ -464,8 +478,9 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
 std::unique_ptr<TextDrawing> CharacterCache::ConvertEditText(const Tag& tag) {
   const auto* edit = dynamic_cast<const DefineEditTextTag*>(&tag);
   if (!edit) return nullptr;
-  const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir ? dict_.FindByVirID(edit->Font.Vir)
-                                                                             : nullptr;
+  const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir
+                        ? dict_.FindByVirID(edit->Font.Vir)
+                        : nullptr;
   return LayOutEditText(*edit, font, font ? &Glyphs(*font) : nullptr, dict_.Header.Version);
 }
 

@@ -72,7 +72,8 @@ class CharacterCache {
   bool EdgesAllowed(size_t edges);
   void PrepareBitmapTextures(ShapeDrawing& drawing);
   // Adds the glyph to the run unless the text would hold more than kMaxEdges edges.
-  bool AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place, int64_t& elements);
+  bool AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place,
+                int64_t& elements);
 
   const Dict& dict_;
   std::unordered_map<const Tag*, std::unique_ptr<ShapeDrawing>> shapes_;

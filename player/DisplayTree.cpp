@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ErrorManager.h"
+#include "player/TimelineActions.h"
 #include "swf/ControlTags.h"
 #include "swf/SwfRecords.h"
 #include "swf/oDict.h"
@@ -12,7 +13,6 @@
 #include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
-#include "player/TimelineActions.h"
 
 namespace trevanne::player {
 
@@ -20,14 +20,17 @@ namespace trevanne::player {
 
 Matrix2D Matrix2D::From(const SwfMatrix& m) {
   constexpr double kFixed = 65536.0;
-  return {m.ScaleX / kFixed, m.RotateSkew0 / kFixed, m.RotateSkew1 / kFixed,
-          m.ScaleY / kFixed, static_cast<double>(m.TranslateX),
+  return {m.ScaleX / kFixed,
+          m.RotateSkew0 / kFixed,
+          m.RotateSkew1 / kFixed,
+          m.ScaleY / kFixed,
+          static_cast<double>(m.TranslateX),
           static_cast<double>(m.TranslateY)};
 }
 
 Matrix2D Matrix2D::operator*(const Matrix2D& in) const {
-  return {a * in.a + c * in.b,         b * in.a + d * in.b,         a * in.c + c * in.d,
-          b * in.c + d * in.d,         a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+  return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+          b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
 }
 
 ColorXf ColorXf::From(const CXForm& cx) {
@@ -143,7 +146,9 @@ Timeline::~Timeline() {
   list_.clear();
 }
 
-int Timeline::FrameCount() const { return frames_.Count(); }
+int Timeline::FrameCount() const {
+  return frames_.Count();
+}
 
 void Timeline::GotoFrame(int frame, bool withScripts) {
   const int count = FrameCount();
@@ -201,8 +206,8 @@ void Timeline::RunScripts(int frame) {
   const Frame* f = frames_.GetFrame(frame + 1);
   for (const oBaseObj* obj : f->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
-    const auto* doAction = tag->TagID == TagCode::DoAction ? dynamic_cast<const DoActionTag*>(tag)
-                                                           : nullptr;
+    const auto* doAction =
+        tag->TagID == TagCode::DoAction ? dynamic_cast<const DoActionTag*>(tag) : nullptr;
     if (!doAction || !tag->Enabled) continue;
     for (const TimelineAction& a : TimelineActionsOf(doAction->Script)) {
       switch (a.What) {
@@ -237,7 +242,8 @@ void Timeline::RunScripts(int frame) {
 
 void Timeline::ApplyFrame(int frame, DisplayList* reuse) {
   const Frame* f = frames_.GetFrame(frame + 1);
-  for (const oBaseObj* obj : f->Items()) ApplyTag(static_cast<Tag*>(const_cast<oBaseObj*>(obj)), reuse);
+  for (const oBaseObj* obj : f->Items())
+    ApplyTag(static_cast<Tag*>(const_cast<oBaseObj*>(obj)), reuse);
 }
 
 void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
@@ -310,7 +316,8 @@ void Timeline::Place(const Placement& p, DisplayList* reuse) {
   if (p.name) node->Name = *p.name;
 }
 
-std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth, DisplayList* reuse) {
+std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth,
+                                                DisplayList* reuse) {
   if (reuse) {
     auto it = reuse->find(depth);
     if (it != reuse->end() && it->second->Character == character) {
@@ -352,8 +359,8 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   const ButRecList& recs = button->Records();
   Dict* dict = world_.GetDict();
   const auto* cxTag = character->TagID == TagCode::DefineButton
-                          ? dynamic_cast<const DefineButtonCXFormTag*>(
-                                dict->FindRelatedSpeTag(TagCode::DefineButtonCXForm, character->VirID))
+                          ? dynamic_cast<const DefineButtonCXFormTag*>(dict->FindRelatedSpeTag(
+                                TagCode::DefineButtonCXForm, character->VirID))
                           : nullptr;
   constexpr uint8_t kUpState = 0x01;
   for (int32_t i = 1; i <= recs.Count(); ++i) {

@@ -72,8 +72,8 @@ using DisplayList = std::map<uint16_t, std::unique_ptr<DisplayNode>>;
 class PlayerWorld {
  public:
   static constexpr int kMaxNesting = 64;          // sprites and buttons inside each other
-  static constexpr int kMaxInstances = 200000;     // instances alive at once
-  static constexpr int kMaxScriptsPerTick = 256;   // frame scripts run in one frame interval
+  static constexpr int kMaxInstances = 200000;    // instances alive at once
+  static constexpr int kMaxScriptsPerTick = 256;  // frame scripts run in one frame interval
 
   explicit PlayerWorld(Dict* dict) : dict_(dict) {}
   Dict* GetDict() const { return dict_; }

@@ -18,8 +18,8 @@ namespace {
 
 constexpr double kGutter = 40;  // two pixels, in twips
 constexpr double kEmSquare = 1024;
-constexpr uint16_t kWordWrap = 0x0040, kMultiline = 0x0020, kPassword = 0x0010, kUseOutlines = 0x0100,
-                   kHtml = 0x0200, kBorder = 0x0800;
+constexpr uint16_t kWordWrap = 0x0040, kMultiline = 0x0020, kPassword = 0x0010,
+                   kUseOutlines = 0x0100, kHtml = 0x0200, kBorder = 0x0800;
 constexpr int kMaxLines = 1000;  // what a field of any height can show
 
 // How one font measures and draws a line of text, in twips.
@@ -61,7 +61,8 @@ LineFont EmbeddedFont(const FontTag& font, const std::vector<QPainterPath>& glyp
       if (it != codes->end() && it->second < static_cast<int>(glyphs.size())) {
         const QPainterPath& glyph = glyphs[it->second];
         if (*elements + glyph.elementCount() > CharacterCache::kMaxEdges) {
-          if (*elements <= CharacterCache::kMaxEdges) Warning("ShapeGeometry.Build:more than 1000000 edges");
+          if (*elements <= CharacterCache::kMaxEdges)
+            Warning("ShapeGeometry.Build:more than 1000000 edges");
           *elements = CharacterCache::kMaxEdges + 1;
           return;
         }
@@ -92,8 +93,9 @@ LineFont SystemFont(double height) {
 QString TextOf(const DefineEditTextTag& edit, int swfVersion) {
   if (!edit.Has(DefineEditTextTag::HasText)) return {};
   const std::string& raw = edit.InitialText;
-  QString text = swfVersion >= 6 ? QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()))
-                                 : QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size()));
+  QString text = swfVersion >= 6
+                     ? QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()))
+                     : QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size()));
   if (edit.Has(kHtml)) text = PlainTextOfHtml(text);
   if (edit.Has(kPassword)) text.fill(QLatin1Char('*'));
   return text;
@@ -101,9 +103,11 @@ QString TextOf(const DefineEditTextTag& edit, int swfVersion) {
 
 // The lines of the text: its breaks, and with word wrap breaks before words that would cross
 // the right edge.
-QStringList BreakLines(const QString& text, bool multiline, bool wrap, double width, const LineFont& font) {
+QStringList BreakLines(const QString& text, bool multiline, bool wrap, double width,
+                       const LineFont& font) {
   QString normal = text;
-  normal.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  normal.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QStringList given = normal.split(QLatin1Char('\n'));
   if (!multiline) given = QStringList{given.join(QLatin1Char(' '))};
   if (!wrap) return given;
@@ -145,7 +149,8 @@ QString PlainTextOfHtml(const QString& html) {
 }
 
 std::unique_ptr<TextDrawing> LayOutEditText(const DefineEditTextTag& edit, const Tag* font,
-                                            const std::vector<QPainterPath>* glyphs, int swfVersion) {
+                                            const std::vector<QPainterPath>* glyphs,
+                                            int swfVersion) {
   auto drawing = std::make_unique<TextDrawing>();
   const SwfRect& b = edit.Bounds;
   drawing->Bounds = QRectF(QPointF(b.Xmin, b.Ymin), QPointF(b.Xmax, b.Ymax)).normalized();
@@ -172,7 +177,8 @@ std::unique_ptr<TextDrawing> LayOutEditText(const DefineEditTextTag& edit, const
                   ? qRgba(edit.TextColor.R, edit.TextColor.G, edit.TextColor.B, edit.TextColor.A)
                   : 0xFF000000;
   double baseline = drawing->Bounds.top() + kGutter + lineFont.ascent;
-  for (qsizetype i = 0; i < lines.size() && baseline - lineFont.ascent < drawing->Bounds.bottom(); ++i) {
+  for (qsizetype i = 0; i < lines.size() && baseline - lineFont.ascent < drawing->Bounds.bottom();
+       ++i) {
     const double start = left + (i == 0 ? indent : 0);
     const double free = right - start - lineFont.width(lines[i]);
     double x = start;

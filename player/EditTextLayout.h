@@ -19,7 +19,8 @@ namespace player {
 struct TextDrawing;
 
 std::unique_ptr<TextDrawing> LayOutEditText(const DefineEditTextTag& edit, const Tag* font,
-                                            const std::vector<QPainterPath>* glyphs, int swfVersion);
+                                            const std::vector<QPainterPath>* glyphs,
+                                            int swfVersion);
 
 // The visible text of an HTML edit text: tags dropped, paragraph and line-break tags made
 // line breaks, the usual entities decoded.

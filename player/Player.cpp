@@ -16,10 +16,14 @@ bool ParseRgbHex(const std::string& text, uint32_t& rgb) {
   uint32_t v = 0;
   for (char c : text) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     v = v << 4 | static_cast<uint32_t>(d);
   }
   rgb = v;
@@ -38,14 +42,24 @@ void Player::SetMovie(const std::string& path) {
   }
 }
 
-void Player::SetPictureCache(bool on) { engine_->SetPictureCache(on); }
+void Player::SetPictureCache(bool on) {
+  engine_->SetPictureCache(on);
+}
 
-bool Player::Loaded() const { return engine_->Loaded(); }
-const Flash* Player::LoadedMovie() const { return engine_->Movie(); }
+bool Player::Loaded() const {
+  return engine_->Loaded();
+}
+const Flash* Player::LoadedMovie() const {
+  return engine_->Movie();
+}
 
-int Player::TotalFrames() const { return engine_->Loaded() ? engine_->Root()->FrameCount() : 0; }
+int Player::TotalFrames() const {
+  return engine_->Loaded() ? engine_->Root()->FrameCount() : 0;
+}
 
-int Player::FrameNum() const { return engine_->Loaded() ? std::max(engine_->Root()->CurrentFrame(), 0) : -1; }
+int Player::FrameNum() const {
+  return engine_->Loaded() ? std::max(engine_->Root()->CurrentFrame(), 0) : -1;
+}
 
 void Player::SetPlaying(bool playing) {
   if (!engine_->Loaded()) return;
@@ -55,7 +69,9 @@ void Player::SetPlaying(bool playing) {
     engine_->Root()->SetPlaying(false);
 }
 
-bool Player::IsPlaying() const { return engine_->Loaded() && engine_->Root()->IsPlaying(); }
+bool Player::IsPlaying() const {
+  return engine_->Loaded() && engine_->Root()->IsPlaying();
+}
 
 void Player::GotoFrame(int frame) {
   if (!engine_->Loaded()) return;
@@ -78,7 +94,9 @@ void Player::Rewind() {
   GotoFrame(0);
 }
 
-bool Player::FrameLoaded(int frame) const { return frame >= 0 && frame < TotalFrames(); }
+bool Player::FrameLoaded(int frame) const {
+  return frame >= 0 && frame < TotalFrames();
+}
 
 std::string Player::Scale() const {
   switch (scale_) {
@@ -98,7 +116,9 @@ void Player::SetScale(const std::string& scale) {
   if (scale == "ExactFit") scale_ = ScaleMode::ExactFit;
 }
 
-uint32_t Player::Background() const { return bgOverride_ ? bg_ : engine_->MovieBackground(); }
+uint32_t Player::Background() const {
+  return bgOverride_ ? bg_ : engine_->MovieBackground();
+}
 
 std::string Player::BGColor() const {
   char text[8];
@@ -127,9 +147,13 @@ void Player::Advance(double seconds) {
   if (clock_ >= interval) clock_ = 0;
 }
 
-void Player::Tick() { engine_->Tick(false); }
+void Player::Tick() {
+  engine_->Tick(false);
+}
 
-void Player::StepOn() { engine_->Tick(true); }
+void Player::StepOn() {
+  engine_->Tick(true);
+}
 
 bool Player::PlayTo(int frame, int tickLimit) {
   if (!engine_->Loaded()) return false;
@@ -158,7 +182,8 @@ int Player::StageHeight() const {
 namespace {
 
 bool SizeAllowed(int width, int height) {
-  if (width >= 1 && height >= 1 && width <= Player::kMaxImageSide && height <= Player::kMaxImageSide)
+  if (width >= 1 && height >= 1 && width <= Player::kMaxImageSide &&
+      height <= Player::kMaxImageSide)
     return true;
   Warning("Player.Render:image size outside 1 .. 8192");
   return false;

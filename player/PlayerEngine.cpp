@@ -5,9 +5,9 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <exception>
 #include <functional>
-#include <algorithm>
 
 #include "core/ErrorManager.h"
 #include "player/CharacterCache.h"
@@ -57,7 +57,9 @@ void RunOnOneCore(const std::function<void()>& work) {
 
 PlayerEngine::PlayerEngine() = default;
 
-PlayerEngine::~PlayerEngine() { Unload(); }
+PlayerEngine::~PlayerEngine() {
+  Unload();
+}
 
 bool PlayerEngine::Load(const std::string& path) {
   Unload();

@@ -17,8 +17,8 @@ size_t Mix(size_t h, double v) {
 }  // namespace
 
 bool RasterCache::Key::operator==(const Key& o) const {
-  return serial == o.serial && m11 == o.m11 && m12 == o.m12 && m21 == o.m21 && m22 == o.m22 && fx == o.fx &&
-         fy == o.fy && color == o.color;
+  return serial == o.serial && m11 == o.m11 && m12 == o.m12 && m21 == o.m21 && m22 == o.m22 &&
+         fx == o.fx && fy == o.fy && color == o.color;
 }
 
 size_t RasterCache::KeyHash::operator()(const Key& k) const {
@@ -28,12 +28,16 @@ size_t RasterCache::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-const QImage* RasterCache::Picture(uint64_t serial, const QRectF& bounds, const QTransform& t, const ColorXf& color,
-                                   const std::function<void(QPainter&, const QTransform&)>& draw, QPoint& origin) {
+const QImage* RasterCache::Picture(uint64_t serial, const QRectF& bounds, const QTransform& t,
+                                   const ColorXf& color,
+                                   const std::function<void(QPainter&, const QTransform&)>& draw,
+                                   QPoint& origin) {
   const double wholeX = std::floor(t.dx()), wholeY = std::floor(t.dy());
-  if (!std::isfinite(wholeX) || !std::isfinite(wholeY) || std::abs(wholeX) > 1e6 || std::abs(wholeY) > 1e6)
+  if (!std::isfinite(wholeX) || !std::isfinite(wholeY) || std::abs(wholeX) > 1e6 ||
+      std::abs(wholeY) > 1e6)
     return nullptr;
-  const Key key{serial, t.m11(), t.m12(), t.m21(), t.m22(), t.dx() - wholeX, t.dy() - wholeY, color};
+  const Key key{serial,  t.m11(),         t.m12(),         t.m21(),
+                t.m22(), t.dx() - wholeX, t.dy() - wholeY, color};
   Entry& e = entries_[key];
   e.lastFrame = frame_;
   if (e.image.isNull()) {
@@ -74,7 +78,8 @@ void RasterCache::EndFrame() {
   for (const auto& [key, e] : entries_) {
     if (!e.image.isNull()) byAge.push_back({e.lastFrame, &key});
   }
-  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(byAge.begin(), byAge.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Key> evict;
   int64_t bytes = bytes_;
   for (const auto& [age, key] : byAge) {

@@ -27,8 +27,10 @@ class RasterCache {
   // transform is t moved to the picture) when it is due; a null image when the drawing is to
   // be drawn directly this time. bounds: the drawing's bounds in its own space. origin: where
   // the picture goes on the device.
-  const QImage* Picture(uint64_t serial, const QRectF& bounds, const QTransform& t, const ColorXf& color,
-                        const std::function<void(QPainter&, const QTransform&)>& draw, QPoint& origin);
+  const QImage* Picture(uint64_t serial, const QRectF& bounds, const QTransform& t,
+                        const ColorXf& color,
+                        const std::function<void(QPainter&, const QTransform&)>& draw,
+                        QPoint& origin);
   // Called once a frame: ages the pictures and keeps the budget.
   void EndFrame();
 

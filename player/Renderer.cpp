@@ -12,7 +12,9 @@ namespace trevanne::player {
 namespace {
 
 // The scale of a transform: how long a unit of its space is on the device, on average.
-double ScaleOf(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+double ScaleOf(const QTransform& t) {
+  return std::sqrt(std::abs(t.determinant()));
+}
 
 // A transform that mirrors reverses the orientation of a region; masks join regions by their
 // winding, so each comes in the orientation of the others.
@@ -32,7 +34,9 @@ QImage Transformed(const QImage& texture, const ColorXf& color) {
 
 }  // namespace
 
-QTransform ToQTransform(const Matrix2D& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+QTransform ToQTransform(const Matrix2D& m) {
+  return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
 
 std::vector<const DisplayNode*> NodesOf(const DisplayList& list) {
   std::vector<const DisplayNode*> nodes;
@@ -54,8 +58,8 @@ void Renderer::Draw(QPainter& painter, const DisplayList& list, const QTransform
   raster_.EndFrame();
 }
 
-void Renderer::DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes, const QTransform& t,
-                            const ColorXf& color, int level) {
+void Renderer::DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes,
+                            const QTransform& t, const ColorXf& color, int level) {
   std::vector<uint16_t> maskEnds;  // the last depth each active mask covers
   for (const DisplayNode* node : nodes) {
     while (!maskEnds.empty() && node->Depth > maskEnds.back()) {
@@ -122,11 +126,16 @@ void Renderer::DrawNode(QPainter& p, const DisplayNode& node, const QTransform& 
   }
 }
 
-void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color) {
+void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,
+                         const ColorXf& color) {
   QPoint origin;
-  const QImage* picture = !pictures_ ? nullptr : raster_.Picture(
-      drawing.Serial, drawing.Bounds, t, color,
-      [&](QPainter& into, const QTransform& local) { PaintShape(into, drawing, local, color); }, origin);
+  const QImage* picture = !pictures_ ? nullptr
+                                     : raster_.Picture(
+                                           drawing.Serial, drawing.Bounds, t, color,
+                                           [&](QPainter& into, const QTransform& local) {
+                                             PaintShape(into, drawing, local, color);
+                                           },
+                                           origin);
   if (!picture) {
     PaintShape(p, drawing, t, color);
     return;
@@ -135,7 +144,8 @@ void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransf
   p.drawImage(origin, *picture);
 }
 
-void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color) {
+void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,
+                          const ColorXf& color) {
   p.setWorldTransform(t);
   const bool plain = color.IsIdentity();
   const auto through = [&color](QRgb c) { return color.Apply(c); };
@@ -144,7 +154,8 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
     for (const FillPart& part : layer.FillParts) {
       const FillPaint& paint = layer.Fills[part.Style];
       if (paint.What == FillPaint::None) continue;
-      if (paint.What == FillPaint::Bitmap) p.setRenderHint(QPainter::SmoothPixmapTransform, paint.Smooth);
+      if (paint.What == FillPaint::Bitmap)
+        p.setRenderHint(QPainter::SmoothPixmapTransform, paint.Smooth);
       if (plain) {
         p.fillPath(part.Path, paint.Brush);
       } else if (paint.What == FillPaint::Bitmap) {
@@ -169,7 +180,8 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
   }
 }
 
-void Renderer::DrawText(QPainter& p, const TextDrawing& text, const QTransform& parent, const ColorXf& color) {
+void Renderer::DrawText(QPainter& p, const TextDrawing& text, const QTransform& parent,
+                        const ColorXf& color) {
   const QTransform t = text.Matrix * parent;
   p.setWorldTransform(t);
   if (text.Border) {
@@ -189,7 +201,8 @@ void Renderer::DrawText(QPainter& p, const TextDrawing& text, const QTransform& 
   if (text.Clip) p.restore();
 }
 
-void Renderer::DrawVideo(QPainter& p, const Tag& stream, const QTransform& t, const ColorXf& color) {
+void Renderer::DrawVideo(QPainter& p, const Tag& stream, const QTransform& t,
+                         const ColorXf& color) {
   const auto* video = dynamic_cast<const VideoStreamTag*>(&stream);
   if (!video) return;
   p.setWorldTransform(t);
@@ -203,7 +216,8 @@ void Renderer::DrawVideo(QPainter& p, const Tag& stream, const QTransform& t, co
   p.drawLine(frame.topRight(), frame.bottomLeft());
 }
 
-void Renderer::AddMaskRegion(QPainterPath& region, const DisplayNode& node, const QTransform& parent, int level) {
+void Renderer::AddMaskRegion(QPainterPath& region, const DisplayNode& node,
+                             const QTransform& parent, int level) {
   const QTransform t = ToQTransform(node.Matrix) * parent;
   const Tag& character = *node.Character;
   switch (character.TagID) {
@@ -213,14 +227,17 @@ void Renderer::AddMaskRegion(QPainterPath& region, const DisplayNode& node, cons
       if (const ShapeDrawing* d = cache_.Shape(character)) region.addPath(Oriented(d->Outline, t));
       return;
     case TagCode::DefineMorph:
-      if (const ShapeDrawing* d = cache_.Morph(character, node.Ratio)) region.addPath(Oriented(d->Outline, t));
+      if (const ShapeDrawing* d = cache_.Morph(character, node.Ratio))
+        region.addPath(Oriented(d->Outline, t));
       return;
     case TagCode::DefineText:
     case TagCode::DefineText2:
-      if (const TextDrawing* d = cache_.Text(character)) region.addPath(Oriented(d->Outline, d->Matrix * t));
+      if (const TextDrawing* d = cache_.Text(character))
+        region.addPath(Oriented(d->Outline, d->Matrix * t));
       return;
     case TagCode::DefineEditText:
-      if (const TextDrawing* d = cache_.EditText(character)) region.addPath(Oriented(d->Outline, d->Matrix * t));
+      if (const TextDrawing* d = cache_.EditText(character))
+        region.addPath(Oriented(d->Outline, d->Matrix * t));
       return;
     case TagCode::DefineSprite:
       if (node.Sprite) AddChildrenRegion(region, NodesOf(node.Sprite->Entries()), t, level + 1);

@@ -34,15 +34,18 @@ class Renderer {
  private:
   void DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes, const QTransform& t,
                     const ColorXf& color, int level);
-  void DrawNode(QPainter& p, const DisplayNode& node, const QTransform& parent, const ColorXf& color,
-                int level);
+  void DrawNode(QPainter& p, const DisplayNode& node, const QTransform& parent,
+                const ColorXf& color, int level);
   // From the raster cache when the drawing has a picture there, else painted.
-  void DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color);
-  void PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t, const ColorXf& color);
+  void DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,
+                 const ColorXf& color);
+  void PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,
+                  const ColorXf& color);
   void DrawText(QPainter& p, const TextDrawing& text, const QTransform& t, const ColorXf& color);
   void DrawVideo(QPainter& p, const Tag& stream, const QTransform& t, const ColorXf& color);
   // The region a mask lets through, in device coordinates.
-  void AddMaskRegion(QPainterPath& region, const DisplayNode& node, const QTransform& parent, int level);
+  void AddMaskRegion(QPainterPath& region, const DisplayNode& node, const QTransform& parent,
+                     int level);
   void AddChildrenRegion(QPainterPath& region, const std::vector<const DisplayNode*>& nodes,
                          const QTransform& t, int level);
 

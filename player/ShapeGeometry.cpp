@@ -29,10 +29,14 @@ struct PointKey {
 };
 
 struct PointHash {
-  size_t operator()(const PointKey& k) const { return k.x * 0x9E3779B97F4A7C15ull ^ (k.y + (k.x >> 7)); }
+  size_t operator()(const PointKey& k) const {
+    return k.x * 0x9E3779B97F4A7C15ull ^ (k.y + (k.x >> 7));
+  }
 };
 
-PointKey KeyOf(const QPointF& p) { return {Bits(p.x()), Bits(p.y())}; }
+PointKey KeyOf(const QPointF& p) {
+  return {Bits(p.x()), Bits(p.y())};
+}
 
 void AddSegment(QPainterPath& path, const Directed& e) {
   if (e.curved)
@@ -47,7 +51,8 @@ void AddSegment(QPainterPath& path, const Directed& e) {
 QPainterPath ChainRegion(const std::vector<Directed>& edges) {
   std::unordered_map<PointKey, std::vector<int>, PointHash> byStart;
   byStart.reserve(edges.size());
-  for (int i = static_cast<int>(edges.size()) - 1; i >= 0; --i) byStart[KeyOf(edges[i].from)].push_back(i);
+  for (int i = static_cast<int>(edges.size()) - 1; i >= 0; --i)
+    byStart[KeyOf(edges[i].from)].push_back(i);
   std::vector<char> used(edges.size(), 0);
   QPainterPath path;
   path.setFillRule(Qt::WindingFill);
@@ -79,10 +84,15 @@ QPainterPath ChainRegion(const std::vector<Directed>& edges) {
   return path;
 }
 
-Directed Forward(const ShapeEdge& e) { return {e.From, e.Control, e.To, e.Curved}; }
-Directed Reversed(const ShapeEdge& e) { return {e.To, e.Control, e.From, e.Curved}; }
+Directed Forward(const ShapeEdge& e) {
+  return {e.From, e.Control, e.To, e.Curved};
+}
+Directed Reversed(const ShapeEdge& e) {
+  return {e.To, e.Control, e.From, e.Curved};
+}
 
-void BuildFills(const std::vector<const ShapeEdge*>& edges, ShapeLayer& layer, QPainterPath& outline) {
+void BuildFills(const std::vector<const ShapeEdge*>& edges, ShapeLayer& layer,
+                QPainterPath& outline) {
   const int styles = static_cast<int>(layer.Fills.size());
   std::vector<std::vector<Directed>> byStyle(styles + 1);
   for (const ShapeEdge* e : edges) {
@@ -154,8 +164,8 @@ QImage ClampedTexture(const QImage& bitmap, const QTransform& matrix, const QRec
   int margin = 2;
   if (invertible && area.isValid()) {
     const QRectF inBitmap = inverse.mapRect(area);
-    const double over = std::max({-inBitmap.left(), -inBitmap.top(), inBitmap.right() - w,
-                                  inBitmap.bottom() - h, 0.0});
+    const double over = std::max(
+        {-inBitmap.left(), -inBitmap.top(), inBitmap.right() - w, inBitmap.bottom() - h, 0.0});
     margin = static_cast<int>(std::min(over, 1e6)) + 2;
   }
   // The largest margin m with (w + 2m)(h + 2m) within the budget.

@@ -10,9 +10,9 @@
 #include <QGradientStops>
 #include <QImage>
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRadialGradient>
 #include <QTransform>
 #include <cstdint>
 #include <memory>
@@ -23,13 +23,13 @@ namespace trevanne::player {
 struct FillPaint {
   enum Kind { Solid, Linear, Radial, Bitmap, None };
   Kind What = None;
-  QRgb Color = 0;          // straight ARGB, for solid fills
-  QGradientStops Stops;    // straight colours, for gradients
-  QTransform Matrix;       // gradient square or bitmap pixels to shape space
-  QImage Texture;          // premultiplied; clipped bitmaps come padded with their edges
-  bool Clipped = false;    // bitmap fills that do not repeat
+  QRgb Color = 0;        // straight ARGB, for solid fills
+  QGradientStops Stops;  // straight colours, for gradients
+  QTransform Matrix;     // gradient square or bitmap pixels to shape space
+  QImage Texture;        // premultiplied; clipped bitmaps come padded with their edges
+  bool Clipped = false;  // bitmap fills that do not repeat
   bool Smooth = true;
-  QBrush Brush;            // ready for drawing without a colour transform
+  QBrush Brush;  // ready for drawing without a colour transform
 };
 
 // Makes the brush of a paint with texture for its bitmap; solid colours and gradient stops
@@ -46,7 +46,8 @@ QBrush MakeBrush(const FillPaint& paint, const QImage& texture, ColorFn color) {
     case FillPaint::Radial: {
       QGradientStops stops;
       stops.reserve(paint.Stops.size());
-      for (const QGradientStop& s : paint.Stops) stops.push_back({s.first, QColor::fromRgba(color(s.second.rgba()))});
+      for (const QGradientStop& s : paint.Stops)
+        stops.push_back({s.first, QColor::fromRgba(color(s.second.rgba()))});
       if (paint.What == FillPaint::Linear) {
         QLinearGradient g(-kHalfSquare, 0, kHalfSquare, 0);
         g.setStops(stops);

@@ -15,8 +15,8 @@ namespace player {
 struct TimelineAction {
   enum Kind { Stop, Play, GotoFrame, GotoLabel, NextFrame, PrevFrame };
   Kind What = Stop;
-  int Frame = 0;      // 0-based, for GotoFrame
-  std::string Label;  // for GotoLabel
+  int Frame = 0;         // 0-based, for GotoFrame
+  std::string Label;     // for GotoLabel
   bool AndPlay = false;  // a goto that plays on; other gotos stop there
 };
 

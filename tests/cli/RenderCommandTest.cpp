@@ -30,7 +30,9 @@ test::ByteVec FourFrames() {
 // Width and height from a PNG file's header.
 std::pair<int, int> PngSize(const test::ByteVec& png) {
   if (png.size() < 24 || png[1] != 'P' || png[2] != 'N' || png[3] != 'G') return {0, 0};
-  const auto u32 = [&](size_t p) { return png[p] << 24 | png[p + 1] << 16 | png[p + 2] << 8 | png[p + 3]; };
+  const auto u32 = [&](size_t p) {
+    return png[p] << 24 | png[p + 1] << 16 | png[p + 2] << 8 | png[p + 3];
+  };
   return {u32(16), u32(20)};
 }
 
@@ -41,7 +43,8 @@ TEST(RenderCommandTest, WritesTheFrameAtTheStageSizeOrTheSizeAsked) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, out.path() + ": 30x20, frame 1\n");
   EXPECT_EQ(PngSize(out.read()), std::make_pair(30, 20));
-  r = RunCli({"render", movie.path(), "--output=" + out.path(), "--size", "64x48", "--scale", "exactfit", "--bg", "FF8000"});
+  r = RunCli({"render", movie.path(), "--output=" + out.path(), "--size", "64x48", "--scale",
+              "exactfit", "--bg", "FF8000"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(PngSize(out.read()), std::make_pair(64, 48));
 }
@@ -68,7 +71,8 @@ TEST(RenderCommandTest, PlaysToTheFrameAskedOrToWhereAScriptStops) {
 
 TEST(RenderCommandTest, AllWritesEveryFrame) {
   test::TempFile movie("four.swf", FourFrames());
-  const std::filesystem::path folder = std::filesystem::path(movie.path()).parent_path() / "all-frames";
+  const std::filesystem::path folder =
+      std::filesystem::path(movie.path()).parent_path() / "all-frames";
   std::filesystem::remove_all(folder);
   const auto r = RunCli({"render", movie.path(), "--all", folder.string()});
   EXPECT_EQ(r.status, 0) << r.err;

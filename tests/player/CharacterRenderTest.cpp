@@ -46,7 +46,9 @@ void SplitTables(const ByteVec& jpeg, ByteVec& tables, ByteVec& image) {
   tables.push_back(0xD9);
 }
 
-ByteVec WithId(uint16_t id, const ByteVec& data) { return Bytes().u16(id).add(data).vec(); }
+ByteVec WithId(uint16_t id, const ByteVec& data) {
+  return Bytes().u16(id).add(data).vec();
+}
 
 TEST_F(CharacterRenderTest, JpegBitmapsOfEveryTag) {
   const ByteVec jpeg = JpegOf(qRgb(200, 40, 40));
@@ -61,15 +63,19 @@ TEST_F(CharacterRenderTest, JpegBitmapsOfEveryTag) {
   const std::vector<Case> cases = {
       {"DefineBits with JPEGTables", {{8, tables}, {6, WithId(1, image)}}, 0xC82828},
       {"DefineBitsJPEG2", {{21, WithId(1, jpeg)}}, 0xC82828},
-      {"DefineBitsJPEG2 with the erroneous header", {{21, WithId(1, Bytes{0xFF, 0xD9, 0xFF, 0xD8}.add(jpeg))}}, 0xC82828},
-      {"DefineBitsJPEG3 with alpha", {{35, Bytes().u16(1).u32(static_cast<uint32_t>(jpeg.size())).add(jpeg).add(alpha)}},
+      {"DefineBitsJPEG2 with the erroneous header",
+       {{21, WithId(1, Bytes{0xFF, 0xD9, 0xFF, 0xD8}.add(jpeg))}},
+       0xC82828},
+      {"DefineBitsJPEG3 with alpha",
+       {{35, Bytes().u16(1).u32(static_cast<uint32_t>(jpeg.size())).add(jpeg).add(alpha)}},
        0xE39393},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Movie movie = Stage100();
     for (const auto& [code, body] : c.tags) movie.tag(code, body);
-    const ByteVec shape = RectShape(2, 0, 0, 320, 320, BitmapFill(1, 0x41, ScaleMatrix(20 * 65536, 20 * 65536, 0, 0)));
+    const ByteVec shape = RectShape(2, 0, 0, 320, 320,
+                                    BitmapFill(1, 0x41, ScaleMatrix(20 * 65536, 20 * 65536, 0, 0)));
     const QImage picture = Show(movie.tag(32, shape).tag(26, Place(2, 1)).showFrame().end());
     EXPECT_TRUE(Near(PixelAt(picture, 8, 8), c.expected, 10));
     EXPECT_TRUE(Near(PixelAt(picture, 30, 30), kWhite));
@@ -80,9 +86,16 @@ TEST_F(CharacterRenderTest, JpegBitmapsOfEveryTag) {
 // ---- morph shapes ----
 
 TEST_F(CharacterRenderTest, MorphShapesShowTheRatioOfTheirPlacement) {
-  const Shape start = Shape().moveTo(0, 0).fill0(1).lineTo(0, 1000).lineTo(1000, 1000).lineTo(1000, 0).lineTo(0, 0);
-  const Shape end = Shape().moveTo(1000, 1000).lineTo(1000, 2000).lineTo(2000, 2000).lineTo(2000, 1000).lineTo(1000, 1000);
-  const ByteVec morph = Morph().fill(MorphSolid(0xFF0000FF, 0x0000FFFF)).startEdges(start).endEdges(end).tagBody(1);
+  const Shape start =
+      Shape().moveTo(0, 0).fill0(1).lineTo(0, 1000).lineTo(1000, 1000).lineTo(1000, 0).lineTo(0, 0);
+  const Shape end = Shape()
+                        .moveTo(1000, 1000)
+                        .lineTo(1000, 2000)
+                        .lineTo(2000, 2000)
+                        .lineTo(2000, 1000)
+                        .lineTo(1000, 1000);
+  const ByteVec morph =
+      Morph().fill(MorphSolid(0xFF0000FF, 0x0000FFFF)).startEdges(start).endEdges(end).tagBody(1);
   struct Case {
     uint16_t ratio;
     int x, y;  // the centre of the square
@@ -96,7 +109,8 @@ TEST_F(CharacterRenderTest, MorphShapesShowTheRatioOfTheirPlacement) {
     p.id = 1;
     p.matrix = TranslateMatrix(0, 0);
     p.ratio = c.ratio;
-    const QImage image = Show(Stage100().tag(46, morph).tag(26, PlaceObject2Body(p)).showFrame().end());
+    const QImage image =
+        Show(Stage100().tag(46, morph).tag(26, PlaceObject2Body(p)).showFrame().end());
     EXPECT_TRUE(Near(PixelAt(image, c.x, c.y), c.color, 2));
     EXPECT_TRUE(Near(PixelAt(image, c.outX, c.outY), kWhite));
   }
@@ -105,7 +119,9 @@ TEST_F(CharacterRenderTest, MorphShapesShowTheRatioOfTheirPlacement) {
 // ---- text ----
 
 // A glyph of the whole em square, standing on the baseline.
-ByteVec SquareGlyph() { return Glyph(0, -1024, {{1024, 0}, {0, 1024}, {-1024, 0}, {0, -1024}}, 10); }
+ByteVec SquareGlyph() {
+  return Glyph(0, -1024, {{1024, 0}, {0, 1024}, {-1024, 0}, {0, -1024}}, 10);
+}
 
 TEST_F(CharacterRenderTest, StaticTextDrawsTheGlyphsOfItsFontAtItsHeight) {
   const ByteVec font = DefineFontBody(1, {SquareGlyph()});
@@ -126,7 +142,8 @@ TEST_F(CharacterRenderTest, StaticTextDrawsTheGlyphsOfItsFontAtItsHeight) {
                            .add(GlyphRun(2, {{0, 600}, {0, 600}}, 1, 11))
                            .u8(0)
                            .vec();
-  const QImage image = Show(Stage100().tag(10, font).tag(11, text).tag(26, Place(2, 1)).showFrame().end());
+  const QImage image =
+      Show(Stage100().tag(10, font).tag(11, text).tag(26, Place(2, 1)).showFrame().end());
   EXPECT_TRUE(Near(PixelAt(image, 20, 40), 0x008000));
   EXPECT_TRUE(Near(PixelAt(image, 35, 40), kWhite));  // between the glyphs: the advance
   EXPECT_TRUE(Near(PixelAt(image, 50, 40), 0x008000));
@@ -141,7 +158,10 @@ ByteVec EditTextBody(uint16_t id, int32_t width, int32_t height, uint16_t flags,
       .u16(flags)
       .u16(font)
       .u16(400)
-      .u8(0x80).u8(0x00).u8(0x00).u8(0xFF)  // dark red
+      .u8(0x80)
+      .u8(0x00)
+      .u8(0x00)
+      .u8(0xFF)  // dark red
       .str("")
       .str(text)
       .vec();
@@ -155,7 +175,8 @@ TEST_F(CharacterRenderTest, EditTextUsesItsEmbeddedGlyphsWhenItAsksForThem) {
   font.glyphs = {SquareGlyph()};
   font.codes = {'A'};
   const ByteVec edit = EditTextBody(2, 2000, 2000, kHasFontColorText | kUseOutlines, 1, "AA");
-  const QImage image = Show(Stage100().tag(48, font.body()).tag(37, edit).tag(26, Place(2, 1)).showFrame().end());
+  const QImage image =
+      Show(Stage100().tag(48, font.body()).tag(37, edit).tag(26, Place(2, 1)).showFrame().end());
   // The first glyph after the two-pixel gutter, its top clipped by the bounds.
   EXPECT_TRUE(Near(PixelAt(image, 12, 10), 0x800000));
   EXPECT_TRUE(Near(PixelAt(image, 23, 10), kWhite));
@@ -166,7 +187,8 @@ TEST_F(CharacterRenderTest, EditTextUsesItsEmbeddedGlyphsWhenItAsksForThem) {
 TEST_F(CharacterRenderTest, EditTextWithoutOutlinesUsesASystemFontWithinItsBounds) {
   Font2 font;
   const ByteVec edit = EditTextBody(2, 1000, 600, kHasFontColorText, 1, "WWWWWWWWWWWWWWWW");
-  const QImage image = Show(Stage100().tag(48, font.body()).tag(37, edit).tag(26, Place(2, 1)).showFrame().end());
+  const QImage image =
+      Show(Stage100().tag(48, font.body()).tag(37, edit).tag(26, Place(2, 1)).showFrame().end());
   int inside = 0, outside = 0;
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 100; ++x) {

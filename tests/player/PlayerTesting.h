@@ -29,13 +29,15 @@ Match Compare(const QImage& ours, const QImage& reference, uint32_t background);
 uint32_t PixelAt(const QImage& image, int x, int y);
 
 // Loads a movie given as bytes into p (through a temporary file).
-void LoadBytes(player::Player& p, const std::vector<uint8_t>& swf, const std::string& name = "movie.swf");
+void LoadBytes(player::Player& p, const std::vector<uint8_t>& swf,
+               const std::string& name = "movie.swf");
 
 // A movie of a 100 x 100 pixel stage (2000 x 2000 twips), version 6, 12 frames a second.
 Movie Stage100();
 
 // A shape tag body of one rectangle filled with fill (twips).
-ByteVec RectShape(uint16_t id, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Fill& fill, int version = 3);
+ByteVec RectShape(uint16_t id, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Fill& fill,
+                  int version = 3);
 
 // Places character id at depth with a translation.
 ByteVec Place(uint16_t id, uint16_t depth, int32_t x = 0, int32_t y = 0);

@@ -81,7 +81,12 @@ TEST_F(PlayingTest, ScaleAndBackgroundAreProperties) {
 
 TEST_F(PlayingTest, TheBackgroundIsTheFirstOfTheMainTimeline) {
   const ByteVec spriteTags = Tags().tag(9, {0x11, 0x22, 0x33}).showFrame().end();
-  Load(Stage100().tag(39, SpriteBody(1, 1, spriteTags)).tag(9, {0x00, 0x00, 0xFF}).tag(9, {0xFF, 0, 0}).showFrame().end());
+  Load(Stage100()
+           .tag(39, SpriteBody(1, 1, spriteTags))
+           .tag(9, {0x00, 0x00, 0xFF})
+           .tag(9, {0xFF, 0, 0})
+           .showFrame()
+           .end());
   EXPECT_EQ(player.BGColor(), "0000FF");
   const QImage image = RenderImage(player, 10, 10);
   EXPECT_TRUE(Near(PixelAt(image, 5, 5), kBlue));
@@ -117,7 +122,8 @@ TEST_F(PlayingTest, SpritesPlayTheirOwnTimelinesAndLoop) {
   toBlue.move = true;
   toBlue.depth = 1;
   toBlue.id = 2;
-  const ByteVec spriteTags = Tags().tag(26, Place(1, 1)).showFrame().tag(26, PlaceObject2Body(toBlue)).showFrame().end();
+  const ByteVec spriteTags =
+      Tags().tag(26, Place(1, 1)).showFrame().tag(26, PlaceObject2Body(toBlue)).showFrame().end();
   Load(Stage100()
            .tag(32, RectShape(1, 0, 0, 2000, 2000, Solid(kRed)))
            .tag(32, RectShape(2, 0, 0, 2000, 2000, Solid(kBlue)))
@@ -150,12 +156,13 @@ TEST_F(PlayingTest, ColourTransformsComposeDownTheTree) {
   outer.id = 2;
   outer.matrix = NoMatrix();
   outer.cxform = ColorTransform({256, 256, 256, 256}, {100, 0, 0, 0}, true);
-  const QImage image = Show(Stage100()
-                                .tag(32, RectShape(1, 0, 0, 2000, 2000, Solid(kRed)))
-                                .tag(39, SpriteBody(2, 1, Tags().tag(26, PlaceObject2Body(inner)).showFrame().end()))
-                                .tag(26, PlaceObject2Body(outer))
-                                .showFrame()
-                                .end());
+  const QImage image =
+      Show(Stage100()
+               .tag(32, RectShape(1, 0, 0, 2000, 2000, Solid(kRed)))
+               .tag(39, SpriteBody(2, 1, Tags().tag(26, PlaceObject2Body(inner)).showFrame().end()))
+               .tag(26, PlaceObject2Body(outer))
+               .showFrame()
+               .end());
   EXPECT_TRUE(Near(PixelAt(image, 50, 50), 0xE30000, 2));
 }
 
@@ -189,7 +196,9 @@ struct ScriptCase {
   bool playing;
 };
 
-ByteVec Push(int32_t value) { return Bytes().act(0x96, Bytes().u8(7).u32(static_cast<uint32_t>(value))).vec(); }
+ByteVec Push(int32_t value) {
+  return Bytes().act(0x96, Bytes().u8(7).u32(static_cast<uint32_t>(value))).vec();
+}
 
 std::vector<ScriptCase> ScriptCases() {
   return {
@@ -199,11 +208,14 @@ std::vector<ScriptCase> ScriptCases() {
       {"gotoLabel", Bytes().act(0x8C, Bytes().str("two")).act(0), 1, false},
       {"nextFrame", Bytes().act(0x04).act(0), 1, false},
       {"gotoAndStop of a literal", Bytes().add(Push(3)).act(0x9F, {0x00}).act(0), 2, false},
-      {"gotoAndStop of a literal label", Bytes().act(0x96, Bytes().u8(0).str("two")).act(0x9F, {0x00}).act(0), 1, false},
+      {"gotoAndStop of a literal label",
+       Bytes().act(0x96, Bytes().u8(0).str("two")).act(0x9F, {0x00}).act(0), 1, false},
       {"a computed goto is not run",
        Bytes().add(Push(1)).add(Push(2)).act(0x0A).act(0x9F, {0x00}).act(0x07).act(0), 0, false},
-      {"after a branch nothing runs", Bytes().add(Push(1)).act(0x9D, Bytes().u16(1)).act(0x07).act(0), 3, true},
-      {"after SetTarget nothing runs", Bytes().act(0x8B, Bytes().str("clip")).act(0x07).act(0), 3, true},
+      {"after a branch nothing runs",
+       Bytes().add(Push(1)).act(0x9D, Bytes().u16(1)).act(0x07).act(0), 3, true},
+      {"after SetTarget nothing runs", Bytes().act(0x8B, Bytes().str("clip")).act(0x07).act(0), 3,
+       true},
   };
 }
 
@@ -246,12 +258,12 @@ TEST_F(PlayingTest, SpriteScriptsMoveTheirSprite) {
                                  .tag(12, Bytes().act(0x07).act(0))
                                  .showFrame()
                                  .tag(26, PlaceObject2Body([] {
-                                   Place2 p;
-                                   p.move = true;
-                                   p.depth = 1;
-                                   p.id = 1;
-                                   return p;
-                                 }()))
+                                        Place2 p;
+                                        p.move = true;
+                                        p.depth = 1;
+                                        p.id = 1;
+                                        return p;
+                                      }()))
                                  .showFrame()
                                  .end();
   Load(Stage100()

@@ -18,13 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ReferenceFolder() { return fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "render-refs"; }
+fs::path ReferenceFolder() {
+  return fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "render-refs";
+}
 
 std::vector<fs::path> ReferenceMovies() {
   std::vector<fs::path> movies;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(ReferenceFolder(), ec)) {
-    if (entry.path().extension() == ".swf" && fs::exists(entry.path().string() + ".png")) movies.push_back(entry.path());
+    if (entry.path().extension() == ".swf" && fs::exists(entry.path().string() + ".png"))
+      movies.push_back(entry.path());
   }
   std::sort(movies.begin(), movies.end());
   return movies;
@@ -41,12 +44,14 @@ TEST_F(ReferenceRenderTest, EveryMovieMatchesThePictureOfTheReferencePlayer) {
     p.SetMovie(movie.string());
     ASSERT_TRUE(p.Loaded());
     p.PlayToEnd();
-    const QImage reference = QImage(QString::fromStdString(movie.string() + ".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage reference = QImage(QString::fromStdString(movie.string() + ".png"))
+                                 .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(reference.isNull());
     const QImage ours = test::RenderImage(p, reference.width(), reference.height());
     const test::Match m = test::Compare(ours, reference, p.Background());
     std::printf("%-32s drawn pixels %6.2f%% (%d), all pixels %6.2f%%, worst difference %d\n",
-                movie.filename().string().c_str(), m.DrawnWithin * 100, m.Drawn, m.AllWithin * 100, m.Worst);
+                movie.filename().string().c_str(), m.DrawnWithin * 100, m.Drawn, m.AllWithin * 100,
+                m.Worst);
     if (m.DrawnWithin < 0.99 || m.AllWithin < 0.995) {
       const fs::path out = fs::temp_directory_path() / (movie.stem().string() + ".ours.png");
       ours.save(QString::fromStdString(out.string()));

@@ -24,12 +24,21 @@ TEST_F(ShapeRenderTest, EdgesWithAStyleOnEachSideMakeTwoRegionsWhateverTheirOrde
   const ByteVec shape = Shape()
                             .fill(Solid(kRed))
                             .fill(Solid(kBlue))
-                            .moveTo(1000, 0).fill0(0).fill1(2)
-                            .lineTo(2000, 0).lineTo(2000, 1000).lineTo(1000, 1000)
-                            .moveTo(1000, 0).fill0(2).fill1(1)
+                            .moveTo(1000, 0)
+                            .fill0(0)
+                            .fill1(2)
+                            .lineTo(2000, 0)
+                            .lineTo(2000, 1000)
                             .lineTo(1000, 1000)
-                            .fill0(0).fill1(1)
-                            .lineTo(0, 1000).lineTo(0, 0).lineTo(1000, 0)
+                            .moveTo(1000, 0)
+                            .fill0(2)
+                            .fill1(1)
+                            .lineTo(1000, 1000)
+                            .fill0(0)
+                            .fill1(1)
+                            .lineTo(0, 1000)
+                            .lineTo(0, 0)
+                            .lineTo(1000, 0)
                             .tagBody(1, 3);
   const QImage image = ShowShape(shape);
   EXPECT_TRUE(Near(PixelAt(image, 25, 25), kRed));
@@ -42,10 +51,19 @@ TEST_F(ShapeRenderTest, EdgesWithAStyleOnEachSideMakeTwoRegionsWhateverTheirOrde
 TEST_F(ShapeRenderTest, AnInnerContourWithTheStyleOutsideIsAHole) {
   const ByteVec shape = Shape()
                             .fill(Solid(kRed))
-                            .moveTo(0, 0).fill1(1)
-                            .lineTo(2000, 0).lineTo(2000, 2000).lineTo(0, 2000).lineTo(0, 0)
-                            .moveTo(500, 500).fill0(1).fill1(0)
-                            .lineTo(1500, 500).lineTo(1500, 1500).lineTo(500, 1500).lineTo(500, 500)
+                            .moveTo(0, 0)
+                            .fill1(1)
+                            .lineTo(2000, 0)
+                            .lineTo(2000, 2000)
+                            .lineTo(0, 2000)
+                            .lineTo(0, 0)
+                            .moveTo(500, 500)
+                            .fill0(1)
+                            .fill1(0)
+                            .lineTo(1500, 500)
+                            .lineTo(1500, 1500)
+                            .lineTo(500, 1500)
+                            .lineTo(500, 500)
                             .tagBody(1, 3);
   const QImage image = ShowShape(shape);
   EXPECT_TRUE(Near(PixelAt(image, 10, 50), kRed));
@@ -54,7 +72,13 @@ TEST_F(ShapeRenderTest, AnInnerContourWithTheStyleOutsideIsAHole) {
 
 TEST_F(ShapeRenderTest, CurvedEdgesBendTheRegion) {
   // A half disc: the curve from (0,1000) over (1000,0) to (2000,1000) and back straight.
-  const ByteVec shape = Shape().fill(Solid(kRed)).moveTo(0, 1000).fill1(1).curveTo(1000, -1000, 2000, 1000).lineTo(0, 1000).tagBody(1, 3);
+  const ByteVec shape = Shape()
+                            .fill(Solid(kRed))
+                            .moveTo(0, 1000)
+                            .fill1(1)
+                            .curveTo(1000, -1000, 2000, 1000)
+                            .lineTo(0, 1000)
+                            .tagBody(1, 3);
   const QImage image = ShowShape(shape);
   EXPECT_TRUE(Near(PixelAt(image, 50, 40), kRed));
   EXPECT_TRUE(Near(PixelAt(image, 5, 30), kWhite));  // outside the curve, inside its hull
@@ -66,7 +90,8 @@ TEST_F(ShapeRenderTest, SolidFillsBlendTheirAlpha) {
 }
 
 TEST_F(ShapeRenderTest, LinesHaveTheirWidthAndRoundCaps) {
-  const ByteVec shape = Shape().line(400, kBlack).moveTo(500, 1000).lineStyle(1).lineTo(1500, 1000).tagBody(1, 3);
+  const ByteVec shape =
+      Shape().line(400, kBlack).moveTo(500, 1000).lineStyle(1).lineTo(1500, 1000).tagBody(1, 3);
   const QImage image = ShowShape(shape);
   EXPECT_TRUE(Near(PixelAt(image, 50, 41), kBlack));  // half of 20 pixels above the line
   EXPECT_TRUE(Near(PixelAt(image, 50, 38), kWhite));
@@ -75,7 +100,8 @@ TEST_F(ShapeRenderTest, LinesHaveTheirWidthAndRoundCaps) {
 }
 
 TEST_F(ShapeRenderTest, LinesThinnerThanAPixelAreHairlines) {
-  const ByteVec shape = Shape().line(1, kBlack).moveTo(200, 1010).lineStyle(1).lineTo(1800, 1010).tagBody(1, 3);
+  const ByteVec shape =
+      Shape().line(1, kBlack).moveTo(200, 1010).lineStyle(1).lineTo(1800, 1010).tagBody(1, 3);
   const QImage image = ShowShape(shape);
   EXPECT_TRUE(Near(PixelAt(image, 50, 50), kBlack, 64));
   EXPECT_TRUE(Near(PixelAt(image, 50, 52), kWhite));
@@ -86,16 +112,25 @@ TEST_F(ShapeRenderTest, LinesAreDrawnOverTheFillsOfTheirStyleArrays) {
   const ByteVec shape = Shape()
                             .fill(Solid(kRed))
                             .line(200, kBlack)
-                            .moveTo(0, 0).fill1(1).lineStyle(1)
-                            .lineTo(2000, 0).lineTo(2000, 2000).lineTo(0, 2000).lineTo(0, 0)
+                            .moveTo(0, 0)
+                            .fill1(1)
+                            .lineStyle(1)
+                            .lineTo(2000, 0)
+                            .lineTo(2000, 2000)
+                            .lineTo(0, 2000)
+                            .lineTo(0, 0)
                             .newStyles({Solid(kBlue)}, {})
-                            .moveTo(1000, 0).fill1(1)
-                            .lineTo(2000, 0).lineTo(2000, 2000).lineTo(1000, 2000).lineTo(1000, 0)
+                            .moveTo(1000, 0)
+                            .fill1(1)
+                            .lineTo(2000, 0)
+                            .lineTo(2000, 2000)
+                            .lineTo(1000, 2000)
+                            .lineTo(1000, 0)
                             .tagBody(1, 3);
   const QImage image = ShowShape(shape);
   EXPECT_TRUE(Near(PixelAt(image, 25, 50), kRed));
-  EXPECT_TRUE(Near(PixelAt(image, 1, 50), kBlack));   // the line of the first array
-  EXPECT_TRUE(Near(PixelAt(image, 98, 50), kBlue));   // covered by the second array's fill
+  EXPECT_TRUE(Near(PixelAt(image, 1, 50), kBlack));  // the line of the first array
+  EXPECT_TRUE(Near(PixelAt(image, 98, 50), kBlue));  // covered by the second array's fill
   EXPECT_TRUE(Near(PixelAt(image, 75, 50), kBlue));
 }
 
@@ -135,14 +170,19 @@ ByteVec Row32(std::initializer_list<uint32_t> argb) {
 
 std::vector<BitmapCase> BitmapCases() {
   return {
-      {"colour-mapped", 20, 3, Bytes{0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 2, 3, 0, 0}, 4,
-       kRed, 0x00FF00, kBlue, kWhite},
+      {"colour-mapped", 20, 3,
+       Bytes{0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 0, 0, 2, 3, 0, 0}, 4, kRed,
+       0x00FF00, kBlue, kWhite},
       {"colour-mapped with alpha, premultiplied", 36, 3,
-       Bytes{0x00, 0xCF, 0x00, 0xCF, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0}, 2, 0x30FF30, kWhite, kWhite, 0x30FF30},
-      {"15-bit", 20, 4, Bytes{0x7C, 0x00, 0x03, 0xE0, 0x00, 0x1F, 0x7F, 0xFF}, 0, kRed, 0x00FF00, kBlue, kWhite},
-      {"32-bit", 20, 5, Row32({0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}), 0, kRed, 0x00FF00, kBlue, kWhite},
-      {"32-bit with alpha, premultiplied", 36, 5, Row32({0xCF00CF00, 0xFFFF0000, 0x00000000, 0x80800000}), 0,
-       0x30FF30, kRed, kWhite, 0xFF7F7F},
+       Bytes{0x00, 0xCF, 0x00, 0xCF, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0}, 2, 0x30FF30, kWhite,
+       kWhite, 0x30FF30},
+      {"15-bit", 20, 4, Bytes{0x7C, 0x00, 0x03, 0xE0, 0x00, 0x1F, 0x7F, 0xFF}, 0, kRed, 0x00FF00,
+       kBlue, kWhite},
+      {"32-bit", 20, 5, Row32({0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}), 0, kRed, 0x00FF00,
+       kBlue, kWhite},
+      {"32-bit with alpha, premultiplied", 36, 5,
+       Row32({0xCF00CF00, 0xFFFF0000, 0x00000000, 0x80800000}), 0, 0x30FF30, kRed, kWhite,
+       0xFF7F7F},
   };
 }
 
@@ -153,8 +193,10 @@ TEST_F(ShapeRenderTest, LosslessBitmapsOfEveryFormat) {
   for (const BitmapCase& c : BitmapCases()) {
     SCOPED_TRACE(c.name);
     const ByteVec bitmap = LosslessBody(1, c.format, 2, 2, c.pixels, c.colours);
-    const ByteVec shape = RectShape(2, 0, 0, 400, 400, BitmapFill(1, 0x43, ScaleMatrix(kTenPixels, kTenPixels, 0, 0)));
-    const QImage image = Show(Stage100().tag(c.code, bitmap).tag(32, shape).tag(26, Place(2, 1)).showFrame().end());
+    const ByteVec shape = RectShape(2, 0, 0, 400, 400,
+                                    BitmapFill(1, 0x43, ScaleMatrix(kTenPixels, kTenPixels, 0, 0)));
+    const QImage image =
+        Show(Stage100().tag(c.code, bitmap).tag(32, shape).tag(26, Place(2, 1)).showFrame().end());
     EXPECT_TRUE(Near(PixelAt(image, 5, 5), c.topLeft));
     EXPECT_TRUE(Near(PixelAt(image, 15, 5), c.topRight));
     EXPECT_TRUE(Near(PixelAt(image, 5, 15), c.bottomLeft));
@@ -166,8 +208,10 @@ TEST_F(ShapeRenderTest, ClippedBitmapFillsRepeatTheirEdgesAndOthersTile) {
   const ByteVec bitmap = LosslessBody(1, 5, 2, 2, Row32({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
   for (uint8_t type : {0x43, 0x42}) {
     SCOPED_TRACE(type);
-    const ByteVec shape = RectShape(2, 0, 0, 1000, 1000, BitmapFill(1, type, ScaleMatrix(kTenPixels, kTenPixels, 0, 0)));
-    const QImage image = Show(Stage100().tag(20, bitmap).tag(32, shape).tag(26, Place(2, 1)).showFrame().end());
+    const ByteVec shape = RectShape(2, 0, 0, 1000, 1000,
+                                    BitmapFill(1, type, ScaleMatrix(kTenPixels, kTenPixels, 0, 0)));
+    const QImage image =
+        Show(Stage100().tag(20, bitmap).tag(32, shape).tag(26, Place(2, 1)).showFrame().end());
     const bool clipped = type == 0x43;
     EXPECT_TRUE(Near(PixelAt(image, 25, 5), clipped ? 0x00FF00 : kRed));
     EXPECT_TRUE(Near(PixelAt(image, 25, 25), clipped ? kWhite : kRed));
@@ -198,8 +242,12 @@ TEST_F(ShapeRenderTest, PicturesOfStillShapesMatchWhatIsDrawnDirectly) {
   const ByteVec shape = Shape()
                             .fill(gradient)
                             .line(30, 0x008000, 200)
-                            .moveTo(100, 100).fill1(1).lineStyle(1)
-                            .lineTo(1300, 150).curveTo(1400, 900, 700, 1300).lineTo(100, 100)
+                            .moveTo(100, 100)
+                            .fill1(1)
+                            .lineStyle(1)
+                            .lineTo(1300, 150)
+                            .curveTo(1400, 900, 700, 1300)
+                            .lineTo(100, 100)
                             .tagBody(1, 3);
   Movie movie = Stage100().tag(32, shape);
   for (uint16_t d = 1; d <= 5; ++d) movie.tag(26, Place(1, d, d * 97, d * 61));
