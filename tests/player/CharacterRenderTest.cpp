@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/EditTextLayout.h"
 #include "tests/player/PlayerTesting.h"
 
 namespace trevanne {
@@ -221,6 +222,25 @@ TEST_F(CharacterRenderTest, ButtonsShowTheirUpState) {
                                 .end());
   EXPECT_TRUE(Near(PixelAt(image, 50, 50), kRed));
   EXPECT_TRUE(Near(PixelAt(image, 80, 80), kWhite));
+}
+
+TEST_F(CharacterRenderTest, AButtonColourTransformTintsAFirstButton) {
+  const ByteVec button =
+      Bytes().u16(3).add(ButtonRecord(0x0F, 1, 1, NoMatrix())).u8(0).act(0).vec();
+  const ByteVec tint = Bytes().u16(3).add(ColorTransform({0, 256, 256}, {0, 0, 255}, false)).vec();
+  const QImage image = Show(Stage100()
+                                .tag(32, RectShape(1, 0, 0, 1000, 1000, Solid(kRed)))
+                                .tag(7, button)
+                                .tag(23, tint)
+                                .tag(26, Place(3, 1))
+                                .showFrame()
+                                .end());
+  EXPECT_TRUE(Near(PixelAt(image, 25, 25), kBlue));
+}
+
+TEST_F(CharacterRenderTest, HtmlEditTextShowsItsTextWithoutTags) {
+  EXPECT_EQ(player::PlainTextOfHtml("<P ALIGN=\"LEFT\"><FONT SIZE=\"12\">a &amp; b</FONT></P><p>c&lt;d<br>e</p>"),
+            "a & b\nc<d\ne");
 }
 
 TEST_F(CharacterRenderTest, VideoStreamsShowAPlaceholderOfTheirSize) {
