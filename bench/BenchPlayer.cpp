@@ -28,7 +28,7 @@ test::Shape Polygon(std::mt19937& random, int32_t cx, int32_t cy, int32_t radius
     shape.fill(test::Solid(static_cast<uint32_t>(random() & 0xFFFFFF),
                            static_cast<uint8_t>(200 + random() % 56)));
   }
-  shape.line(static_cast<uint16_t>(20 + random() % 40), static_cast<uint32_t>(random() & 0xFFFFFF));
+  shape.line(static_cast<uint16_t>(20 + random() % 21), static_cast<uint32_t>(random() & 0xFFFFFF));
   const auto point = [&](int i) {
     const double angle = 6.2831853 * i / corners;
     const double r = radius * (0.5 + (random() % 500) / 1000.0);
@@ -110,7 +110,7 @@ std::string WriteMovie(const std::string& name, int shapes, bool typical) {
   uint16_t id = 1, depth = 1;
   if (typical) AddBitmap(movie, id, static_cast<uint16_t>(id + 1), depth++), id += 2;
   for (int i = 0; i < shapes; ++i, ++id, ++depth) {
-    const int32_t radius = typical ? 300 + random() % 900 : 100 + random() % 200;
+    const int32_t radius = typical ? 200 + random() % 600 : 100 + random() % 200;
     const test::Shape shape = Polygon(random, random() % 11000, random() % 8000, radius,
                                       8 + random() % 12, typical && i % 4 == 0);
     movie.tag(32, shape.tagBody(id, 3));

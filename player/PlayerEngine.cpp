@@ -134,6 +134,7 @@ QTransform PlayerEngine::ViewTransform(QSize size, ScaleMode mode) const {
 QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background) {
   EnsureQtApplication();
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (root_) renderer_->Prepare(root_->Entries());
   const auto draw = [&] {
     image.fill(QColor::fromRgb(0xFF000000 | background));
     if (!root_) return;

@@ -52,6 +52,56 @@ std::vector<const DisplayNode*> NodesOf(const std::vector<std::unique_ptr<Displa
   return nodes;
 }
 
+void Renderer::Prepare(const DisplayList& list) {
+  PrepareSequence(NodesOf(list));
+}
+
+void Renderer::PrepareSequence(const std::vector<const DisplayNode*>& nodes) {
+  std::vector<uint16_t> maskEnds;
+  for (const DisplayNode* node : nodes) {
+    while (!maskEnds.empty() && node->Depth > maskEnds.back()) maskEnds.pop_back();
+    if (node->ClipDepth != 0) {
+      if (maskEnds.size() >= static_cast<size_t>(kMaxMasks)) {
+        if (!maskWarned_) Warning("Renderer.DrawMask:masks nested deeper than 64");
+        maskWarned_ = true;
+        continue;
+      }
+      maskEnds.push_back(node->ClipDepth);
+    }
+    PrepareNode(*node);
+  }
+}
+
+void Renderer::PrepareNode(const DisplayNode& node) {
+  const Tag& character = *node.Character;
+  switch (character.TagID) {
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+      cache_.Shape(character);
+      return;
+    case TagCode::DefineMorph:
+      cache_.Morph(character, node.Ratio);
+      return;
+    case TagCode::DefineText:
+    case TagCode::DefineText2:
+      cache_.Text(character);
+      return;
+    case TagCode::DefineEditText:
+      cache_.EditText(character);
+      return;
+    case TagCode::DefineSprite:
+      if (node.Sprite) PrepareSequence(NodesOf(node.Sprite->Entries()));
+      return;
+    case TagCode::DefineButton:
+    case TagCode::DefineButton2:
+      PrepareSequence(NodesOf(node.ButtonParts));
+      return;
+    default:
+      return;
+  }
+}
+
 void Renderer::Draw(QPainter& painter, const DisplayList& list, const QTransform& view) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   DrawSequence(painter, NodesOf(list), view, ColorXf(), 0);
@@ -70,11 +120,7 @@ void Renderer::DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& 
       DrawNode(p, *node, t, color, level);
       continue;
     }
-    if (maskEnds.size() >= static_cast<size_t>(kMaxMasks)) {
-      if (!maskWarned_) Warning("Renderer.DrawMask:masks nested deeper than 64");
-      maskWarned_ = true;
-      continue;
-    }
+    if (maskEnds.size() >= static_cast<size_t>(kMaxMasks)) continue;  // Prepare said so
     QPainterPath region;
     region.setFillRule(Qt::WindingFill);
     AddMaskRegion(region, *node, t, level);

@@ -26,12 +26,18 @@ class Renderer {
 
   explicit Renderer(CharacterCache& cache) : cache_(cache) {}
 
-  // Draws the entries of a timeline through view (stage twips to device pixels).
+  // Converts every character the entries show and says what is declined, on the caller's
+  // thread, so that drawing needs neither the model nor the error log.
+  void Prepare(const DisplayList& list);
+  // Draws the entries of a timeline through view (stage twips to device pixels); Prepare
+  // first.
   void Draw(QPainter& painter, const DisplayList& list, const QTransform& view);
   // Without the raster cache every frame is rasterised anew (what moving content costs).
   void SetPictureCache(bool on) { pictures_ = on; }
 
  private:
+  void PrepareSequence(const std::vector<const DisplayNode*>& nodes);
+  void PrepareNode(const DisplayNode& node);
   void DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes, const QTransform& t,
                     const ColorXf& color, int level);
   void DrawNode(QPainter& p, const DisplayNode& node, const QTransform& parent,
