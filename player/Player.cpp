@@ -58,7 +58,8 @@ int Player::TotalFrames() const {
 }
 
 int Player::FrameNum() const {
-  return engine_->Loaded() ? std::max(engine_->Root()->CurrentFrame(), 0) : -1;
+  // A movie without frames has no frame to be at.
+  return TotalFrames() > 0 ? std::max(engine_->Root()->CurrentFrame(), 0) : -1;
 }
 
 void Player::SetPlaying(bool playing) {

@@ -51,6 +51,10 @@ TEST_F(PlayingTest, TheComponentReportsAndMovesItsFrame) {
   player.SetMovie(" ");
   EXPECT_EQ(player.FrameNum(), -1);
   EXPECT_EQ(player.TotalFrames(), 0);
+  Load(Stage100().end());  // no frame at all
+  EXPECT_TRUE(player.Loaded());
+  EXPECT_EQ(player.FrameNum(), -1);
+  EXPECT_FALSE(player.RenderRgba(10, 10).empty());
 }
 
 TEST_F(PlayingTest, FramesAdvanceAtTheFrameRateOfTheCallersClock) {
