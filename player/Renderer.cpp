@@ -214,11 +214,12 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
       const LinePaint& line = layer.Lines[part.Style];
       const QColor c = QColor::fromRgba(plain ? line.Color : color.Apply(line.Color));
       if (c.alpha() == 0) continue;
-      if (line.Width * scale >= 1) {
+      // A pixel wide at the least: lines of a pixel or thinner are hairlines, which the
+      // rasteriser draws far faster than the region of a stroke.
+      if (line.Width * scale > 1 + 1e-9) {
         p.fillPath(part.StrokeOf(line.Width), c);
         continue;
       }
-      // Lines thinner than a pixel are drawn a pixel wide (hairlines).
       QPen pen(c, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
       pen.setCosmetic(true);
       p.strokePath(part.Path, pen);
