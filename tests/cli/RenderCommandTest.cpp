@@ -16,6 +16,7 @@ using test::RunCli;
 test::ByteVec FourFrames() {
   return test::Movie()
       .stage(0, 600, 0, 400)
+      .frameCount(4)
       .showFrame()
       .tag(12, Bytes().act(0x07).act(0))
       .showFrame()
@@ -98,6 +99,9 @@ TEST(RenderCommandTest, RefusesBadOptionsAndMissingMovies) {
   }
   const auto missing = RunCli({"render", movie.path() + ".gone", "-o", "x.png"});
   EXPECT_EQ(missing.status, 1);
+  const auto unwritable = RunCli({"render", movie.path(), "-o", "/nonexistent-folder/x.png"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err, "1\tPlayer.SavePng: cannot write the file. [Warning]\n");
 }
 
 #else
