@@ -331,6 +331,7 @@ std::unique_ptr<ShapeDrawing> CharacterCache::ConvertShape(const Tag& tag) {
   std::vector<ShapeEdge> edges;
   edges.reserve(shape.Count());
   CollectEdges(shape, edges, [&](const StyleChangeRec& rec) {
+    // A record read with the new-styles flag holds its arrays: asking for them makes none.
     auto& r = const_cast<StyleChangeRec&>(rec);
     AddStyles(*drawing, r.NewFillStyles(), r.NewLineStyles(), *this, dict_);
     return static_cast<int>(drawing->Layers.size()) - 1;

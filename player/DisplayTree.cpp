@@ -242,8 +242,7 @@ void Timeline::RunScripts(int frame) {
 
 void Timeline::ApplyFrame(int frame, DisplayList* reuse) {
   const Frame* f = frames_.GetFrame(frame + 1);
-  for (const oBaseObj* obj : f->Items())
-    ApplyTag(static_cast<Tag*>(const_cast<oBaseObj*>(obj)), reuse);
+  for (oBaseObj* obj : f->Items()) ApplyTag(static_cast<Tag*>(obj), reuse);
 }
 
 void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {

@@ -44,6 +44,7 @@ TEST(RenderCommandTest, WritesTheFrameAtTheStageSizeOrTheSizeAsked) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, out.path() + ": 30x20, frame 1\n");
   EXPECT_EQ(PngSize(out.read()), std::make_pair(30, 20));
+  EXPECT_EQ(r.err, "");
   r = RunCli({"render", movie.path(), "--output=" + out.path(), "--size", "64x48", "--scale",
               "exactfit", "--bg", "FF8000"});
   EXPECT_EQ(r.status, 0) << r.err;
