@@ -17,6 +17,7 @@ struct OptionSpec {
   std::string name;       // without the leading "--"
   std::string valueName;  // empty for a switch
   std::string help;
+  char shortName = 0;  // a one-letter form ("-o VALUE"), when the option has one
 };
 
 struct Invocation {
@@ -48,6 +49,7 @@ Command DumpCommand();
 Command PcodeCommand();
 Command ScriptCommand();
 Command TimelineCommand();
+Command RenderCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

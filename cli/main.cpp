@@ -23,7 +23,8 @@ const std::vector<OptionSpec>& CommonOptions() {
 
 void PrintOptions(std::FILE* to, const std::vector<OptionSpec>& options) {
   for (const OptionSpec& o : options) {
-    std::string left = "--" + o.name + (o.valueName.empty() ? "" : "=" + o.valueName);
+    std::string left = (o.shortName ? std::string("-") + o.shortName + ", " : std::string()) + "--" + o.name +
+                       (o.valueName.empty() ? "" : "=" + o.valueName);
     std::fprintf(to, "  %-22s %s\n", left.c_str(), o.help.c_str());
   }
 }
@@ -48,6 +49,13 @@ void PrintCommandHelp(const Command& c) {
   PrintOptions(stdout, CommonOptions());
 }
 
+const OptionSpec* FindShortOption(const Command& c, char letter) {
+  for (const OptionSpec& o : c.options) {
+    if (o.shortName == letter) return &o;
+  }
+  return nullptr;
+}
+
 const OptionSpec* FindOption(const Command& c, const std::string& name) {
   for (const auto* list : {&c.options, &CommonOptions()}) {
     for (const OptionSpec& o : *list) {
@@ -68,6 +76,12 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
   bool optionsDone = false;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
+    // "-o VALUE" and "-oVALUE" stand for the long form of a command's one-letter options.
+    if (!optionsDone && arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
+      if (const OptionSpec* spec = FindShortOption(c, arg[1])) {
+        arg = "--" + spec->name + (arg.size() > 2 ? "=" + arg.substr(2) : "");
+      }
+    }
     if (optionsDone || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       inv.files.push_back(arg);
       continue;

@@ -217,6 +217,34 @@ ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms) {
   return b.bytes();
 }
 
+ByteVec ScaleMatrix(int32_t scaleX, int32_t scaleY, int32_t tx, int32_t ty) {
+  return Bits().bit(true).u(28, 5).s(scaleX, 28).s(scaleY, 28).bit(false).u(20, 5).s(tx, 20).s(ty, 20).bytes();
+}
+
+ByteVec ColorTransform(std::initializer_list<int32_t> mult, std::initializer_list<int32_t> add,
+                       bool withAlpha) {
+  const size_t terms = withAlpha ? 4 : 3;
+  Bits b;
+  b.bit(true).bit(true).u(10, 4);
+  size_t i = 0;
+  for (int32_t t : mult) {
+    if (i++ < terms) b.s(t, 10);
+  }
+  i = 0;
+  for (int32_t t : add) {
+    if (i++ < terms) b.s(t, 10);
+  }
+  return b.bytes();
+}
+
+ByteVec LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t height, const ByteVec& pixels,
+                     int colours) {
+  Bytes out;
+  out.u16(id).u8(format).u16(width).u16(height);
+  if (format == 3) out.u8(static_cast<uint32_t>(colours - 1));
+  return out.add(Deflate(pixels)).vec();
+}
+
 ByteVec Glyph(int32_t dx, int32_t dy, std::initializer_list<std::pair<int32_t, int32_t>> edges,
               int edgeBits) {
   Bits b;

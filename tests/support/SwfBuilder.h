@@ -155,6 +155,18 @@ inline ByteVec NoMatrix() {
 // A CXFORM (or CXFORMWITHALPHA) that only adds, in nbits per term.
 ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms);
 
+// A MATRIX with scale (16.16 fixed point) and translation, 28 bits per scale value and 20 per
+// translation value.
+ByteVec ScaleMatrix(int32_t scaleX, int32_t scaleY, int32_t tx, int32_t ty);
+// A CXFORM (or CXFORMWITHALPHA) with both terms, in 10 bits per value; the fourth value of
+// each list is left out without alpha.
+ByteVec ColorTransform(std::initializer_list<int32_t> mult, std::initializer_list<int32_t> add,
+                       bool withAlpha);
+// A DefineBitsLossless(2) body: the ID, format, size, for format 3 the colour count - 1, and
+// the pixel data (with the colour table first for format 3) deflated.
+ByteVec LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t height, const ByteVec& pixels,
+                     int colours = 0);
+
 // A glyph outline: fill bits 1, line bits 0, a move to (dx, dy) that selects fill style 1,
 // then straight edges given as (dx, dy) pairs in 2 + edgeBits bits each, then the end record.
 ByteVec Glyph(int32_t dx, int32_t dy, std::initializer_list<std::pair<int32_t, int32_t>> edges,

@@ -1,0 +1,90 @@
+// Characters in drawable form, converted from the model once per character and kept: shapes,
+// the edges of morph shapes (interpolated per ratio, the last few ratios kept), glyph outlines
+// of fonts, static and edit texts, bitmaps. Rendering reads only this cache, never the model's
+// records. Shapes of more than kMaxEdges edges are declined with a warning.
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "player/ShapeGeometry.h"
+
+namespace trevanne {
+
+class Dict;
+class Tag;
+
+namespace player {
+
+struct TextRun {
+  QPainterPath Path;  // in the text's own space
+  QRgb Color = 0xFF000000;
+};
+
+struct TextDrawing {
+  QTransform Matrix;  // the text's matrix (static text)
+  std::vector<TextRun> Runs;
+  // Edit text: its bounds, which clip it, and the border with its white background.
+  bool Clip = false;
+  bool Border = false;
+  QRectF Bounds;
+  // The region of all glyphs, for masks.
+  QPainterPath Outline;
+};
+
+class CharacterCache {
+ public:
+  static constexpr int kMaxEdges = 1000000;
+  // Decoded bitmaps of one movie together, and the edge copies of clipped bitmap fills.
+  static constexpr int64_t kMaxBitmapBytes = 768ll * 1024 * 1024;
+  static constexpr int64_t kMaxPaddingBytes = 256ll * 1024 * 1024;
+
+  explicit CharacterCache(const Dict& dict);
+  ~CharacterCache();
+  CharacterCache(const CharacterCache&) = delete;
+  CharacterCache& operator=(const CharacterCache&) = delete;
+
+  // DefineShape 1 to 3; none for an empty or declined shape.
+  const ShapeDrawing* Shape(const Tag& tag);
+  // A morph shape at ratio (0 .. 65535).
+  const ShapeDrawing* Morph(const Tag& tag, uint16_t ratio);
+  const TextDrawing* Text(const Tag& tag);
+  const TextDrawing* EditText(const Tag& tag);
+  // The decoded image of a bitmap character; null when it is missing or cannot be decoded.
+  const QImage& Bitmap(const Tag* tag);
+  // The glyph outlines of a font, in its 1024-unit em square.
+  const std::vector<QPainterPath>& Glyphs(const Tag& font);
+
+  struct MorphEdges;
+
+ private:
+  std::unique_ptr<ShapeDrawing> ConvertShape(const Tag& tag);
+  std::unique_ptr<MorphEdges> ConvertMorph(const Tag& tag);
+  std::unique_ptr<TextDrawing> ConvertText(const Tag& tag);
+  std::unique_ptr<TextDrawing> ConvertEditText(const Tag& tag);
+  bool EdgesAllowed(size_t edges);
+  void PrepareBitmapTextures(ShapeDrawing& drawing);
+  // Adds the glyph to the run unless the text would hold more than kMaxEdges edges.
+  bool AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place,
+                int64_t& elements);
+
+  const Dict& dict_;
+  std::unordered_map<const Tag*, std::unique_ptr<ShapeDrawing>> shapes_;
+  std::unordered_map<const Tag*, std::unique_ptr<MorphEdges>> morphs_;
+  std::unordered_map<const Tag*, std::unique_ptr<TextDrawing>> texts_;
+  std::unordered_map<const Tag*, QImage> bitmaps_;
+  std::unordered_map<const Tag*, std::vector<QPainterPath>> glyphs_;
+  int64_t bitmapBytes_ = 0;
+  int64_t paddingBytes_ = 0;
+  bool bitmapsWarned_ = false;
+};
+
+}  // namespace player
+}  // namespace trevanne

@@ -1,0 +1,150 @@
+// The engine's own display tree: each timeline (the movie's, a sprite instance's) keeps one
+// entry per depth, ordered by depth, as players keep them; sprite instances hold a timeline
+// of their own with its frame and play state, button instances the children of their Up
+// state. The tree reads the model's frames and never changes them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trevanne {
+
+class Dict;
+class FrameList;
+class Tag;
+class SwfMatrix;
+class CXForm;
+
+namespace player {
+
+// An affine transform as SWF matrices give it: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Matrix2D {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  static Matrix2D From(const SwfMatrix& m);
+  // This transform applied after inner.
+  Matrix2D operator*(const Matrix2D& inner) const;
+};
+
+// A colour transform on 0..255 channels: c' = c * mult + add, per channel, alpha last.
+struct ColorXf {
+  double mult[4] = {1, 1, 1, 1};
+  double add[4] = {0, 0, 0, 0};
+
+  static ColorXf From(const CXForm& cx);
+  // This transform applied after inner.
+  ColorXf operator*(const ColorXf& inner) const;
+  bool IsIdentity() const;
+  bool operator==(const ColorXf& other) const;
+  // 0xAARRGGBB (straight alpha) through the transform.
+  uint32_t Apply(uint32_t argb) const;
+};
+
+class Timeline;
+class PlayerWorld;
+
+// One placed instance.
+struct DisplayNode {
+  PlayerWorld* World = nullptr;  // whose instance budget the node holds
+  Tag* Character = nullptr;      // the defining tag
+  uint16_t Depth = 0;
+  Matrix2D Matrix;
+  ColorXf Color;
+  uint16_t Ratio = 0;
+  uint16_t ClipDepth = 0;  // 0: not a mask
+  std::string Name;
+  std::unique_ptr<Timeline> Sprite;  // the instance's own timeline, for sprites
+  // The Up state of a button, ordered by depth.
+  std::vector<std::unique_ptr<DisplayNode>> ButtonParts;
+
+  DisplayNode();
+  ~DisplayNode();
+};
+
+using DisplayList = std::map<uint16_t, std::unique_ptr<DisplayNode>>;
+
+// What every timeline of one player shares: the dictionary, the budget of instances and the
+// scripts waiting to run.
+class PlayerWorld {
+ public:
+  static constexpr int kMaxNesting = 64;          // sprites and buttons inside each other
+  static constexpr int kMaxInstances = 200000;    // instances alive at once
+  static constexpr int kMaxScriptsPerTick = 256;  // frame scripts run in one frame interval
+
+  explicit PlayerWorld(Dict* dict) : dict_(dict) {}
+  Dict* GetDict() const { return dict_; }
+
+  // False (with the warning, once) when no further instance may be made.
+  bool TakeInstance();
+  void ReleaseInstance() { --instances_; }
+  int Instances() const { return instances_; }
+
+  // The frame scripts to run after the timelines have moved.
+  void QueueScripts(Timeline* timeline, int frame);
+  void RunQueuedScripts();
+  // A timeline that goes away takes its queued scripts with it.
+  void ForgetTimeline(const Timeline* timeline);
+  void WarnNesting();
+
+ private:
+  struct Pending {
+    Timeline* timeline;
+    int frame;
+  };
+  Dict* dict_;
+  int instances_ = 0;
+  bool instanceWarned_ = false;
+  bool nestingWarned_ = false;
+  std::deque<Pending> queue_;
+};
+
+class Timeline {
+ public:
+  // level: how many sprites and buttons contain this timeline (0 for the movie's).
+  Timeline(PlayerWorld& world, const FrameList& frames, int level);
+  ~Timeline();
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
+
+  int FrameCount() const;
+  int CurrentFrame() const { return current_; }  // 0-based; -1 before the first frame
+  bool IsPlaying() const { return playing_; }
+  void SetPlaying(bool playing) { playing_ = playing; }
+  const DisplayList& Entries() const { return list_; }
+  int Level() const { return level_; }
+
+  // Shows frame (clamped); withScripts queues the scripts of the frame reached.
+  void GotoFrame(int frame, bool withScripts);
+  // One frame interval of this timeline and of the sprites inside it: the sprites there move
+  // on, then the timeline (looping) when it plays; what its new frame places shows its first.
+  void Advance();
+  // The frame that holds the label; -1 when none does.
+  int FrameOfLabel(const std::string& label) const;
+  // Runs the timeline actions of the frame's scripts.
+  void RunScripts(int frame);
+
+ private:
+  void ApplyFrame(int frame, DisplayList* reuse);
+  void ApplyTag(Tag* tag, DisplayList* reuse);
+  void Place(const struct Placement& p, DisplayList* reuse);
+  std::unique_ptr<DisplayNode> MakeNode(Tag* character, uint16_t depth, DisplayList* reuse);
+  // Gives a new sprite its timeline and a new button its Up state; containerLevel is the
+  // level of the timeline or button that holds node.
+  void InitInstance(DisplayNode& node, int containerLevel);
+  void Remove(uint16_t depth);
+  void AdvanceChildren(DisplayList& list);
+
+  PlayerWorld& world_;
+  const FrameList& frames_;
+  int level_;
+  int current_ = -1;
+  bool playing_ = true;
+  DisplayList list_;
+};
+
+}  // namespace player
+}  // namespace trevanne
