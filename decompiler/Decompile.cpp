@@ -1,0 +1,803 @@
+#include "decompiler/Decompile.h"
+#include "decompiler/ActionCodes.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "actions/oAct.h"
+#include "actions/oActScript.h"
+#include "actions/oPushData.h"
+#include "core/ErrorManager.h"
+#include "decompiler/Decoder.h"
+#include "decompiler/oExp.h"
+
+namespace trevanne {
+namespace {
+
+namespace CC = ConstructCode;
+
+bool IsCode(const Act* act, uint16_t code) {
+  return act && act->ActionID == code;
+}
+
+int32_t IndexOf(const DecodeContext& ctx, const Act* act) {
+  return act ? ctx.Script.IndexOf(act) : 0;
+}
+
+// The index of the action a branch leads to; 0 when none.
+int32_t LinkIndex(const DecodeContext& ctx, const Act* act) {
+  return act ? ctx.Script.IndexOf(act->GetLink()) : 0;
+}
+
+bool IsPushOfOneNull(const Act* act) {
+  const auto* push = ActAs<PushAct>(act, AC::Push);
+  return push && push->Values.Count() == 1 && PushTypeOf(act, 1) == PushType::Null;
+}
+
+// ---- scopes that swap parts of the context and put them back on every way out ----
+
+class StackScope {
+ public:
+  StackScope(DecodeContext& ctx, Exp* stack) : ctx_(ctx), saved_(ctx.Stack) { ctx.Stack = stack; }
+  ~StackScope() { ctx_.Stack = saved_; }
+  StackScope(const StackScope&) = delete;
+  StackScope& operator=(const StackScope&) = delete;
+
+ private:
+  DecodeContext& ctx_;
+  Exp* saved_;
+};
+
+// A decoding whose effects may be thrown away: copies of the stack, the registers and the nest
+// list, and a target list of its own.
+class TrialScope {
+ public:
+  explicit TrialScope(DecodeContext& ctx)
+      : ctx_(ctx),
+        stack_(ctx.Stack),
+        registers_(ctx.Registers),
+        nest_(ctx.Nest),
+        targets_(ctx.Targets) {
+    int64_t jumps = 0;
+    for (const NestRecord& record : nest_->Records.Items()) jumps += record.Jumps->size();
+    ctx.Pool.Charge(jumps + nest_->Count());
+    trialNest_.CopyFrom(*nest_);
+    ctx.Stack = stack_->Copy();
+    ctx.Registers = registers_->Copy();
+    ctx.Nest = &trialNest_;
+    ctx.Targets = &trialTargets_;
+  }
+  ~TrialScope() {
+    ctx_.Stack = stack_;
+    ctx_.Registers = registers_;
+    ctx_.Nest = nest_;
+    ctx_.Targets = targets_;
+  }
+  TrialScope(const TrialScope&) = delete;
+  TrialScope& operator=(const TrialScope&) = delete;
+
+  std::vector<Exp*>& Targets() { return trialTargets_; }
+
+ private:
+  DecodeContext& ctx_;
+  Exp* stack_;
+  Exp* registers_;
+  NestList* nest_;
+  std::vector<Exp*>* targets_;
+  NestList trialNest_;
+  std::vector<Exp*> trialTargets_;
+};
+
+// Decodes from..to into block with a copy of the stack (in deep mode with the stack itself);
+// message when the block leaves the stack otherwise than it found it.
+void DecodeOnCopy(DecodeContext& ctx, int32_t from, int32_t to, Exp* block, const char* message) {
+  if (ctx.Deep) {
+    DecodeBlock(from, to, block, ctx);
+    return;
+  }
+  Exp* copy = ctx.Stack->Copy();
+  {
+    StackScope scope(ctx, copy);
+    DecodeBlock(from, to, block, ctx);
+  }
+  if (!Equal(ctx.Stack, copy)) Warning(message);
+}
+
+// Break, continue, jumps to themselves and to the next action, among the unclassified jumps of
+// a record.
+void ClassifyJumps(const DecodeContext& ctx, const NestRecord& record) {
+  for (Exp* jump : *record.Jumps) {
+    if (jump->Kind != -1) continue;
+    const int32_t own = IndexOf(ctx, jump->Action);
+    const int32_t target = LinkIndex(ctx, jump->Action);
+    if (target == record.ContinueTarget)
+      jump->Kind = CC::Continue;
+    else if (target == record.BreakTarget)
+      jump->Kind = CC::Break;
+    else if (target == own)
+      jump->Kind = CC::InfiniteLoop;
+    else if (target == own + 1)
+      jump->Kind = CC::EmptyJump;
+  }
+}
+
+void ClassifyInnermost(DecodeContext& ctx) {
+  if (ctx.Nest->Count() > 0) ClassifyJumps(ctx, ctx.Nest->Innermost());
+}
+
+// The position of the last statement of list whose smallest action index is index; 0 if none.
+int32_t FindStatementFrom(const Exp* list, int32_t index) {
+  for (int32_t p = list->Count(); p >= 1; --p) {
+    if (MinIndex(list->Sub(p)) == index) return p;
+  }
+  return 0;
+}
+
+// Moves the statements from..end of list to the end of node, in source order or reversed.
+void MoveStatements(Exp* list, int32_t from, Exp* node, bool reversed) {
+  if (from < 1) return;
+  if (reversed) {
+    while (list->Count() >= from) node->Push(list->Pop());
+    return;
+  }
+  for (int32_t p = from; p <= list->Count(); ++p) node->Push(list->Sub(p));
+  while (list->Count() >= from) list->Pop();
+}
+
+// ---- classification of an If ----
+
+struct IfState {
+  IfState(DecodeContext& context, int32_t index, int32_t last, Exp* list)
+      : ctx(context), i(index), to(last), statements(list) {}
+
+  DecodeContext& ctx;
+  int32_t i;
+  int32_t to;
+  Exp* statements;
+  int32_t a = 0;  // the branch target
+  int32_t d = 0;  // the target of a Jump just before the branch target
+  Exp* C = nullptr;
+  int32_t code = -1;
+  // for-in
+  bool tail = false;
+  bool backJump = false;
+  int32_t back = -1;
+  int32_t loopEnd = 0;  // the branch target as the clean-up tail and back jump leave it
+  // while
+  int32_t preamble = 0;
+  // conditional and short-circuit expressions
+  Exp* operand = nullptr;
+  Exp* thenBlock = nullptr;
+  Exp* elseBlock = nullptr;
+  std::vector<Exp*> trialTargets;
+  // switch
+  int32_t switchEnd = 0;
+
+  Act* At(int32_t index) const { return ctx.At(index); }
+  Exp* Cond() const { return C->Sub(1); }
+  int32_t Clip(int32_t index) const { return std::min(index, to); }
+};
+
+bool ForIn(IfState& s) {
+  const Exp* cond = s.Cond();
+  if (s.a == 0 || s.a - 1 < s.i + 2 || s.i + 2 > s.to) return false;
+  if (!ISEnumerateEqualsNull(cond) && !ISEnumerateValEqualsNull(cond)) return false;
+  const Act* names = s.At(s.i + 1);
+  const auto* push = ActAs<PushAct>(names, AC::Push);
+  if (!push || push->Values.Count() != 2) return false;
+  const int first = PushTypeOf(names, 1);
+  if (first != PushType::String && first != PushType::Constant8 && first != PushType::Constant16)
+    return false;
+  if (PushTypeOf(names, 2) != PushType::Register) return false;
+  const Act* store = s.At(s.i + 2);
+  const int32_t code = IsCode(store, AC::SetVariable)   ? CC::ForIn
+                       : IsCode(store, AC::DefineLocal) ? CC::ForInLocal
+                                                        : -1;
+  if (code < 0) return false;
+  int32_t a = s.a;
+  const Act* last = s.At(a - 1);
+  if (a - 1 <= s.to && a - 4 > s.i + 2 && IsCode(last, AC::If) &&
+      last->GetLink() == s.At(a - 4) && IsCode(s.At(a - 2), AC::Not) &&
+      IsCode(s.At(a - 3), AC::Equals2) && IsPushOfOneNull(s.At(a - 4))) {
+    s.tail = true;
+    a -= 4;
+  }
+  const Act* jump = s.At(a - 1);
+  if (a - 1 <= s.to && a - 1 > s.i + 2 && IsCode(jump, AC::Jump) &&
+      LinkIndex(s.ctx, jump) < s.i) {
+    s.backJump = true;
+    s.back = LinkIndex(s.ctx, jump);
+    a -= 1;
+  }
+  s.loopEnd = a;
+  s.code = code;
+  return true;
+}
+
+bool ShortCircuit(IfState& s) {
+  DecodeContext& ctx = s.ctx;
+  if (s.d != 0 || s.a == 0 || !IsCode(s.At(s.i + 1), AC::Pop) || ctx.Stack->Count() == 0)
+    return false;
+  Exp* held = ctx.Stack->Pop();
+  Exp* block = ctx.New(nullptr);
+  Exp* last = nullptr;
+  {
+    TrialScope trial(ctx);
+    DecodeBlock(s.i + 2, s.Clip(s.a - 1), block, ctx);
+    last = ctx.Stack->Last();
+  }
+  ctx.Stack->Push(held);
+  if (!last) return false;
+  const Exp* top = ctx.Stack->Last();
+  const auto matches = [&](const Exp* x) {
+    return Equal(x, top) || (ctx.OldVersion && SameAs(x, top));
+  };
+  const Exp* cond = s.Cond();
+  if (matches(cond))
+    s.code = CC::Or;
+  else if (IsActionNode(cond, AC::Not) && matches(cond->Sub(1)))
+    s.code = CC::And;
+  else
+    return false;
+  ctx.Stack->Pop();
+  block->Push(last);
+  s.operand = block;
+  return true;
+}
+
+// A branch of a conditional expression decoded on copies; what it leaves on the stack beyond
+// depth joins the block. Returns the depth it left.
+int32_t TrialBranch(IfState& s, int32_t from, int32_t to, int32_t depth, Exp* block) {
+  TrialScope trial(s.ctx);
+  DecodeBlock(from, to, block, s.ctx);
+  const int32_t left = s.ctx.Stack->Count();
+  for (int32_t k = depth + 1; k <= left; ++k) block->Push(s.ctx.Stack->Sub(k));
+  s.trialTargets.insert(s.trialTargets.end(), trial.Targets().begin(), trial.Targets().end());
+  return left;
+}
+
+bool ConditionalExpression(IfState& s) {
+  if (s.d == 0 || s.d < s.a) return false;
+  const int32_t depth = s.ctx.Stack->Count();
+  Exp* thenBlock = s.ctx.New(nullptr);
+  Exp* elseBlock = s.ctx.New(nullptr);
+  s.trialTargets.clear();
+  const int32_t thenDepth = TrialBranch(s, s.i + 1, s.Clip(s.a - 2), depth, thenBlock);
+  const int32_t elseDepth = TrialBranch(s, s.a, s.Clip(s.d - 1), depth, elseBlock);
+  if (depth >= thenDepth || depth >= elseDepth) {
+    s.trialTargets.clear();
+    return false;
+  }
+  s.thenBlock = thenBlock;
+  s.elseBlock = elseBlock;
+  s.code = CC::Conditional;
+  return true;
+}
+
+void WhileOrElse(IfState& s) {
+  if (s.d == 0) return;
+  const NestList& nest = *s.ctx.Nest;
+  bool loopExit = false;
+  if (nest.Count() > 0) {
+    const NestRecord inner = nest.Innermost();
+    loopExit = inner.BreakTarget == s.d &&
+               (inner.NestCode == NestCode::DoWhile || inner.NestCode == NestCode::While ||
+                inner.NestCode == NestCode::ForIn);
+  }
+  if (s.a <= s.d && s.d <= s.to + 1 && !loopExit) {
+    s.code = CC::IfElse;
+  } else if (s.d < s.i) {
+    if (MinIndex(s.Cond()) == s.d) {
+      s.code = CC::While;
+    } else if (const int32_t p = FindStatementFrom(s.statements, s.d)) {
+      s.preamble = s.statements->Count() - p + 1;
+      s.code = CC::While;
+    }
+  }
+}
+
+// An if-else becomes a switch when comparisons among its then-part lead into its else-part.
+void SwitchCheck(IfState& s) {
+  std::vector<int32_t> targets;
+  int32_t lastIf = 0;
+  for (int32_t j = s.i + 1; j <= s.a - 2; ++j) {
+    s.ctx.Pool.Charge(1);
+    if (!IsCode(s.At(j), AC::If)) continue;
+    const int32_t t = LinkIndex(s.ctx, s.At(j));
+    if (t >= s.a && t <= s.d - 1) {
+      // Case bodies follow in the order of their comparisons, which end the then-part.
+      if (!targets.empty() && t < targets.back()) return;
+      targets.push_back(t);
+      lastIf = j;
+    }
+  }
+  if (targets.empty() || lastIf != s.a - 2) return;
+  s.code = CC::Switch;
+  s.switchEnd = 0;
+  for (int32_t j = s.a; j <= s.d - 1; ++j) {
+    s.ctx.Pool.Charge(1);
+    if (!IsCode(s.At(j), AC::Jump)) continue;
+    const int32_t t = LinkIndex(s.ctx, s.At(j));
+    if (t > s.d && t <= s.to + 1) s.switchEnd = t;
+  }
+}
+
+void Classify(IfState& s) {
+  const int32_t cached = s.At(s.i)->DecoderMark;
+  int stage = 1;
+  switch (cached) {
+    case CC::DoWhileEnd:
+    case CC::IfThen:
+    case CC::IfElse:
+    case CC::SwitchCase:
+      s.code = cached;
+      return;
+    case CC::While:
+    case CC::For:
+    case CC::Switch:
+      stage = 5;
+      break;
+    case CC::ForIn:
+    case CC::ForInLocal:
+      stage = 2;
+      break;
+    case CC::And:
+    case CC::Or:
+      stage = 3;
+      break;
+    case CC::Conditional:
+      stage = 4;
+      break;
+    default:
+      break;
+  }
+  // A branch to itself or further back closes a loop; so nothing continues before i + 1.
+  if (stage <= 1 && s.a != 0 && s.a <= s.i) s.code = CC::DoWhileEnd;
+  if (s.code < 0 && stage <= 2) ForIn(s);
+  if (s.code < 0 && stage <= 3) ShortCircuit(s);
+  if (s.code < 0 && stage <= 4) ConditionalExpression(s);
+  if (s.code < 0 && stage <= 5) WhileOrElse(s);
+  if (s.code < 0 && s.a != 0) s.code = CC::IfThen;
+  if (s.code == CC::IfElse) SwitchCheck(s);
+}
+
+// ---- building the constructs; each returns the last action it consumed ----
+
+int32_t BuildDoWhileEnd(IfState& s) {
+  DecodeContext& ctx = s.ctx;
+  if (ctx.Nest->Count() > 0) {
+    NestRecord record = ctx.Nest->Innermost();
+    int32_t m = 0;
+    for (const Exp* jump : *record.Jumps) {
+      if (jump->Kind != -1) continue;
+      const int32_t own = IndexOf(ctx, jump->Action);
+      const int32_t l = LinkIndex(ctx, jump->Action);
+      if (own < l && l < record.End) m = std::max(m, l);
+    }
+    if (m > 0) {
+      MoveStatements(s.statements, FindStatementFrom(s.statements, m), s.C, true);
+      for (Exp* jump : *record.Jumps) {
+        if (jump->Kind == -1 && LinkIndex(ctx, jump->Action) == m) jump->Kind = CC::Continue;
+      }
+    }
+    ClassifyJumps(ctx, record);
+    ctx.Nest->EndNest();
+  }
+  s.statements->Push(s.C);
+  return s.i;
+}
+
+int32_t BuildIfThen(IfState& s) {
+  Exp* block = s.ctx.New(nullptr);
+  s.C->Push(block);
+  s.statements->Push(s.C);
+  const int32_t last = s.Clip(s.a - 1);
+  DecodeOnCopy(s.ctx, s.i + 1, last, block, "IF block:Stack changed");
+  return std::max(s.i, last);
+}
+
+int32_t BuildIfElse(IfState& s) {
+  Exp* thenBlock = s.ctx.New(nullptr);
+  Exp* elseBlock = s.ctx.New(nullptr);
+  s.C->Push(thenBlock);
+  s.C->Push(elseBlock);
+  s.statements->Push(s.C);
+  DecodeBlock(s.i + 1, s.a - 2, thenBlock, s.ctx);
+  DecodeOnCopy(s.ctx, s.a, s.d - 1, elseBlock, "IFELSE block:Stack changed");
+  return s.d - 1;
+}
+
+int32_t BuildWhile(IfState& s) {
+  DecodeContext& ctx = s.ctx;
+  Exp* body = ctx.New(nullptr);
+  s.C->Push(body);
+  NestRecord record;
+  record.Start = s.i;
+  record.End = s.a - 1;
+  record.ContinueTarget = s.d;
+  record.BreakTarget = s.a;
+  record.Node = s.C;
+  record.NestCode = NestCode::While;
+  ctx.Nest->Begin(record);
+  Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
+  {
+    StackScope scope(ctx, copy);
+    DecodeBlock(s.i + 1, s.Clip(s.a - 2), body, ctx);
+  }
+  // A forward jump inside the loop to a point other than its ends starts the increment of a
+  // for loop: that is where its continue statements go.
+  record = ctx.Nest->Innermost();
+  int32_t m = 0;
+  for (const Exp* jump : *record.Jumps) {
+    const int32_t own = IndexOf(ctx, jump->Action);
+    const int32_t t = LinkIndex(ctx, jump->Action);
+    if (t > 0 && t != record.ContinueTarget && t != record.BreakTarget && t != own &&
+        t != own + 1 && own < t && t <= record.End)
+      m = std::max(m, t);
+  }
+  int32_t increments = 0;
+  s.code = CC::While;
+  if (m > 0) {
+    s.code = CC::For;
+    if (m != record.End) {
+      const int32_t p = FindStatementFrom(body, m);
+      if (p > 0) increments = body->Count() - p + 1;
+    }
+    record.ContinueTarget = m;
+    ctx.Nest->Replace(ctx.Nest->Count(), record);
+  }
+  ClassifyJumps(ctx, record);
+  ctx.Nest->EndNest();
+  if (!ctx.Deep && !Equal(ctx.Stack, copy)) Warning("WHILE block:Stack changed");
+  if (s.preamble > 0)
+    MoveStatements(s.statements, s.statements->Count() - s.preamble + 1, s.C, true);
+  if (increments > 0) MoveStatements(body, body->Count() - increments + 1, s.C, false);
+  s.C->Extra = s.code == CC::For ? increments : -1;
+  s.statements->Push(s.C);
+  return s.a - 1;
+}
+
+int32_t BuildForIn(IfState& s) {
+  DecodeContext& ctx = s.ctx;
+  Exp* header = ctx.New(nullptr);
+  Exp* body = ctx.New(nullptr);
+  s.C->Push(header);
+  s.C->Push(body);
+  s.statements->Push(s.C);
+  DecodeBlock(s.i + 1, s.i + 2, header, ctx);
+  if (header->Count() > 0) header->Sub(1)->Kind = CC::ForInVariable;
+  const int32_t a = s.loopEnd;
+  NestRecord record;
+  record.Start = s.i + 3;
+  record.NestCode = NestCode::ForIn;
+  if (s.tail && s.backJump) {
+    record.End = a;
+    record.ContinueTarget = s.back;
+    record.BreakTarget = a + 1;
+  } else if (s.tail) {
+    record.End = a - 1;
+    record.BreakTarget = a;
+  } else {
+    record.End = a - 1;
+    record.ContinueTarget = s.backJump ? s.back : -1;
+    record.Node = s.C;
+  }
+  ctx.Nest->Begin(record);
+  DecodeOnCopy(ctx, s.i + 3, s.Clip(a - 1), body, "FORIN block:Stack changed");
+  ClassifyInnermost(ctx);
+  ctx.Nest->EndNest();
+  return std::max(s.i + 2, a - 1 + (s.backJump ? 1 : 0) + (s.tail ? 4 : 0));
+}
+
+bool IsTypeCheckOf(const Exp* cond, const Exp* elseBlock, const Exp* thenBlock) {
+  if (!IsActionNode(cond, AC::Equals2) || !IsActionNode(cond->Sub(1), AC::TypeOf) ||
+      !IsActionNode(cond->Sub(2), AC::TypeOf))
+    return false;
+  if (elseBlock->Count() != 2 || elseBlock->Sub(1)->Mark != kMarkComputed) return false;
+  const Exp* equals = elseBlock->Sub(2);
+  if (!IsActionNode(equals, AC::Equals2) || !Equal(equals->Sub(1), cond->Sub(1)->Sub(1)) ||
+      !Equal(equals->Sub(2), cond->Sub(2)->Sub(1)))
+    return false;
+  const Exp* only = thenBlock->Count() == 1 ? thenBlock->Sub(1) : nullptr;
+  return ExpPushType(only) == PushType::Boolean && GetExpValD(only) == 0;
+}
+
+int32_t BuildConditional(IfState& s) {
+  s.C->Push(s.thenBlock);
+  s.C->Push(s.elseBlock);
+  s.ctx.Targets->insert(s.ctx.Targets->end(), s.trialTargets.begin(), s.trialTargets.end());
+  if (IsTypeCheckOf(s.Cond(), s.elseBlock, s.thenBlock)) s.C->Extra = CC::StrictEqualsCheck;
+  s.ctx.Stack->Push(s.C);
+  s.ctx.AddComputedCopy(s.statements, s.C);
+  return s.Clip(s.d - 1);
+}
+
+int32_t BuildShortCircuit(IfState& s) {
+  s.C->Push(s.operand);
+  s.ctx.Stack->Push(s.C);
+  s.ctx.AddComputedCopy(s.statements, s.C);
+  return std::max(s.i, s.Clip(s.a - 1));
+}
+
+int32_t BuildSwitch(IfState& s) {
+  DecodeContext& ctx = s.ctx;
+  const int32_t end = s.switchEnd > 0 ? s.switchEnd : s.d;
+  NestRecord record;
+  record.Start = s.i + 1;
+  record.End = end;
+  record.BreakTarget = end;
+  record.Node = s.C;
+  record.NestCode = NestCode::Switch;
+  ctx.Nest->Begin(record);
+  struct Case {
+    int32_t comparison;
+    int32_t body;
+  };
+  std::vector<Case> cases;
+  for (int32_t j = s.i + 1; j <= s.a - 2; ++j) {
+    Act* act = s.At(j);
+    if (!IsCode(act, AC::If)) continue;
+    const int32_t t = LinkIndex(ctx, act);
+    if (t >= s.a && t <= s.d - 1) {
+      cases.push_back({j, t});
+      act->DecoderMark = CC::SwitchCase;
+    }
+  }
+  s.statements->Push(s.C);
+  const auto part = [&](int32_t from, int32_t to) {
+    NestRecord inner = ctx.Nest->Innermost();
+    inner.ContinueTarget = from;
+    ctx.Nest->Replace(ctx.Nest->Count(), inner);
+    Exp* block = ctx.New(nullptr);
+    s.C->Push(block);
+    DecodeBlock(from, s.Clip(to), block, ctx);
+    ClassifyInnermost(ctx);
+  };
+  part(s.a, (cases.empty() ? s.d : cases.front().body) - 1);
+  int32_t previous = s.i;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    part(previous + 1, cases[k].comparison);
+    previous = cases[k].comparison;
+    part(cases[k].body, (k + 1 < cases.size() ? cases[k + 1].body : s.d) - 1);
+  }
+  if (s.switchEnd > 0) part(s.d, s.switchEnd - 1);
+  ctx.Nest->EndNest();
+  return std::max(s.i, s.Clip(end - 1));
+}
+
+int32_t Build(IfState& s) {
+  s.C->Kind = s.code;
+  switch (s.code) {
+    case CC::DoWhileEnd:
+      return BuildDoWhileEnd(s);
+    case CC::IfThen:
+      return BuildIfThen(s);
+    case CC::IfElse:
+      return BuildIfElse(s);
+    case CC::While:
+      return BuildWhile(s);
+    case CC::ForIn:
+    case CC::ForInLocal:
+      return BuildForIn(s);
+    case CC::Conditional:
+      return BuildConditional(s);
+    case CC::And:
+    case CC::Or:
+      return BuildShortCircuit(s);
+    case CC::Switch:
+      return BuildSwitch(s);
+    default:  // a case comparison of a switch, or an If without a target
+      s.statements->Push(s.C);
+      return s.i;
+  }
+}
+
+// ---- the for-in clean-up loop ----
+
+bool IsForInCleanUp(const DecodeContext& ctx, int32_t i, int32_t to) {
+  bool inForIn = false;
+  for (int32_t k = ctx.Nest->Count(); k >= 1 && !inForIn; --k) {
+    const Exp* node = ctx.Nest->Get(k).Node;
+    inForIn = node && (node->Kind == CC::ForIn || node->Kind == CC::ForInLocal);
+  }
+  if (!inForIn || i + 3 > to) return false;
+  const Act* branch = ctx.At(i + 3);
+  return IsPushOfOneNull(ctx.At(i)) && IsCode(ctx.At(i + 1), AC::Equals2) &&
+         IsCode(ctx.At(i + 2), AC::Not) && IsCode(branch, AC::If) &&
+         branch->GetLink() == ctx.At(i);
+}
+
+// ---- the steps after decoding ----
+
+void BalanceTargets(std::vector<Exp*>& targets) {
+  int32_t open = 0;
+  for (Exp* node : targets) {
+    if (node->Kind == CC::TellTargetBegin) {
+      ++open;
+    } else if (open > 0) {
+      --open;
+    } else {
+      node->Kind = CC::TellTargetBegin;  // an end without a beginning opens a block
+      ++open;
+    }
+  }
+}
+
+// Calls visit for every node of the tree once, children before their parent.
+template <class Visit>
+void EachNodeOnce(Exp* root, Visit visit) {
+  ExpPool& pool = root->Pool();
+  const uint32_t walk = pool.NewWalk();
+  struct Frame {
+    Exp* node;
+    size_t next;
+  };
+  std::vector<Frame> pending;
+  if (ExpPool::Visit(root, walk)) pending.push_back({root, 0});
+  while (!pending.empty()) {
+    Frame& top = pending.back();
+    if (top.next < top.node->Subs().size()) {
+      Exp* child = top.node->Subs()[top.next++];
+      if (child && ExpPool::Visit(child, walk)) pending.push_back({child, 0});
+      continue;
+    }
+    Exp* done = top.node;
+    pending.pop_back();
+    pool.Charge(1);
+    visit(done);
+  }
+}
+
+void CleanUpJumps(const DecodeContext& ctx, Exp* result) {
+  EachNodeOnce(result, [&](Exp* node) {
+    if (!IsActionNode(node, AC::Jump) || node->Kind != -1) return;
+    const int32_t own = IndexOf(ctx, node->Action);
+    const int32_t target = LinkIndex(ctx, node->Action);
+    if (target == own)
+      node->Kind = CC::InfiniteLoop;
+    else if (target == own + 1)
+      node->Kind = CC::EmptyJump;
+  });
+}
+
+// Values computed where they stand and still on the stack at the end were never used.
+void MarkNotPopped(Exp* result, const Exp* stack) {
+  std::unordered_map<const Act*, std::vector<int32_t>> left;
+  for (int32_t k = 1; k <= stack->Count(); ++k) left[stack->Sub(k)->Action].push_back(k);
+  if (left.empty()) return;
+  EachNodeOnce(result, [&](Exp* node) {
+    if (node->Mark != kMarkComputed) return;
+    const auto found = left.find(node->Action);
+    if (found == left.end()) return;
+    std::vector<int32_t>& positions = found->second;
+    for (size_t k = positions.size(); k-- > 0;) {
+      if (!Equal(stack->Sub(positions[k]), node)) continue;
+      node->Mark = kMarkNotPopped;
+      positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(k));
+      return;
+    }
+  });
+}
+
+void BuildLoopList(DecodeContext& ctx) {
+  const int32_t n = ctx.ActionCount;
+  std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If), If ascending
+  for (int32_t i = 1; i <= n; ++i) {
+    const Act* act = ctx.At(i);
+    if (!IsCode(act, AC::If)) continue;
+    const int32_t a = LinkIndex(ctx, act);
+    if (a != 0 && a <= i) loops.emplace_back(a, i);
+  }
+  ctx.LoopOffsets.assign(static_cast<size_t>(n) + 2, 0);
+  for (const auto& loop : loops) ++ctx.LoopOffsets[static_cast<size_t>(loop.first) + 1];
+  for (size_t s = 1; s < ctx.LoopOffsets.size(); ++s) ctx.LoopOffsets[s] += ctx.LoopOffsets[s - 1];
+  ctx.LoopIfs.assign(loops.size(), 0);
+  std::vector<int32_t> fill(ctx.LoopOffsets.begin(), ctx.LoopOffsets.end() - 1);
+  for (const auto& loop : loops) ctx.LoopIfs[static_cast<size_t>(fill[loop.first]++)] = loop.second;
+}
+
+}  // namespace
+
+// ---- called by the decoder ----
+
+int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
+  if (i < 1 || static_cast<size_t>(i) + 1 >= ctx.LoopOffsets.size()) return 0;
+  const int32_t first = ctx.LoopOffsets[static_cast<size_t>(i)];
+  const int32_t end = ctx.LoopOffsets[static_cast<size_t>(i) + 1];
+  bool cleanUp = false;
+  for (int32_t k = end - 1; k >= first; --k) {
+    if (!cleanUp && IsForInCleanUp(ctx, i, to)) {
+      cleanUp = true;
+      continue;
+    }
+    const int32_t ifIndex = ctx.LoopIfs[static_cast<size_t>(k)];
+    Exp* node = ctx.New(ctx.At(ifIndex));
+    node->Kind = CC::DoWhileStart;
+    statements->Push(node);
+    NestRecord record;
+    record.Start = i;
+    record.End = ifIndex;
+    record.BreakTarget = ifIndex + 1;
+    record.Node = node;
+    record.NestCode = NestCode::DoWhile;
+    ctx.Nest->Begin(record);
+  }
+  return cleanUp ? 4 : 0;
+}
+
+void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Exp* node = ctx.New(ctx.At(i));
+  statements->Push(node);
+  if (ctx.Nest->Count() > 0) ctx.Nest->Innermost().Jumps->push_back(node);
+}
+
+int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Act* act = ctx.At(i);
+  const uint16_t code = act->ActionID;
+  Exp* node = ctx.New(act);
+  if (code == AC::With || code == AC::WaitForFrame2) node->Push(ctx.Stack->Pop());
+  Exp* block = ctx.New(nullptr);
+  node->Push(block);
+  const int32_t e = std::max(LinkIndex(ctx, act), i + 1) - 1;
+  const char* message = code == AC::With            ? "With block:Stack changed"
+                        : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
+                        : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"
+                                                         : "DefineFunction block:Stack changed";
+  DecodeOnCopy(ctx, i + 1, e, block, message);
+  const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
+  if (function && function->Name.empty()) {
+    ctx.Stack->Push(node);
+    ctx.AddComputedCopy(statements, node);
+  } else {
+    statements->Push(node);
+  }
+  return e;
+}
+
+int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
+  Act* act = ctx.At(i);
+  IfState s(ctx, i, to, statements);
+  s.a = LinkIndex(ctx, act);
+  if (s.a - 1 > i && IsCode(ctx.At(s.a - 1), AC::Jump)) s.d = LinkIndex(ctx, ctx.At(s.a - 1));
+  s.C = ctx.New(act);
+  s.C->Push(ctx.Stack->Pop());
+  Classify(s);
+  act->DecoderMark = s.code;
+  return Build(s);
+}
+
+// ---- the whole script ----
+
+int64_t NodeBudget(int32_t actionCount) {
+  return 100000 + 50 * static_cast<int64_t>(actionCount);
+}
+
+int64_t WorkBudget(int32_t actionCount) {
+  return 2000000 + 500 * static_cast<int64_t>(actionCount);
+}
+
+void DecodeActSrc(tActScript* script, Exp* result) {
+  if (!script || !result) {
+    Warning("DecodeActSrc:invalid parameters");
+    return;
+  }
+  DecodeContext ctx(*script, result->Pool());
+  NestList nest;
+  std::vector<Exp*> targets;
+  ctx.Nest = &nest;
+  ctx.Targets = &targets;
+  for (int32_t i = 1; i <= ctx.ActionCount; ++i) {
+    Act* act = script->GetAct(i);
+    act->DecoderMark = -1;
+    script->IndexOf(act);
+  }
+  BuildLoopList(ctx);
+  DecodeBlock(1, ctx.ActionCount, result, ctx);
+  BalanceTargets(targets);
+  CleanUpJumps(ctx, result);
+  MarkNotPopped(result, ctx.Stack);
+}
+
+}  // namespace trevanne
