@@ -14,6 +14,10 @@
 namespace trevanne {
 
 void DecompileFlash5(tActScript& script, MyText& out, bool forced) {
+  DecompileFlash5(script, out, forced, nullptr);
+}
+
+void DecompileFlash5(tActScript& script, MyText& out, bool forced, std::vector<const Act*>* shown) {
   SelectColorScheme(Prefs().MXColors);
   const int32_t count = script.Count();
   const int64_t nodes = NodeBudget(count);
@@ -34,10 +38,13 @@ void DecompileFlash5(tActScript& script, MyText& out, bool forced) {
     // Whatever the script holds, its text stays complete.
     Warning(fallback);
     PcodeListing(script, out);
+    if (shown) {
+      for (int32_t i = 1; i <= count; ++i) shown->push_back(script.GetAct(i));
+    }
     return;
   }
   pool.ResetWork();
-  EKExpStr5(result, &out, forced, script.GetSwfVersion());
+  EKExpStr5(result, &out, forced, script.GetSwfVersion(), shown);
 }
 
 }  // namespace trevanne

@@ -124,8 +124,8 @@ std::string HexText(uint64_t value) {
 
 // ---- the machine ----
 
-Printer5::Printer5(MyText& out, bool forced, int swfVersion)
-    : out_(out), c_(ScriptColors()), forced_(forced), swfVersion_(swfVersion) {}
+Printer5::Printer5(MyText& out, bool forced, int swfVersion, std::vector<const Act*>* shown)
+    : out_(out), c_(ScriptColors()), forced_(forced), swfVersion_(swfVersion), shown_(shown) {}
 
 void Printer5::PrintTop(const Exp* result) {
   Block(result, 0);
@@ -264,6 +264,7 @@ void Printer5::Expand(const Exp* node, uint8_t flags) {
     return;
   }
   if (node->Mark == kMarkComputed) return;
+  if (shown_ && node->Action) shown_->push_back(node->Action);
   const bool showAddress = (flags & kBlockChild) && node->Action && Prefs().DEBUGACT1;
   if (showAddress) {
     auto* script = dynamic_cast<tActScript*>(node->Action->Parent);
@@ -787,13 +788,14 @@ void Printer5::NativeComment(const Exp* call) {
 
 // ---- entry ----
 
-void EKExpStr5(const Exp* result, MyText* out, bool forced, int swfVersion) {
+void EKExpStr5(const Exp* result, MyText* out, bool forced, int swfVersion,
+               std::vector<const Act*>* shown) {
   if (!result || !out) {
     Warning("EKExpStr5:invalid parameters");
     return;
   }
   SelectColorScheme(Prefs().MXColors);
-  Printer5 printer(*out, forced, swfVersion);
+  Printer5 printer(*out, forced, swfVersion, shown);
   printer.PrintTop(result);
   out->Flush();
 }

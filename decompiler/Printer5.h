@@ -17,7 +17,7 @@ class Exp;
 
 class Printer5 {
  public:
-  Printer5(MyText& out, bool forced, int swfVersion);
+  Printer5(MyText& out, bool forced, int swfVersion, std::vector<const Act*>* shown);
   // Prints the script's top statement list as a block.
   void PrintTop(const Exp* result);
 
@@ -130,6 +130,7 @@ class Printer5 {
   std::vector<Task> tasks_;
   std::vector<Task> seq_;
   std::vector<BlockFrame> blocks_;
+  std::vector<const Act*>* shown_;
 };
 
 }  // namespace trevanne
