@@ -186,8 +186,8 @@ TEST_F(ExpStr5Test, ColoursOfTheSchemes) {
     writer.ApplyColors();
     const ColorSlots& c = mx ? kNewColors : kClassicColors;
     ASSERT_EQ(rich.Lines, test::Lines{"    this = _alpha;"});
-    // The indentation and "this" in the keyword colour, " = " plain, "_alpha" a property.
-    EXPECT_EQ(rich.Colored, (std::vector<RecordingRichText::ColoredRange>{{0, 8, c.KeywordColor},
+    // "this" in the keyword colour, " = " plain, "_alpha" a property.
+    EXPECT_EQ(rich.Colored, (std::vector<RecordingRichText::ColoredRange>{{4, 8, c.KeywordColor},
                                                                           {8, 11, c.TextColor},
                                                                           {11, 17, c.PropertyColor},
                                                                           {17, 19, c.TextColor}}));
