@@ -454,6 +454,7 @@ int32_t BuildWhile(IfState& s) {
   if (s.preamble > 0)
     MoveStatements(s.statements, s.statements->Count() - s.preamble + 1, s.C, true);
   if (increments > 0) MoveStatements(body, body->Count() - increments + 1, s.C, false);
+  s.C->Kind = s.code;
   s.C->Extra = s.code == CC::For ? increments : -1;
   s.statements->Push(s.C);
   return s.a - 1;
