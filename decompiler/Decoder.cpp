@@ -46,6 +46,19 @@ void NestList::EndNest() {
   Records.DeleteItem(Count());
 }
 
+void NestList::CloseAbove(int32_t no) {
+  while (Count() > no && Count() > 0) {
+    const NestRecord top = Innermost();
+    if (Count() >= 2) {
+      std::vector<Exp*>& below = *Get(Count() - 1).Jumps;
+      for (Exp* jump : *top.Jumps) {
+        if (jump->Kind == -1) below.push_back(jump);
+      }
+    }
+    EndNest();
+  }
+}
+
 void NestList::CopyFrom(const NestList& other) {
   FreeAll();
   for (NestRecord record : other.Records.Items()) {
@@ -69,7 +82,8 @@ DecodeContext::DecodeContext(tActScript& script, ExpPool& pool)
       Stack(pool.New()),
       Registers(pool.New()),
       Nest(nullptr),
-      Targets(nullptr) {
+      Targets(nullptr),
+      Folded(static_cast<size_t>(ActionCount) + 1, 0) {
   for (int r = 0; r < 4; ++r) Registers->Push(pool.NewDummy());
 }
 
@@ -446,6 +460,7 @@ int32_t ActionDecoder::Goto() {
   const Act* next = ctx_.At(i_ + 1);
   if (i_ < to_ && next && next->ActionID == AC::Play) {
     node->Kind = ConstructCode::GotoAndPlay;
+    ctx_.Fold(i_ + 1);
     return i_ + 1;
   }
   return i_;

@@ -60,6 +60,9 @@ class NestList {
   void Begin(NestRecord record);
   // Pops the innermost record and frees its jump list; "EndNest:NestList.Count=0" when none.
   void EndNest();
+  // Pops the records above no (left open by structures that overlap), handing their jumps that
+  // no construct classified to the record below each.
+  void CloseAbove(int32_t no);
   // Becomes a copy of other, with jump lists of its own.
   void CopyFrom(const NestList& other);
 
@@ -85,10 +88,16 @@ struct DecodeContext {
   // start at s are LoopIfs[LoopOffsets[s] .. LoopOffsets[s + 1] - 1], in list order.
   std::vector<int32_t> LoopOffsets;
   std::vector<int32_t> LoopIfs;
+  // Actions that a construct stands for without a node of their own (a Play folded into a
+  // goto, the Pop of a short-circuit, the branch of a for-in clean-up), by index.
+  std::vector<uint8_t> Folded;
   int32_t Depth = 0;
   bool Deep = false;
 
   Act* At(int32_t index) const;
+  void Fold(int32_t index) {
+    if (index >= 1 && index < static_cast<int32_t>(Folded.size())) Folded[index] = 1;
+  }
   // A new node of act, for the budget.
   Exp* New(const Act* act) { return Pool.New(act); }
   // A copy marked as computed in place; none in deep mode.

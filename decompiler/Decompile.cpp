@@ -9,6 +9,7 @@
 #include "actions/oAct.h"
 #include "actions/oActScript.h"
 #include "actions/oPushData.h"
+#include "actions/uNewAct.h"
 #include "core/ErrorManager.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/oExp.h"
@@ -123,9 +124,36 @@ void ClassifyJumps(const DecodeContext& ctx, const NestRecord& record) {
   }
 }
 
-void ClassifyInnermost(DecodeContext& ctx) {
-  if (ctx.Nest->Count() > 0) ClassifyJumps(ctx, ctx.Nest->Innermost());
-}
+// Pushes a record for a construct and pops it, with whatever its body left open above it, on
+// every way out; Record() is the construct's own record while its body decodes.
+class NestScope {
+ public:
+  NestScope(DecodeContext& ctx, const NestRecord& record)
+      : ctx_(ctx), nest_(*ctx.Nest), no_(nest_.Count() + 1) {
+    nest_.Begin(record);
+  }
+  ~NestScope() {
+    try {
+      nest_.CloseAbove(no_ - 1);
+    } catch (...) {
+    }
+  }
+  NestScope(const NestScope&) = delete;
+  NestScope& operator=(const NestScope&) = delete;
+
+  // The construct's record, after closing what its body left open.
+  NestRecord Record() {
+    nest_.CloseAbove(no_);
+    return nest_.Get(no_);
+  }
+  void Update(const NestRecord& record) { nest_.Replace(no_, record); }
+  void Classify() { ClassifyJumps(ctx_, Record()); }
+
+ private:
+  DecodeContext& ctx_;
+  NestList& nest_;
+  int32_t no_;
+};
 
 // The position of the last statement of list whose smallest action index is index; 0 if none.
 int32_t FindStatementFrom(const Exp* list, int32_t index) {
@@ -165,6 +193,7 @@ struct IfState {
   bool backJump = false;
   int32_t back = -1;
   int32_t loopEnd = 0;  // the branch target as the clean-up tail and back jump leave it
+  int32_t tailIf = 0;   // the branch of the clean-up tail
   // while
   int32_t preamble = 0;
   // conditional and short-circuit expressions
@@ -198,21 +227,30 @@ bool ForIn(IfState& s) {
   if (code < 0) return false;
   int32_t a = s.a;
   const Act* last = s.At(a - 1);
-  if (a - 1 <= s.to && a - 4 > s.i + 2 && IsCode(last, AC::If) &&
-      last->GetLink() == s.At(a - 4) && IsCode(s.At(a - 2), AC::Not) &&
-      IsCode(s.At(a - 3), AC::Equals2) && IsPushOfOneNull(s.At(a - 4))) {
+  if (a - 1 <= s.to && a - 4 > s.i + 2 && IsCode(last, AC::If) && last->GetLink() == s.At(a - 4) &&
+      IsCode(s.At(a - 2), AC::Not) && IsCode(s.At(a - 3), AC::Equals2) &&
+      IsPushOfOneNull(s.At(a - 4))) {
     s.tail = true;
+    s.tailIf = a - 1;
     a -= 4;
   }
   const Act* jump = s.At(a - 1);
-  if (a - 1 <= s.to && a - 1 > s.i + 2 && IsCode(jump, AC::Jump) &&
-      LinkIndex(s.ctx, jump) < s.i) {
+  if (a - 1 <= s.to && a - 1 > s.i + 2 && IsCode(jump, AC::Jump) && LinkIndex(s.ctx, jump) < s.i) {
     s.backJump = true;
     s.back = LinkIndex(s.ctx, jump);
     a -= 1;
   }
   s.loopEnd = a;
   s.code = code;
+  return true;
+}
+
+// Whether a block decoded as part of an expression computed values only: everything in it is
+// a copy of a value where it was computed. Statements there would never print.
+bool OnlyComputed(const Exp* block) {
+  for (const Exp* node : block->Subs()) {
+    if (node->Mark != kMarkComputed) return false;
+  }
   return true;
 }
 
@@ -229,7 +267,7 @@ bool ShortCircuit(IfState& s) {
     last = ctx.Stack->Last();
   }
   ctx.Stack->Push(held);
-  if (!last) return false;
+  if (!last || !OnlyComputed(block)) return false;
   const Exp* top = ctx.Stack->Last();
   const auto matches = [&](const Exp* x) {
     return Equal(x, top) || (ctx.OldVersion && SameAs(x, top));
@@ -248,10 +286,11 @@ bool ShortCircuit(IfState& s) {
 }
 
 // A branch of a conditional expression decoded on copies; what it leaves on the stack beyond
-// depth joins the block. Returns the depth it left.
+// depth joins the block. Returns the depth it left, or -1 when the branch made statements.
 int32_t TrialBranch(IfState& s, int32_t from, int32_t to, int32_t depth, Exp* block) {
   TrialScope trial(s.ctx);
   DecodeBlock(from, to, block, s.ctx);
+  if (!OnlyComputed(block)) return -1;
   const int32_t left = s.ctx.Stack->Count();
   for (int32_t k = depth + 1; k <= left; ++k) block->Push(s.ctx.Stack->Sub(k));
   s.trialTargets.insert(s.trialTargets.end(), trial.Targets().begin(), trial.Targets().end());
@@ -367,8 +406,9 @@ void Classify(IfState& s) {
 
 int32_t BuildDoWhileEnd(IfState& s) {
   DecodeContext& ctx = s.ctx;
-  if (ctx.Nest->Count() > 0) {
-    NestRecord record = ctx.Nest->Innermost();
+  // Only the loop this branch closes ends here; other constructs keep their records.
+  const NestRecord record = ctx.Nest->Count() > 0 ? ctx.Nest->Innermost() : NestRecord{};
+  if (record.Jumps && record.NestCode == NestCode::DoWhile && record.End == s.i) {
     int32_t m = 0;
     for (const Exp* jump : *record.Jumps) {
       if (jump->Kind != -1) continue;
@@ -420,7 +460,7 @@ int32_t BuildWhile(IfState& s) {
   record.BreakTarget = s.a;
   record.Node = s.C;
   record.NestCode = NestCode::While;
-  ctx.Nest->Begin(record);
+  NestScope nest(ctx, record);
   Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
   {
     StackScope scope(ctx, copy);
@@ -428,7 +468,7 @@ int32_t BuildWhile(IfState& s) {
   }
   // A forward jump inside the loop to a point other than its ends starts the increment of a
   // for loop: that is where its continue statements go.
-  record = ctx.Nest->Innermost();
+  record = nest.Record();
   int32_t m = 0;
   for (const Exp* jump : *record.Jumps) {
     const int32_t own = IndexOf(ctx, jump->Action);
@@ -446,10 +486,9 @@ int32_t BuildWhile(IfState& s) {
       if (p > 0) increments = body->Count() - p + 1;
     }
     record.ContinueTarget = m;
-    ctx.Nest->Replace(ctx.Nest->Count(), record);
+    nest.Update(record);
   }
-  ClassifyJumps(ctx, record);
-  ctx.Nest->EndNest();
+  nest.Classify();
   if (!ctx.Deep && !Equal(ctx.Stack, copy)) Warning("WHILE block:Stack changed");
   if (s.preamble > 0)
     MoveStatements(s.statements, s.statements->Count() - s.preamble + 1, s.C, true);
@@ -485,10 +524,10 @@ int32_t BuildForIn(IfState& s) {
     record.ContinueTarget = s.backJump ? s.back : -1;
     record.Node = s.C;
   }
-  ctx.Nest->Begin(record);
+  NestScope nest(ctx, record);
+  if (s.tail) ctx.Fold(s.tailIf);
   DecodeOnCopy(ctx, s.i + 3, s.Clip(a - 1), body, "FORIN block:Stack changed");
-  ClassifyInnermost(ctx);
-  ctx.Nest->EndNest();
+  nest.Classify();
   return std::max(s.i + 2, a - 1 + (s.backJump ? 1 : 0) + (s.tail ? 4 : 0));
 }
 
@@ -516,6 +555,7 @@ int32_t BuildConditional(IfState& s) {
 }
 
 int32_t BuildShortCircuit(IfState& s) {
+  s.ctx.Fold(s.i + 1);
   s.C->Push(s.operand);
   s.ctx.Stack->Push(s.C);
   s.ctx.AddComputedCopy(s.statements, s.C);
@@ -531,7 +571,7 @@ int32_t BuildSwitch(IfState& s) {
   record.BreakTarget = end;
   record.Node = s.C;
   record.NestCode = NestCode::Switch;
-  ctx.Nest->Begin(record);
+  NestScope nest(ctx, record);
   struct Case {
     int32_t comparison;
     int32_t body;
@@ -548,13 +588,13 @@ int32_t BuildSwitch(IfState& s) {
   }
   s.statements->Push(s.C);
   const auto part = [&](int32_t from, int32_t to) {
-    NestRecord inner = ctx.Nest->Innermost();
-    inner.ContinueTarget = from;
-    ctx.Nest->Replace(ctx.Nest->Count(), inner);
+    NestRecord own = nest.Record();
+    own.ContinueTarget = from;
+    nest.Update(own);
     Exp* block = ctx.New(nullptr);
     s.C->Push(block);
     DecodeBlock(from, s.Clip(to), block, ctx);
-    ClassifyInnermost(ctx);
+    nest.Classify();
   };
   part(s.a, (cases.empty() ? s.d : cases.front().body) - 1);
   int32_t previous = s.i;
@@ -564,7 +604,6 @@ int32_t BuildSwitch(IfState& s) {
     part(cases[k].body, (k + 1 < cases.size() ? cases[k + 1].body : s.d) - 1);
   }
   if (s.switchEnd > 0) part(s.d, s.switchEnd - 1);
-  ctx.Nest->EndNest();
   return std::max(s.i, s.Clip(end - 1));
 }
 
@@ -606,8 +645,7 @@ bool IsForInCleanUp(const DecodeContext& ctx, int32_t i, int32_t to) {
   if (!inForIn || i + 3 > to) return false;
   const Act* branch = ctx.At(i + 3);
   return IsPushOfOneNull(ctx.At(i)) && IsCode(ctx.At(i + 1), AC::Equals2) &&
-         IsCode(ctx.At(i + 2), AC::Not) && IsCode(branch, AC::If) &&
-         branch->GetLink() == ctx.At(i);
+         IsCode(ctx.At(i + 2), AC::Not) && IsCode(branch, AC::If) && branch->GetLink() == ctx.At(i);
 }
 
 // ---- the steps after decoding ----
@@ -682,6 +720,68 @@ void MarkNotPopped(Exp* result, const Exp* stack) {
   });
 }
 
+// Actions whose statement, structure or comment the text must show.
+bool MakesStatement(uint16_t code) {
+  switch (code) {
+    case AC::NextFrame:
+    case AC::PrevFrame:
+    case AC::Play:
+    case AC::Stop:
+    case AC::ToggleQuality:
+    case AC::StopSounds:
+    case AC::Pop:
+    case AC::SetVariable:
+    case AC::SetTarget2:
+    case AC::SetProperty:
+    case AC::CloneSprite:
+    case AC::RemoveSprite:
+    case AC::Trace:
+    case AC::StartDrag:
+    case AC::EndDrag:
+    case AC::DefineLocal:
+    case AC::Return:
+    case AC::DefineLocal2:
+    case AC::SetMember:
+    case AC::GotoFrame:
+    case AC::GetURL:
+    case AC::WaitForFrame:
+    case AC::SetTarget:
+    case AC::GotoLabel:
+    case AC::WaitForFrame2:
+    case AC::With:
+    case AC::GetURL2:
+    case AC::DefineFunction:
+    case AC::If:
+    case AC::Call:
+    case AC::GotoFrame2:
+      return true;
+    default:
+      return !IsKnownAction(code);
+  }
+}
+
+// The structure must not hide a statement (in a value that is never printed, for instance):
+// a script whose text would lose one shows as p-code instead.
+void CheckNothingLeftOut(const DecodeContext& ctx, Exp* result) {
+  std::vector<uint8_t> shown(ctx.Folded);
+  ExpPool& pool = result->Pool();
+  const uint32_t walk = pool.NewWalk();
+  std::vector<Exp*> pending{result};
+  while (!pending.empty()) {
+    Exp* node = pending.back();
+    pending.pop_back();
+    if (!node || node->Mark == kMarkComputed || !ExpPool::Visit(node, walk)) continue;
+    pool.Charge(1);
+    const int32_t index = node->Action ? IndexOf(ctx, node->Action) : 0;
+    if (index >= 1 && index <= ctx.ActionCount) shown[static_cast<size_t>(index)] = 1;
+    pending.insert(pending.end(), node->Subs().begin(), node->Subs().end());
+  }
+  for (int32_t i = 1; i <= ctx.ActionCount; ++i) {
+    if (!shown[static_cast<size_t>(i)] && MakesStatement(ctx.At(i)->ActionID))
+      throw DecodeLimit{kActionsLeftOut};
+  }
+}
+
 void BuildLoopList(DecodeContext& ctx) {
   const int32_t n = ctx.ActionCount;
   std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If), If ascending
@@ -711,6 +811,7 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
   for (int32_t k = end - 1; k >= first; --k) {
     if (!cleanUp && IsForInCleanUp(ctx, i, to)) {
       cleanUp = true;
+      ctx.Fold(i + 3);
       continue;
     }
     const int32_t ifIndex = ctx.LoopIfs[static_cast<size_t>(k)];
@@ -745,7 +846,7 @@ int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, Exp* statements) {
   const char* message = code == AC::With            ? "With block:Stack changed"
                         : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
                         : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"
-                                                         : "DefineFunction block:Stack changed";
+                                                    : "DefineFunction block:Stack changed";
   DecodeOnCopy(ctx, i + 1, e, block, message);
   const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
   if (function && function->Name.empty()) {
@@ -799,6 +900,7 @@ void DecodeActSrc(tActScript* script, Exp* result) {
   BalanceTargets(targets);
   CleanUpJumps(ctx, result);
   MarkNotPopped(result, ctx.Stack);
+  CheckNothingLeftOut(ctx, result);
 }
 
 }  // namespace trevanne

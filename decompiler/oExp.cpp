@@ -10,6 +10,7 @@
 #include "actions/oActScript.h"
 #include "actions/oPushData.h"
 #include "core/ErrorManager.h"
+#include "decompiler/pcodeutil.h"
 
 namespace trevanne {
 namespace {
@@ -348,6 +349,28 @@ int32_t MinIndex(const Exp* node) {
     pending.insert(pending.end(), x->Subs().begin(), x->Subs().end());
   }
   return least;
+}
+
+std::string ExpTreeText(const Exp* root, int32_t maxNodes) {
+  std::string text;
+  std::vector<std::pair<const Exp*, int>> pending{{root, 0}};
+  for (int32_t n = 0; !pending.empty() && n < maxNodes; ++n) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    text += std::string(static_cast<size_t>(depth) * 2, ' ');
+    if (!node) {
+      text += "none\n";
+      continue;
+    }
+    text += node->Dummy ? "dummy" : node->Action ? ActText(node->Action) : "block";
+    if (node->Action) text += " @" + std::to_string(IndexOfAction(node->Action));
+    text += " kind " + std::to_string(node->Kind);
+    if (node->Mark != -1) text += " mark " + std::to_string(node->Mark);
+    if (node->Extra != -1) text += " extra " + std::to_string(node->Extra);
+    text += "\n";
+    for (int32_t k = node->Count(); k >= 1; --k) pending.emplace_back(node->Sub(k), depth + 1);
+  }
+  return text;
 }
 
 bool ParsesAsDecimal(const std::string& text, double* value) {

@@ -108,6 +108,8 @@ inline constexpr const char* kTooManyNodes = "DecodeActSrc:too many nodes, p-cod
 inline constexpr const char* kTooMuchWork = "DecodeActSrc:too much work, p-code listing shown";
 inline constexpr const char* kNestedTooDeep =
     "DecodeActSrc:blocks nested too deep, p-code listing shown";
+inline constexpr const char* kActionsLeftOut =
+    "DecodeActSrc:actions left out, p-code listing shown";
 inline constexpr const char* kTextTooLarge = "EKExpStr5:text too large, p-code listing shown";
 
 // Same action reference, Kind and Extra, and children Equal in order (Mark is ignored).
@@ -142,6 +144,10 @@ bool ISEnumerateEqualsNull(const Exp* node);
 bool ISEnumerateValEqualsNull(const Exp* node);
 // The smallest script index of any action in the node's tree; -1 when none.
 int32_t MinIndex(const Exp* node);
+
+// The tree as indented lines of action, Kind, Mark and Extra, for debugging; at most maxNodes
+// nodes.
+std::string ExpTreeText(const Exp* root, int32_t maxNodes = 10000);
 
 // Whether text is an optional sign, digits with an optional fraction (at least one digit) and
 // an optional exponent, and nothing else; its value then.
