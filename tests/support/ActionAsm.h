@@ -91,6 +91,12 @@ class Asm {
     return *this;
   }
 
+  // The action records so far.
+  size_t records() const {
+    size_t n = 0;
+    for (const Item& item : items_) n += item.kind != Item::Label;
+    return n;
+  }
   // The records and a closing End action.
   ByteVec bytes() const {
     std::map<std::string, size_t> labels;
