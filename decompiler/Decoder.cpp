@@ -49,7 +49,9 @@ void NestList::EndNest() {
 void NestList::CloseAbove(int32_t no) {
   while (Count() > no && Count() > 0) {
     const NestRecord top = Innermost();
-    if (Count() >= 2) {
+    // A continue inside a switch belongs to the loop around it; jumps out of a loop cannot be
+    // a break or continue of another.
+    if (Count() >= 2 && top.NestCode == NestCode::Switch) {
       std::vector<Exp*>& below = *Get(Count() - 1).Jumps;
       for (Exp* jump : *top.Jumps) {
         if (jump->Kind == -1) below.push_back(jump);
@@ -312,7 +314,7 @@ int32_t ActionDecoder::Run() {
     case AC::WaitForFrame:
     case AC::WaitForFrame2:
     case AC::DefineFunction:
-      return DecodeBlockAction(ctx_, i_, statements_);
+      return DecodeBlockAction(ctx_, i_, to_, statements_);
     case AC::Jump:
       DecodeJump(ctx_, i_, statements_);
       return i_;

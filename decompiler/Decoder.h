@@ -60,8 +60,8 @@ class NestList {
   void Begin(NestRecord record);
   // Pops the innermost record and frees its jump list; "EndNest:NestList.Count=0" when none.
   void EndNest();
-  // Pops the records above no (left open by structures that overlap), handing their jumps that
-  // no construct classified to the record below each.
+  // Pops the records above no (left open by structures that overlap); the jumps that a switch
+  // did not classify go to the record below it.
   void CloseAbove(int32_t no);
   // Becomes a copy of other, with jump lists of its own.
   void CopyFrom(const NestList& other);
@@ -120,7 +120,7 @@ void DecodeBlock(int32_t from, int32_t to, Exp* statements, DecodeContext& ctx);
 int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 // Each returns the index of the last action it consumed.
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
-int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, Exp* statements);
+int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements);
 
 }  // namespace trevanne

@@ -835,14 +835,16 @@ void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements) {
   if (ctx.Nest->Count() > 0) ctx.Nest->Innermost().Jumps->push_back(node);
 }
 
-int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, Exp* statements) {
+int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   Act* act = ctx.At(i);
   const uint16_t code = act->ActionID;
   Exp* node = ctx.New(act);
   if (code == AC::With || code == AC::WaitForFrame2) node->Push(ctx.Stack->Pop());
   Exp* block = ctx.New(nullptr);
   node->Push(block);
-  const int32_t e = std::max(LinkIndex(ctx, act), i + 1) - 1;
+  // A block reaching past the range holding it ends with the range; the enclosing decoding
+  // goes on with the rest, so that no action is decoded twice.
+  const int32_t e = std::min(std::max(LinkIndex(ctx, act), i + 1) - 1, std::max(i, to));
   const char* message = code == AC::With            ? "With block:Stack changed"
                         : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
                         : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"

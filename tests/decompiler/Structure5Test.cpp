@@ -253,6 +253,54 @@ TEST_F(Structure5Test, Switch) {
                    "    }"}));
 }
 
+TEST_F(Structure5Test, ContinueInsideASwitchContinuesTheLoop) {
+  EXPECT_EQ(
+      Decompiled(Asm()
+                     .label("top")
+                     .add(Below("i", 10))
+                     .act(0x12)
+                     .branchIf("end")
+                     .var("x")
+                     .act(0x87, {0})
+                     .num(1)
+                     .act(0x66)
+                     .branchIf("case1")
+                     .push(Values().reg(0).i32(2))
+                     .act(0x66)
+                     .branchIf("case2")
+                     .jump("default")
+                     .label("case1")
+                     .jump("top")
+                     .label("case2")
+                     .add(Trace("b"))
+                     .jump("switchEnd")
+                     .label("default")
+                     .add(Trace("d"))
+                     .label("switchEnd")
+                     .add(Increment("i"))
+                     .jump("top")
+                     .label("end")),
+      (Lines{"    while (i < 10) {", "        switch (x) {", "            case 1:",
+             "                continue;", "            case 2:", "                trace (\"b\");",
+             "                break;", "            default : ", "                trace (\"d\");",
+             "", "        }", "        i++;", "    }"}));
+}
+
+TEST_F(Structure5Test, ABlockPastItsRangeEndsWithIt) {
+  // The With block reaches beyond the if around it: what lies beyond follows the if, once.
+  EXPECT_EQ(Decompiled(Asm()
+                           .var("c")
+                           .branchIf("endif")
+                           .var("o")
+                           .with("endwith")
+                           .act(0x07)
+                           .label("endif")
+                           .act(0x06)
+                           .label("endwith")),
+            (Lines{"    if (!c) {", "        with (o) {", "            stop();", "        }",
+                   "    }", "    play();"}));
+}
+
 TEST_F(Structure5Test, BlocksAndFunctions) {
   EXPECT_EQ(Decompiled(Asm().var("o").with("end").act(0x07).label("end")),
             (Lines{"    with (o) {", "        stop();", "    }"}));
