@@ -145,7 +145,9 @@ TEST_F(Decompile5CorpusTest, EveryScriptDecompilesWithoutLosingAStatement) {
       StringListTarget lines;
       MyText writer(lines, false);
       std::vector<const Act*> shown;
-      ASSERT_NO_THROW(DecompileFlash5(*s.script, writer, false, &shown)) << where;
+      // Movies of version 4 and less show as Flash 5 text, as the program does by default.
+      const bool forced = movie.Version() <= 4;
+      ASSERT_NO_THROW(DecompileFlash5(*s.script, writer, forced, &shown)) << where;
       std::string text;
       for (const std::string& line : lines.Lines) text += line + "\n";
       dump += "---- " + where + "\n" + text;
