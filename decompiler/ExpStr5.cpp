@@ -99,6 +99,16 @@ bool IsValidPath(const std::string& s) {
   return true;
 }
 
+// A name that may follow a dot: an identifier of letters, digits, "_" and "$", not starting
+// with a digit.
+bool IsMemberName(const std::string& s) {
+  if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+  for (char c : s) {
+    if (!IsIdentifierChar(c) && c != '$') return false;
+  }
+  return true;
+}
+
 // A number as the printer shows it: a float, double or integer literal, or a string that is a
 // number.
 bool NumberOf(const Exp* node, double& value) {
@@ -346,16 +356,19 @@ void Printer5::StringLiteral(const std::string& bytes) {
     Text("\"" + Shown(Escaped(bytes)) + "\"", c_.StringColor);
 }
 
+int32_t Printer5::IdentifierColor(const std::string& bytes) const {
+  return IsKnownIdentifier(bytes) ? c_.KeywordColor
+         : IsPropertyName(bytes)  ? c_.PropertyColor
+                                  : c_.TextColor;
+}
+
 void Printer5::Identifier(const std::string& bytes) {
   const std::string text = Shown(Escaped(bytes));
-  const int32_t color = IsKnownIdentifier(bytes) ? c_.KeywordColor
-                        : IsPropertyName(bytes)  ? c_.PropertyColor
-                                                 : c_.TextColor;
   if (IsValidPath(bytes)) {
-    Text(text, color);
+    Text(text, IdentifierColor(bytes));
   } else {
     Text("eval (\"", c_.OperatorColor);
-    Text(text, color);
+    Text(text, IdentifierColor(bytes));
     Text("\")", c_.OperatorColor);
   }
 }
@@ -376,9 +389,14 @@ void Printer5::VariableReference(const Exp* name, uint8_t flags) {
 void Printer5::MemberAccess(const Exp* member, uint8_t flags) {
   if (!member || member->Dummy) {
     Marker(1003);
-  } else if (IsStringValue(member)) {
+  } else if (IsStringValue(member) && IsMemberName(GetExpStr(member))) {
     Text(".", c_.TextColor);
-    Identifier(GetExpStr(member));
+    Text(GetExpStr(member), IdentifierColor(GetExpStr(member)));
+  } else if (IsStringValue(member)) {
+    // A name that cannot follow a dot: "o.eval (...)" would read as a call.
+    Text("[", c_.TextColor);
+    StringLiteral(GetExpStr(member));
+    Text("]", c_.TextColor);
   } else {
     Text("[", c_.TextColor);
     Node(member, flags);
@@ -737,8 +755,7 @@ void Printer5::MethodCall(const Exp* node, uint8_t flags) {
   Operand(node->Sub(2), flags);
   if (!IsUndefinedValue(method)) {
     if (IsStringValue(method)) {
-      Text(".", c_.TextColor);
-      Identifier(GetExpStr(method));
+      MemberAccess(method, flags);
     } else {
       Text("[", c_.KeywordColor);
       Node(method, flags);

@@ -81,6 +81,7 @@ class Printer5 {
   void Literal(const Exp* node, uint8_t flags);
   void StringLiteral(const std::string& bytes);
   void Identifier(const std::string& bytes);
+  int32_t IdentifierColor(const std::string& bytes) const;
   void VariableReference(const Exp* name, uint8_t flags);
   void MemberAccess(const Exp* member, uint8_t flags);
   void Property(const Exp* number);

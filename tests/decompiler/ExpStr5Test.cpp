@@ -116,7 +116,11 @@ TEST_F(ExpStr5Test, NamesAndPaths) {
   for (const auto& c : cases) EXPECT_EQ(Assigned(Asm().var(c.name)), c.text) << c.name;
   EXPECT_EQ(Assigned(Asm().var("a").act(0x1C)), "eval (a)");
   EXPECT_EQ(Assigned(Asm().var("o").str("m").act(0x4E)), "o.m");
-  EXPECT_EQ(Assigned(Asm().var("o").str("a b").act(0x4E)), "o.eval (\"a b\")");
+  // Names that cannot follow a dot go inside brackets.
+  EXPECT_EQ(Assigned(Asm().var("o").str("a b").act(0x4E)), "o[\"a b\"]");
+  EXPECT_EQ(Assigned(Asm().var("o").str("g.h").act(0x4E)), "o[\"g.h\"]");
+  EXPECT_EQ(Assigned(Asm().var("o").str("$v").act(0x4E)), "o.$v");
+  EXPECT_EQ(Assigned(Asm().num(0).var("o").str("1st").act(0x52)), "o[\"1st\"]()");
   EXPECT_EQ(Assigned(Asm().var("o").var("i").act(0x4E)), "o[i]");
   EXPECT_EQ(Assigned(Asm().var("o").var("i").act(0x4E).str("m").act(0x4E)), "o[i].m");
 }

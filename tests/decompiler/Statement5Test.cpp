@@ -54,6 +54,8 @@ TEST_F(Statement5Test, AssignmentsAndTheirComments) {
   EXPECT_EQ(Line(Asm().str("y").var("x").str("x").var("x").act(0x50).act(0x1D).act(0x1D)),
             "y = x++;");
   EXPECT_EQ(Line(Asm().str("x").var("x").act(0x51).act(0x1D)), "x--;");
+  // The old value left on the stack and then assigned: the value used is the old one.
+  EXPECT_EQ(Line(Asm().var("x").str("x").num(5).act(0x1D).act(0x26)), "trace (x; (x = 5));");
   EXPECT_EQ(Line(Asm().var("o").str("m").var("o").str("m").act(0x4E).act(0x50).act(0x4F)),
             "o.m++;");
   EXPECT_EQ(Line(Asm().var("o").str("m").var("p").str("m").act(0x4E).act(0x50).act(0x4F)),
