@@ -14,6 +14,7 @@ namespace trevanne {
 
 class Act;
 class Exp;
+struct UrlCall;
 
 class Printer5 {
  public:
@@ -110,6 +111,7 @@ class Printer5 {
   void GetURL(const Exp* node, uint8_t flags);
   void GetURL2(const Exp* node, uint8_t flags);
   void LevelClip(const Exp* target, int levelKind, uint8_t flags);
+  void UrlTarget(const UrlCall& call, const Exp* target, uint8_t flags);
 
   // ---- control structures (ConstructStr5.cpp) ----
   void Construct(const Exp* node, uint8_t flags);

@@ -370,120 +370,139 @@ void Printer5::LevelClip(const Exp* target, int levelKind, uint8_t flags) {
     Node(target, flags);
 }
 
-void Printer5::GetURL2(const Exp* node, uint8_t flags) {
-  enum class Form { LoadVariables, FsCommand, Print, PrintAsBitmap, LoadMovie, UnloadMovie, Url };
-  const uint8_t inner = flags & kNested;
+// What a GetURL2 stands for: its form and the parts of its URL and target.
+struct UrlCall {
+  enum Form { LoadVariables, FsCommand, Print, PrintAsBitmap, LoadMovie, UnloadMovie, Url };
+  Form form = Url;
+  int method = 0;     // 0 none, 1 GET, 2 POST
+  int levelKind = 0;  // 1 a "_level..." literal, 2 "_level" joined to a number
+  bool urlAdd = false;
+  std::string urlText;  // the literal text the URL begins with
+  std::string targetText;
+};
+
+namespace {
+
+UrlCall AnalyseUrlCall(const Exp* node) {
+  UrlCall call;
   const auto* get = ActAs<GetURL2Act>(node->Action, AC::GetURL2);
   const uint8_t bits = get ? get->Method : 0;
-  const int method = bits & 3;
+  call.method = bits & 3;
   const Exp* target = node->Sub(1);
   const Exp* url = node->Sub(2);
-  const std::string targetText = GetExpStr(target);
-  int levelKind = 0;
-  if (IsStringValue(target) && StartsWith(targetText, "_level"))
-    levelKind = 1;
+  call.targetText = GetExpStr(target);
+  if (IsStringValue(target) && StartsWith(call.targetText, "_level"))
+    call.levelKind = 1;
   else if (IsActionNode(target, AC::StringAdd) && IsStringValue(target->Sub(2)) &&
            GetExpStr(target->Sub(2)) == "_level")
-    levelKind = 2;
-  const bool urlAdd = IsActionNode(url, AC::StringAdd) && IsStringValue(url->Sub(2));
+    call.levelKind = 2;
+  call.urlAdd = IsActionNode(url, AC::StringAdd) && IsStringValue(url->Sub(2));
   const bool urlLiteral = IsStringValue(url);
-  // The literal text the URL begins with: the URL itself, or the left part of a concatenation.
-  const std::string urlText = urlLiteral ? GetExpStr(url)
-                              : urlAdd   ? GetExpStr(url->Sub(2))
-                                         : std::string();
-  const auto begins = [&](const char* prefix, bool anyCase) {
-    if (!urlLiteral && !urlAdd) return false;
-    const std::string head = urlText.substr(0, std::string(prefix).size());
-    if (urlAdd && urlText.size() != std::string(prefix).size()) return false;
+  call.urlText = urlLiteral ? GetExpStr(url) : call.urlAdd ? GetExpStr(url->Sub(2)) : std::string();
+  // A literal URL begins with the prefix; a joined one has it as its whole left part.
+  const auto begins = [&](const std::string& prefix, bool anyCase) {
+    if (!urlLiteral && !call.urlAdd) return false;
+    if (call.urlAdd && call.urlText.size() != prefix.size()) return false;
+    const std::string head = call.urlText.substr(0, prefix.size());
     return (anyCase ? Lower(head) : head) == prefix;
   };
-  Form form = Form::Url;
   if (bits & 0x80)
-    form = Form::LoadVariables;
-  else if (method == 0 && begins("fscommand:", true))
-    form = Form::FsCommand;
-  else if (method == 0 && begins("print:", false))
-    form = Form::Print;
-  else if (method == 0 && begins("printasbitmap:", true))
-    form = Form::PrintAsBitmap;
-  else if (levelKind != 0 || (bits & 0x40))
-    form = !GetExpStr(url).empty() || method != 0 ? Form::LoadMovie : Form::UnloadMovie;
-  const bool level = levelKind != 0;
-  const char* name = "getURL";
-  switch (form) {
-    case Form::LoadVariables:
-      name = level ? "loadVariablesNum" : "loadVariables";
-      break;
-    case Form::FsCommand:
-      name = "fscommand";
-      break;
-    case Form::Print:
-      name = level ? "printNum" : "print";
-      break;
-    case Form::PrintAsBitmap:
-      name = level ? "printAsBitmapNum" : "printAsBitmap";
-      break;
-    case Form::LoadMovie:
-      name = level ? "loadMovieNum" : "loadMovie";
-      break;
-    case Form::UnloadMovie:
-      name = level ? "unloadMovieNum" : "unloadMovie";
-      break;
-    case Form::Url:
-      break;
+    call.form = UrlCall::LoadVariables;
+  else if (call.method == 0 && begins("fscommand:", true))
+    call.form = UrlCall::FsCommand;
+  else if (call.method == 0 && begins("print:", false))
+    call.form = UrlCall::Print;
+  else if (call.method == 0 && begins("printasbitmap:", true))
+    call.form = UrlCall::PrintAsBitmap;
+  else if (call.levelKind != 0 || (bits & 0x40))
+    call.form =
+        !GetExpStr(url).empty() || call.method != 0 ? UrlCall::LoadMovie : UrlCall::UnloadMovie;
+  return call;
+}
+
+const char* FormName(const UrlCall& call) {
+  const bool level = call.levelKind != 0;
+  switch (call.form) {
+    case UrlCall::LoadVariables:
+      return level ? "loadVariablesNum" : "loadVariables";
+    case UrlCall::FsCommand:
+      return "fscommand";
+    case UrlCall::Print:
+      return level ? "printNum" : "print";
+    case UrlCall::PrintAsBitmap:
+      return level ? "printAsBitmapNum" : "printAsBitmap";
+    case UrlCall::LoadMovie:
+      return level ? "loadMovieNum" : "loadMovie";
+    case UrlCall::UnloadMovie:
+      return level ? "unloadMovieNum" : "unloadMovie";
+    default:
+      return "getURL";
   }
-  Text(name, c_.KeywordColor);
+}
+
+// The bounding option of print and printAsBitmap, from the text after their prefix.
+std::string PrintOption(const UrlCall& call) {
+  std::string option = call.urlText.substr(call.form == UrlCall::Print ? 6 : 14);
+  if (option.empty()) option = "bmovie";
+  if (option == "#bframe") option = "bframe";
+  if (option == "#bmax") option = "bmax";
+  return option;
+}
+
+}  // namespace
+
+void Printer5::GetURL2(const Exp* node, uint8_t flags) {
+  const uint8_t inner = flags & kNested;
+  const UrlCall call = AnalyseUrlCall(node);
+  const Exp* target = node->Sub(1);
+  const Exp* url = node->Sub(2);
+  Text(FormName(call), c_.KeywordColor);
   Text(" (", c_.TextColor);
-  switch (form) {
-    case Form::Url:
-    case Form::LoadVariables:
-    case Form::LoadMovie:
-      Node(url, inner);
-      break;
-    case Form::FsCommand:
-      if (urlAdd)
+  switch (call.form) {
+    case UrlCall::FsCommand:
+      if (call.urlAdd)
         Node(url->Sub(1), inner);
       else
-        StringLiteral(urlText.substr(10));
+        StringLiteral(call.urlText.substr(10));
       break;
-    case Form::Print:
-    case Form::PrintAsBitmap:
-      LevelClip(target, levelKind, inner);
+    case UrlCall::Print:
+    case UrlCall::PrintAsBitmap:
+      LevelClip(target, call.levelKind, inner);
       break;
-    case Form::UnloadMovie:
+    case UrlCall::UnloadMovie:
+      break;
+    default:
+      Node(url, inner);
       break;
   }
-  if (!targetText.empty() || method != 0 || form == Form::LoadVariables) {
-    switch (form) {
-      case Form::LoadVariables:
-      case Form::LoadMovie:
-        Text(", ", c_.TextColor);
-        LevelClip(target, levelKind, inner);
-        break;
-      case Form::UnloadMovie:
-        LevelClip(target, levelKind, inner);
-        break;
-      case Form::Print:
-      case Form::PrintAsBitmap: {
-        std::string option = urlText.substr(form == Form::Print ? 6 : 14);
-        if (option.empty()) option = "bmovie";
-        if (option == "#bframe") option = "bframe";
-        if (option == "#bmax") option = "bmax";
-        Text(", ", c_.TextColor);
-        StringLiteral(option);
-        break;
-      }
-      case Form::Url:
-      case Form::FsCommand:
-        Text(", ", c_.TextColor);
-        Node(target, inner);
-        break;
-    }
-  }
-  if (method == 1) Text(", \"GET\"", c_.StringColor);
-  if (method == 2) Text(", \"POST\"", c_.StringColor);
+  if (!call.targetText.empty() || call.method != 0 || call.form == UrlCall::LoadVariables)
+    UrlTarget(call, target, inner);
+  if (call.method == 1) Text(", \"GET\"", c_.StringColor);
+  if (call.method == 2) Text(", \"POST\"", c_.StringColor);
   Text(")", c_.TextColor);
   EndStatement(flags);
+}
+
+void Printer5::UrlTarget(const UrlCall& call, const Exp* target, uint8_t flags) {
+  switch (call.form) {
+    case UrlCall::UnloadMovie:
+      LevelClip(target, call.levelKind, flags);
+      break;
+    case UrlCall::LoadVariables:
+    case UrlCall::LoadMovie:
+      Text(", ", c_.TextColor);
+      LevelClip(target, call.levelKind, flags);
+      break;
+    case UrlCall::Print:
+    case UrlCall::PrintAsBitmap:
+      Text(", ", c_.TextColor);
+      StringLiteral(PrintOption(call));
+      break;
+    default:
+      Text(", ", c_.TextColor);
+      Node(target, flags);
+      break;
+  }
 }
 
 }  // namespace trevanne
