@@ -1,5 +1,4 @@
 #include "decompiler/Decoder.h"
-#include "decompiler/ActionCodes.h"
 
 #include <exception>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "actions/oActScript.h"
 #include "actions/oPushData.h"
 #include "core/ErrorManager.h"
+#include "decompiler/ActionCodes.h"
 #include "decompiler/pcodeutil.h"
 
 namespace trevanne {

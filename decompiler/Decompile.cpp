@@ -1,5 +1,4 @@
 #include "decompiler/Decompile.h"
-#include "decompiler/ActionCodes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 #include "actions/oPushData.h"
 #include "actions/uNewAct.h"
 #include "core/ErrorManager.h"
+#include "decompiler/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/oExp.h"
 

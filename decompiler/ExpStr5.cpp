@@ -1,5 +1,4 @@
 #include "decompiler/ExpStr5.h"
-#include "decompiler/ActionCodes.h"
 
 #include <cmath>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
+#include "decompiler/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/ExpNames.h"
 #include "decompiler/Printer5.h"

@@ -1,5 +1,4 @@
 #include "decompiler/oExp.h"
-#include "decompiler/ActionCodes.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "actions/oActScript.h"
 #include "actions/oPushData.h"
 #include "core/ErrorManager.h"
+#include "decompiler/ActionCodes.h"
 #include "decompiler/pcodeutil.h"
 
 namespace trevanne {
