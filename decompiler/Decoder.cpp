@@ -1,5 +1,6 @@
 #include "decompiler/Decoder.h"
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -102,102 +103,99 @@ void DecodeContext::AddComputedCopy(Exp* statements, const Exp* node) {
 
 namespace {
 
-// How the generic handlers treat a code: the operands they pop and whether the node is a value.
+// How the generic handlers treat a code: the operands they pop and whether the node is a value
+// (pushed, with a computed copy among the statements) or a statement.
 struct Generic {
-  int operands;
-  bool value;
+  int8_t operands = -1;  // -1: not a generic action
+  bool value = false;
 };
 
-bool GenericHandling(uint16_t code, Generic& g) {
-  switch (code) {
-    case AC::NextFrame:
-    case AC::PrevFrame:
-    case AC::Play:
-    case AC::Stop:
-    case AC::ToggleQuality:
-    case AC::StopSounds:
-    case AC::EndDrag:
-    case AC::GetURL:
-      g = {0, false};
-      return true;
-    case AC::GetTimer:
-      g = {0, true};
-      return true;
-    case AC::Not:
-    case AC::StringLength:
-    case AC::ToInteger:
-    case AC::GetVariable:
-    case AC::Random:
-    case AC::MBStringLength:
-    case AC::CharToAscii:
-    case AC::AsciiToChar:
-    case AC::MBCharToAscii:
-    case AC::MBAsciiToChar:
-    case AC::Delete2:
-    case AC::TypeOf:
-    case AC::TargetPath:
-    case AC::Enumerate:
-    case AC::ToNumber:
-    case AC::ToString:
-    case AC::Increment:
-    case AC::Decrement:
-    case AC::EnumerateValue:
-      g = {1, true};
-      return true;
-    case AC::Add:
-    case AC::Subtract:
-    case AC::Multiply:
-    case AC::Divide:
-    case AC::Equals:
-    case AC::Less:
-    case AC::And:
-    case AC::Or:
-    case AC::StringEquals:
-    case AC::StringAdd:
-    case AC::GetProperty:
-    case AC::StringLess:
-    case AC::Delete:
-    case AC::Modulo:
-    case AC::Add2:
-    case AC::Less2:
-    case AC::Equals2:
-    case AC::GetMember:
-    case AC::InstanceOf:
-    case AC::BitAnd:
-    case AC::BitOr:
-    case AC::BitXor:
-    case AC::BitLShift:
-    case AC::BitRShift:
-    case AC::BitURShift:
-    case AC::StrictEquals:
-    case AC::Greater:
-    case AC::StringGreater:
-      g = {2, true};
-      return true;
-    case AC::StringExtract:
-    case AC::MBStringExtract:
-      g = {3, true};
-      return true;
-    case AC::Pop:
-    case AC::RemoveSprite:
-    case AC::Trace:
-    case AC::Return:
-    case AC::DefineLocal2:
-    case AC::Call:
-    case AC::GotoFrame2:
-      g = {1, false};
-      return true;
-    case AC::DefineLocal:
-    case AC::GetURL2:
-      g = {2, false};
-      return true;
-    case AC::SetProperty:
-    case AC::CloneSprite:
-      g = {3, false};
-      return true;
-    default:
-      return false;
-  }
+struct GenericEntry {
+  uint16_t code;
+  Generic handling;
+};
+
+constexpr GenericEntry kGenericActions[] = {
+    {AC::NextFrame, {0, false}},
+    {AC::PrevFrame, {0, false}},
+    {AC::Play, {0, false}},
+    {AC::Stop, {0, false}},
+    {AC::ToggleQuality, {0, false}},
+    {AC::StopSounds, {0, false}},
+    {AC::EndDrag, {0, false}},
+    {AC::GetURL, {0, false}},
+    {AC::GetTimer, {0, true}},
+    {AC::Not, {1, true}},
+    {AC::StringLength, {1, true}},
+    {AC::ToInteger, {1, true}},
+    {AC::GetVariable, {1, true}},
+    {AC::Random, {1, true}},
+    {AC::MBStringLength, {1, true}},
+    {AC::CharToAscii, {1, true}},
+    {AC::AsciiToChar, {1, true}},
+    {AC::MBCharToAscii, {1, true}},
+    {AC::MBAsciiToChar, {1, true}},
+    {AC::Delete2, {1, true}},
+    {AC::TypeOf, {1, true}},
+    {AC::TargetPath, {1, true}},
+    {AC::Enumerate, {1, true}},
+    {AC::ToNumber, {1, true}},
+    {AC::ToString, {1, true}},
+    {AC::Increment, {1, true}},
+    {AC::Decrement, {1, true}},
+    {AC::EnumerateValue, {1, true}},
+    {AC::Add, {2, true}},
+    {AC::Subtract, {2, true}},
+    {AC::Multiply, {2, true}},
+    {AC::Divide, {2, true}},
+    {AC::Equals, {2, true}},
+    {AC::Less, {2, true}},
+    {AC::And, {2, true}},
+    {AC::Or, {2, true}},
+    {AC::StringEquals, {2, true}},
+    {AC::StringAdd, {2, true}},
+    {AC::GetProperty, {2, true}},
+    {AC::StringLess, {2, true}},
+    {AC::Delete, {2, true}},
+    {AC::Modulo, {2, true}},
+    {AC::Add2, {2, true}},
+    {AC::Less2, {2, true}},
+    {AC::Equals2, {2, true}},
+    {AC::GetMember, {2, true}},
+    {AC::InstanceOf, {2, true}},
+    {AC::BitAnd, {2, true}},
+    {AC::BitOr, {2, true}},
+    {AC::BitXor, {2, true}},
+    {AC::BitLShift, {2, true}},
+    {AC::BitRShift, {2, true}},
+    {AC::BitURShift, {2, true}},
+    {AC::StrictEquals, {2, true}},
+    {AC::Greater, {2, true}},
+    {AC::StringGreater, {2, true}},
+    {AC::StringExtract, {3, true}},
+    {AC::MBStringExtract, {3, true}},
+    {AC::Pop, {1, false}},
+    {AC::RemoveSprite, {1, false}},
+    {AC::Trace, {1, false}},
+    {AC::Return, {1, false}},
+    {AC::DefineLocal2, {1, false}},
+    {AC::Call, {1, false}},
+    {AC::GotoFrame2, {1, false}},
+    {AC::DefineLocal, {2, false}},
+    {AC::GetURL2, {2, false}},
+    {AC::SetProperty, {3, false}},
+    {AC::CloneSprite, {3, false}},
+};
+
+const Generic& GenericHandling(uint16_t code) {
+  static const auto table = [] {
+    std::array<Generic, 256> byCode;
+    byCode.fill(Generic{-1, false});
+    for (const GenericEntry& entry : kGenericActions) byCode[entry.code] = entry.handling;
+    return byCode;
+  }();
+  static const Generic none;
+  return code < table.size() ? table[code] : none;
 }
 
 class ActionDecoder {
@@ -246,8 +244,8 @@ class ActionDecoder {
 
 int32_t ActionDecoder::Run() {
   const uint16_t code = act_->ActionID;
-  Generic g;
-  if (GenericHandling(code, g)) {
+  const Generic& g = GenericHandling(code);
+  if (g.operands >= 0) {
     Exp* node = WithOperands(g.operands);
     if (g.value)
       AsValue(node);
