@@ -78,7 +78,7 @@ class Printer5 {
   void Block(const Exp* block, uint8_t flags);
   void Arguments(const Exp* node, int32_t first, uint8_t flags);
 
-  // ---- values and expressions (ExpStr5.cpp) ----
+  // ---- values and expressions (ValueStr5.cpp) ----
   void Literal(const Exp* node, uint8_t flags);
   void StringLiteral(const std::string& bytes);
   void Identifier(const std::string& bytes);
