@@ -1,0 +1,309 @@
+// Control structures of the Flash 5/6 printer: the constructs of If nodes, jumps, and the
+// blocks of With, ifFrameLoaded and functions.
+#include "actions/oAct.h"
+#include "core/MyUtils.h"
+#include "decompiler/ActionCodes.h"
+#include "decompiler/Decoder.h"
+#include "decompiler/Printer5.h"
+#include "decompiler/oExp.h"
+
+namespace trevanne {
+namespace {
+
+bool Printable(const Exp* statement) {
+  return statement && statement->Mark != kMarkComputed;
+}
+
+}  // namespace
+
+void Printer5::Construct(const Exp* node, uint8_t flags) {
+  switch (node->Action->ActionID) {
+    case AC::If:
+      break;
+    case AC::Jump:
+      Jump(node);
+      return;
+    case AC::With:
+    case AC::WaitForFrame:
+    case AC::WaitForFrame2:
+    case AC::DefineFunction:
+      BlockAction(node, flags);
+      return;
+    default:
+      Text("// " + ActTextOf(node->Action), c_.ErrorColor);
+      Line();
+      return;
+  }
+  namespace CC = ConstructCode;
+  const Exp* cond = node->Sub(1);
+  switch (node->Kind) {
+    case CC::DoWhileStart:
+      Text("do", c_.KeywordColor);
+      Text(" {", c_.TextColor);
+      Line();
+      Simple(Op::Indent);
+      return;
+    case CC::DoWhileEnd:
+      Simple(Op::Outdent);
+      Text("} ", c_.TextColor);
+      Text("while", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      Preamble(node, node->Count(), 2, true);
+      Node(cond, kNested);
+      Text(");", c_.TextColor);
+      Line();
+      return;
+    case CC::IfThen:
+      Text("if", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      Negation(cond, kNested);
+      Text(") {", c_.TextColor);
+      Line();
+      Block(node->Sub(2), 0);
+      Text("}", c_.TextColor);
+      Line();
+      return;
+    case CC::IfElse:
+      IfElse(node, flags);
+      return;
+    case CC::While:
+    case CC::For: {
+      const bool isFor = node->Kind == CC::For;
+      const int32_t increments = isFor && node->Extra > 0 ? node->Extra : 0;
+      const int32_t preambleEnd = node->Count() - increments;
+      Text(isFor ? "for" : "while", c_.KeywordColor);
+      Text(isFor ? " ( ; " : " (", c_.TextColor);
+      Preamble(node, preambleEnd, 3, true);
+      Negation(cond, kNested);
+      if (isFor) {
+        Text(" ; ", c_.KeywordColor);
+        bool first = true;
+        for (int32_t k = preambleEnd + 1; k <= node->Count(); ++k) {
+          if (!Printable(node->Sub(k))) continue;
+          if (!first) Text(" , ", c_.KeywordColor);
+          first = false;
+          Node(node->Sub(k), kNested);
+        }
+      }
+      Text(") {", c_.TextColor);
+      Line();
+      Block(node->Sub(2), 0);
+      Text("}", c_.TextColor);
+      Line();
+      return;
+    }
+    case CC::ForIn:
+    case CC::ForInLocal: {
+      Text("for", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      const Exp* header = node->Sub(2);
+      if (header && header->Count() > 0)
+        Node(header->Sub(1), kNested);
+      else
+        Marker(1012);
+      Text(") {", c_.TextColor);
+      Line();
+      Block(node->Sub(3), 0);
+      Text("}", c_.TextColor);
+      Line();
+      return;
+    }
+    case CC::Conditional:
+      Conditional(node, flags);
+      return;
+    case CC::And:
+      Operand(IsActionNode(cond, AC::Not) ? cond->Sub(1) : cond, kNested);
+      Text(" && ", c_.KeywordColor);
+      Operand(node->Sub(2), kNested);
+      return;
+    case CC::Or:
+      Operand(cond, kNested);
+      Text(" || ", c_.KeywordColor);
+      Operand(node->Sub(2), kNested);
+      return;
+    case CC::Switch:
+      Switch(node, flags);
+      return;
+    case CC::SwitchCase:
+      Node(IsActionNode(cond, AC::StrictEquals) ? cond->Sub(1) : cond, kNested);
+      return;
+    default:
+      Text("/* " + ActTextOf(node->Action) + " */", c_.ErrorColor);
+      Node(cond, kNested);
+      Line();
+      return;
+  }
+}
+
+void Printer5::Preamble(const Exp* node, int32_t last, int32_t first, bool skipComputed) {
+  for (int32_t k = last; k >= first; --k) {
+    const Exp* statement = node->Sub(k);
+    if (skipComputed && !Printable(statement)) continue;
+    Node(statement, kNested);
+    Text(" , ", c_.KeywordColor);
+  }
+}
+
+void Printer5::IfElse(const Exp* node, uint8_t) {
+  Text("if", c_.KeywordColor);
+  Text(" (", c_.TextColor);
+  Negation(node->Sub(1), kNested);
+  Text(") {", c_.TextColor);
+  Line();
+  Block(node->Sub(2), 0);
+  Text("}", c_.TextColor);
+  Text(" else", c_.KeywordColor);
+  const Exp* elseBlock = node->Sub(3);
+  const Exp* only = nullptr;
+  int32_t printable = 0;
+  if (elseBlock) {
+    for (const Exp* statement : elseBlock->Subs()) {
+      if (Printable(statement)) ++printable, only = statement;
+    }
+  }
+  const bool chain = printable == 1 && IsActionNode(only, AC::If) && only->Mark == -1 &&
+                     (only->Kind == ConstructCode::IfThen || only->Kind == ConstructCode::IfElse);
+  if (chain) {
+    Text(" ", c_.TextColor);
+    Node(only, 0);
+    return;
+  }
+  Text(" {", c_.TextColor);
+  Line();
+  Block(elseBlock, 0);
+  Text(" }", c_.TextColor);
+  Line();
+}
+
+void Printer5::Switch(const Exp* node, uint8_t) {
+  const Exp* cond = node->Sub(1);
+  const bool strict = IsActionNode(cond, AC::StrictEquals);
+  Text("switch ", c_.KeywordColor);
+  Text("(", c_.TextColor);
+  if (strict)
+    Node(cond->Sub(2), kNested);
+  else
+    Marker(1098);
+  Text(") {", c_.TextColor);
+  Line();
+  Simple(Op::Indent);
+  const int32_t n = node->Count();
+  for (int32_t k = 1; k <= n; ++k) {
+    if (k % 2 == 0) {
+      Block(node->Sub(k), 0);
+    } else if (k < n) {
+      Text("case ", c_.KeywordColor);
+      if (k > 1)
+        Node(node->Sub(k), kNested);
+      else if (strict)
+        Node(cond->Sub(1), kNested);
+      else
+        Marker(1099);
+      Text(":", c_.TextColor);
+      Line();
+    } else {
+      Text("default ", c_.KeywordColor);
+      Text(": ", c_.TextColor);
+      Line();
+      Block(node->Sub(k), 0);
+      Line();
+    }
+  }
+  Simple(Op::Outdent);
+  Text("}", c_.TextColor);
+  Line();
+}
+
+void Printer5::Conditional(const Exp* node, uint8_t) {
+  if (node->Extra == ConstructCode::StrictEqualsCheck) {
+    const Exp* equals = node->Sub(3) ? node->Sub(3)->Sub(2) : nullptr;
+    if (!equals) return Marker(1931);
+    Text("((", c_.OperatorColor);
+    Node(equals->Sub(2), kNested);
+    Text(") === (", c_.OperatorColor);
+    Node(equals->Sub(1), kNested);
+    Text("))", c_.OperatorColor);
+    return;
+  }
+  Operand(node->Sub(1), kNested);
+  Text(" ? ", c_.KeywordColor);
+  Operand(node->Sub(3), kNested);
+  Text(" : ", c_.KeywordColor);
+  Operand(node->Sub(2), kNested);
+}
+
+void Printer5::BlockAction(const Exp* node, uint8_t) {
+  const Act* act = node->Action;
+  switch (act->ActionID) {
+    case AC::DefineFunction: {
+      const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
+      const std::string name = function ? function->Name : std::string();
+      Text("function ", c_.KeywordColor);
+      Text(Shown(name), c_.TextColor);
+      std::string params;
+      if (function) {
+        for (size_t k = 0; k < function->Params.size(); ++k)
+          params += (k > 0 ? ", " : "") + Shown(function->Params[k]);
+      }
+      Text(" (" + params + ") {", c_.TextColor);
+      Line();
+      Block(node->Sub(1), 0);
+      Text("}", c_.TextColor);
+      if (!name.empty()) Line();
+      return;
+    }
+    case AC::With:
+      Text("with", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      Node(node->Sub(1), kNested);
+      Text(") {", c_.TextColor);
+      break;
+    case AC::WaitForFrame: {
+      const auto* wait = ActAs<WaitForFrameAct>(act, AC::WaitForFrame);
+      Text("ifFrameLoaded", c_.KeywordColor);
+      Text(" (" + std::to_string(wait ? wait->Frame + 1 : 0) + ") {", c_.TextColor);
+      break;
+    }
+    default: {
+      const Exp* frame = node->Sub(1);
+      Text("ifFrameLoaded", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      if (frame && !frame->Dummy) {
+        const bool plusZero = (IsActionNode(frame, AC::Add) || IsActionNode(frame, AC::Add2)) &&
+                              IsPushValue(frame->Sub(1)) && GetExpStr(frame->Sub(1)) == "0";
+        Node(plusZero ? frame->Sub(2) : frame, kNested);
+      }
+      Text(") {", c_.TextColor);
+      break;
+    }
+  }
+  Line();
+  Block(node->Sub(node->Count()), 0);
+  Text("}", c_.TextColor);
+  Line();
+}
+
+void Printer5::Jump(const Exp* node) {
+  switch (node->Kind) {
+    case ConstructCode::Break:
+      Text("break", c_.KeywordColor);
+      Text(";", c_.TextColor);
+      break;
+    case ConstructCode::Continue:
+      Text("continue", c_.KeywordColor);
+      Text(";", c_.TextColor);
+      break;
+    case ConstructCode::InfiniteLoop:
+      Text("//infinite loop", c_.ErrorColor);
+      break;
+    case ConstructCode::EmptyJump:
+      Text("//", c_.CommentColor);
+      break;
+    default:
+      Text("// " + ActTextOf(node->Action), c_.ErrorColor);
+      break;
+  }
+  Line();
+}
+
+}  // namespace trevanne

@@ -1,0 +1,126 @@
+// Statement decoding: straight-line action code turned into expression and statement nodes by
+// simulating the action stack. The control-flow actions are handed to the structuring step,
+// which calls DecodeBlock again for every range it finds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/oObjList.h"
+#include "decompiler/oExp.h"
+
+namespace trevanne {
+
+class Act;
+class tActScript;
+
+// Construct codes of statement nodes.
+namespace ConstructCode {
+inline constexpr int32_t GotoAndPlay = 100, TellTargetBegin = 200, TellTargetEnd = 300,
+                         AssignValue = 400, PostIncrementValue = 450, MemberAssignValue = 500,
+                         MemberPostIncrementValue = 550, ForInVariable = 600;
+inline constexpr int32_t DoWhileStart = 700, DoWhileEnd = 710, IfThen = 720, IfElse = 730,
+                         While = 740, For = 745, ForIn = 750, ForInLocal = 755, Conditional = 760,
+                         StrictEqualsCheck = 761, And = 770, Or = 780, Switch = 785,
+                         SwitchCase = 786, Break = 801, Continue = 802, InfiniteLoop = 811,
+                         EmptyJump = 812;
+}  // namespace ConstructCode
+
+inline constexpr int16_t kMarkComputed = 910;
+inline constexpr int16_t kMarkNotPopped = 920;
+
+namespace NestCode {
+inline constexpr int32_t DoWhile = 1000, While = 1001, ForIn = 1002, Switch = 1003;
+}  // namespace NestCode
+
+// One enclosing loop or switch.
+struct NestRecord {
+  int32_t Start = 0;
+  int32_t End = 0;
+  int32_t ContinueTarget = -1;
+  int32_t BreakTarget = -1;
+  Exp* Node = nullptr;
+  std::vector<Exp*>* Jumps = nullptr;  // the Jump nodes decoded while this is the innermost
+  int32_t NestCode = 0;
+};
+
+// The enclosing loops and switches, innermost last; each record owns its jump list.
+class NestList {
+ public:
+  NestList();
+  ~NestList();
+  NestList(const NestList&) = delete;
+  NestList& operator=(const NestList&) = delete;
+
+  int32_t Count() const { return Records.Count(); }
+  NestRecord Get(int32_t no) const { return Records.GetItem(no); }
+  void Replace(int32_t no, const NestRecord& record) { Records.ReplaceItem(no, record); }
+  NestRecord Innermost() const { return Records.GetItem(Count()); }
+  // Pushes a record with an empty jump list.
+  void Begin(NestRecord record);
+  // Pops the innermost record and frees its jump list; "EndNest:NestList.Count=0" when none.
+  void EndNest();
+  // Pops the records above no (left open by structures that overlap); the jumps that a switch
+  // did not classify go to the record below it.
+  void CloseAbove(int32_t no);
+  // Becomes a copy of other, with jump lists of its own.
+  void CopyFrom(const NestList& other);
+
+  Long4ListOf<NestRecord> Records;
+
+ private:
+  void FreeAll();
+};
+
+// What all nested block decodings of one script share.
+struct DecodeContext {
+  DecodeContext(tActScript& script, ExpPool& pool);
+
+  tActScript& Script;
+  ExpPool& Pool;
+  int32_t ActionCount;
+  bool OldVersion;  // SWF version 4 or less
+  Exp* Stack;
+  Exp* Registers;
+  NestList* Nest;
+  std::vector<Exp*>* Targets;  // every tellTarget statement in decoding order
+  // The loop list (start index, If index), grouped by start index: the Ifs of the loops that
+  // start at s are LoopIfs[LoopOffsets[s] .. LoopOffsets[s + 1] - 1], in list order.
+  std::vector<int32_t> LoopOffsets;
+  std::vector<int32_t> LoopIfs;
+  // Actions that a construct stands for without a node of their own (a Play folded into a
+  // goto, the Pop of a short-circuit, the branch of a for-in clean-up), by index.
+  std::vector<uint8_t> Folded;
+  int32_t Depth = 0;
+  bool Deep = false;
+
+  Act* At(int32_t index) const;
+  void Fold(int32_t index) {
+    if (index >= 1 && index < static_cast<int32_t>(Folded.size())) Folded[index] = 1;
+  }
+  // A new node of act, for the budget.
+  Exp* New(const Act* act) { return Pool.New(act); }
+  // A copy marked as computed in place; none in deep mode.
+  void AddComputedCopy(Exp* statements, const Exp* node);
+};
+
+// Blocks may nest this deep; beyond it the script shows as p-code.
+inline constexpr int32_t kMaxBlockNesting = 500;
+// Decodings nested deeper than this work without stack copies and computed copies.
+inline constexpr int32_t kDeepModeDepth = 10;
+
+// Decodes the actions from..to (from below 1 counts as 1, to clipped to the action count)
+// into statements, with the context's stack.
+void DecodeBlock(int32_t from, int32_t to, Exp* statements, DecodeContext& ctx);
+
+// ---- the structuring step, called by the decoder ----
+
+// The loop-start check before action i: the actions it consumed (0 or the four of the for-in
+// clean-up loop).
+int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
+// Each returns the index of the last action it consumed.
+int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
+int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
+void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements);
+
+}  // namespace trevanne

@@ -1,0 +1,285 @@
+#include "decompiler/Decompile.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "actions/oAct.h"
+#include "actions/oActScript.h"
+#include "actions/oPushData.h"
+#include "actions/uNewAct.h"
+#include "core/ErrorManager.h"
+#include "decompiler/ActionCodes.h"
+#include "decompiler/Decoder.h"
+#include "decompiler/FlowTools.h"
+#include "decompiler/oExp.h"
+
+namespace trevanne {
+
+using namespace flow;
+
+namespace {
+
+namespace CC = ConstructCode;
+
+// ---- the for-in clean-up loop ----
+
+bool IsForInCleanUp(const DecodeContext& ctx, int32_t i, int32_t to) {
+  bool inForIn = false;
+  for (int32_t k = ctx.Nest->Count(); k >= 1 && !inForIn; --k) {
+    const Exp* node = ctx.Nest->Get(k).Node;
+    inForIn = node && (node->Kind == CC::ForIn || node->Kind == CC::ForInLocal);
+  }
+  if (!inForIn || i + 3 > to) return false;
+  const Act* branch = ctx.At(i + 3);
+  return IsPushOfOneNull(ctx.At(i)) && IsCode(ctx.At(i + 1), AC::Equals2) &&
+         IsCode(ctx.At(i + 2), AC::Not) && IsCode(branch, AC::If) && branch->GetLink() == ctx.At(i);
+}
+
+// ---- the steps after decoding ----
+
+void BalanceTargets(std::vector<Exp*>& targets) {
+  int32_t open = 0;
+  for (Exp* node : targets) {
+    if (node->Kind == CC::TellTargetBegin) {
+      ++open;
+    } else if (open > 0) {
+      --open;
+    } else {
+      node->Kind = CC::TellTargetBegin;  // an end without a beginning opens a block
+      ++open;
+    }
+  }
+}
+
+// Calls visit for every node of the tree once, children before their parent.
+template <class Visit>
+void EachNodeOnce(Exp* root, Visit visit) {
+  ExpPool& pool = root->Pool();
+  const uint32_t walk = pool.NewWalk();
+  struct Frame {
+    Exp* node;
+    size_t next;
+  };
+  std::vector<Frame> pending;
+  if (ExpPool::Visit(root, walk)) pending.push_back({root, 0});
+  while (!pending.empty()) {
+    Frame& top = pending.back();
+    if (top.next < top.node->Subs().size()) {
+      Exp* child = top.node->Subs()[top.next++];
+      if (child && ExpPool::Visit(child, walk)) pending.push_back({child, 0});
+      continue;
+    }
+    Exp* done = top.node;
+    pending.pop_back();
+    pool.Charge(1);
+    visit(done);
+  }
+}
+
+void CleanUpJumps(const DecodeContext& ctx, Exp* result) {
+  EachNodeOnce(result, [&](Exp* node) {
+    if (!IsActionNode(node, AC::Jump) || node->Kind != -1) return;
+    const int32_t own = IndexOf(ctx, node->Action);
+    const int32_t target = LinkIndex(ctx, node->Action);
+    if (target == own)
+      node->Kind = CC::InfiniteLoop;
+    else if (target == own + 1)
+      node->Kind = CC::EmptyJump;
+  });
+}
+
+// Values computed where they stand and still on the stack at the end were never used.
+void MarkNotPopped(Exp* result, const Exp* stack) {
+  std::unordered_map<const Act*, std::vector<int32_t>> left;
+  for (int32_t k = 1; k <= stack->Count(); ++k) left[stack->Sub(k)->Action].push_back(k);
+  if (left.empty()) return;
+  EachNodeOnce(result, [&](Exp* node) {
+    if (node->Mark != kMarkComputed) return;
+    const auto found = left.find(node->Action);
+    if (found == left.end()) return;
+    std::vector<int32_t>& positions = found->second;
+    for (size_t k = positions.size(); k-- > 0;) {
+      if (!Equal(stack->Sub(positions[k]), node)) continue;
+      node->Mark = kMarkNotPopped;
+      positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(k));
+      return;
+    }
+  });
+}
+
+// Actions whose statement, structure or comment the text must show.
+bool MakesStatement(uint16_t code) {
+  switch (code) {
+    case AC::NextFrame:
+    case AC::PrevFrame:
+    case AC::Play:
+    case AC::Stop:
+    case AC::ToggleQuality:
+    case AC::StopSounds:
+    case AC::Pop:
+    case AC::SetVariable:
+    case AC::SetTarget2:
+    case AC::SetProperty:
+    case AC::CloneSprite:
+    case AC::RemoveSprite:
+    case AC::Trace:
+    case AC::StartDrag:
+    case AC::EndDrag:
+    case AC::DefineLocal:
+    case AC::Return:
+    case AC::DefineLocal2:
+    case AC::SetMember:
+    case AC::GotoFrame:
+    case AC::GetURL:
+    case AC::WaitForFrame:
+    case AC::SetTarget:
+    case AC::GotoLabel:
+    case AC::WaitForFrame2:
+    case AC::With:
+    case AC::GetURL2:
+    case AC::DefineFunction:
+    case AC::If:
+    case AC::Call:
+    case AC::GotoFrame2:
+      return true;
+    default:
+      return !IsKnownAction(code);
+  }
+}
+
+// The structure must not hide a statement (in a value that is never printed, for instance):
+// a script whose text would lose one shows as p-code instead.
+void CheckNothingLeftOut(const DecodeContext& ctx, Exp* result) {
+  std::vector<uint8_t> shown(ctx.Folded);
+  ExpPool& pool = result->Pool();
+  const uint32_t walk = pool.NewWalk();
+  std::vector<Exp*> pending{result};
+  while (!pending.empty()) {
+    Exp* node = pending.back();
+    pending.pop_back();
+    if (!node || node->Mark == kMarkComputed || !ExpPool::Visit(node, walk)) continue;
+    pool.Charge(1);
+    const int32_t index = node->Action ? IndexOf(ctx, node->Action) : 0;
+    if (index >= 1 && index <= ctx.ActionCount) shown[static_cast<size_t>(index)] = 1;
+    pending.insert(pending.end(), node->Subs().begin(), node->Subs().end());
+  }
+  for (int32_t i = 1; i <= ctx.ActionCount; ++i) {
+    if (!shown[static_cast<size_t>(i)] && MakesStatement(ctx.At(i)->ActionID))
+      throw DecodeLimit{kActionsLeftOut};
+  }
+}
+
+void BuildLoopList(DecodeContext& ctx) {
+  const int32_t n = ctx.ActionCount;
+  std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If), If ascending
+  for (int32_t i = 1; i <= n; ++i) {
+    const Act* act = ctx.At(i);
+    if (!IsCode(act, AC::If)) continue;
+    const int32_t a = LinkIndex(ctx, act);
+    if (a != 0 && a <= i) loops.emplace_back(a, i);
+  }
+  ctx.LoopOffsets.assign(static_cast<size_t>(n) + 2, 0);
+  for (const auto& loop : loops) ++ctx.LoopOffsets[static_cast<size_t>(loop.first) + 1];
+  for (size_t s = 1; s < ctx.LoopOffsets.size(); ++s) ctx.LoopOffsets[s] += ctx.LoopOffsets[s - 1];
+  ctx.LoopIfs.assign(loops.size(), 0);
+  std::vector<int32_t> fill(ctx.LoopOffsets.begin(), ctx.LoopOffsets.end() - 1);
+  for (const auto& loop : loops) ctx.LoopIfs[static_cast<size_t>(fill[loop.first]++)] = loop.second;
+}
+
+}  // namespace
+
+// ---- called by the decoder ----
+
+int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
+  if (i < 1 || static_cast<size_t>(i) + 1 >= ctx.LoopOffsets.size()) return 0;
+  const int32_t first = ctx.LoopOffsets[static_cast<size_t>(i)];
+  const int32_t end = ctx.LoopOffsets[static_cast<size_t>(i) + 1];
+  bool cleanUp = false;
+  for (int32_t k = end - 1; k >= first; --k) {
+    if (!cleanUp && IsForInCleanUp(ctx, i, to)) {
+      cleanUp = true;
+      ctx.Fold(i + 3);
+      continue;
+    }
+    const int32_t ifIndex = ctx.LoopIfs[static_cast<size_t>(k)];
+    Exp* node = ctx.New(ctx.At(ifIndex));
+    node->Kind = CC::DoWhileStart;
+    statements->Push(node);
+    NestRecord record;
+    record.Start = i;
+    record.End = ifIndex;
+    record.BreakTarget = ifIndex + 1;
+    record.Node = node;
+    record.NestCode = NestCode::DoWhile;
+    ctx.Nest->Begin(record);
+  }
+  return cleanUp ? 4 : 0;
+}
+
+void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Exp* node = ctx.New(ctx.At(i));
+  statements->Push(node);
+  if (ctx.Nest->Count() > 0) ctx.Nest->Innermost().Jumps->push_back(node);
+}
+
+int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
+  Act* act = ctx.At(i);
+  const uint16_t code = act->ActionID;
+  Exp* node = ctx.New(act);
+  if (code == AC::With || code == AC::WaitForFrame2) node->Push(ctx.Stack->Pop());
+  Exp* block = ctx.New(nullptr);
+  node->Push(block);
+  // A block reaching past the range holding it ends with the range; the enclosing decoding
+  // goes on with the rest, so that no action is decoded twice.
+  const int32_t e = std::min(std::max(LinkIndex(ctx, act), i + 1) - 1, std::max(i, to));
+  const char* message = code == AC::With            ? "With block:Stack changed"
+                        : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
+                        : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"
+                                                    : "DefineFunction block:Stack changed";
+  DecodeOnCopy(ctx, i + 1, e, block, message);
+  const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
+  if (function && function->Name.empty()) {
+    ctx.Stack->Push(node);
+    ctx.AddComputedCopy(statements, node);
+  } else {
+    statements->Push(node);
+  }
+  return e;
+}
+
+// ---- the whole script ----
+
+int64_t NodeBudget(int32_t actionCount) {
+  return 100000 + 50 * static_cast<int64_t>(actionCount);
+}
+
+int64_t WorkBudget(int32_t actionCount) {
+  return 2000000 + 500 * static_cast<int64_t>(actionCount);
+}
+
+void DecodeActSrc(tActScript* script, Exp* result) {
+  if (!script || !result) {
+    Warning("DecodeActSrc:invalid parameters");
+    return;
+  }
+  DecodeContext ctx(*script, result->Pool());
+  NestList nest;
+  std::vector<Exp*> targets;
+  ctx.Nest = &nest;
+  ctx.Targets = &targets;
+  for (int32_t i = 1; i <= ctx.ActionCount; ++i) {
+    Act* act = script->GetAct(i);
+    act->DecoderMark = -1;
+    script->IndexOf(act);
+  }
+  BuildLoopList(ctx);
+  DecodeBlock(1, ctx.ActionCount, result, ctx);
+  BalanceTargets(targets);
+  CleanUpJumps(ctx, result);
+  MarkNotPopped(result, ctx.Stack);
+  CheckNothingLeftOut(ctx, result);
+}
+
+}  // namespace trevanne

@@ -1,0 +1,85 @@
+// The tools the control-flow structuring shares between its units: action queries by index,
+// the scopes that swap parts of the decoding context for a block or a trial decoding and put
+// them back on every way out, and the classification of the jumps of a loop or switch.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "decompiler/Decoder.h"
+
+namespace trevanne::flow {
+
+bool IsCode(const Act* act, uint16_t code);
+int32_t IndexOf(const DecodeContext& ctx, const Act* act);
+// The index of the action a branch leads to; 0 when none.
+int32_t LinkIndex(const DecodeContext& ctx, const Act* act);
+bool IsPushOfOneNull(const Act* act);
+
+class StackScope {
+ public:
+  StackScope(DecodeContext& ctx, Exp* stack) : ctx_(ctx), saved_(ctx.Stack) { ctx.Stack = stack; }
+  ~StackScope() { ctx_.Stack = saved_; }
+  StackScope(const StackScope&) = delete;
+  StackScope& operator=(const StackScope&) = delete;
+
+ private:
+  DecodeContext& ctx_;
+  Exp* saved_;
+};
+
+// A decoding whose effects may be thrown away: copies of the stack, the registers and the nest
+// list, and a target list of its own.
+class TrialScope {
+ public:
+  explicit TrialScope(DecodeContext& ctx);
+  ~TrialScope();
+  TrialScope(const TrialScope&) = delete;
+  TrialScope& operator=(const TrialScope&) = delete;
+
+  std::vector<Exp*>& Targets() { return trialTargets_; }
+
+ private:
+  DecodeContext& ctx_;
+  Exp* stack_;
+  Exp* registers_;
+  NestList* nest_;
+  std::vector<Exp*>* targets_;
+  NestList trialNest_;
+  std::vector<Exp*> trialTargets_;
+};
+
+// Decodes from..to into block with a copy of the stack (in deep mode with the stack itself);
+// message when the block leaves the stack otherwise than it found it.
+void DecodeOnCopy(DecodeContext& ctx, int32_t from, int32_t to, Exp* block, const char* message);
+
+// Break, continue, jumps to themselves and to the next action, among the unclassified jumps of
+// a record.
+void ClassifyJumps(const DecodeContext& ctx, const NestRecord& record);
+
+// Pushes a record for a construct and pops it, with whatever its body left open above it, on
+// every way out; Record() is the construct's own record while its body decodes.
+class NestScope {
+ public:
+  NestScope(DecodeContext& ctx, const NestRecord& record);
+  ~NestScope();
+  NestScope(const NestScope&) = delete;
+  NestScope& operator=(const NestScope&) = delete;
+
+  // The construct's record, after closing what its body left open.
+  NestRecord Record();
+  void Update(const NestRecord& record) { nest_.Replace(no_, record); }
+  void Classify();
+
+ private:
+  DecodeContext& ctx_;
+  NestList& nest_;
+  int32_t no_;
+};
+
+// The position of the last statement of list whose smallest action index is index; 0 if none.
+int32_t FindStatementFrom(const Exp* list, int32_t index);
+// Moves the statements from..end of list to the end of node, in source order or reversed.
+void MoveStatements(Exp* list, int32_t from, Exp* node, bool reversed);
+
+}  // namespace trevanne::flow

@@ -1,0 +1,406 @@
+#include "decompiler/oExp.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "actions/oAct.h"
+#include "actions/oActScript.h"
+#include "actions/oPushData.h"
+#include "core/ErrorManager.h"
+#include "decompiler/ActionCodes.h"
+#include "decompiler/pcodeutil.h"
+
+namespace trevanne {
+namespace {
+
+constexpr const char* kDummyWarning = "Exp.Push:creating dummy expression";
+
+}  // namespace
+
+// ---- Exp ----
+
+void Exp::Push(Exp* node) {
+  if (!node) {
+    Warning(kDummyWarning);
+    node = pool_->NewDummy();
+  }
+  subs_.push_back(node);
+}
+
+Exp* Exp::Pop() {
+  if (subs_.empty()) Push(nullptr);
+  Exp* last = subs_.back();
+  subs_.pop_back();
+  return last;
+}
+
+void Exp::PadTo(int32_t n, const char* question) {
+  if (n <= Count()) return;
+  if (n >= 256) AskContinue(question);
+  pool_->Charge(n - Count());
+  while (Count() < n) subs_.push_back(pool_->NewDummy());
+}
+
+void Exp::MakeSub(int32_t n, Exp* node) {
+  if (n < 1) return;
+  PadTo(n, "Exp.MakeSub:invalid no, >255");
+  subs_[static_cast<size_t>(n - 1)] = node ? node : pool_->NewDummy();
+}
+
+Exp* Exp::TakeSub(int32_t n) {
+  if (n < 1) return pool_->NewDummy();
+  PadTo(n, "Exp.TakeSub:invalid no, >255");
+  return subs_[static_cast<size_t>(n - 1)];
+}
+
+Exp* Exp::Remove(int32_t n) {
+  if (n < 1 || n > Count()) return nullptr;
+  Exp* node = subs_[static_cast<size_t>(n - 1)];
+  subs_.erase(subs_.begin() + (n - 1));
+  return node;
+}
+
+Exp* Exp::Copy() const {
+  pool_->Charge(1 + Count());
+  Exp* copy = pool_->New(Action);
+  copy->Kind = Kind;
+  copy->Mark = Mark;
+  copy->Extra = Extra;
+  copy->Dummy = Dummy;
+  copy->subs_ = subs_;
+  return copy;
+}
+
+// ---- ExpPool ----
+
+ExpPool::ExpPool(int64_t nodeLimit, int64_t workLimit)
+    : nodeLimit_(nodeLimit), workLimit_(workLimit) {}
+
+Exp* ExpPool::New(const Act* action) {
+  if (nodeLimit_ > 0 && static_cast<int64_t>(nodes_.size()) >= nodeLimit_)
+    throw DecodeLimit{kTooManyNodes};
+  Exp& node = nodes_.emplace_back(this);
+  node.Action = action;
+  return &node;
+}
+
+Exp* ExpPool::NewDummy() {
+  Exp* dummy = New();
+  dummy->Dummy = true;
+  return dummy;
+}
+
+void ExpPool::Charge(int64_t units) {
+  work_ += units;
+  if (workLimit_ > 0 && work_ > workLimit_) throw DecodeLimit{kTooMuchWork};
+}
+
+bool ExpPool::Visit(Exp* node, uint32_t walk) {
+  if (node->stamp_ == walk) return false;
+  node->stamp_ = walk;
+  return true;
+}
+
+// ---- comparisons ----
+
+namespace {
+
+// Compares two trees pair by pair without recursion; shared children compare at once.
+template <class SameNode>
+bool CompareTrees(const Exp* a, const Exp* b, SameNode sameNode) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  ExpPool& pool = a->Pool();
+  std::vector<std::pair<const Exp*, const Exp*>> pending{{a, b}};
+  while (!pending.empty()) {
+    auto [x, y] = pending.back();
+    pending.pop_back();
+    pool.Charge(1);
+    if (x == y) continue;
+    if (!x || !y || !sameNode(x, y) || x->Count() != y->Count()) return false;
+    for (int32_t n = x->Count(); n >= 1; --n) pending.emplace_back(x->Sub(n), y->Sub(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Equal(const Exp* a, const Exp* b) {
+  return CompareTrees(a, b, [](const Exp* x, const Exp* y) {
+    return x->Action == y->Action && x->Kind == y->Kind && x->Extra == y->Extra &&
+           x->Dummy == y->Dummy;
+  });
+}
+
+bool SameAs(const Exp* a, const Exp* b) {
+  return CompareTrees(a, b, [](const Exp* x, const Exp* y) {
+    const std::string text = GetExpStr(x);
+    if (text != "?") return text == GetExpStr(y);
+    const uint16_t codeX = x->Action ? x->Action->ActionID : 0xFFFF;
+    const uint16_t codeY = y->Action ? y->Action->ActionID : 0xFFFF;
+    return codeX == codeY && x->Kind == y->Kind && x->Extra == y->Extra;
+  });
+}
+
+// ---- queries ----
+
+const PushData* PushValueOf(const Exp* node) {
+  if (!node || !node->Action || node->Action->ActionID != AC::Push) return nullptr;
+  const auto* push = dynamic_cast<const PushAct*>(node->Action);
+  if (!push || node->Kind < 1 || node->Kind > push->Values.Count()) return nullptr;
+  return push->Value(node->Kind);
+}
+
+bool IsPushValue(const Exp* node) {
+  return PushValueOf(node) != nullptr;
+}
+
+bool IsActionNode(const Exp* node, uint16_t code) {
+  return node && node->Action && node->Action->ActionID == code;
+}
+
+double GetExpValD(const Exp* node, bool* isPushValue) {
+  if (isPushValue) *isPushValue = false;
+  try {
+    const PushData* value = PushValueOf(node);
+    if (!value) return -1;
+    if (isPushValue) *isPushValue = true;
+    return value->GetValue();
+  } catch (const std::exception&) {
+    Warning("GetExpValD:error");
+    return -1;
+  }
+}
+
+int32_t RoundedValue(const Exp* node) {
+  const double value = std::nearbyint(GetExpValD(node));
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int32_t>(value);
+}
+
+std::string GetExpStr(const Exp* node) {
+  try {
+    const PushData* value = PushValueOf(node);
+    return value ? value->PlainText() : "?";
+  } catch (const std::exception&) {
+    Warning("GetExpStr:error");
+    return "?";
+  }
+}
+
+int PushTypeOf(const Act* act, int32_t i) {
+  try {
+    const auto* push = ActAs<PushAct>(act, AC::Push);
+    if (!push || i < 1 || i > push->Values.Count()) return -1;
+    return push->Value(i)->ValueType;
+  } catch (const std::exception&) {
+    Warning("PushType:error");
+    return -1;
+  }
+}
+
+int ExpPushType(const Exp* node) {
+  try {
+    const PushData* value = PushValueOf(node);
+    return value ? value->ValueType : -1;
+  } catch (const std::exception&) {
+    Warning("ExpPushType:error");
+    return -1;
+  }
+}
+
+bool IsStringValue(const Exp* node) {
+  const int type = ExpPushType(node);
+  return type == PushType::String || type == PushType::Constant8 || type == PushType::Constant16;
+}
+
+bool IsNumericValue(const Exp* node) {
+  const int type = ExpPushType(node);
+  return type == PushType::Float || type == PushType::Double || type == PushType::Integer;
+}
+
+bool IsUndefinedValue(const Exp* node) {
+  return ExpPushType(node) == PushType::Undefined;
+}
+
+namespace {
+
+bool PrintsBareAsOperand(uint16_t code) {
+  switch (code) {
+    case AC::StringLength:
+    case AC::ToInteger:
+    case AC::GetVariable:
+    case AC::GetProperty:
+    case AC::Random:
+    case AC::MBStringLength:
+    case AC::CharToAscii:
+    case AC::AsciiToChar:
+    case AC::GetTimer:
+    case AC::MBCharToAscii:
+    case AC::MBAsciiToChar:
+    case AC::CallFunction:
+    case AC::NewObject:
+    case AC::InitArray:
+    case AC::InitObject:
+    case AC::TypeOf:
+    case AC::TargetPath:
+    case AC::ToNumber:
+    case AC::ToString:
+    case AC::GetMember:
+    case AC::Increment:
+    case AC::Decrement:
+    case AC::CallMethod:
+    case AC::DefineFunction:
+    case AC::If:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool NeedPar(const Exp* node) {
+  try {
+    // A node without action and one child stands for that child, however deep the chain.
+    while (node && !node->Action && node->Count() == 1) node = node->Sub(1);
+    if (!node || !node->Action) return true;
+    if (IsPushValue(node)) return false;
+    return !PrintsBareAsOperand(node->Action->ActionID);
+  } catch (const std::exception&) {
+    Warning("NeedPar:error");
+    return true;
+  }
+}
+
+int32_t ISRestoreRegNo(const Act* act, int r) {
+  try {
+    const auto* push = ActAs<PushAct>(act, AC::Push);
+    if (!push || push->Values.Count() < 1) return -1;
+    const auto* reg = dynamic_cast<const PushRegister*>(push->Value(1));
+    if (!reg || push->Value(1)->ValueType != PushType::Register || reg->Register != r) return -1;
+    return push->Values.Count();
+  } catch (const std::exception&) {
+    Warning("ISRestoreRegNo:error");
+    return -1;
+  }
+}
+
+namespace {
+
+bool IsEqualsOfNullAnd(const Exp* node, uint16_t enumerateCode) {
+  if (!IsActionNode(node, AC::Equals) && !IsActionNode(node, AC::Equals2)) return false;
+  const Exp* a = node->Sub(1);
+  const Exp* b = node->Sub(2);
+  const auto isNull = [](const Exp* x) { return ExpPushType(x) == PushType::Null; };
+  return (isNull(a) && IsActionNode(b, enumerateCode)) ||
+         (isNull(b) && IsActionNode(a, enumerateCode));
+}
+
+}  // namespace
+
+bool ISEnumerateEqualsNull(const Exp* node) {
+  try {
+    return IsEqualsOfNullAnd(node, AC::Enumerate);
+  } catch (const std::exception&) {
+    Warning("ISEnumerateEqualsNull:error");
+    return false;
+  }
+}
+
+bool ISEnumerateValEqualsNull(const Exp* node) {
+  try {
+    return IsEqualsOfNullAnd(node, AC::EnumerateValue);
+  } catch (const std::exception&) {
+    Warning("ISEnumerateValEqualsNull:error");
+    return false;
+  }
+}
+
+namespace {
+
+int32_t IndexOfAction(const Act* act) {
+  if (act->Index >= 1) return act->Index;
+  auto* script = dynamic_cast<tActScript*>(act->Parent);
+  return script ? script->IndexOf(act) : -1;
+}
+
+}  // namespace
+
+int32_t MinIndex(const Exp* node) {
+  if (!node) return -1;
+  ExpPool& pool = node->Pool();
+  const uint32_t walk = pool.NewWalk();
+  int32_t least = -1;
+  std::vector<Exp*> pending{const_cast<Exp*>(node)};
+  while (!pending.empty()) {
+    Exp* x = pending.back();
+    pending.pop_back();
+    if (!x || !ExpPool::Visit(x, walk)) continue;
+    pool.Charge(1);
+    if (x->Action) {
+      const int32_t index = IndexOfAction(x->Action);
+      if (index >= 1 && (least < 0 || index < least)) least = index;
+    }
+    pending.insert(pending.end(), x->Subs().begin(), x->Subs().end());
+  }
+  return least;
+}
+
+std::string ExpTreeText(const Exp* root, int32_t maxNodes) {
+  std::string text;
+  std::vector<std::pair<const Exp*, int>> pending{{root, 0}};
+  for (int32_t n = 0; !pending.empty() && n < maxNodes; ++n) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    text += std::string(static_cast<size_t>(depth) * 2, ' ');
+    if (!node) {
+      text += "none\n";
+      continue;
+    }
+    text += node->Dummy ? "dummy" : node->Action ? ActText(node->Action) : "block";
+    if (node->Action) text += " @" + std::to_string(IndexOfAction(node->Action));
+    text += " kind " + std::to_string(node->Kind);
+    if (node->Mark != -1) text += " mark " + std::to_string(node->Mark);
+    if (node->Extra != -1) text += " extra " + std::to_string(node->Extra);
+    text += "\n";
+    for (int32_t k = node->Count(); k >= 1; --k) pending.emplace_back(node->Sub(k), depth + 1);
+  }
+  return text;
+}
+
+bool ParsesAsDecimal(const std::string& text, double* value) {
+  size_t i = 0;
+  const size_t n = text.size();
+  const auto digits = [&] {
+    const size_t start = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t count = digits();
+  if (i < n && text[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != n) return false;
+  // The locale never decides the decimal point here. A number beyond the range of doubles
+  // stays text.
+  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+  double parsed = 0;
+  if (std::from_chars(begin, text.data() + n, parsed).ec != std::errc()) return false;
+  if (value) *value = parsed;
+  return true;
+}
+
+}  // namespace trevanne

@@ -1,0 +1,156 @@
+// The Flash 5/6 decompiler's expression and statement node, and the small queries that the
+// decoder and the printer ask of nodes.
+//
+// All nodes of one decompilation live in one pool (ExpPool) and are freed together when the
+// pool goes, so no node is ever freed while another may still refer to it, and freeing is never
+// a walk over a tree. A copy shares the children of its original: children are never modified
+// once their parent is complete (only containers such as blocks and the simulated stack change,
+// and those are never shared), so a shared child reads exactly as a deep copy would. That keeps
+// "dup" repeated along a long chain linear instead of quadratic or exponential. The pool keeps
+// a budget of nodes and of work per script; a script past it is not structured at all.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace trevanne {
+
+class Act;
+class PushData;
+class tActScript;
+
+// Raised when a script's decoding runs past one of its limits. It is not a std::exception, so
+// that it passes the per-action error handling of the decoder and ends the whole decoding.
+struct DecodeLimit {
+  const char* message;
+};
+
+class ExpPool;
+
+class Exp {
+ public:
+  explicit Exp(ExpPool* pool) : pool_(pool) {}
+  Exp(const Exp&) = delete;
+  Exp& operator=(const Exp&) = delete;
+
+  const Act* Action = nullptr;  // none for a block, a container and a dummy
+  int32_t Kind = -1;
+  int16_t Mark = -1;  // 910: a copy placed where it was computed; 920: such a value never used
+  int32_t Extra = -1;
+  bool Dummy = false;  // stands in for a missing value
+
+  int32_t Count() const { return static_cast<int32_t>(subs_.size()); }
+  // Child n (1-based); none outside 1..Count.
+  Exp* Sub(int32_t n) const {
+    return n >= 1 && n <= Count() ? subs_[static_cast<size_t>(n - 1)] : nullptr;
+  }
+  const std::vector<Exp*>& Subs() const { return subs_; }
+  ExpPool& Pool() const { return *pool_; }
+
+  // Appends node; none appends a dummy after the warning "Exp.Push:creating dummy expression".
+  void Push(Exp* node);
+  // Removes and returns the last child; a dummy (with the warning of Push) when there is none.
+  Exp* Pop();
+  Exp* Last() const { return subs_.empty() ? nullptr : subs_.back(); }
+  // Child n becomes node; missing positions are dummies (n >= 256 past the end asks first).
+  void MakeSub(int32_t n, Exp* node);
+  // Child n, padding with dummies as MakeSub does.
+  Exp* TakeSub(int32_t n);
+  // Removes child n and returns it (none outside 1..Count).
+  Exp* Remove(int32_t n);
+  void Clear() { subs_.clear(); }
+  // A copy with the same fields and the same children (which are shared, see above).
+  Exp* Copy() const;
+
+ private:
+  friend class ExpPool;
+  // Adds dummies up to n children after the question for positions from 256 on.
+  void PadTo(int32_t n, const char* question);
+
+  ExpPool* pool_;
+  std::vector<Exp*> subs_;
+  uint32_t stamp_ = 0;  // the last walk that visited the node
+};
+
+class ExpPool {
+ public:
+  // nodeLimit: nodes that may be created; workLimit: units of work (node visits of copies,
+  // comparisons and searches) that may be done. 0 means no limit.
+  ExpPool(int64_t nodeLimit, int64_t workLimit);
+  ExpPool(const ExpPool&) = delete;
+  ExpPool& operator=(const ExpPool&) = delete;
+
+  Exp* New(const Act* action = nullptr);
+  Exp* NewDummy();
+  // Counts units of work; raises DecodeLimit past the limit.
+  void Charge(int64_t units);
+  // A fresh mark for a walk that visits each node once.
+  uint32_t NewWalk() { return ++walk_; }
+  static bool Visit(Exp* node, uint32_t walk);
+
+  // A fresh allowance of work, the limit unchanged (printing after decoding).
+  void ResetWork() { work_ = 0; }
+  int64_t NodesCreated() const { return static_cast<int64_t>(nodes_.size()); }
+  int64_t WorkDone() const { return work_; }
+
+ private:
+  std::deque<Exp> nodes_;
+  int64_t nodeLimit_;
+  int64_t workLimit_;
+  int64_t work_ = 0;
+  uint32_t walk_ = 0;
+};
+
+// The messages of the limits.
+inline constexpr const char* kTooManyNodes = "DecodeActSrc:too many nodes, p-code listing shown";
+inline constexpr const char* kTooMuchWork = "DecodeActSrc:too much work, p-code listing shown";
+inline constexpr const char* kNestedTooDeep =
+    "DecodeActSrc:blocks nested too deep, p-code listing shown";
+inline constexpr const char* kActionsLeftOut =
+    "DecodeActSrc:actions left out, p-code listing shown";
+inline constexpr const char* kTextTooLarge = "EKExpStr5:text too large, p-code listing shown";
+
+// Same action reference, Kind and Extra, and children Equal in order (Mark is ignored).
+bool Equal(const Exp* a, const Exp* b);
+// Same plain text for push values; otherwise same action code, Kind and Extra; children SameAs.
+bool SameAs(const Exp* a, const Exp* b);
+
+// ---- queries ----
+
+// The Push value a node refers to (Action a Push, Kind the 1-based value index); none else.
+const PushData* PushValueOf(const Exp* node);
+bool IsPushValue(const Exp* node);
+bool IsActionNode(const Exp* node, uint16_t code);
+// The number of a push value, and whether the node is one; -1 and false for other nodes.
+double GetExpValD(const Exp* node, bool* isPushValue = nullptr);
+// GetExpValD rounded to the nearest integer (ties to even), within the 32-bit range.
+int32_t RoundedValue(const Exp* node);
+// The plain text of a push value; "?" for other nodes.
+std::string GetExpStr(const Exp* node);
+// The type byte of value i of a Push action; -1 for other actions.
+int PushTypeOf(const Act* act, int32_t i);
+int ExpPushType(const Exp* node);
+bool IsStringValue(const Exp* node);   // a string or constant
+bool IsNumericValue(const Exp* node);  // a float, double or integer
+bool IsUndefinedValue(const Exp* node);
+// Whether the node is printed inside parentheses as an operand.
+bool NeedPar(const Exp* node);
+// The value count of act when it is a Push whose first value is register r; -1 otherwise.
+int32_t ISRestoreRegNo(const Act* act, int r);
+// Equals or Equals2 of the null literal and an Enumerate (EnumerateValue) node.
+bool ISEnumerateEqualsNull(const Exp* node);
+bool ISEnumerateValEqualsNull(const Exp* node);
+// The smallest script index of any action in the node's tree; -1 when none.
+int32_t MinIndex(const Exp* node);
+
+// The tree as indented lines of action, Kind, Mark and Extra, for debugging; at most maxNodes
+// nodes.
+std::string ExpTreeText(const Exp* root, int32_t maxNodes = 10000);
+
+// Whether text is an optional sign, digits with an optional fraction (at least one digit) and
+// an optional exponent, and nothing else; its value then.
+bool ParsesAsDecimal(const std::string& text, double* value = nullptr);
+
+}  // namespace trevanne
