@@ -46,15 +46,16 @@ TEST(ScriptCommandTest, Flash5ModeByDefault) {
   EXPECT_EQ(pcode.status, 0) << pcode.err;
   EXPECT_EQ(pcode.out, Located("Frame 1", " \tpush 'x', '1'\n \tsetVariable\n \tend\n") +
                            Located("Symbol 2 Button", "on (release) {\n \tstop\n \tend\n}\n"));
-  // The statements themselves are the Flash 5/6 decompiler's: only their frame is fixed here.
   const auto text = RunCli({"script", file.path()});
   EXPECT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find(Located("Symbol 2 Button", "on (release) {\n")), std::string::npos)
-      << text.out;
-  EXPECT_TRUE(text.out.ends_with("}\n")) << text.out;
-  EXPECT_EQ(text.out.find("Set Variable:"), std::string::npos) << text.out;
-  for (const char* option : {"--debug-address", "--no-comments"})
-    EXPECT_EQ(RunCli({"script", option, file.path()}).status, 0) << option;
+  // Forced to Flash 5, the string "1" of a version 4 movie prints as the number it stands for.
+  EXPECT_EQ(text.out, Located("Frame 1", "    x = 1;\n") +
+                          Located("Symbol 2 Button", "on (release) {\n    stop();\n}\n"));
+  // With action addresses each statement is preceded by its first action's position.
+  const auto debug = RunCli({"script", "--debug-address", file.path()});
+  EXPECT_EQ(debug.status, 0);
+  EXPECT_NE(debug.out, text.out);
+  EXPECT_EQ(RunCli({"script", "--no-comments", file.path()}).out, text.out);
 }
 
 TEST(ScriptCommandTest, AScriptThatFailsShowsTheErrorLine) {
