@@ -343,11 +343,24 @@ void BuildPlaced(SymbolBuild& b) {
   AddPlaceObject(frame, b.movie, b.ID(), kSymbolDepth);
 }
 
+// Nothing of the new movie uses the symbol alone: its frame keeps it.
+void BuildPlain(SymbolBuild& b) {
+  Frame& frame = b.WriteSymbolFrame();
+  if (!b.IsCharacter()) return;
+  // The symbol comes after its dependencies, which may reuse its ID.
+  const std::vector<oBaseObj*>& read = b.movie.MovieDict.ChrTags().Items();
+  for (auto it = read.rbegin(); it != read.rend(); ++it) {
+    const auto* tag = static_cast<const Tag*>(*it);
+    if (tag->ChrID != b.symbol.ChrID) continue;
+    frame.KeptCharacters.push_back(tag->VirID);
+    return;
+  }
+}
+
 void BuildRoute(SymbolBuild& b, Route route) {
   switch (route) {
     case Route::Plain:
-      b.WriteSymbolFrame();
-      return;
+      return BuildPlain(b);
     case Route::Placed:
       return BuildPlaced(b);
     case Route::Bitmap:
