@@ -10,9 +10,8 @@ namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(),     TagsCommand(),    DumpCommand(),     PcodeCommand(),
-      ScriptCommand(),   TimelineCommand(), SaveCommand(),     ExtractCommand(),
-      SymbolsCommand(),  LayersCommand()};
+      InfoCommand(),     TagsCommand(), DumpCommand(),    PcodeCommand(),   ScriptCommand(),
+      TimelineCommand(), SaveCommand(), ExtractCommand(), SymbolsCommand(), LayersCommand()};
   return commands;
 }
 

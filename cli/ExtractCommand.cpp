@@ -41,11 +41,16 @@ bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& val
 }
 
 bool ParseActions(const std::string& text, uint8_t& mode) {
-  if (text == "keep") mode = kKeepScripts;
-  else if (text == "stop") mode = kStopScripts;
-  else if (text == "remove") mode = kRemoveScripts;
-  else return false;
-  return true;
+  static const struct {
+    const char* name;
+    uint8_t mode;
+  } kModes[] = {{"keep", kKeepScripts}, {"stop", kStopScripts}, {"remove", kRemoveScripts}};
+  for (const auto& m : kModes) {
+    if (text != m.name) continue;
+    mode = m.mode;
+    return true;
+  }
+  return false;
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
@@ -99,8 +104,8 @@ struct KindOption {
   PartKind kind;
 };
 constexpr KindOption kKindOptions[] = {
-    {"mode", PartKind::Symbol},      {"sprite", PartKind::Frame},
-    {"touched-only", PartKind::Frame}, {"depths", PartKind::Frames},
+    {"mode", PartKind::Symbol},          {"sprite", PartKind::Frame},
+    {"touched-only", PartKind::Frame},   {"depths", PartKind::Frames},
     {"frame-actions", PartKind::Frames}, {"no-masks", PartKind::Frames},
 };
 
@@ -110,7 +115,7 @@ bool ChooseKind(const Invocation& inv, ExtractRequest& r, std::string& problem) 
     problem = "give one of --symbol, --frame and --frames";
     return false;
   }
-  r.Kind = inv.Has("symbol") ? PartKind::Symbol
+  r.Kind = inv.Has("symbol")  ? PartKind::Symbol
            : inv.Has("frame") ? PartKind::Frame
                               : PartKind::Frames;
   for (const KindOption& option : kKindOptions) {
@@ -122,34 +127,64 @@ bool ChooseKind(const Invocation& inv, ExtractRequest& r, std::string& problem) 
   return true;
 }
 
+// The value of an option that takes a number in min..max; problem names the option otherwise.
+template <class T>
+bool NumberOption(const Invocation& inv, const char* name, int64_t min, int64_t max, T& value,
+                  const char* what, std::string& problem) {
+  int64_t n = 0;
+  if (!ParseNumber(inv.Value(name), min, max, n)) {
+    problem = std::string("--") + name + " takes " + what;
+    return false;
+  }
+  value = static_cast<T>(n);
+  return true;
+}
+
+bool ParseSymbolPart(const Invocation& inv, ExtractRequest& r, std::string& problem) {
+  if (!NumberOption(inv, "symbol", 0, 65535, r.Symbol, "an ID", problem)) return false;
+  if (!inv.Has("mode")) return true;
+  int mode = 0;
+  if (!NumberOption(inv, "mode", 0, 2, mode, "0, 1 or 2", problem)) return false;
+  r.Mode = mode;
+  return true;
+}
+
+bool ParseFramePart(const Invocation& inv, ExtractRequest& r, std::string& problem) {
+  if (!NumberOption(inv, "frame", 1, 65535, r.FrameNo, "a number from 1", problem)) return false;
+  if (!inv.Has("sprite")) return true;
+  int32_t sprite = 0;
+  if (!NumberOption(inv, "sprite", 0, 65535, sprite, "an ID", problem)) return false;
+  r.Sprite = sprite;
+  return true;
+}
+
+bool ParseFramesPart(const Invocation& inv, ExtractRequest& r, std::string& problem) {
+  if (!ParseRange(inv.Value("frames"), r.First, r.Last)) {
+    problem = "--frames takes A..B";
+    return false;
+  }
+  if (!inv.Has("depths")) return true;
+  r.Depths.emplace();
+  if (ParseDepths(inv.Value("depths"), *r.Depths)) return true;
+  problem = "--depths takes depths separated by commas";
+  return false;
+}
+
 bool ParseRequest(const Invocation& inv, ExtractRequest& r, std::string& problem) {
   if (!ChooseKind(inv, r, problem)) return false;
-  int64_t n = 0;
-  if (inv.Has("actions") && !ParseActions(inv.Value("actions"), r.Actions))
-    return problem = "--actions takes keep, stop or remove", false;
-  if (r.Kind == PartKind::Symbol) {
-    if (!ParseNumber(inv.Value("symbol"), 0, 65535, n)) return problem = "--symbol takes an ID", false;
-    r.Symbol = static_cast<int32_t>(n);
-    if (inv.Has("mode")) {
-      if (!ParseNumber(inv.Value("mode"), 0, 2, n)) return problem = "--mode takes 0, 1 or 2", false;
-      r.Mode = static_cast<int>(n);
-    }
-  } else if (r.Kind == PartKind::Frame) {
-    if (!ParseNumber(inv.Value("frame"), 1, 65535, n)) return problem = "--frame takes a number from 1", false;
-    r.FrameNo = static_cast<int32_t>(n);
-    if (inv.Has("sprite")) {
-      if (!ParseNumber(inv.Value("sprite"), 0, 65535, n)) return problem = "--sprite takes an ID", false;
-      r.Sprite = static_cast<int32_t>(n);
-    }
-  } else {
-    if (!ParseRange(inv.Value("frames"), r.First, r.Last)) return problem = "--frames takes A..B", false;
-    if (inv.Has("depths")) {
-      r.Depths.emplace();
-      if (!ParseDepths(inv.Value("depths"), *r.Depths))
-        return problem = "--depths takes depths separated by commas", false;
-    }
+  if (inv.Has("actions") && !ParseActions(inv.Value("actions"), r.Actions)) {
+    problem = "--actions takes keep, stop or remove";
+    return false;
   }
-  return true;
+  switch (r.Kind) {
+    case PartKind::Symbol:
+      return ParseSymbolPart(inv, r, problem);
+    case PartKind::Frame:
+      return ParseFramePart(inv, r, problem);
+    case PartKind::Frames:
+      return ParseFramesPart(inv, r, problem);
+  }
+  return false;
 }
 
 bool ExtractSymbol(Flash& movie, const ExtractRequest& r, const std::string& out) {
@@ -200,7 +235,8 @@ bool ExtractPart(Flash& movie, const Invocation& inv, const ExtractRequest& r) {
 }
 
 int RunExtract(const Invocation& inv) {
-  if (inv.files.size() != 2) return UsageProblem("extract", "give the movie to read and the file to write");
+  if (inv.files.size() != 2)
+    return UsageProblem("extract", "give the movie to read and the file to write");
   ExtractRequest request;
   std::string problem;
   if (!ParseRequest(inv, request, problem)) return UsageProblem("extract", problem);
@@ -232,14 +268,20 @@ constexpr TypeName kTypeNames[] = {
     {"video", SymbolTypes::Video},
 };
 
+// The type of a name of --types; 0 for none.
+uint16_t TypeOfName(const std::string& text) {
+  for (const TypeName& t : kTypeNames) {
+    if (text == t.name) return t.type;
+  }
+  return 0;
+}
+
 bool ParseTypes(const std::string& text, uint16_t& types) {
   types = 0;
   for (const std::string& part : SplitAt(text, ',')) {
-    bool known = false;
-    for (const TypeName& t : kTypeNames) {
-      if (part == t.name) types |= t.type, known = true;
-    }
-    if (!known) return false;
+    const uint16_t type = TypeOfName(part);
+    if (type == 0) return false;
+    types |= type;
   }
   return true;
 }
@@ -261,6 +303,11 @@ bool PrepareBatch(const char* command, const Invocation& inv, Flash& movie, Load
   return loaded != LoadResult::Cancelled;
 }
 
+int FailedBatch() {
+  FlushErrorLog();
+  return kExitFailed;
+}
+
 int FinishBatch(const ExtractCount& count, const std::string& message, bool ok) {
   std::printf("%s\n", message.c_str());
   std::fflush(stdout);
@@ -269,24 +316,26 @@ int FinishBatch(const ExtractCount& count, const std::string& message, bool ok) 
 }
 
 int RunSymbols(const Invocation& inv) {
-  if (inv.files.size() != 2) return UsageProblem("symbols", "give the movie to read and the folder to write into");
+  if (inv.files.size() != 2)
+    return UsageProblem("symbols", "give the movie to read and the folder to write into");
   uint16_t types = SymbolTypes::All;
   if (inv.Has("types") && !ParseTypes(inv.Value("types"), types))
     return UsageProblem("symbols", "--types takes names of symbol types separated by commas");
   Flash movie;
   LoadResult loaded = LoadResult::Cancelled;
   std::string folder;
-  if (!PrepareBatch("symbols", inv, movie, loaded, folder)) return FlushErrorLog(), kExitFailed;
+  if (!PrepareBatch("symbols", inv, movie, loaded, folder)) return FailedBatch();
   const ExtractCount count = ExtractAllSymbols(movie, folder, types);
   return FinishBatch(count, SymbolCountMessage(count.Written), loaded == LoadResult::Loaded);
 }
 
 int RunLayers(const Invocation& inv) {
-  if (inv.files.size() != 2) return UsageProblem("layers", "give the movie to read and the folder to write into");
+  if (inv.files.size() != 2)
+    return UsageProblem("layers", "give the movie to read and the folder to write into");
   Flash movie;
   LoadResult loaded = LoadResult::Cancelled;
   std::string folder;
-  if (!PrepareBatch("layers", inv, movie, loaded, folder)) return FlushErrorLog(), kExitFailed;
+  if (!PrepareBatch("layers", inv, movie, loaded, folder)) return FailedBatch();
   ttimelineinfo info;
   bool built = true;
   {
@@ -299,30 +348,32 @@ int RunLayers(const Invocation& inv) {
   }
   const ExtractCount count = ExtractAllLayers(movie, info, folder, false, inv.Has("enable-actions"),
                                               inv.Has("disable-masking"));
-  return FinishBatch(count, LayerCountMessage(count.Written), built && loaded == LoadResult::Loaded);
+  return FinishBatch(count, LayerCountMessage(count.Written),
+                     built && loaded == LoadResult::Loaded);
 }
 
 }  // namespace
 
 Command ExtractCommand() {
-  return {"extract",
-          "write one part of a movie as a stand-alone movie with every character it needs: a "
-          "symbol, one frame of the movie or of a sprite, or a range of frames",
-          "FILE OUT",
-          {{"symbol", "ID", "the symbol with that character ID"},
-           {"mode", "0|1|2",
-            "0 the symbol only, 1 placed on the stage, 2 its parts one after another (default: 2 "
-            "for buttons, fonts and sprites, 1 otherwise)"},
-           {"frame", "N", "frame N, as the display list shows it"},
-           {"sprite", "ID", "with --frame: a frame of that sprite's timeline"},
-           {"touched-only", "", "with --frame: only the instances that the frame placed or changed"},
-           {"frames", "A..B", "frames A to B of the main timeline"},
-           {"depths", "D,D,...", "with --frames: only these depths"},
-           {"frame-actions", "", "with --frames and --depths: keep the frame actions"},
-           {"no-masks", "", "with --frames: masks become ordinary instances"},
-           {"actions", "keep|stop|remove",
-            "scripts as they are (default), each a single stop, or none"}},
-          RunExtract};
+  return {
+      "extract",
+      "write one part of a movie as a stand-alone movie with every character it needs: a "
+      "symbol, one frame of the movie or of a sprite, or a range of frames",
+      "FILE OUT",
+      {{"symbol", "ID", "the symbol with that character ID"},
+       {"mode", "0|1|2",
+        "0 the symbol only, 1 placed on the stage, 2 its parts one after another (default: 2 "
+        "for buttons, fonts and sprites, 1 otherwise)"},
+       {"frame", "N", "frame N, as the display list shows it"},
+       {"sprite", "ID", "with --frame: a frame of that sprite's timeline"},
+       {"touched-only", "", "with --frame: only the instances that the frame placed or changed"},
+       {"frames", "A..B", "frames A to B of the main timeline"},
+       {"depths", "D,D,...", "with --frames: only these depths"},
+       {"frame-actions", "", "with --frames and --depths: keep the frame actions"},
+       {"no-masks", "", "with --frames: masks become ordinary instances"},
+       {"actions", "keep|stop|remove",
+        "scripts as they are (default), each a single stop, or none"}},
+      RunExtract};
 }
 
 Command SymbolsCommand() {

@@ -149,8 +149,7 @@ RemoveObjectTag* AddRemoveObject(Frame& frame, Flash& movie, int32_t id, uint16_
   return remove;
 }
 
-RemoveObject2Tag* AddRemoveObject2(Frame& frame, Flash& movie, uint16_t depth,
-                                   int32_t position) {
+RemoveObject2Tag* AddRemoveObject2(Frame& frame, Flash& movie, uint16_t depth, int32_t position) {
   auto* remove = AddTag<RemoveObject2Tag>(frame, movie, TagCode::RemoveObject2, position);
   remove->Depth = depth;
   return remove;

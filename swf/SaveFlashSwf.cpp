@@ -160,12 +160,12 @@ void BuildFrameRangeMovie(Flash& movie, Flash* source, int32_t first, int32_t la
   ResetDisplayList(source->Frames);
 }
 
-void SaveFlashSwf(Flash* source, int32_t first, int32_t last, bool withFrameActions,
-                  bool overwrite, bool withoutClipDepth, uint8_t actionsMode,
-                  const std::string& file, const tVisibleDepths* visibleDepths) {
+void SaveFlashSwf(Flash* source, int32_t first, int32_t last, bool withFrameActions, bool overwrite,
+                  bool withoutClipDepth, uint8_t actionsMode, const std::string& file,
+                  const tVisibleDepths* visibleDepths) {
   Flash movie;
-  BuildFrameRangeMovie(movie, source, first, last, withFrameActions, withoutClipDepth,
-                       actionsMode, visibleDepths);
+  BuildFrameRangeMovie(movie, source, first, last, withFrameActions, withoutClipDepth, actionsMode,
+                       visibleDepths);
   movie.SaveToFile(file, overwrite);
 }
 

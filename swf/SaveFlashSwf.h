@@ -22,8 +22,8 @@ using tVisibleDepths = std::vector<uint16_t>;
 void BuildFrameRangeMovie(Flash& movie, Flash* source, int32_t first, int32_t last,
                           bool withFrameActions, bool withoutClipDepth, uint8_t actionsMode,
                           const tVisibleDepths* visibleDepths);
-void SaveFlashSwf(Flash* source, int32_t first, int32_t last, bool withFrameActions,
-                  bool overwrite, bool withoutClipDepth, uint8_t actionsMode,
-                  const std::string& file, const tVisibleDepths* visibleDepths);
+void SaveFlashSwf(Flash* source, int32_t first, int32_t last, bool withFrameActions, bool overwrite,
+                  bool withoutClipDepth, uint8_t actionsMode, const std::string& file,
+                  const tVisibleDepths* visibleDepths);
 
 }  // namespace trevanne

@@ -231,8 +231,8 @@ void BuildSound(SymbolBuild& b) {
 
 void BuildMorph(SymbolBuild& b) {
   Frame& first = b.WriteSymbolFrame();
-  AddPlaceObject2(first, b.movie, PO2::HasCharacter | PO2::HasMatrix | PO2::HasRatio,
-                  kSymbolDepth, b.ID(), 0);
+  AddPlaceObject2(first, b.movie, PO2::HasCharacter | PO2::HasMatrix | PO2::HasRatio, kSymbolDepth,
+                  b.ID(), 0);
   for (int32_t i = 1; i <= kMorphSteps; ++i) {
     AddPlaceObject2(AddFrame(b.movie), b.movie, PO2::Move | PO2::HasMatrix | PO2::HasRatio,
                     kSymbolDepth, 0xFFFF, static_cast<uint16_t>(i * kMorphRatioStep));

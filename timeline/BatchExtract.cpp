@@ -21,8 +21,18 @@ constexpr char kSeparator = '/';
 
 // Categories of the symbol names.
 enum : int {
-  kGraphic = 1, kButton = 2, kMovieClip = 3, kText = 4, kSound = 6, kFont = 7, kBitmap = 8,
-  kShapeTweening = 9, kQuicktime = 10, kImported = 11, kEditableText = 12, kEmbeddedVideo = 13,
+  kGraphic = 1,
+  kButton = 2,
+  kMovieClip = 3,
+  kText = 4,
+  kSound = 6,
+  kFont = 7,
+  kBitmap = 8,
+  kShapeTweening = 9,
+  kQuicktime = 10,
+  kImported = 11,
+  kEditableText = 12,
+  kEmbeddedVideo = 13,
 };
 
 bool IsNameProblem(const std::error_code& ec) {

@@ -81,8 +81,8 @@ SourceFacts FactsOf(Flash& movie) {
   return facts;
 }
 
-void CheckEveryFrame(const SourceFacts& facts, oBaseObj* timeline,
-                     FrameList& frames, const std::string& where) {
+void CheckEveryFrame(const SourceFacts& facts, oBaseObj* timeline, FrameList& frames,
+                     const std::string& where) {
   for (int32_t n = 1; n <= frames.Count(); ++n) {
     CheckPart(facts, where + " frame " + std::to_string(n), [&](Flash& part) {
       BuildFrameMovie(part, frames.GetFrame(n), timeline, true, 0, false);

@@ -116,7 +116,8 @@ TEST_F(SaveFramesSwfTest, AnInstanceIsWrittenAloneOnTheStageItIsGiven) {
 ByteVec LabelledMovie() {
   test::Movie movie;
   movie.frameCount(10);
-  for (int f = 1; f <= 10; ++f) movie.tag(43, test::FrameLabelBody("f" + std::to_string(f))).showFrame();
+  for (int f = 1; f <= 10; ++f)
+    movie.tag(43, test::FrameLabelBody("f" + std::to_string(f))).showFrame();
   return movie.end().fws();
 }
 
@@ -164,7 +165,11 @@ ByteVec LayeredMovie() {
           .tag(19, Bytes{1, 2})
           .tag(12, Bytes{0x81, 2, 0, 1, 0, 0})
           .tag(15, Bytes().u16(3).u8(0)),
-      Tags().tag(28, test::RemoveObject2Body(1)).tag(5, test::RemoveObjectBody(2, 2)).tag(2, Box(6)).tag(26, Place(6, 1)),
+      Tags()
+          .tag(28, test::RemoveObject2Body(1))
+          .tag(5, test::RemoveObjectBody(2, 2))
+          .tag(2, Box(6))
+          .tag(26, Place(6, 1)),
   });
 }
 
@@ -228,8 +233,9 @@ TEST_F(SaveFramesSwfTest, AFailedBuildRewindsTheDisplayListAndRestoresTheActions
   ScriptExportModeScope outer(kRemoveScripts);
   platform.answers = {Answer::No};
   Flash frame;
-  EXPECT_THROW(BuildFrameMovie(frame, source.Frames.GetFrame(2), &source, true, kStopScripts, false),
-               MyException);
+  EXPECT_THROW(
+      BuildFrameMovie(frame, source.Frames.GetFrame(2), &source, true, kStopScripts, false),
+      MyException);
   ExpectRewound();
   EXPECT_EQ(ScriptExportMode(), kRemoveScripts);
   platform.answers = {Answer::No};

@@ -34,8 +34,8 @@ TEST_F(SaveTagSwfTest, ViewsOneAndTwoPlaceTheSymbolsWithoutPartsAndViewZeroOnlyW
   const struct {
     uint16_t code;
     bool placedInView2;
-  } cases[] = {{2, false},  {7, false},  {11, true},  {22, false}, {32, false}, {33, true},
-               {34, false}, {37, true},  {38, true},  {39, false}, {57, true}};
+  } cases[] = {{2, false},  {7, false}, {11, true}, {22, false}, {32, false}, {33, true},
+               {34, false}, {37, true}, {38, true}, {39, false}, {57, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     Load(test::FramesMovie({Tags().tag(c.code, test::MinimalCharacterBody(c.code, 9))}));
@@ -59,8 +59,15 @@ TEST_F(SaveTagSwfTest, ViewsOneAndTwoPlaceTheSymbolsWithoutPartsAndViewZeroOnlyW
 TEST_F(SaveTagSwfTest, EveryCharacterIsWrittenOnceBeforeItsFirstUseWithItsOwnID) {
   const ByteVec bitmapShape =
       test::Shape().fill(test::BitmapFill(3)).fill1(1).lineTo(100, 0).lineTo(0, 100).tagBody(5, 1);
-  const ByteVec sprite = test::SpriteBody(
-      10, 3, Tags().tag(26, Place(5, 1)).showFrame().tag(26, Place(5, 2)).showFrame().tag(26, Place(5, 3)).showFrame().end());
+  const ByteVec sprite = test::SpriteBody(10, 3,
+                                          Tags()
+                                              .tag(26, Place(5, 1))
+                                              .showFrame()
+                                              .tag(26, Place(5, 2))
+                                              .showFrame()
+                                              .tag(26, Place(5, 3))
+                                              .showFrame()
+                                              .end());
   Load(test::FramesMovie({Tags()
                               .tag(9, {0x10, 0x20, 0x30})
                               .tag(36, test::MinimalCharacterBody(36, 3))
@@ -102,7 +109,8 @@ TEST_F(SaveTagSwfTest, ABitmapIsShownByAShapeOfItsSizeWithTheIDBesideIt) {
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->Type, 0x41);
     EXPECT_EQ(fill->Bitmap.IdAsRead, c.bitmap);
-    EXPECT_EQ(std::make_tuple(fill->Matrix.ScaleX, fill->Matrix.ScaleY), std::make_tuple(20 << 16, 20 << 16));
+    EXPECT_EQ(std::make_tuple(fill->Matrix.ScaleX, fill->Matrix.ScaleY),
+              std::make_tuple(20 << 16, 20 << 16));
     ASSERT_EQ(shape->Shape.Count(), 5);
     auto* start = dynamic_cast<StyleChangeRec*>(shape->Shape.GetRec(1));
     ASSERT_NE(start, nullptr);
@@ -121,7 +129,8 @@ TEST_F(SaveTagSwfTest, ABitmapIsShownByAShapeOfItsSizeWithTheIDBesideIt) {
 TEST_F(SaveTagSwfTest, AFontShowsOneGlyphAFrameAsBlackShapesOnWhite) {
   const ByteVec triangle = test::Glyph(0, 0, {{100, 0}, {0, 100}, {-100, -100}});
   const ByteVec bar = test::Glyph(10, 10, {{0, 50}});
-  Load(test::FramesMovie({Tags().tag(9, {0x10, 0x20, 0x30}).tag(10, test::DefineFontBody(4, {triangle, bar}))}));
+  Load(test::FramesMovie(
+      {Tags().tag(9, {0x10, 0x20, 0x30}).tag(10, test::DefineFontBody(4, {triangle, bar}))}));
   Flash part, again;
   BuildSymbolMovie(Symbol(4), part, kKeepScripts, SaveSelectedSymbolMode(10));
   EXPECT_EQ(Written(part), "9 2#1 26:1@1 | 28@1 2#2 26:2@1 | 0");
@@ -144,7 +153,9 @@ TEST_F(SaveTagSwfTest, AFontShowsOneGlyphAFrameAsBlackShapesOnWhite) {
 }
 
 TEST_F(SaveTagSwfTest, ASoundIsStartedAndAMorphShapeTweensInSixteenFrames) {
-  Load(test::FramesMovie({Tags().tag(14, test::MinimalCharacterBody(14, 4)).tag(46, test::MinimalCharacterBody(46, 3))}));
+  Load(test::FramesMovie({Tags()
+                              .tag(14, test::MinimalCharacterBody(14, 4))
+                              .tag(46, test::MinimalCharacterBody(46, 3))}));
   Flash sound;
   BuildSymbolMovie(Symbol(4), sound, kKeepScripts, 1);
   EXPECT_EQ(Written(sound), "14#4 15 | 0");
@@ -203,7 +214,8 @@ TEST_F(SaveTagSwfTest, AShapeIsDrawnInAtMostAboutFiftyStepsEndingWithTheWholeSha
     if (previous) {
       auto* remove = dynamic_cast<RemoveObjectTag*>(frame->GetTag(1));
       ASSERT_NE(remove, nullptr);
-      EXPECT_EQ(std::make_pair(remove->Character.IdAsRead, int32_t{remove->Depth}), std::make_pair(previous, 1));
+      EXPECT_EQ(std::make_pair(remove->Character.IdAsRead, int32_t{remove->Depth}),
+                std::make_pair(previous, 1));
     }
     auto* place = dynamic_cast<PlaceObjectTag*>(frame->GetTag(frame->Count()));
     ASSERT_NE(place, nullptr);
@@ -247,15 +259,21 @@ TEST_F(SaveTagSwfTest, AButtonShowsEachStateInALabelledFrameOfItsOwn) {
 }
 
 TEST_F(SaveTagSwfTest, ASpritesFramesBecomeTheMainTimelineWithTheActionsModeApplied) {
-  const ByteVec sprite = test::SpriteBody(
-      10, 2,
-      Tags().tag(26, Place(1, 1)).tag(12, Bytes{0x06, 0x00}).showFrame().tag(12, Bytes{0x81, 2, 0, 5, 0, 0}).showFrame().end());
+  const ByteVec sprite = test::SpriteBody(10, 2,
+                                          Tags()
+                                              .tag(26, Place(1, 1))
+                                              .tag(12, Bytes{0x06, 0x00})
+                                              .showFrame()
+                                              .tag(12, Bytes{0x81, 2, 0, 5, 0, 0})
+                                              .showFrame()
+                                              .end());
   Load(test::FramesMovie({Tags().tag(2, test::MinimalCharacterBody(2, 1)).tag(39, sprite)}));
   Flash part;
   BuildSymbolMovie(Symbol(10), part, kStopScripts, SaveSelectedSymbolMode(39));
   const ByteVec written = test::SavedBytes(part);
   EXPECT_EQ(test::Outline(written), "2#1 26:1@1 12 | 12 | 0");
-  for (const ByteVec& script : test::BodiesOf(written, 12)) EXPECT_EQ(script, (ByteVec{0x07, 0x00}));
+  for (const ByteVec& script : test::BodiesOf(written, 12))
+    EXPECT_EQ(script, (ByteVec{0x07, 0x00}));
   EXPECT_EQ(ScriptExportMode(), kKeepScripts);
   EXPECT_TRUE(Log().empty()) << Log().front();
 }
