@@ -17,7 +17,6 @@ class Flash;
 class Frame;
 class SwfRect;
 class SwfStream;
-class Tag;
 class FrameLabelTag;
 class PlaceObjectTag;
 class PlaceObject2Tag;

@@ -1,6 +1,8 @@
 #include "swf/SaveTagSwf.h"
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "core/StatusManager.h"
 #include "swf/PartialMovie.h"
@@ -343,18 +345,12 @@ void BuildPlaced(SymbolBuild& b) {
   AddPlaceObject(frame, b.movie, b.ID(), kSymbolDepth);
 }
 
-// Nothing of the new movie uses the symbol alone: its frame keeps it.
+// Nothing of the new movie uses what a symbol alone brings: its frame keeps every character
+// read back, which writes the special tags that belong to them after them.
 void BuildPlain(SymbolBuild& b) {
   Frame& frame = b.WriteSymbolFrame();
-  if (!b.IsCharacter()) return;
-  // The symbol comes after its dependencies, which may reuse its ID.
-  const std::vector<oBaseObj*>& read = b.movie.MovieDict.ChrTags().Items();
-  for (auto it = read.rbegin(); it != read.rend(); ++it) {
-    const auto* tag = static_cast<const Tag*>(*it);
-    if (tag->ChrID != b.symbol.ChrID) continue;
-    frame.KeptCharacters.push_back(tag->VirID);
-    return;
-  }
+  for (const oBaseObj* obj : b.movie.MovieDict.ChrTags().Items())
+    frame.KeptCharacters.push_back(static_cast<const Tag*>(obj)->VirID);
 }
 
 void BuildRoute(SymbolBuild& b, Route route) {

@@ -56,6 +56,22 @@ TEST_F(SaveTagSwfTest, ViewsOneAndTwoPlaceTheSymbolsWithoutPartsAndViewZeroOnlyW
   EXPECT_TRUE(Log().empty()) << Log().front();
 }
 
+TEST_F(SaveTagSwfTest, ASymbolAloneKeepsItsDependenciesAndWhatBelongsToIt) {
+  const ByteVec bitmapShape =
+      test::Shape().fill(test::BitmapFill(3)).fill1(1).lineTo(100, 0).tagBody(5, 1);
+  Load(test::FramesMovie({Tags()
+                              .tag(36, test::MinimalCharacterBody(36, 3))
+                              .tag(2, bitmapShape)
+                              .tag(10, test::DefineFontBody(4, {}))
+                              .tag(13, test::MinimalSpecialBody(13, 4))}));
+  Flash shape, font;
+  BuildSymbolMovie(Symbol(5), shape, kKeepScripts, 0);
+  EXPECT_EQ(Written(shape), "36#3 2#5 | 0");
+  BuildSymbolMovie(Symbol(4), font, kKeepScripts, 0);
+  EXPECT_EQ(Written(font), "10#4 13 | 0");
+  EXPECT_TRUE(Log().empty()) << Log().front();
+}
+
 TEST_F(SaveTagSwfTest, EveryCharacterIsWrittenOnceBeforeItsFirstUseWithItsOwnID) {
   const ByteVec bitmapShape =
       test::Shape().fill(test::BitmapFill(3)).fill1(1).lineTo(100, 0).lineTo(0, 100).tagBody(5, 1);
