@@ -50,6 +50,9 @@ Command PcodeCommand();
 Command ScriptCommand();
 Command TimelineCommand();
 Command RenderCommand();
+Command ExtractCommand();
+Command SymbolsCommand();
+Command LayersCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

@@ -1,13 +1,18 @@
 // Arbitrary bytes as a movie: load it from memory, save it, dump it, write the outlines of its
-// shapes, build its timeline data and write its last frame from the display list, load the
-// saved bytes and save again. Nothing may crash, hang, leak or run away with
+// shapes, build its timeline data and write its last frame from the display list, write its
+// first symbols, its last frame and its first layer as partial movies, load the saved bytes
+// and save again. Nothing may crash, hang, leak or run away with
 // memory on the way.
 #include <cstddef>
 #include <cstdint>
 
+#include "actions/oActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "swf/MovieDump.h"
+#include "swf/SaveFlashSwf.h"
+#include "swf/SaveFrameSwf.h"
+#include "swf/SaveTagSwf.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
 #include "swf/oSwfStream.h"
@@ -60,6 +65,34 @@ void ExerciseTimeline(Flash& movie) {
   ResetDisplayList(movie.Frames);
 }
 
+// A few symbols in each view, the last frame and the first layer as the writers of partial
+// movies build them, each saved.
+void ExercisePartialMovies(Flash& movie) {
+  constexpr int kSymbols = 16;
+  const auto save = [](Flash& part) {
+    SwfStream out;
+    part.ExportTo(out);
+  };
+  int symbols = 0;
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+    if (++symbols > kSymbols) break;
+    for (int mode : {0, 1, 2}) {
+      Flash part;
+      BuildSymbolMovie(obj, part, kStopScripts, mode);
+      save(part);
+    }
+  }
+  const int32_t frames = movie.Frames.Count();
+  if (frames == 0) return;
+  Flash frame;
+  BuildFrameMovie(frame, movie.Frames.GetFrame(frames), &movie, true, kKeepScripts, false);
+  save(frame);
+  const tVisibleDepths depths{1};
+  Flash layer;
+  BuildFrameRangeMovie(layer, &movie, 1, frames, false, true, kRemoveScripts, &depths);
+  save(layer);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SaveToMemory(movie, saved);
     ExerciseReaders(movie);
     ExerciseTimeline(movie);
+    ExercisePartialMovies(movie);
   } catch (const MyException&) {
   }
   if (saved.Size() > 0) {

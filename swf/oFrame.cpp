@@ -99,6 +99,11 @@ Frame::Frame() {
   SetDelta(64);
 }
 
+void Frame::Clear() {
+  ObjList::Clear();
+  KeptCharacters.clear();
+}
+
 Tag* Frame::GetTag(int32_t no) const {
   return GetAs<Tag>(no);
 }
@@ -163,6 +168,9 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
   PendingScope pending;
   try {
     for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportWithRelated(s);
+    if (dict) {
+      for (VirKey kept : KeptCharacters) dict->ExportVirTagTo(kept, s);
+    }
     if (initClipSprites && dict) ExportInitClipSprites(s, dict);
     if (dict && pending.list().Count() > 0) {
       for (oBaseObj* obj : dict->SpeTags().Items()) {

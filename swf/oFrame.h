@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/oObjList.h"
 #include "swf/SwfRecords.h"
+#include "swf/oTag.h"
 
 namespace trevanne {
 
@@ -18,7 +20,12 @@ class Tag;
 
 class Frame : public ObjList {
  public:
+  // Characters the frame writes after its tags even when none of them uses one: a movie made
+  // of a symbol alone keeps its symbol so. The frame reader never fills it.
+  std::vector<VirKey> KeptCharacters;
+
   Frame();
+  void Clear() override;
 
   Tag* GetTag(int32_t no) const;
 

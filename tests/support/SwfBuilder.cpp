@@ -838,6 +838,24 @@ TempFile::~TempFile() {
 
 ByteVec TempFile::read() const { return ReadFileBytes(path_); }
 
+TempFolder::TempFolder(const std::string& name) : path_(TestFolder() + "/" + name) {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::set<std::string> TempFolder::Files() const {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
 ByteVec ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return ByteVec(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,22 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   const std::string& path() const { return path_; }
   ByteVec read() const;
+
+ private:
+  std::string path_;
+};
+
+// A folder under the test's temporary folder, absent at first (the code under test makes it)
+// and removed with everything in it with the object.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  // The names of the files in it.
+  std::set<std::string> Files() const;
 
  private:
   std::string path_;

@@ -1,0 +1,32 @@
+#include "swf/SaveLayerSwf.h"
+
+#include "swf/PartialMovie.h"
+#include "swf/oDict.h"
+#include "swf/oFlash.h"
+#include "swf/oSwfStream.h"
+#include "timeline/DisplayList.h"
+
+namespace trevanne {
+
+void BuildLayerMovie(Flash& movie, Layer* entry, Dict* source, const SwfRect* stage,
+                     uint8_t actionsMode, bool withoutClipDepth) {
+  if (!entry || !source || !stage) return;
+  PartialWriteScope switches(actionsMode);
+  StartPartialMovie(movie, *source, *stage);
+  SwfStream scratch;
+  scratch.SetDelta(8192);
+  source->PrepareExport();
+  BuildPartialMovie(movie, [&] {
+    entry->ExportAsPo2Tag(scratch, withoutClipDepth, source);
+    ReadBackAsNewFrame(scratch, movie);
+  });
+}
+
+void SaveLayerSwf(Layer* entry, Dict* source, const SwfRect* stage, bool overwrite,
+                  uint8_t actionsMode, bool withoutClipDepth, const std::string& file) {
+  Flash movie;
+  BuildLayerMovie(movie, entry, source, stage, actionsMode, withoutClipDepth);
+  movie.SaveToFile(file, overwrite);
+}
+
+}  // namespace trevanne
