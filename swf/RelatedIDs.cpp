@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "swf/ExportSwitches.h"
@@ -20,25 +19,32 @@ struct ReadBack {
   std::vector<uint16_t> Characters, Specials;
 };
 
-// One step of an export as it went: a tag marked as written, a tag's record written, or a
-// character's whole export replayed from what was learnt of it.
+struct LearntExport;
+
+// One step of an export as it went: a tag marked as written, with the end of the steps that
+// writing it took (all skipped when the tag turns out to be written already); a tag's record
+// written; or a character's whole export replayed from what was learnt of it.
 struct Step {
   enum Kind : uint8_t { Mark, Write, Replay };
   Kind kind;
   Tag* tag;
+  size_t end = 0;                        // of a Mark
+  const ReadBack* back = nullptr;        // of a Write
+  const LearntExport* learnt = nullptr;  // of a Replay
 };
 
 // What a character's export (the character marked, then written with what it needs) does
 // when nothing is written yet.
 struct LearntExport {
   std::vector<Step> steps;
-  std::vector<Tag*> marks;  // sorted: every tag it marks
 };
 
 // Replaying a learnt export where some tags are already written gives what exporting it there
-// would give, as long as none of the tags it marks is still being written: each tag written
-// before it then took all it needs with it, so the export skips exactly those. A tag still
-// being written means a cycle through the export, and then the export runs for real.
+// would give: each tag written before took all it needs with it, so the export skips exactly
+// those. That holds unless the export leads back to a tag still being written, which makes a
+// cycle; but characters are passed in dictionary order, so the first character of a cycle to
+// be passed meets its own export again (nothing of the cycle is learnt yet), and a character
+// that meets itself is not learnt: no character on a cycle is ever replayed.
 class Collector final : public ExportObserver {
  public:
   explicit Collector(Dict& dict) : dict_(dict) { dict_.SetExportObserver(this); }
@@ -53,14 +59,23 @@ class Collector final : public ExportObserver {
   bool StandsInFor(Tag* character) override;
   void Marked(Tag* tag) override {
     marked_.push_back(tag);
-    steps_.push_back({Step::Mark, tag});
+    steps_.push_back({Step::Mark, tag, steps_.size() + 1});
   }
-  void Entering(Tag* tag) override { writing_.push_back(tag); }
+  // Writing a tag follows its marking at once (the root's mark is the first step).
+  void Entering(Tag* tag) override {
+    const bool marked =
+        !steps_.empty() && steps_.back().kind == Step::Mark && steps_.back().tag == tag;
+    writing_.push_back({tag, marked ? steps_.size() - 1 : 0});
+  }
   void Written(Tag* tag, SwfStream& s, int32_t start) override {
-    readBacks_.push_back(&ReadBackOf(tag, s, start));
-    steps_.push_back({Step::Write, tag});
+    const ReadBack* back = &ReadBackOf(tag, s, start);
+    readBacks_.push_back(back);
+    steps_.push_back({Step::Write, tag, 0, back});
   }
-  void Leaving(Tag*) override { writing_.pop_back(); }
+  void Leaving(Tag*) override {
+    steps_[writing_.back().markStep].end = steps_.size();
+    writing_.pop_back();
+  }
 
   void ExportRoot(Tag* root);
   void Replay(const LearntExport& learnt);
@@ -75,11 +90,14 @@ class Collector final : public ExportObserver {
   Tag* root_ = nullptr;
   bool rootAgain_ = false;  // a dependency exported the character itself once more
   SwfStream scratch_;
-  std::vector<Step> steps_;
+  std::vector<Step> steps_;  // the first marks the root, for when the export is replayed
   std::vector<Tag*> marked_;
-  std::vector<Tag*> writing_;
+  struct Writing {
+    Tag* tag;
+    size_t markStep;
+  };
+  std::vector<Writing> writing_;
   std::vector<const ReadBack*> readBacks_;  // of every record written, in writing order
-  std::unordered_set<const Tag*> replayedMarks_;
 };
 
 void Collector::Collect(Tag* root) {
@@ -87,7 +105,7 @@ void Collector::Collect(Tag* root) {
   ids.Clear();
   root_ = root;
   rootAgain_ = false;
-  steps_.clear();
+  steps_.assign(1, {Step::Mark, root});
   readBacks_.clear();
   writing_.clear();
   scratch_.Clear();
@@ -134,11 +152,7 @@ bool Collector::StandsInFor(Tag* character) {
   }
   const auto it = learnt_.find(character);
   if (it == learnt_.end()) return false;
-  const std::vector<Tag*>& marks = it->second.marks;
-  for (Tag* tag : writing_) {
-    if (std::binary_search(marks.begin(), marks.end(), tag)) return false;
-  }
-  steps_.push_back({Step::Replay, character});
+  steps_.push_back({Step::Replay, character, 0, nullptr, &it->second});
   Replay(it->second);
   return true;
 }
@@ -152,24 +166,24 @@ void Collector::Replay(const LearntExport& learnt) {
       stack.pop_back();
       continue;
     }
-    const Step step = current->steps[next++];
+    const Step& step = current->steps[next++];
     switch (step.kind) {
       case Step::Mark:
-        if (!step.tag->Exported) {
+        if (step.tag->Exported) {
+          next = step.end;
+        } else {
           step.tag->Exported = true;
           marked_.push_back(step.tag);
-          replayedMarks_.insert(step.tag);
         }
         break;
       case Step::Write:
-        if (replayedMarks_.erase(step.tag)) readBacks_.push_back(&readBack_.at(step.tag));
+        readBacks_.push_back(step.back);
         break;
       case Step::Replay:
-        if (!step.tag->Exported) stack.emplace_back(&learnt_.at(step.tag), 0);
+        if (!step.tag->Exported) stack.emplace_back(step.learnt, 0);
         break;
     }
   }
-  replayedMarks_.clear();
 }
 
 const ReadBack& Collector::ReadBackOf(Tag* tag, const SwfStream& s, int32_t start) {
@@ -196,15 +210,9 @@ const ReadBack& Collector::ReadBackOf(Tag* tag, const SwfStream& s, int32_t star
 }
 
 void Collector::Learn(Tag* root) {
-  LearntExport learnt;
-  learnt.steps.reserve(steps_.size() + 1);
-  learnt.steps.push_back({Step::Mark, root});
-  learnt.steps.insert(learnt.steps.end(), steps_.begin(), steps_.end());
-  learnt.marks = marked_;
-  learnt.marks.push_back(root);
-  std::sort(learnt.marks.begin(), learnt.marks.end());
-  learnt.marks.erase(std::unique(learnt.marks.begin(), learnt.marks.end()), learnt.marks.end());
-  learnt_.insert_or_assign(root, std::move(learnt));
+  steps_.front().end = steps_.size();
+  learnt_.insert_or_assign(root, LearntExport{std::move(steps_)});
+  steps_.clear();
 }
 
 // Back to nothing written, as PrepareExport leaves it, for the tags this pass touched only.
@@ -214,7 +222,6 @@ void Collector::Unmark() {
     tag->PrepareExport();
   }
   marked_.clear();
-  replayedMarks_.clear();
   writing_.clear();
   dict_.Depth = 0;
   dict_.MaxRecursion = 50;
