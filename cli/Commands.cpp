@@ -10,8 +10,8 @@ namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(), TagsCommand(),   DumpCommand(),     PcodeCommand(),
-      ScriptCommand(), TimelineCommand(), SaveCommand()};
+      InfoCommand(),   TagsCommand(),   DumpCommand(),     PcodeCommand(),
+      ScriptCommand(), ReportCommand(), TimelineCommand(), SaveCommand()};
   return commands;
 }
 

@@ -47,6 +47,7 @@ Command TagsCommand();
 Command DumpCommand();
 Command PcodeCommand();
 Command ScriptCommand();
+Command ReportCommand();
 Command TimelineCommand();
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.

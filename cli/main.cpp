@@ -23,7 +23,10 @@ const std::vector<OptionSpec>& CommonOptions() {
 
 void PrintOptions(std::FILE* to, const std::vector<OptionSpec>& options) {
   for (const OptionSpec& o : options) {
-    std::string left = "--" + o.name + (o.valueName.empty() ? "" : "=" + o.valueName);
+    // One-letter options go with one dash and their value after a blank.
+    std::string left = o.name.size() == 1
+                           ? "-" + o.name + (o.valueName.empty() ? "" : " " + o.valueName)
+                           : "--" + o.name + (o.valueName.empty() ? "" : "=" + o.valueName);
     std::fprintf(to, "  %-22s %s\n", left.c_str(), o.help.c_str());
   }
 }
@@ -57,6 +60,10 @@ const OptionSpec* FindOption(const Command& c, const std::string& name) {
   return nullptr;
 }
 
+std::string OptionText(const std::string& name) {
+  return (name.size() == 1 ? "-" : "--") + name;
+}
+
 int UsageError(const Command& c, const std::string& what) {
   std::fprintf(stderr, "trevanne-cli %s: %s\nRun 'trevanne-cli %s --help' for usage.\n",
                c.name.c_str(), what.c_str(), c.name.c_str());
@@ -68,6 +75,8 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
   bool optionsDone = false;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
+    // "-o" stands for a one-letter option "o", written like any other from here on.
+    if (!optionsDone && arg.size() == 2 && arg[0] == '-' && arg[1] != '-') arg = "-" + arg;
     if (optionsDone || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       inv.files.push_back(arg);
       continue;
@@ -80,12 +89,12 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionSpec* spec = FindOption(c, name);
     if (!spec) {
-      status = UsageError(c, "unknown option " + arg);
+      status = UsageError(c, "unknown option " + std::string(argv[i]));
       return false;
     }
     if (spec->valueName.empty()) {
       if (eq != std::string::npos) {
-        status = UsageError(c, "option --" + name + " takes no value");
+        status = UsageError(c, "option " + OptionText(name) + " takes no value");
         return false;
       }
       inv.options[name] = "1";
@@ -94,7 +103,7 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     } else if (i + 1 < argc) {
       inv.options[name] = argv[++i];
     } else {
-      status = UsageError(c, "option --" + name + " needs a value");
+      status = UsageError(c, "option " + OptionText(name) + " needs a value");
       return false;
     }
   }
