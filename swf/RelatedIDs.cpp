@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ErrorManager.h"
 #include "swf/ExportSwitches.h"
 #include "swf/oDict.h"
 #include "swf/oFrame.h"
@@ -18,6 +19,9 @@ namespace {
 struct ReadBack {
   std::vector<uint16_t> Characters, Specials;
 };
+
+constexpr int64_t kWorkPerItem = 16;
+constexpr int64_t kWorkAlways = int64_t{1} << 22;
 
 struct LearntExport;
 
@@ -47,7 +51,10 @@ struct LearntExport {
 // that meets itself is not learnt: no character on a cycle is ever replayed.
 class Collector final : public ExportObserver {
  public:
-  explicit Collector(Dict& dict) : dict_(dict) { dict_.SetExportObserver(this); }
+  Collector(Dict& dict, int64_t limit)
+      : dict_(dict), limit_(limit), tagCount_(dict.ChrTags().Count() + dict.SpeTags().Count()) {
+    dict_.SetExportObserver(this);
+  }
   ~Collector() override { dict_.SetExportObserver(nullptr); }
   Collector(const Collector&) = delete;
   Collector& operator=(const Collector&) = delete;
@@ -58,6 +65,7 @@ class Collector final : public ExportObserver {
  private:
   bool StandsInFor(Tag* character) override;
   void Marked(Tag* tag) override {
+    Work();
     marked_.push_back(tag);
     steps_.push_back({Step::Mark, tag, steps_.size() + 1});
   }
@@ -77,6 +85,13 @@ class Collector final : public ExportObserver {
     writing_.pop_back();
   }
 
+  // Counts one step of exporting or replaying. The work follows the IDs found, save for exports
+  // full of tags that carry no ID (thousands of font infos of one font): those are refused
+  // before they take minutes.
+  void Work() {
+    if (++work_ > kWorkPerItem * (tagCount_ + found_) + kWorkAlways)
+      CriticalError("RelatedIDs.FindAllRelatedIDs:dependencies too complex");
+  }
   void ExportRoot(Tag* root);
   void Replay(const LearntExport& learnt);
   const ReadBack& ReadBackOf(Tag* tag, const SwfStream& s, int32_t start);
@@ -84,6 +99,10 @@ class Collector final : public ExportObserver {
   void Unmark();
 
   Dict& dict_;
+  const int64_t limit_;
+  const int64_t tagCount_;
+  int64_t found_ = 0;  // IDs of all characters so far
+  int64_t work_ = 0;
   std::unordered_map<const Tag*, LearntExport> learnt_;
   std::unordered_map<const Tag*, ReadBack> readBack_;  // elements stay put as it grows
   // The pass of one character.
@@ -127,6 +146,8 @@ void Collector::Collect(Tag* root) {
   }
   if (!rootAgain_) Learn(root);
   Unmark();
+  found_ += ids.Count();
+  if (found_ > limit_) CriticalError("RelatedIDs.FindAllRelatedIDs:too many dependencies");
 }
 
 // As FindRelatedIDs writes it: the tag with what it needs, the tag itself not marked.
@@ -166,6 +187,7 @@ void Collector::Replay(const LearntExport& learnt) {
       stack.pop_back();
       continue;
     }
+    Work();
     const Step& step = current->steps[next++];
     switch (step.kind) {
       case Step::Mark:
@@ -229,13 +251,14 @@ void Collector::Unmark() {
 
 }  // namespace
 
-void FindAllRelatedIDs(Dict& dict, const std::function<void(int32_t, int32_t)>& progress) {
+void FindAllRelatedIDs(Dict& dict, const std::function<void(int32_t, int32_t)>& progress,
+                       int64_t limit) {
   SwitchScope collecting(Switches().CollectingDependencies, true);
   const std::vector<oBaseObj*> characters = dict.ChrTags().Items();
   const auto count = static_cast<int32_t>(characters.size());
   dict.PrepareExport();
   try {
-    Collector collector(dict);
+    Collector collector(dict, limit);
     for (int32_t i = 0; i < count; ++i) {
       auto* tag = static_cast<Tag*>(characters[i]);
       if (tag->TagDict == &dict) {

@@ -12,9 +12,15 @@ namespace trevanne {
 
 class Dict;
 
+// Chains of nested characters make the lists grow with the square of the characters; beyond
+// this many IDs in all (some 400 MB with the library's texts) they are not made.
+inline constexpr int64_t kMaxRelatedIDs = int64_t{1} << 25;
+
 // Fills RelatedIDs() of every character of dict, in dictionary order; progress(done, count)
-// after each. Leaves every tag unmarked for the next export.
+// after each. More than limit IDs in all are a critical error. Leaves every tag unmarked for
+// the next export.
 void FindAllRelatedIDs(Dict& dict,
-                       const std::function<void(int32_t done, int32_t count)>& progress = {});
+                       const std::function<void(int32_t done, int32_t count)>& progress = {},
+                       int64_t limit = kMaxRelatedIDs);
 
 }  // namespace trevanne

@@ -150,5 +150,35 @@ TEST_F(RelatedIDsTest, LeavesNothingMarkedForTheNextExport) {
   EXPECT_EQ(test::SavedBytes(movie), before);
 }
 
+TEST_F(RelatedIDsTest, ChainsBeyondTheLimitAreRefused) {
+  // Sprite n shows sprite n - 1: 1 + 2 + ... + 9 IDs for ten sprites.
+  test::Movie chain;
+  chain.tag(2, test::MinimalCharacterBody(2, 1));
+  for (uint16_t id = 2; id <= 10; ++id) chain.tag(39, SpriteShowing(id, {uint16_t(id - 1)}));
+  Flash chained;
+  test::LoadMovie(chained, chain.showFrame().end().fws());
+  FindAllRelatedIDs(chained.MovieDict, {}, 45);
+  EXPECT_EQ(chained.MovieDict.FindChrTag(10)->RelatedIDs().Count(), 9);
+  EXPECT_THROW(FindAllRelatedIDs(chained.MovieDict, {}, 44), MyException);
+  EXPECT_TRUE(Logged("RelatedIDs.FindAllRelatedIDs: too many dependencies. [Critical Error]"));
+  for (oBaseObj* obj : chained.MovieDict.ChrTags().Items())
+    EXPECT_FALSE(static_cast<Tag*>(obj)->Exported);
+  EXPECT_EQ(chained.MovieDict.GetExportObserver(), nullptr);
+}
+
+TEST_F(RelatedIDsTest, ExportsFullOfTagsWithoutIDsAreRefused) {
+  // Every text replays the font with its 3,000 font infos and finds one ID.
+  test::Movie movieBytes;
+  movieBytes.tag(10, test::MinimalCharacterBody(10, 1));
+  for (int i = 0; i < 3000; ++i) movieBytes.tag(13, test::MinimalSpecialBody(13, 1));
+  for (uint16_t id = 2; id <= 1501; ++id) movieBytes.tag(11, TextIn(id, 1));
+  Flash fonts;
+  test::LoadMovie(fonts, movieBytes.showFrame().end().fws());
+  Errors().ResetErrors();
+  EXPECT_THROW(FindAllRelatedIDs(fonts.MovieDict), MyException);
+  EXPECT_TRUE(Logged("RelatedIDs.FindAllRelatedIDs: dependencies too complex. [Critical Error]"));
+  EXPECT_EQ(fonts.MovieDict.GetExportObserver(), nullptr);
+}
+
 }  // namespace
 }  // namespace trevanne
