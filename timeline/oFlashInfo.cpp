@@ -52,23 +52,27 @@ void ForEachFrameTag(const FrameList& frames, Fn fn) {
   }
 }
 
-// The position of a tag's frame within its frame list, with each list indexed once.
+// The position of a tag's frame within its timeline. The frames are found from the timelines,
+// never from the tag: a tag read inside a sprite that failed to read outlives that sprite's
+// frames.
 class FrameIndexes {
  public:
-  int32_t Of(const Tag* tag) {
-    const Frame* frame = tag->TagFrame;
-    const auto* frames = frame ? dynamic_cast<const FrameList*>(frame->Parent) : nullptr;
-    if (!frames) return 0;
-    auto [it, added] = indexes_.try_emplace(frames);
-    if (added) {
-      for (int32_t f = 1; f <= frames->Count(); ++f) it->second.emplace(frames->GetFrame(f), f);
+  explicit FrameIndexes(const Flash& movie) {
+    Index(movie.Frames);
+    for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+      if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(obj)) Index(sprite->Frames);
     }
-    const auto found = it->second.find(frame);
-    return found == it->second.end() ? 0 : found->second;
+  }
+  int32_t Of(const Tag* tag) const {
+    const auto found = indexes_.find(tag->TagFrame);
+    return found == indexes_.end() ? 0 : found->second;
   }
 
  private:
-  std::unordered_map<const FrameList*, std::unordered_map<const Frame*, int32_t>> indexes_;
+  void Index(const FrameList& frames) {
+    for (int32_t f = 1; f <= frames.Count(); ++f) indexes_.emplace(frames.GetFrame(f), f);
+  }
+  std::unordered_map<const Frame*, int32_t> indexes_;
 };
 
 // The ID in decimal and a blank.
@@ -240,7 +244,7 @@ void BuildSpecialTagEntries(Flash& movie, ObjList& entries) {
   BusyScope busy("Listing special tags");
   entries.Clear();
   const Dict& dict = movie.MovieDict;
-  FrameIndexes indexes;
+  const FrameIndexes indexes(movie);
   for (const ObjList* tags : {&dict.SpeTags(), &dict.ChrTags()}) {
     for (oBaseObj* obj : tags->Items()) {
       auto* tag = static_cast<Tag*>(obj);

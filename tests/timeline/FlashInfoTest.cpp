@@ -183,6 +183,24 @@ TEST_F(FlashInfoTest, SpecialTagsOfTheDictionaryThenOfEachTimeline) {
   EXPECT_EQ(At<SpecialTagEntry>(4).SpecialTag, serial);
 }
 
+TEST_F(FlashInfoTest, ASpecialTagReadInASpriteThatFailedHasNoFrame) {
+  // The sprite's import reads the imported symbol 3, then meets a shape it cannot read; No to
+  // going on drops the sprite with its frames, and Yes reads on after it.
+  const ByteVec sprite = test::SpriteBody(
+      2, 1,
+      test::Tags().tag(57, test::MinimalCharacterBody(57, 3)).tag(22, Bytes{4, 0, 0xFF}).end());
+  Flash dropped;
+  platform.answers = {Answer::No, Answer::No, Answer::No, Answer::Yes};
+  test::LoadMovie(dropped, test::Movie().tag(39, sprite).showFrame().end().fws());
+  ASSERT_EQ(platform.answers.size(), 0u);
+  ASSERT_EQ(dropped.MovieDict.FindChrTag(2), nullptr);
+  ASSERT_NE(dropped.MovieDict.FindChrTag(3), nullptr);
+  BuildSpecialTagEntries(dropped, entries);
+  ASSERT_EQ(entries.Count(), 1);
+  EXPECT_EQ(At<SpecialTagEntry>(1).SpecialTag, dropped.MovieDict.FindChrTag(3));
+  EXPECT_EQ(At<SpecialTagEntry>(1).FrameIndex, 0);
+}
+
 TEST_F(FlashInfoTest, SpecialCodes) {
   const uint32_t special[] = {3,  16, 24, 25, 27, 29, 30, 31, 40, 41,
                               42, 44, 47, 49, 53, 58, 61, 63, 777};
