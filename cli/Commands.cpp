@@ -10,9 +10,9 @@ namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(),    TagsCommand(),     DumpCommand(),  PcodeCommand(),
-      ScriptCommand(),  TimelineCommand(), SaveCommand(),  ExtractCommand(),
-      SymbolsCommand(), LayersCommand(),   RenderCommand()};
+      InfoCommand(),    TagsCommand(),    DumpCommand(),     PcodeCommand(),
+      ScriptCommand(),  ReportCommand(),  TimelineCommand(), SaveCommand(),
+      ExtractCommand(), SymbolsCommand(), LayersCommand(),   RenderCommand()};
   return commands;
 }
 

@@ -48,6 +48,7 @@ Command TagsCommand();
 Command DumpCommand();
 Command PcodeCommand();
 Command ScriptCommand();
+Command ReportCommand();
 Command TimelineCommand();
 Command RenderCommand();
 Command ExtractCommand();

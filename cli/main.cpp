@@ -65,6 +65,10 @@ const OptionSpec* FindOption(const Command& c, const std::string& name) {
   return nullptr;
 }
 
+std::string OptionText(const std::string& name) {
+  return (name.size() == 1 ? "-" : "--") + name;
+}
+
 int UsageError(const Command& c, const std::string& what) {
   std::fprintf(stderr, "trevanne-cli %s: %s\nRun 'trevanne-cli %s --help' for usage.\n",
                c.name.c_str(), what.c_str(), c.name.c_str());
@@ -78,9 +82,12 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     std::string arg = argv[i];
     // "-o VALUE" and "-oVALUE" stand for the long form of a command's one-letter options.
     if (!optionsDone && arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
-      if (const OptionSpec* spec = FindShortOption(c, arg[1])) {
-        arg = "--" + spec->name + (arg.size() > 2 ? "=" + arg.substr(2) : "");
+      const OptionSpec* spec = FindShortOption(c, arg[1]);
+      if (!spec) {
+        status = UsageError(c, "unknown option " + arg);
+        return false;
       }
+      arg = "--" + spec->name + (arg.size() > 2 ? "=" + arg.substr(2) : "");
     }
     if (optionsDone || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       inv.files.push_back(arg);
@@ -94,12 +101,12 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionSpec* spec = FindOption(c, name);
     if (!spec) {
-      status = UsageError(c, "unknown option " + arg);
+      status = UsageError(c, "unknown option " + std::string(argv[i]));
       return false;
     }
     if (spec->valueName.empty()) {
       if (eq != std::string::npos) {
-        status = UsageError(c, "option --" + name + " takes no value");
+        status = UsageError(c, "option " + OptionText(name) + " takes no value");
         return false;
       }
       inv.options[name] = "1";
@@ -108,7 +115,7 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     } else if (i + 1 < argc) {
       inv.options[name] = argv[++i];
     } else {
-      status = UsageError(c, "option --" + name + " needs a value");
+      status = UsageError(c, "option " + OptionText(name) + " needs a value");
       return false;
     }
   }

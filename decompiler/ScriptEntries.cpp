@@ -131,6 +131,11 @@ oBaseObj* ScriptEntryObject(const ScriptEntry& entry, Flash& movie) {
 void WriteScriptEntryTexts(Flash& movie, const ObjList& entries, ScriptTextTarget& out, bool pcode,
                            int forceVersion) {
   BusyScope busy("Saving Swf Data...");
+  WriteScriptEntrySections(movie, entries, out, pcode, forceVersion);
+}
+
+void WriteScriptEntrySections(Flash& movie, const ObjList& entries, ScriptTextTarget& out,
+                              bool pcode, int forceVersion) {
   const std::string rule(kRuleWidth, '-');
   const int32_t count = entries.Count();
   for (int32_t i = 1; i <= count; ++i) {

@@ -53,5 +53,8 @@ oBaseObj* ScriptEntryObject(const ScriptEntry& entry, Flash& movie);
 // "!!!ERROR" takes the place of the rest when the entry fails.
 void WriteScriptEntryTexts(Flash& movie, const ObjList& entries, ScriptTextTarget& out, bool pcode,
                            int forceVersion);
+// The same inside a busy session of the caller's, whose progress it takes from 0 to 90.
+void WriteScriptEntrySections(Flash& movie, const ObjList& entries, ScriptTextTarget& out,
+                              bool pcode, int forceVersion);
 
 }  // namespace trevanne

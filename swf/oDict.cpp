@@ -263,11 +263,35 @@ bool Dict::WriteCharacter(VirKey virID, SwfStream& s) {
     if (virID != 0) Warning("Dict.ExportVirtualTagTo: tag not in dictionary");
     return false;
   }
-  if (!tag->Exported) {
-    tag->Exported = true;
-    tag->ExportWithRelated(s);
-  }
+  if (!tag->Exported && !(observer_ && observer_->StandsInFor(tag))) MarkAndWrite(tag, s);
   return true;
+}
+
+void Dict::MarkAndWrite(Tag* tag, SwfStream& s) {
+  tag->Exported = true;
+  if (observer_) observer_->Marked(tag);
+  WriteWithRelated(tag, s);
+}
+
+void Dict::WriteWithRelated(Tag* tag, SwfStream& s) {
+  if (!observer_) {
+    tag->ExportWithRelated(s);
+    return;
+  }
+  // The same steps as Tag::ExportWithRelated, with the observer told of each.
+  ExportObserver* observer = observer_;
+  observer->Entering(tag);
+  try {
+    tag->ExportPreTagsTo(s);
+    const int32_t start = s.Pos();
+    tag->ExportTo(s);
+    observer->Written(tag, s, start);
+    tag->ExportPostTagsTo(s);
+  } catch (...) {
+    observer->Leaving(tag);
+    throw;
+  }
+  observer->Leaving(tag);
 }
 
 void Dict::ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing) {
@@ -278,8 +302,7 @@ void Dict::ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing) {
     return;
   }
   if (tag->Exported) return;
-  tag->Exported = true;
-  tag->ExportWithRelated(s);
+  MarkAndWrite(tag, s);
 }
 
 void Dict::ExportAllSpecialTagsTo(uint16_t code, SwfStream& s) {
@@ -287,9 +310,7 @@ void Dict::ExportAllSpecialTagsTo(uint16_t code, SwfStream& s) {
   // A copy: writing a tag may register nothing here, but it must not see the list move.
   const std::vector<Tag*> tags = SpecialsOfCode(code);
   for (Tag* tag : tags) {
-    if (tag->Exported) continue;
-    tag->Exported = true;
-    tag->ExportWithRelated(s);
+    if (!tag->Exported) MarkAndWrite(tag, s);
   }
 }
 
@@ -299,7 +320,8 @@ void Dict::ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s) {
   for (Tag* tag : tags) {
     if (tag->Exported) continue;
     tag->Exported = true;
-    if (tag->Enabled) tag->ExportWithRelated(s);
+    if (observer_) observer_->Marked(tag);
+    if (tag->Enabled) WriteWithRelated(tag, s);
   }
 }
 

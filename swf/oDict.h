@@ -17,6 +17,23 @@ namespace trevanne {
 
 class SwfStream;
 
+// Follows an export through the dictionary: what it marks as written, which tags are being
+// written, and the record each one wrote. It may also stand in for a character whose export
+// it already knows, so that learning what characters depend on never writes the same
+// dependencies twice.
+class ExportObserver {
+ public:
+  virtual ~ExportObserver() = default;
+  // A character that is not written yet is about to be; true when the observer has taken the
+  // export's place (and marked what it would have written).
+  virtual bool StandsInFor(Tag* character) = 0;
+  virtual void Marked(Tag* tag) = 0;
+  virtual void Entering(Tag* tag) = 0;
+  // The tag's own record was written to s from position start on (nothing for a disabled tag).
+  virtual void Written(Tag* tag, SwfStream& s, int32_t start) = 0;
+  virtual void Leaving(Tag* tag) = 0;
+};
+
 class Dict : public oBaseObj {
  public:
   SwfHeader Header;
@@ -63,6 +80,10 @@ class Dict : public oBaseObj {
   void ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s);
   void ExportRelatedPreTagTo(uint16_t code, VirKey virID, bool warnIfMissing, SwfStream& s);
 
+  // None for no observer; the observer must outlive its use.
+  void SetExportObserver(ExportObserver* observer) { observer_ = observer; }
+  ExportObserver* GetExportObserver() const { return observer_; }
+
  private:
   // A tag list that keeps the dictionary's indexes right when a tag leaves it by another road.
   class TagList : public ObjList {
@@ -77,6 +98,9 @@ class Dict : public oBaseObj {
 
   // Writes the character of virID unless it is written; false when there is none.
   bool WriteCharacter(VirKey virID, SwfStream& s);
+  // Marks the tag as written and writes it with what it needs, as the observer sees it.
+  void MarkAndWrite(Tag* tag, SwfStream& s);
+  void WriteWithRelated(Tag* tag, SwfStream& s);
   void RebuildIndexes();
   void IndexChrTag(Tag* tag);
   void IndexSpeTag(Tag* tag);
@@ -92,6 +116,7 @@ class Dict : public oBaseObj {
   // filled in after registration.
   mutable std::unordered_map<uint64_t, std::vector<Tag*>> related_;
   mutable bool relatedIndexValid_ = false;
+  ExportObserver* observer_ = nullptr;
 };
 
 }  // namespace trevanne
