@@ -86,6 +86,11 @@ void WarnIfLengthCut(const RawHeader& h) {
             std::to_string(h.code));
 }
 
+// Clears the frame of every tag after the first `keep` of list.
+void ForgetFrames(const ObjList& list, int32_t keep) {
+  for (int32_t i = keep + 1; i <= list.Count(); ++i) list.GetAs<Tag>(i)->TagFrame = nullptr;
+}
+
 }  // namespace
 
 PtrList* PendingSpecialTags() {
@@ -121,9 +126,15 @@ void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t data
     Tag* tag = NewTag(code, this);
     tag->TagFrame = this;
     int32_t bodyEnd = 0;
+    const int32_t charactersBefore = dict->ChrTags().Count();
+    const int32_t specialsBefore = dict->SpeTags().Count();
     try {
       tag->ImportFrom(s, dict, dataEnd, &bodyEnd);
     } catch (const MyException&) {
+      // Tags that a failed sprite registered while it was read stay in the dictionary; the
+      // frames they were read in go with the sprite.
+      ForgetFrames(dict->ChrTags(), charactersBefore);
+      ForgetFrames(dict->SpeTags(), specialsBefore);
       FreeObj(tag, this);
       AskContinue("Frame.ImportFrom:Error importing tag");
       // Go on after the failed tag when its header was read, wherever its reader stopped.

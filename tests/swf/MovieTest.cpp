@@ -559,6 +559,21 @@ TEST_F(MovieTest, MoreThan65535FramesAreCut) {
 
 // ---- files ----
 
+// A sprite dropped after a failure keeps nothing of itself in the tags it registered: saving
+// the movie afterwards must not look at the frames that went with it.
+TEST_F(MovieTest, TagsOfADroppedSpriteForgetItsFrames) {
+  // The sprite's body ends one byte into a tag header.
+  const ByteVec sprite = Bytes().u16(5).u16(1).add(test::TagRecord(59, InitClipBody(5))).u8(0);
+  platform.answers = {Answer::No, Answer::Yes};  // drop the sprite, go on with the movie
+  Load(Movie().tag(39, sprite).showFrame().end());
+  EXPECT_EQ(platform.questions, (std::vector<std::string>{"Tag.ImportFrom: Error importing tag body",
+                                                          "Frame.ImportFrom: Error importing tag"}));
+  EXPECT_EQ(Sprite(5), nullptr);
+  ASSERT_EQ(dict().SpeTags().Count(), 1);
+  EXPECT_EQ(dict().GetSpeTag(1)->TagFrame, nullptr);
+  Saved();
+}
+
 class MovieFileTest : public MovieTest {
  protected:
   ByteVec SaveAs(const std::string& name) {
