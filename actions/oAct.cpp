@@ -270,7 +270,8 @@ void DefineFunctionAct::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t end = s.Pos() + length;
   Name = ReadStringWithin(s, end);
   const uint16_t count = s.ReadWord();
-  ReadStrings(s, count, end, Params, "DefineFunctionAct.ImportBodyFrom:Params.Count beyond the action");
+  ReadStrings(s, count, end, Params,
+              "DefineFunctionAct.ImportBodyFrom:Params.Count beyond the action");
   CodeSize = s.ReadWord();
 }
 void DefineFunctionAct::ExportBodyTo(SwfStream& s) {

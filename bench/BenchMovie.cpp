@@ -37,15 +37,22 @@ const test::ByteVec& GeneratedMovie() {
         const int id = f * perFrame + c + 1;
         tags.add(Bitmap(id));
         // Place the new character at its own depth, with a matrix.
-        tags.add(test::TagRecord(26, Bytes().u8(0x06).u16(c + 1).u16(id).add(
-                                             test::Bits().bit(0).bit(0).u(11, 5).s(f, 11).s(c, 11).bytes())));
+        tags.add(test::TagRecord(
+            26, Bytes().u8(0x06).u16(c + 1).u16(id).add(
+                    test::Bits().bit(0).bit(0).u(11, 5).s(f, 11).s(c, 11).bytes())));
         ++written;
       }
       for (; written < kTagsPerFrame - 1; ++written) {
         // Moves of what is placed, and a label now and then.
-        if (written % 20 == 0) tags.add(test::TagRecord(43, Bytes().str("f" + std::to_string(f))));
-        else tags.add(test::TagRecord(26, Bytes().u8(0x05).u16(written % perFrame + 1).add(
-                                              test::Bits().bit(0).bit(0).u(9, 5).s(written, 9).s(f % 200, 9).bytes())));
+        if (written % 20 == 0)
+          tags.add(test::TagRecord(43, Bytes().str("f" + std::to_string(f))));
+        else
+          tags.add(test::TagRecord(
+              26,
+              Bytes()
+                  .u8(0x05)
+                  .u16(written % perFrame + 1)
+                  .add(test::Bits().bit(0).bit(0).u(9, 5).s(written, 9).s(f % 200, 9).bytes())));
       }
       tags.add(test::TagRecord(1, {}));
     }
@@ -54,7 +61,6 @@ const test::ByteVec& GeneratedMovie() {
   }();
   return file;
 }
-
 
 void LoadInto(Flash& movie) {
   const test::ByteVec& file = GeneratedMovie();
@@ -81,7 +87,8 @@ void BM_LoadMovie(benchmark::State& state) {
     benchmark::DoNotOptimize(movie.Frames.Count());
     ratio = PeakRatio(before, size);
   }
-  state.counters["MB/s"] = benchmark::Counter(size * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(size * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   state.counters["movie MB"] = size / 1e6;
   state.counters["peak/size"] = ratio;
 }
@@ -100,10 +107,10 @@ void BM_SaveMovie(benchmark::State& state) {
     benchmark::DoNotOptimize(out.Size());
     ratio = PeakRatio(before, size);
   }
-  state.counters["MB/s"] = benchmark::Counter(size * state.iterations() / 1e6, benchmark::Counter::kIsRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(size * state.iterations() / 1e6, benchmark::Counter::kIsRate);
   state.counters["peak/size"] = ratio;
 }
-
 
 BENCHMARK(BM_LoadMovie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveMovie)->Unit(benchmark::kMillisecond);

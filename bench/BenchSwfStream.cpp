@@ -30,8 +30,12 @@ test::ByteVec MovieBody(size_t bytes) {
 const test::ByteVec& CompressedMovie() {
   static const test::ByteVec file = [] {
     const test::ByteVec body = MovieBody(50u << 20);
-    return test::Bytes().raw("CWS").u8(6).u32(static_cast<uint32_t>(body.size() + 8))
-        .add(test::Deflate(body)).vec();
+    return test::Bytes()
+        .raw("CWS")
+        .u8(6)
+        .u32(static_cast<uint32_t>(body.size() + 8))
+        .add(test::Deflate(body))
+        .vec();
   }();
   return file;
 }
@@ -80,7 +84,8 @@ void BM_ReadBitFields(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     fields += static_cast<int64_t>(widths.size());
   }
-  state.counters["fields/s"] = benchmark::Counter(static_cast<double>(fields), benchmark::Counter::kIsRate);
+  state.counters["fields/s"] =
+      benchmark::Counter(static_cast<double>(fields), benchmark::Counter::kIsRate);
 }
 
 // The 5 MB question would ask; answer Yes silently, as a user who opens a large movie does.

@@ -30,14 +30,24 @@ void Give(void* p) {
 
 }  // namespace
 
-int64_t HeapInUse() { return inUse.load(); }
-int64_t HeapPeak() { return peak.load(); }
-void ResetHeapPeak() { peak = inUse.load(); }
+int64_t HeapInUse() {
+  return inUse.load();
+}
+int64_t HeapPeak() {
+  return peak.load();
+}
+void ResetHeapPeak() {
+  peak = inUse.load();
+}
 
 }  // namespace trevanne::bench
 
-void* operator new(size_t size) { return trevanne::bench::Take(size); }
-void* operator new[](size_t size) { return trevanne::bench::Take(size); }
+void* operator new(size_t size) {
+  return trevanne::bench::Take(size);
+}
+void* operator new[](size_t size) {
+  return trevanne::bench::Take(size);
+}
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
   try {
     return trevanne::bench::Take(size);
@@ -52,7 +62,15 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void operator delete(void* p) noexcept { trevanne::bench::Give(p); }
-void operator delete[](void* p) noexcept { trevanne::bench::Give(p); }
-void operator delete(void* p, size_t) noexcept { trevanne::bench::Give(p); }
-void operator delete[](void* p, size_t) noexcept { trevanne::bench::Give(p); }
+void operator delete(void* p) noexcept {
+  trevanne::bench::Give(p);
+}
+void operator delete[](void* p) noexcept {
+  trevanne::bench::Give(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  trevanne::bench::Give(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  trevanne::bench::Give(p);
+}

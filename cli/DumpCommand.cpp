@@ -17,7 +17,9 @@ bool Dump(const std::string& file, const Invocation& inv) {
   return result == LoadResult::Loaded;
 }
 
-int RunDump(const Invocation& inv) { return ForEachFile(inv, Dump); }
+int RunDump(const Invocation& inv) {
+  return ForEachFile(inv, Dump);
+}
 
 }  // namespace
 

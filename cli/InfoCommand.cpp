@@ -29,7 +29,8 @@ void PrintInfo(const std::string& file, const Flash& movie) {
                                       pixels(r.Xmax) + "," + pixels(r.Ymax) + ")");
   PrintLine("Center", "(" + FloatText((static_cast<double>(r.Xmin) + r.Xmax) / 40) + "," +
                           FloatText((static_cast<double>(r.Ymin) + r.Ymax) / 40) + ")");
-  const auto* color = dynamic_cast<const SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+  const auto* color =
+      dynamic_cast<const SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
   PrintLine("Background color", color ? "#" + color->Color.HexText() : "undefined");
   const CompressionInfo& info = movie.Compression;
   PrintLine("Compressed", info.Compressed ? "Yes" : "No");
@@ -47,13 +48,18 @@ bool Info(const std::string& file, const Invocation&) {
   return result == LoadResult::Loaded;
 }
 
-int RunInfo(const Invocation& inv) { return ForEachFile(inv, Info); }
+int RunInfo(const Invocation& inv) {
+  return ForEachFile(inv, Info);
+}
 
 }  // namespace
 
 Command InfoCommand() {
-  return {"info", "print the header, stage, background and compression facts of each movie",
-          "FILE...", {}, RunInfo};
+  return {"info",
+          "print the header, stage, background and compression facts of each movie",
+          "FILE...",
+          {},
+          RunInfo};
 }
 
 }  // namespace trevanne::cli

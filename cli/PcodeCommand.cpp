@@ -82,7 +82,8 @@ class ScriptLister {
     } else if (auto* button2 = dynamic_cast<DefineButton2Tag*>(tag)) {
       for (int32_t i = 1; i <= button2->Conditions.Count(); ++i) {
         ASWC* condition = button2->Conditions.GetASWC(i);
-        Script(symbol + ButtonTransitionNames(condition->Condition, false) + ")", condition->Script);
+        Script(symbol + ButtonTransitionNames(condition->Condition, false) + ")",
+               condition->Script);
       }
     }
   }

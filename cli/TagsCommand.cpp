@@ -32,7 +32,8 @@ class TagLister {
     for (int32_t i = 1; i <= dict.ChrTags().Count(); ++i) {
       const Tag* tag = dict.GetChrTag(i);
       Line(0, "character\t" + Text(SymbolText(tag)) + "\t" + Text(SymbolDetails(tag)));
-      if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(tag)) Timeline(sprite->Frames, 1);
+      if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(tag))
+        Timeline(sprite->Frames, 1);
     }
     for (int32_t i = 1; i <= dict.SpeTags().Count(); ++i) {
       Tag* tag = dict.GetSpeTag(i);
@@ -53,23 +54,29 @@ class TagLister {
 
   std::string Details(const Tag* tag) const {
     if (const auto* p = dynamic_cast<const PlaceObjectTag*>(tag))
-      return "\tuses=" + std::to_string(p->Character.IdAsRead) + "\tdepth=" + std::to_string(p->Depth);
+      return "\tuses=" + std::to_string(p->Character.IdAsRead) +
+             "\tdepth=" + std::to_string(p->Depth);
     if (const auto* p = dynamic_cast<const PlaceObject2Tag*>(tag)) {
       std::string text = "\tdepth=" + std::to_string(p->Depth);
-      if (p->Has(PlaceObject2Tag::HasCharacter)) text += "\tuses=" + std::to_string(p->Character.IdAsRead);
+      if (p->Has(PlaceObject2Tag::HasCharacter))
+        text += "\tuses=" + std::to_string(p->Character.IdAsRead);
       if (p->Has(PlaceObject2Tag::HasName)) text += "\tname=\"" + Text(p->Name) + "\"";
       return text;
     }
     if (const auto* r = dynamic_cast<const RemoveObjectTag*>(tag))
-      return "\tuses=" + std::to_string(r->Character.IdAsRead) + "\tdepth=" + std::to_string(r->Depth);
-    if (const auto* r = dynamic_cast<const RemoveObject2Tag*>(tag)) return "\tdepth=" + std::to_string(r->Depth);
+      return "\tuses=" + std::to_string(r->Character.IdAsRead) +
+             "\tdepth=" + std::to_string(r->Depth);
+    if (const auto* r = dynamic_cast<const RemoveObject2Tag*>(tag))
+      return "\tdepth=" + std::to_string(r->Depth);
     if (const auto* l = dynamic_cast<const FrameLabelTag*>(tag)) {
       return "\tlabel=\"" + Text(l->Name) + "\"" + (l->IsNamedAnchor() ? "\tanchor" : "");
     }
     return {};
   }
 
-  std::string Text(const std::string& bytes) const { return MovieTextToUtf8(bytes, version_, true); }
+  std::string Text(const std::string& bytes) const {
+    return MovieTextToUtf8(bytes, version_, true);
+  }
 
   static void Line(int level, const std::string& text) {
     std::printf("%s%s\n", std::string(static_cast<size_t>(level) * 2, ' ').c_str(), text.c_str());
@@ -93,14 +100,19 @@ bool ListTags(const std::string& file, const Invocation&) {
   return result == LoadResult::Loaded;
 }
 
-int RunTags(const Invocation& inv) { return ForEachFile(inv, ListTags); }
+int RunTags(const Invocation& inv) {
+  return ForEachFile(inv, ListTags);
+}
 
 }  // namespace
 
 Command TagsCommand() {
-  return {"tags", "list each movie as loaded: header, frames with their tags, characters and "
-                  "special tags",
-          "FILE...", {}, RunTags};
+  return {"tags",
+          "list each movie as loaded: header, frames with their tags, characters and "
+          "special tags",
+          "FILE...",
+          {},
+          RunTags};
 }
 
 }  // namespace trevanne::cli

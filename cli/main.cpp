@@ -23,8 +23,8 @@ const std::vector<OptionSpec>& CommonOptions() {
 
 void PrintOptions(std::FILE* to, const std::vector<OptionSpec>& options) {
   for (const OptionSpec& o : options) {
-    std::string left = (o.shortName ? std::string("-") + o.shortName + ", " : std::string()) + "--" + o.name +
-                       (o.valueName.empty() ? "" : "=" + o.valueName);
+    std::string left = (o.shortName ? std::string("-") + o.shortName + ", " : std::string()) +
+                       "--" + o.name + (o.valueName.empty() ? "" : "=" + o.valueName);
     std::fprintf(to, "  %-22s %s\n", left.c_str(), o.help.c_str());
   }
 }
@@ -33,7 +33,8 @@ void PrintToolHelp(std::FILE* to) {
   std::fprintf(to,
                "Usage: trevanne-cli COMMAND [OPTIONS] FILE...\n"
                "Reads Flash movies (SWF 1 to 6) and reports on them.\n\nCommands:\n");
-  for (const Command& c : AllCommands()) std::fprintf(to, "  %-10s %s\n", c.name.c_str(), c.summary.c_str());
+  for (const Command& c : AllCommands())
+    std::fprintf(to, "  %-10s %s\n", c.name.c_str(), c.summary.c_str());
   std::fprintf(to, "\nOptions of every command:\n");
   PrintOptions(to, CommonOptions());
   std::fprintf(to,
@@ -145,7 +146,8 @@ int Main(int argc, char** argv) {
       PrintCommandHelp(c);
       return kExitOk;
     }
-    if (inv.Has("strict") && inv.Has("ask")) return UsageError(c, "--strict and --ask exclude each other");
+    if (inv.Has("strict") && inv.Has("ask"))
+      return UsageError(c, "--strict and --ask exclude each other");
     if (inv.files.empty()) return UsageError(c, "no file given");
     const AnswerPolicy policy = inv.Has("ask")      ? AnswerPolicy::Ask
                                 : inv.Has("strict") ? AnswerPolicy::Strict
@@ -166,4 +168,6 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace trevanne::cli
 
-int main(int argc, char** argv) { return trevanne::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return trevanne::cli::Main(argc, argv);
+}

@@ -39,8 +39,7 @@ namespace {
 // back whatever the dialog does.
 class QuestionScope {
  public:
-  QuestionScope()
-      : timerWasOn_(Platform().MainTimerEnabled()), cursor_(Platform().Cursor()) {
+  QuestionScope() : timerWasOn_(Platform().MainTimerEnabled()), cursor_(Platform().Cursor()) {
     Platform().SetMainTimerEnabled(false);
     Platform().SetCursor(CursorShape::Arrow);
   }

@@ -44,9 +44,17 @@ class ErrorManager {
 // The process-wide error manager.
 ErrorManager& Errors();
 
-[[noreturn]] inline void CriticalError(const std::string& msg) { Errors().CriticalError(msg); }
-inline void Warning(const std::string& msg) { Errors().Warning(msg); }
-inline void AskContinue(const std::string& msg) { Errors().AskContinue(msg); }
-inline void DebugWarning(const std::string& msg) { ErrorManager::DebugWarning(msg); }
+[[noreturn]] inline void CriticalError(const std::string& msg) {
+  Errors().CriticalError(msg);
+}
+inline void Warning(const std::string& msg) {
+  Errors().Warning(msg);
+}
+inline void AskContinue(const std::string& msg) {
+  Errors().AskContinue(msg);
+}
+inline void DebugWarning(const std::string& msg) {
+  ErrorManager::DebugWarning(msg);
+}
 
 }  // namespace trevanne

@@ -139,10 +139,14 @@ size_t Utf8SequenceLength(const std::string& s, size_t i) {
   const auto b = static_cast<uint8_t>(s[i]);
   size_t n;
   uint32_t cp;
-  if (b >= 0xC2 && b <= 0xDF) n = 2, cp = b & 0x1F;
-  else if (b >= 0xE0 && b <= 0xEF) n = 3, cp = b & 0x0F;
-  else if (b >= 0xF0 && b <= 0xF4) n = 4, cp = b & 0x07;
-  else return 0;
+  if (b >= 0xC2 && b <= 0xDF)
+    n = 2, cp = b & 0x1F;
+  else if (b >= 0xE0 && b <= 0xEF)
+    n = 3, cp = b & 0x0F;
+  else if (b >= 0xF0 && b <= 0xF4)
+    n = 4, cp = b & 0x07;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     const auto c = static_cast<uint8_t>(s[i + k]);
@@ -162,8 +166,10 @@ std::string MovieTextToUtf8(const std::string& bytes, int swfVersion, bool escap
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<uint8_t>(bytes[i]);
     if (b < 0x80) {
-      if (escapeControls && (b < 0x20 || b == 0x7F)) AppendEscaped(out, b);
-      else out += static_cast<char>(b);
+      if (escapeControls && (b < 0x20 || b == 0x7F))
+        AppendEscaped(out, b);
+      else
+        out += static_cast<char>(b);
     } else if (swfVersion >= 6) {
       const size_t n = Utf8SequenceLength(bytes, i);
       if (n == 0) {
@@ -173,8 +179,10 @@ std::string MovieTextToUtf8(const std::string& bytes, int swfVersion, bool escap
         i += n - 1;
       }
     } else if (b < 0xA0) {
-      if (kCp1252High[b - 0x80]) AppendUtf8(out, kCp1252High[b - 0x80]);
-      else AppendEscaped(out, b);
+      if (kCp1252High[b - 0x80])
+        AppendUtf8(out, kCp1252High[b - 0x80]);
+      else
+        AppendEscaped(out, b);
     } else {
       AppendUtf8(out, b);
     }

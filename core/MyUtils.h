@@ -36,6 +36,8 @@ void CopyToClipboard(const std::string& text);
 // also control characters, show as "\xNN". The model keeps the bytes as read.
 std::string MovieTextToUtf8(const std::string& bytes, int swfVersion, bool escapeControls = false);
 
-inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Max(int a, int b) {
+  return a > b ? a : b;
+}
 
 }  // namespace trevanne

@@ -24,8 +24,12 @@ PlatformServices* current = nullptr;
 
 }  // namespace
 
-PlatformServices& Platform() { return current ? *current : *Headless(); }
+PlatformServices& Platform() {
+  return current ? *current : *Headless();
+}
 
-void SetPlatform(PlatformServices* services) { current = services; }
+void SetPlatform(PlatformServices* services) {
+  current = services;
+}
 
 }  // namespace trevanne

@@ -42,9 +42,9 @@ class PlatformServices {
 
   // An embedded movie found in a projector file, as the choice lists it.
   struct SwfCandidate {
-    int32_t offset;   // 0-based offset of the signature
+    int32_t offset;  // 0-based offset of the signature
     uint8_t version;
-    uint32_t length;  // the header's file-length field
+    uint32_t length;          // the header's file-length field
     std::string scratchFile;  // the cut-out copy, for a preview
   };
   // Lets the user pick one of several candidates found in sourceName: the 0-based index, or
@@ -80,7 +80,9 @@ class HeadlessPlatform : public PlatformServices {
   void ShowDebugMessage(const std::string& text) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
-  int ChooseSwfCandidate(const std::string&, const std::vector<SwfCandidate>&) override { return 0; }
+  int ChooseSwfCandidate(const std::string&, const std::vector<SwfCandidate>&) override {
+    return 0;
+  }
 
  private:
   bool quiet_;

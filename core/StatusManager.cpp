@@ -63,7 +63,9 @@ std::string StatusManager::CurrentText() const {
   return levels_.empty() ? "Ready." : levels_.back().text;
 }
 
-int StatusManager::CurrentPercent() const { return levels_.empty() ? 0 : levels_.back().percent; }
+int StatusManager::CurrentPercent() const {
+  return levels_.empty() ? 0 : levels_.back().percent;
+}
 
 void StatusManager::RefreshDisplay() {
   const std::string text = CurrentText();

@@ -13,7 +13,6 @@ void MisuseWarning(const char* msg) {
   }
 }
 
-
 // Checks at program end that every object was freed.
 struct FinalizationCheck {
   ~FinalizationCheck() {

@@ -155,7 +155,8 @@ int32_t ObjList::IndexOf(const oBaseObj* obj) const {
 }
 
 void ObjList::MakeRoom() {
-  if (Count() == Capacity()) SetCapacity(CheckNewCapacity(static_cast<int64_t>(Capacity()) + Delta()));
+  if (Count() == Capacity())
+    SetCapacity(CheckNewCapacity(static_cast<int64_t>(Capacity()) + Delta()));
 }
 
 void ObjList::DeleteObj(int32_t no) {

@@ -130,8 +130,9 @@ class ValueList : public ListBase {
 
  private:
   void MakeRoom() {
-    if (Count() == Capacity()) SetCapacity(static_cast<int32_t>(CheckNewCapacity(
-        static_cast<int64_t>(Capacity()) + Delta())));
+    if (Count() == Capacity())
+      SetCapacity(
+          static_cast<int32_t>(CheckNewCapacity(static_cast<int64_t>(Capacity()) + Delta())));
   }
 };
 

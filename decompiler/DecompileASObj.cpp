@@ -16,12 +16,12 @@
 #include "decompiler/pcodeutil.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
-#include "timeline/DisplayList.h"
 #include "swf/oFrame.h"
 #include "tags/ActionTags.h"
 #include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
+#include "timeline/DisplayList.h"
 
 namespace trevanne {
 namespace {

@@ -35,7 +35,9 @@ void LoadFromMemory(const uint8_t* data, size_t size, Flash& movie) {
   movie.ImportFrom(stream, body.signatureDone, body.version);
 }
 
-void SaveToMemory(Flash& movie, SwfStream& out) { movie.ExportTo(out); }
+void SaveToMemory(Flash& movie, SwfStream& out) {
+  movie.ExportTo(out);
+}
 
 // What else reads the parsed values: the dump with the widths, and the outline form of each
 // shape at a few lengths, as the drawing animation writes it.

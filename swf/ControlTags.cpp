@@ -5,18 +5,26 @@
 
 namespace trevanne {
 
-SetBkgColorTag::SetBkgColorTag() { Color.Parent = this; }
+SetBkgColorTag::SetBkgColorTag() {
+  Color.Parent = this;
+}
 
 void SetBkgColorTag::Clear() {
   Tag::Clear();
   Color.Clear();
 }
 
-void SetBkgColorTag::ImportBodyFrom(SwfStream& s, int32_t) { Color.ImportFrom(s); }
+void SetBkgColorTag::ImportBodyFrom(SwfStream& s, int32_t) {
+  Color.ImportFrom(s);
+}
 
-void SetBkgColorTag::ExportBodyTo(SwfStream& s) { Color.ExportTo(s); }
+void SetBkgColorTag::ExportBodyTo(SwfStream& s) {
+  Color.ExportTo(s);
+}
 
-void SetBkgColorTag::DumpBody(DumpWriter& w) { w.Color("color", Color); }
+void SetBkgColorTag::DumpBody(DumpWriter& w) {
+  w.Color("color", Color);
+}
 
 void FrameLabelTag::DumpBody(DumpWriter& w) {
   w.Text("name", Name);

@@ -31,7 +31,8 @@ std::string DumpMovie(Flash& movie, bool showWidths) {
   w.Begin("header");
   w.Field("version", h.Version);
   w.Rect("frame size", h.FrameSize);
-  w.Field("frame rate", std::to_string(h.FrameRate) + " (" + FloatText(h.FrameRate / 256.0) + " fps)");
+  w.Field("frame rate",
+          std::to_string(h.FrameRate) + " (" + FloatText(h.FrameRate / 256.0) + " fps)");
   w.Field("frame count", movie.Frames.Count());
   w.Field("compressed", movie.Compression.Compressed ? "yes" : "no");
   w.End();

@@ -82,7 +82,8 @@ BodyState InflateBody(SwfStream& stream, CompressionInfo& info) {
   const uint8_t* data = stream.Data();
   if (stream.Size() <= 7 || std::memcmp(data, "CWS", 3) != 0) return state;
   const uint8_t version = data[3];
-  const uint32_t declared = data[4] | data[5] << 8 | data[6] << 16 | static_cast<uint32_t>(data[7]) << 24;
+  const uint32_t declared =
+      data[4] | data[5] << 8 | data[6] << 16 | static_cast<uint32_t>(data[7]) << 24;
   const int64_t expected = static_cast<int64_t>(declared) - 8;
   if (stream.Size() > 9) info.CompressionFlags = data[9];
   if (expected <= 3) return state;
@@ -113,7 +114,8 @@ std::vector<uint8_t> DeflateBody(const SwfStream& stream, int level) {
   if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("Compression error!");
   std::vector<uint8_t> out;
   const int64_t start = (n + n / 10 + 267) / 256 * 256;
-  out.resize(static_cast<size_t>(std::max<int64_t>(start, deflateBound(&z, static_cast<uLong>(n)))));
+  out.resize(
+      static_cast<size_t>(std::max<int64_t>(start, deflateBound(&z, static_cast<uLong>(n)))));
   z.next_in = const_cast<Bytef*>(input);
   z.avail_in = static_cast<uInt>(n);
   int rc;

@@ -12,7 +12,8 @@ namespace trevanne {
 
 int CalcMinBits(int64_t value, bool isSigned) {
   if (value == 0) return isSigned ? 1 : 0;
-  const uint64_t magnitude = value > 0 ? static_cast<uint64_t>(value) : 0 - static_cast<uint64_t>(value);
+  const uint64_t magnitude =
+      value > 0 ? static_cast<uint64_t>(value) : 0 - static_cast<uint64_t>(value);
   const int length = 64 - __builtin_clzll(magnitude);
   return value > 0 ? length + (isSigned ? 1 : 0) : length + 1;
 }

@@ -13,9 +13,13 @@ void DumpWriter::Line(const std::string& text) {
   out_ += '\n';
 }
 
-void DumpWriter::Field(const std::string& name, const std::string& value) { Line(name + ": " + value); }
+void DumpWriter::Field(const std::string& name, const std::string& value) {
+  Line(name + ": " + value);
+}
 
-void DumpWriter::Field(const std::string& name, int64_t value) { Field(name, std::to_string(value)); }
+void DumpWriter::Field(const std::string& name, int64_t value) {
+  Field(name, std::to_string(value));
+}
 
 void DumpWriter::Text(const std::string& name, const std::string& movieBytes) {
   Field(name, "\"" + MovieTextToUtf8(movieBytes, version_, true) + "\"");
@@ -42,7 +46,8 @@ void DumpWriter::Color(const std::string& name, const SwfColor& c) {
 
 void DumpWriter::Matrix(const std::string& name, const SwfMatrix& m) {
   std::string text;
-  if (m.HasScale) text += "scale " + std::to_string(m.ScaleX) + " " + std::to_string(m.ScaleY) + " ";
+  if (m.HasScale)
+    text += "scale " + std::to_string(m.ScaleX) + " " + std::to_string(m.ScaleY) + " ";
   if (m.HasRotate)
     text += "skew " + std::to_string(m.RotateSkew0) + " " + std::to_string(m.RotateSkew1) + " ";
   text += "translate " + std::to_string(m.TranslateX) + " " + std::to_string(m.TranslateY);

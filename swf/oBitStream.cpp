@@ -13,7 +13,9 @@
 
 namespace trevanne {
 
-BitStream::BitStream() { ObjectID = ObjID::BitStream; }
+BitStream::BitStream() {
+  ObjectID = ObjID::BitStream;
+}
 
 void BitStream::Clear() {
   growCount_ = 0;
@@ -22,7 +24,8 @@ void BitStream::Clear() {
 
 void BitStream::SetCapacity(int64_t n) {
   if (n < 0) n = 0;
-  if (n > std::numeric_limits<int32_t>::max()) CriticalError("BitStream.SetCapacity:Size exceeds maximum");
+  if (n > std::numeric_limits<int32_t>::max())
+    CriticalError("BitStream.SetCapacity:Size exceeds maximum");
   if (n < size_) {
     size_ = static_cast<int32_t>(n);
     if (n + 1 < pos_) {
@@ -54,7 +57,9 @@ void BitStream::AttachBuffer(std::vector<uint8_t>&& block) {
   bitMask_ = 128;
 }
 
-void BitStream::EndOfData() { CriticalError("BitStream:End of data"); }
+void BitStream::EndOfData() {
+  CriticalError("BitStream:End of data");
+}
 
 void BitStream::RequireAligned(const char* operation) {
   if (bitMask_ == 128) return;
@@ -83,8 +88,10 @@ uint8_t BitStream::ReadByte() {
 
 void BitStream::WriteByte(uint8_t b) {
   RequireAligned("WriteByte");
-  if (pos_ > size_) PutByteAtEnd(b);
-  else buffer_[pos_ - 1] = b;
+  if (pos_ > size_)
+    PutByteAtEnd(b);
+  else
+    buffer_[pos_ - 1] = b;
   ++pos_;
 }
 
@@ -128,8 +135,10 @@ bool BitStream::ReadBit() {
 
 void BitStream::WriteBit(bool bit) {
   if (pos_ > size_) PutByteAtEnd(0);
-  if (bit) buffer_[pos_ - 1] |= bitMask_;
-  else buffer_[pos_ - 1] &= static_cast<uint8_t>(~bitMask_);
+  if (bit)
+    buffer_[pos_ - 1] |= bitMask_;
+  else
+    buffer_[pos_ - 1] &= static_cast<uint8_t>(~bitMask_);
   AdvanceBit();
 }
 
@@ -208,10 +217,13 @@ void BitStream::WriteBytes(const uint8_t* data, int32_t n) {
 void BitStream::DeleteBytes(int32_t pos, int32_t count) {
   if (pos < 1 || count <= 0 || pos > size_) return;
   count = std::min<int32_t>(count, size_ - pos + 1);
-  std::copy(buffer_.begin() + (pos - 1 + count), buffer_.begin() + size_, buffer_.begin() + (pos - 1));
+  std::copy(buffer_.begin() + (pos - 1 + count), buffer_.begin() + size_,
+            buffer_.begin() + (pos - 1));
   size_ -= count;
-  if (pos_ >= pos + count) pos_ -= count;
-  else if (pos_ > pos) pos_ = pos, bitMask_ = 128;
+  if (pos_ >= pos + count)
+    pos_ -= count;
+  else if (pos_ > pos)
+    pos_ = pos, bitMask_ = 128;
 }
 
 void BitStream::ReadInto(BitStream& dest, int32_t n) {
@@ -242,7 +254,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void BitStream::SaveFile(const std::string& name, bool overwrite) {
   std::error_code ec;
-  if (!overwrite && std::filesystem::exists(name, ec)) AskContinue("Overwrite existing file " + name);
+  if (!overwrite && std::filesystem::exists(name, ec))
+    AskContinue("Overwrite existing file " + name);
   File file(std::fopen(name.c_str(), "wb"));
   if (!file) CriticalError("BitStream.SaveFile:Error creating " + name);
   if (size_ > 0 && std::fwrite(buffer_.data(), 1, size_, file.get()) != static_cast<size_t>(size_))
@@ -256,17 +269,21 @@ void BitStream::LoadFile(const std::string& name) {
 
 void BitStream::LoadFile(const std::string& name, int64_t maxBytes) {
   std::error_code ec;
-  if (!std::filesystem::exists(name, ec)) CriticalError("BitStream.LoadFile:File not found " + name);
+  if (!std::filesystem::exists(name, ec))
+    CriticalError("BitStream.LoadFile:File not found " + name);
   Clear();
   File file(std::fopen(name.c_str(), "rb"));
   if (!file) CriticalError("BitStream.LoadFile:Error accessing " + name);
   const auto length = std::filesystem::file_size(name, ec);
   if (ec) CriticalError("BitStream.LoadFile:Error accessing " + name);
-  int64_t wanted = static_cast<int64_t>(length) < maxBytes ? static_cast<int64_t>(length) : maxBytes;
+  int64_t wanted =
+      static_cast<int64_t>(length) < maxBytes ? static_cast<int64_t>(length) : maxBytes;
   if (wanted < 0) wanted = 0;
-  if (wanted > std::numeric_limits<int32_t>::max()) CriticalError("BitStream.LoadFile:Error loading " + name);
+  if (wanted > std::numeric_limits<int32_t>::max())
+    CriticalError("BitStream.LoadFile:Error loading " + name);
   SetCapacity(wanted);
-  if (wanted > 0 && std::fread(buffer_.data(), 1, wanted, file.get()) != static_cast<size_t>(wanted)) {
+  if (wanted > 0 &&
+      std::fread(buffer_.data(), 1, wanted, file.get()) != static_cast<size_t>(wanted)) {
     Clear();
     CriticalError("BitStream.LoadFile:Error loading " + name);
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "swf/ControlTags.h"
 #include "swf/TagNames.h"
 #include "swf/oSwfStream.h"
-#include "swf/ControlTags.h"
 #include "tags/AssetTags.h"
 
 namespace trevanne {
@@ -98,7 +98,9 @@ void Dict::IndexChrTag(Tag* tag) {
   firstByChrID_.emplace(tag->ChrID, tag);
 }
 
-void Dict::IndexSpeTag(Tag* tag) { specialsByCode_[tag->TagID].push_back(tag); }
+void Dict::IndexSpeTag(Tag* tag) {
+  specialsByCode_[tag->TagID].push_back(tag);
+}
 
 void Dict::AddChrTag(Tag* tag) {
   if (!tag) CriticalError("Dict.AddChrTag:invalid pointer");
@@ -140,9 +142,13 @@ Tag* Dict::TakeTag(Tag* tag) {
   return nullptr;
 }
 
-Tag* Dict::GetChrTag(int32_t no) const { return chrTags_.GetAs<Tag>(no); }
+Tag* Dict::GetChrTag(int32_t no) const {
+  return chrTags_.GetAs<Tag>(no);
+}
 
-Tag* Dict::GetSpeTag(int32_t no) const { return speTags_.GetAs<Tag>(no); }
+Tag* Dict::GetSpeTag(int32_t no) const {
+  return speTags_.GetAs<Tag>(no);
+}
 
 Tag* Dict::FindByVirID(VirKey virID) const {
   if (virID == 0) return nullptr;
@@ -228,8 +234,10 @@ void Dict::ResolveRelated() {
     const int32_t id = tag->ReferencedChrID();
     if (id == -1) continue;
     const VirKey vir = VirIDOfChrID(id);
-    if (vir != 0) tag->RelatedVirID = vir;
-    else Warning("Related Character " + std::to_string(id) + " not found for " + TagName(tag->TagID));
+    if (vir != 0)
+      tag->RelatedVirID = vir;
+    else
+      Warning("Related Character " + std::to_string(id) + " not found for " + TagName(tag->TagID));
   }
   relatedIndexValid_ = false;
 }

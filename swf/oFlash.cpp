@@ -37,7 +37,8 @@ std::string ExtractFromProjector(const std::string& name) {
     result = kSwfExtractError;
   }
   Platform().SetMainTimerEnabled(timerWasOn);
-  if (result == kSwfExtractError) ShowMessageBox("Error while searching for embedded SWFs in file " + name);
+  if (result == kSwfExtractError)
+    ShowMessageBox("Error while searching for embedded SWFs in file " + name);
   return result == kSwfExtracted ? extracted : std::string();
 }
 
@@ -110,7 +111,8 @@ void Flash::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
   Ymin = header.FrameSize.Ymin, Ymax = header.FrameSize.Ymax;
   FrameRate = header.FrameRate;
   Frames.ImportFrom(s, &MovieDict, header.FrameCount, s.Size() + 1, /*isSprite=*/false);
-  if (const auto* color = dynamic_cast<const SetBkgColorTag*>(MovieDict.FindSpeTag(TagCode::SetBkgColor))) {
+  if (const auto* color =
+          dynamic_cast<const SetBkgColorTag*>(MovieDict.FindSpeTag(TagCode::SetBkgColor))) {
     BkgR = color->Color.R, BkgG = color->Color.G, BkgB = color->Color.B;
   }
   try {

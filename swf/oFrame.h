@@ -81,8 +81,7 @@ class FrameList : public ObjList {
   bool HasLayers() const { return static_cast<bool>(layers_); }
 
   // isSprite: an End tag always ends the list, and a missing End is no fault.
-  void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,
-                  bool isSprite);
+  void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd, bool isSprite);
   void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
   void ExportPreTagsTo(SwfStream& s);
   void ExportPlain(SwfStream& s);

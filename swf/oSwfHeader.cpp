@@ -32,8 +32,10 @@ void SwfHeader::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
   } else {
     char signature[3];
     for (char& c : signature) c = static_cast<char>(s.ReadByte());
-    if (std::memcmp(signature, "CWS", 3) == 0) AskContinue("Compressed SWF could not be opened");
-    else if (std::memcmp(signature, "FWS", 3) != 0) AskContinue("SWF signature not found");
+    if (std::memcmp(signature, "CWS", 3) == 0)
+      AskContinue("Compressed SWF could not be opened");
+    else if (std::memcmp(signature, "FWS", 3) != 0)
+      AskContinue("SWF signature not found");
     Version = s.ReadByte();
     if (Version > 6) AskContinue("SWF version greater than 6");
     FileLength = s.ReadLong();

@@ -7,7 +7,9 @@
 
 namespace trevanne {
 
-SwfStream::SwfStream() { ObjectID = ObjID::SwfStream; }
+SwfStream::SwfStream() {
+  ObjectID = ObjID::SwfStream;
+}
 
 uint16_t SwfStream::ReadWord() {
   if (Aligned() && static_cast<int64_t>(pos_) + 1 <= size_) {
@@ -89,9 +91,13 @@ void SwfStream::WriteNBits(uint32_t value, int n) {
   bitMask_ = static_cast<uint8_t>(128 >> (total % 8));
 }
 
-float SwfStream::ReadFloat() { return std::bit_cast<float>(ReadLong()); }
+float SwfStream::ReadFloat() {
+  return std::bit_cast<float>(ReadLong());
+}
 
-void SwfStream::WriteFloat(float f) { WriteLong(std::bit_cast<uint32_t>(f)); }
+void SwfStream::WriteFloat(float f) {
+  WriteLong(std::bit_cast<uint32_t>(f));
+}
 
 double SwfStream::ReadDouble() {
   const uint64_t high = ReadLong();
@@ -125,6 +131,8 @@ void SwfStream::WriteString(const std::string& text) {
   WriteByte(0);
 }
 
-void SwfStream::CopyFrom(BitStream& source, int32_t n) { source.ReadInto(*this, n); }
+void SwfStream::CopyFrom(BitStream& source, int32_t n) {
+  source.ReadInto(*this, n);
+}
 
 }  // namespace trevanne

@@ -12,7 +12,9 @@
 
 namespace trevanne {
 
-Tag::Tag() { ObjectID = ObjID::Tag; }
+Tag::Tag() {
+  ObjectID = ObjID::Tag;
+}
 
 Tag::~Tag() = default;
 
@@ -34,13 +36,19 @@ WordList& Tag::RelatedIDs() {
   return *relatedIDs_;
 }
 
-void Tag::ImportBodyFrom(SwfStream& s, int32_t length) { s.SetPos(s.Pos() + length); }
+void Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
+  s.SetPos(s.Pos() + length);
+}
 
 void Tag::ExportBodyTo(SwfStream&) {}
 
-void Tag::GetBounds(SwfRect& rect) { rect.SetEmptyBounds(); }
+void Tag::GetBounds(SwfRect& rect) {
+  rect.SetEmptyBounds();
+}
 
-void Tag::ExportBodyToEx(SwfStream& s, int, int) { ExportBodyTo(s); }
+void Tag::ExportBodyToEx(SwfStream& s, int, int) {
+  ExportBodyTo(s);
+}
 
 void Tag::DumpBody(DumpWriter&) {}
 
@@ -82,8 +90,9 @@ void AdjustForTagLength(SwfStream& s, int32_t bodyEnd, uint16_t tagID, int32_t c
       break;
     }
   }
-  Warning(std::string(nonZero ? "Tag.ImportFrom:Possible parse error, adjusting for tag length"
-                              : "Tag.ImportFrom:Removing unnecessary bytes, adjusting for tag length") +
+  Warning(std::string(nonZero
+                          ? "Tag.ImportFrom:Possible parse error, adjusting for tag length"
+                          : "Tag.ImportFrom:Removing unnecessary bytes, adjusting for tag length") +
           " tagid=" + std::to_string(tagID) + " chrid=" + std::to_string(chrID));
   s.SetPos(bodyEnd);
 }
@@ -145,7 +154,9 @@ void Tag::ExportWithRelated(SwfStream& s) {
   ExportPostTagsTo(s);
 }
 
-int Tag::HeaderSize() { return GetBodyLength() > 62 || LongHeader ? 6 : 2; }
+int Tag::HeaderSize() {
+  return GetBodyLength() > 62 || LongHeader ? 6 : 2;
+}
 
 std::vector<uint8_t> Tag::BodyBytes() {
   SwfStream body;
@@ -206,7 +217,9 @@ void oGenericTag::ImportBodyFrom(SwfStream& s, int32_t length) {
   s.ReadBytes(Data.data(), static_cast<int32_t>(Data.size()));
 }
 
-void oGenericTag::DumpBody(DumpWriter& w) { w.Bytes("raw", Data); }
+void oGenericTag::DumpBody(DumpWriter& w) {
+  w.Bytes("raw", Data);
+}
 
 void oGenericTag::ExportBodyTo(SwfStream& s) {
   s.WriteBytes(Data.data(), static_cast<int32_t>(Data.size()));
@@ -229,7 +242,9 @@ void CharRef::Set(int32_t id, const Dict* dict) {
   Vir = dict ? dict->VirIDOfChrID(id) : 0;
 }
 
-void CharRef::Read(SwfStream& s, const Dict* dict) { Set(s.ReadWord(), dict); }
+void CharRef::Read(SwfStream& s, const Dict* dict) {
+  Set(s.ReadWord(), dict);
+}
 
 int32_t CharRef::IdToWrite(const Dict* dict, const char* warning) const {
   const int32_t current = dict ? dict->ChrIDOfVirID(Vir) : -1;

@@ -34,11 +34,10 @@ inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject =
                           DefineButtonCXForm = 23, Protect = 24, PlaceObject2 = 26,
                           RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
                           DefineButton2 = 34, DefineBitsJpeg3 = 35, DefineBitsLossless2 = 36,
-                          DefineEditText = 37, DefineMovie = 38, DefineSprite = 39,
-                          FrameLabel = 43, SoundStreamHead2 = 45, DefineMorph = 46,
-                          DefineFont2 = 48, ExportAssets = 56, ImportAssets = 57,
-                          EnableDebugger = 58, InitClip = 59, VideoStream = 60, VideoData = 61,
-                          NewFontInfo = 62;
+                          DefineEditText = 37, DefineMovie = 38, DefineSprite = 39, FrameLabel = 43,
+                          SoundStreamHead2 = 45, DefineMorph = 46, DefineFont2 = 48,
+                          ExportAssets = 56, ImportAssets = 57, EnableDebugger = 58, InitClip = 59,
+                          VideoStream = 60, VideoData = 61, NewFontInfo = 62;
 }  // namespace TagCode
 
 class Tag : public oBaseObj {

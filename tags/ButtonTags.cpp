@@ -250,7 +250,9 @@ void DefineButtonTag::DumpBody(DumpWriter& w) {
   DumpScript(w, Script);
 }
 
-bool DefineButtonTag::HasActions() const { return !Script.IsEmpty(); }
+bool DefineButtonTag::HasActions() const {
+  return !Script.IsEmpty();
+}
 
 DefineButton2Tag::DefineButton2Tag() {
   Recs.Parent = this;

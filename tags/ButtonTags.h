@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/oObjList.h"
-#include "swf/SwfRecords.h"
 #include "actions/ButtonConditions.h"
 #include "actions/oActScript.h"
+#include "core/oObjList.h"
+#include "swf/SwfRecords.h"
 #include "swf/oTag.h"
 #include "tags/SoundTags.h"
 
@@ -115,7 +115,7 @@ class DefineButton2Tag : public ButtonTag {
  public:
   uint8_t MenuFlags = 0;  // written back as read
   ButRec2List Recs;
-  ASWCList Conditions;  // a script for each condition the button reacts to
+  ASWCList Conditions;            // a script for each condition the button reacts to
   uint16_t ActionOffsetRead = 0;  // for the dump with widths only; writing recomputes it
 
   DefineButton2Tag();

@@ -73,9 +73,13 @@ void PlaceObjectTag::ExportBodyTo(SwfStream& s) {
   if (HasColorTransform) ColorTransform.ExportTo(s);
 }
 
-void PlaceObjectTag::ExportPreTagsTo(SwfStream& s) { Character.ExportDependency(TagDict, s); }
+void PlaceObjectTag::ExportPreTagsTo(SwfStream& s) {
+  Character.ExportDependency(TagDict, s);
+}
 
-void PlaceObjectTag::GetBounds(SwfRect& rect) { PlacedBounds(TagDict, Character, &Matrix, rect); }
+void PlaceObjectTag::GetBounds(SwfRect& rect) {
+  PlacedBounds(TagDict, Character, &Matrix, rect);
+}
 
 void PlaceObjectTag::DumpBody(DumpWriter& w) {
   w.Field("character", Character.IdAsRead);
@@ -102,23 +106,31 @@ void RemoveObjectTag::ExportBodyTo(SwfStream& s) {
   s.WriteWord(Depth);
 }
 
-void RemoveObjectTag::ExportPreTagsTo(SwfStream& s) { Character.ExportDependency(TagDict, s); }
+void RemoveObjectTag::ExportPreTagsTo(SwfStream& s) {
+  Character.ExportDependency(TagDict, s);
+}
 
 void RemoveObjectTag::DumpBody(DumpWriter& w) {
   w.Field("character", Character.IdAsRead);
   w.Field("depth", Depth);
 }
 
-void RemoveObject2Tag::DumpBody(DumpWriter& w) { w.Field("depth", Depth); }
+void RemoveObject2Tag::DumpBody(DumpWriter& w) {
+  w.Field("depth", Depth);
+}
 
 void RemoveObject2Tag::Clear() {
   Tag::Clear();
   Depth = 0;
 }
 
-void RemoveObject2Tag::ImportBodyFrom(SwfStream& s, int32_t) { Depth = s.ReadWord(); }
+void RemoveObject2Tag::ImportBodyFrom(SwfStream& s, int32_t) {
+  Depth = s.ReadWord();
+}
 
-void RemoveObject2Tag::ExportBodyTo(SwfStream& s) { s.WriteWord(Depth); }
+void RemoveObject2Tag::ExportBodyTo(SwfStream& s) {
+  s.WriteWord(Depth);
+}
 
 // ---- PlaceObject2 ----
 
@@ -161,7 +173,8 @@ void PlaceObject2Tag::ImportBodyFrom(SwfStream& s, int32_t length) {
 void PlaceObject2Tag::ExportBodyTo(SwfStream& s) {
   s.WriteByte(Flags);
   s.WriteWord(Depth);
-  if (Has(HasCharacter)) Character.Write(s, TagDict, "PlaceObject2Tag.ExportBodyTo:recovering ChrID");
+  if (Has(HasCharacter))
+    Character.Write(s, TagDict, "PlaceObject2Tag.ExportBodyTo:recovering ChrID");
   if (Has(HasMatrix)) Matrix.ExportTo(s);
   if (Has(HasColorTransform)) ColorTransform.ExportTo(s);
   if (Has(HasRatio)) s.WriteWord(Ratio);
@@ -189,8 +202,9 @@ void PlaceObject2Tag::ExportPostTagsTo(SwfStream& s) {
 }
 
 void PlaceObject2Tag::DumpBody(DumpWriter& w) {
-  static const char* const kFlagNames[8] = {"Move",   "HasCharacter", "HasMatrix",    "HasColorTransform",
-                                            "HasRatio", "HasName",    "HasClipDepth", "HasClipActions"};
+  static const char* const kFlagNames[8] = {
+      "Move",     "HasCharacter", "HasMatrix",    "HasColorTransform",
+      "HasRatio", "HasName",      "HasClipDepth", "HasClipActions"};
   std::string flags;
   for (int bit = 0; bit < 8; ++bit) {
     if (Flags & (1 << bit)) flags += (flags.empty() ? "" : " ") + std::string(kFlagNames[bit]);

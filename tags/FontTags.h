@@ -18,7 +18,7 @@ namespace trevanne {
 class FontTag : public Tag {
  public:
   std::vector<uint8_t> Raw;  // the body after the character ID, written back unchanged
-  ObjList Glyphs;  // ShapeX outlines, in glyph order
+  ObjList Glyphs;            // ShapeX outlines, in glyph order
 
   FontTag();
   void Clear() override;

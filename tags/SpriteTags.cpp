@@ -28,7 +28,9 @@ class NestingGuard {
 
 }  // namespace
 
-DefineSpriteTag::DefineSpriteTag() { Frames.Parent = this; }
+DefineSpriteTag::DefineSpriteTag() {
+  Frames.Parent = this;
+}
 
 void DefineSpriteTag::Clear() {
   Tag::Clear();
@@ -54,7 +56,9 @@ void DefineSpriteTag::ExportBodyTo(SwfStream& s) {
   Frames.ExportPlain(s);
 }
 
-void DefineSpriteTag::ExportPreTagsTo(SwfStream& s) { Frames.ExportPreTagsTo(s); }
+void DefineSpriteTag::ExportPreTagsTo(SwfStream& s) {
+  Frames.ExportPreTagsTo(s);
+}
 
 void DefineSpriteTag::ExportPostTagsTo(SwfStream& s) {
   if (!TagDict) return;

@@ -181,7 +181,8 @@ TEST_F(ActionRecordTest, ABodyThatFailsAsksAndARecordPastTheEndRaises) {
 
 TEST_F(ActionRecordTest, StringsAndCountedListsStayInsideTheirRecord) {
   // A label without its terminator: the bytes of the next record are not part of it.
-  SwfStream l = test::StreamOf(Bytes().act(0x8C, Bytes().raw("lab")).act(0x96, Bytes().u8(0).str("x")));
+  SwfStream l =
+      test::StreamOf(Bytes().act(0x8C, Bytes().raw("lab")).act(0x96, Bytes().u8(0).str("x")));
   Act* label = NewAct(0x8C, nullptr);
   label->ImportFrom(l);
   EXPECT_EQ(static_cast<GotoLabelAct*>(label)->Label, "");
@@ -195,7 +196,8 @@ TEST_F(ActionRecordTest, StringsAndCountedListsStayInsideTheirRecord) {
   pool->ImportFrom(s);
   EXPECT_EQ(static_cast<ConstantPoolAct*>(pool)->Pool, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(s.ExamineByte(), 0x07);
-  EXPECT_TRUE(Logged("ConstantPoolAct.ImportBodyFrom: Pool.Count beyond the action. [Critical Error]"));
+  EXPECT_TRUE(
+      Logged("ConstantPoolAct.ImportBodyFrom: Pool.Count beyond the action. [Critical Error]"));
   EXPECT_EQ(platform.questions, std::vector<std::string>{"Act.ImportFrom: Error importing action"});
   FreeObj(pool, nullptr);
   SwfStream f = test::StreamOf(Bytes().act(0x9B, Bytes().str("f").u16(900).str("x")).act(0x07));
@@ -203,7 +205,8 @@ TEST_F(ActionRecordTest, StringsAndCountedListsStayInsideTheirRecord) {
   function->ImportFrom(f);
   EXPECT_EQ(static_cast<DefineFunctionAct*>(function)->Params, std::vector<std::string>{"x"});
   EXPECT_EQ(f.ExamineByte(), 0x07);
-  EXPECT_TRUE(Logged("DefineFunctionAct.ImportBodyFrom: Params.Count beyond the action. [Critical Error]"));
+  EXPECT_TRUE(
+      Logged("DefineFunctionAct.ImportBodyFrom: Params.Count beyond the action. [Critical Error]"));
   FreeObj(function, nullptr);
 }
 

@@ -12,13 +12,23 @@ namespace {
 using test::RunCli;
 
 TEST(InfoCommandTest, PrintsTheHeaderOfAPlainMovie) {
-  test::TempFile movie("plain.swf", test::Movie().version(5).stage(0, 11000, 0, 8000).rate(0x0C80).frameCount(2).showFrame().showFrame().end().fws());
+  test::TempFile movie("plain.swf", test::Movie()
+                                        .version(5)
+                                        .stage(0, 11000, 0, 8000)
+                                        .rate(0x0C80)
+                                        .frameCount(2)
+                                        .showFrame()
+                                        .showFrame()
+                                        .end()
+                                        .fws());
   const auto r = RunCli({"info", movie.path()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "File: " + movie.path() +
-                       "\nSwf Version: 5\nWidth: 550\nHeight: 400\nFrame rate: 12.5\nFrame count: 2\n"
-                       "Bounding rectangle: (0,0) (550,400)\nCenter: (275,200)\nBackground color: undefined\n"
-                       "Compressed: No\n");
+  EXPECT_EQ(
+      r.out,
+      "File: " + movie.path() +
+          "\nSwf Version: 5\nWidth: 550\nHeight: 400\nFrame rate: 12.5\nFrame count: 2\n"
+          "Bounding rectangle: (0,0) (550,400)\nCenter: (275,200)\nBackground color: undefined\n"
+          "Compressed: No\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -29,7 +39,8 @@ TEST(InfoCommandTest, PrintsCompressionFacts) {
   const auto r = RunCli({"info", movie.path()});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Width: 25\nHeight: 1.05\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Bounding rectangle: (-10,0.5) (15,1.55)\nCenter: (2.5,1.025)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Bounding rectangle: (-10,0.5) (15,1.55)\nCenter: (2.5,1.025)\n"),
+            std::string::npos);
   EXPECT_NE(r.out.find("Compressed: Yes\nCompressed size on disk: " + std::to_string(file.size()) +
                        " bytes\nUncompressed size: " + std::to_string(m.body().size() + 8) +
                        " bytes\nCompression algorithm: Best\n"),

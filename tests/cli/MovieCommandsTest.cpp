@@ -12,8 +12,13 @@ using test::Bytes;
 using test::RunCli;
 
 test::Movie LabelledMovie() {
-  return test::Movie().frameCount(2).tag(9, Bytes{0x10, 0x20, 0x30})
-      .tag(43, Bytes().str("intro")).showFrame().showFrame().end();
+  return test::Movie()
+      .frameCount(2)
+      .tag(9, Bytes{0x10, 0x20, 0x30})
+      .tag(43, Bytes().str("intro"))
+      .showFrame()
+      .showFrame()
+      .end();
 }
 
 TEST(MovieCommandsTest, InfoCountsTheFramesReadAndNamesTheBackground) {
@@ -24,7 +29,8 @@ TEST(MovieCommandsTest, InfoCountsTheFramesReadAndNamesTheBackground) {
   EXPECT_NE(r.out.find("Background color: #102030\n"), std::string::npos);
   EXPECT_EQ(r.err, "1\tMovie.ImportFrom: Frame count changed. [Warning]\n");
   test::TempFile plain("nobg.swf", test::Movie().showFrame().end().fws());
-  EXPECT_NE(RunCli({"info", plain.path()}).out.find("Background color: undefined\n"), std::string::npos);
+  EXPECT_NE(RunCli({"info", plain.path()}).out.find("Background color: undefined\n"),
+            std::string::npos);
 }
 
 TEST(MovieCommandsTest, SaveKeepsCompressionUnlessAskedAndNeverOverwritesUnasked) {
@@ -50,15 +56,23 @@ TEST(MovieCommandsTest, SaveKeepsCompressionUnlessAskedAndNeverOverwritesUnasked
 }
 
 TEST(MovieCommandsTest, TagsListsTimelineCharactersAndSpecials) {
-  const test::ByteVec sprite = Bytes().u16(7).u16(1).add(test::TagRecord(1, {})).add(test::TagRecord(0, {}));
-  test::TempFile movie("list.swf", test::Movie().frameCount(1).tag(39, sprite)
+  const test::ByteVec sprite =
+      Bytes().u16(7).u16(1).add(test::TagRecord(1, {})).add(test::TagRecord(0, {}));
+  test::TempFile movie("list.swf", test::Movie()
+                                       .frameCount(1)
+                                       .tag(39, sprite)
                                        .tag(26, Bytes().u8(0x22).u16(3).u16(7).str("clip"))
-                                       .tag(9, Bytes{0, 0, 0}).showFrame().end().fws());
+                                       .tag(9, Bytes{0, 0, 0})
+                                       .showFrame()
+                                       .end()
+                                       .fws());
   const auto r = RunCli({"tags", movie.path()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("frame 1\n  PlaceObject2\tdepth=3\tuses=7\tname=\"clip\"\tlength=10\n"), std::string::npos)
+  EXPECT_NE(r.out.find("frame 1\n  PlaceObject2\tdepth=3\tuses=7\tname=\"clip\"\tlength=10\n"),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("character\tSymbol 7 MovieClip\t1 frames\n  frame 1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("character\tSymbol 7 MovieClip\t1 frames\n  frame 1\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("special\tSetBkgColor\t#000000\n"), std::string::npos) << r.out;
 }
 
@@ -73,7 +87,8 @@ TEST(MovieCommandsTest, DumpShowsParsedValues) {
 TEST(MovieCommandsTest, ProjectorWithSeveralMoviesNeedsACandidate) {
   const test::ByteVec one = test::Movie().version(5).showFrame().end().fws();
   const test::ByteVec two = LabelledMovie().fws();
-  test::TempFile exe("projector.exe", Bytes().raw("MZ").fill(100).add(one).fill(50).add(two).fill(20));
+  test::TempFile exe("projector.exe",
+                     Bytes().raw("MZ").fill(100).add(one).fill(50).add(two).fill(20));
   const auto listed = RunCli({"info", exe.path()});
   EXPECT_EQ(listed.status, 1);
   EXPECT_NE(listed.err.find("#\tVersion\tLength\tOffset\n1\t5\t"), std::string::npos) << listed.err;

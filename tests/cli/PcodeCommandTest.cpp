@@ -68,9 +68,8 @@ TEST(PcodeCommandTest, ButtonsListTheirScriptsByCondition) {
   const test::ByteVec record = test::ButtonRecord(0x0F, 1, 1, test::NoMatrix());
   const test::ByteVec button = Bytes().u16(2).add(record).u8(0).act(0x07).act(0x00);
   // Two conditions: OverDownToOverUp (release), then a key press of <Left> with no size.
-  const test::ByteVec conditions = Bytes()
-                                       .u16(6).u16(0x0008).act(0x06).act(0x00)
-                                       .u16(0).u16(1 << 9).act(0x07).act(0x00);
+  const test::ByteVec conditions =
+      Bytes().u16(6).u16(0x0008).act(0x06).act(0x00).u16(0).u16(1 << 9).act(0x07).act(0x00);
   const test::ByteVec button2 = Bytes()
                                     .u16(3)
                                     .u8(0)
@@ -90,11 +89,13 @@ TEST(PcodeCommandTest, ButtonsListTheirScriptsByCondition) {
                                           .fws());
   const auto r = test::RunCli({"pcode", movie.path()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find(Located("Symbol 2 Button: on (release)", " \tstop\n \tend\n")), std::string::npos)
+  EXPECT_NE(r.out.find(Located("Symbol 2 Button: on (release)", " \tstop\n \tend\n")),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(Located("Symbol 3 Button: on (OverDownToOverUp)", " \tplay\n \tend\n")),
             std::string::npos);
-  EXPECT_NE(r.out.find(Located("Symbol 3 Button: on (Key:<Left>)", " \tstop\n \tend\n")), std::string::npos)
+  EXPECT_NE(r.out.find(Located("Symbol 3 Button: on (Key:<Left>)", " \tstop\n \tend\n")),
+            std::string::npos)
       << r.out;
 }
 

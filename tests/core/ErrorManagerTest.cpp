@@ -38,8 +38,7 @@ TEST_F(ErrorManagerTest, TheHundredAndFirstWarningAsksOnce) {
   ASSERT_EQ(platform.questions, std::vector<std::string>{"Warning: ErrorCount>MaxError"});
   EXPECT_EQ(Errors().MaxError(), 200);
   EXPECT_EQ(Errors().ErrorCount(), 102);
-  EXPECT_EQ(Log().back(),
-            "Warning: ErrorCount>MaxError. Do you want to continue? [Yes]");
+  EXPECT_EQ(Log().back(), "Warning: ErrorCount>MaxError. Do you want to continue? [Yes]");
   for (int i = 0; i < 98; ++i) Warning("W:x");  // 200 lines
   EXPECT_EQ(platform.questions.size(), 1u);
   Warning("W:x");

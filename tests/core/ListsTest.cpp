@@ -55,7 +55,8 @@ TEST_F(ListsTest, PositionsOutsideTheListAreCriticalErrors) {
   EXPECT_EQ(CriticalMessage([&] { words.GetItem(1); }), "WordList.GetItem: Invalid No");
   EXPECT_EQ(CriticalMessage([&] { words.DeleteItem(1); }), "WordList.DeleteItem: Invalid No");
   EXPECT_EQ(CriticalMessage([&] { words.InsertItem(0, 2); }), "WordList.InsertItem: Invalid No");
-  EXPECT_EQ(CriticalMessage([&] { pairs.ReplaceItem(1, {}); }), "Long2List.ReplaceItem: Invalid No");
+  EXPECT_EQ(CriticalMessage([&] { pairs.ReplaceItem(1, {}); }),
+            "Long2List.ReplaceItem: Invalid No");
   EXPECT_EQ(CriticalMessage([&] { records.DeleteItem(1); }), "Long4List.DeleteItem: Invalid No");
   EXPECT_EQ(CriticalMessage([&] { ptrs.SetItem(1, nullptr); }), "PtrList.SetItem: Invalid No");
   EXPECT_EQ(CriticalMessage([&] { ptrs.SetCapacity(536870912); }),

@@ -15,10 +15,14 @@ TEST_F(MyUtilsTest, SizeText) {
   const struct {
     int64_t n;
     const char* text;
-  } cases[] = {{-3, "-3 ?"},          {0, "0"},
-               {1, "1 byte"},          {2, "2 bytes"},
-               {102399, "102399 bytes"}, {102400, "100.00 KB"},
-               {1048575, "1024.00 KB"},  {1048576, "1.00 MB"},
+  } cases[] = {{-3, "-3 ?"},
+               {0, "0"},
+               {1, "1 byte"},
+               {2, "2 bytes"},
+               {102399, "102399 bytes"},
+               {102400, "100.00 KB"},
+               {1048575, "1024.00 KB"},
+               {1048576, "1.00 MB"},
                {5767168, "5.50 MB"}};
   for (const auto& c : cases) EXPECT_EQ(SizeText(c.n), c.text) << c.n;
 }
@@ -28,13 +32,24 @@ TEST_F(MyUtilsTest, FloatTextIsActionScriptNumberText) {
     double x;
     const char* text;
   } cases[] = {
-      {0, "0"},           {-0.0, "0"},          {1, "1"},
-      {-2.5, "-2.5"},     {0.1, "0.1"},         {1.0 / 3, "0.3333333333333333"},
-      {12.5, "12.5"},     {550, "550"},         {1e20, "100000000000000000000"},
-      {1e21, "1e+21"},    {1.5e22, "1.5e+22"},  {1e-6, "0.000001"},
-      {1e-7, "1e-7"},     {1.25e-7, "1.25e-7"}, {123456789012, "123456789012"},
+      {0, "0"},
+      {-0.0, "0"},
+      {1, "1"},
+      {-2.5, "-2.5"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {12.5, "12.5"},
+      {550, "550"},
+      {1e20, "100000000000000000000"},
+      {1e21, "1e+21"},
+      {1.5e22, "1.5e+22"},
+      {1e-6, "0.000001"},
+      {1e-7, "1e-7"},
+      {1.25e-7, "1.25e-7"},
+      {123456789012, "123456789012"},
       {std::numeric_limits<double>::quiet_NaN(), "NaN"},
-      {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"},
+      {INFINITY, "Infinity"},
+      {-INFINITY, "-Infinity"},
   };
   for (const auto& c : cases) EXPECT_EQ(FloatText(c.x), c.text) << c.x;
 }
@@ -64,7 +79,8 @@ TEST_F(MyUtilsTest, GrowMemAsksOnlyAboveFiveMegabytes) {
   EXPECT_EQ(buffer.size(), static_cast<size_t>(kGrowMemQuestionBytes));
   platform.answers = {Answer::No};
   EXPECT_THROW(GrowMem(buffer, kGrowMemQuestionBytes + 1), MyException);
-  EXPECT_EQ(platform.questions, std::vector<std::string>{"More than 5 MB memory will be allocated"});
+  EXPECT_EQ(platform.questions,
+            std::vector<std::string>{"More than 5 MB memory will be allocated"});
   EXPECT_EQ(buffer.size(), static_cast<size_t>(kGrowMemQuestionBytes));
 }
 

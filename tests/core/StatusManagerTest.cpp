@@ -109,7 +109,8 @@ TEST_F(StatusManagerTest, FailingStatusBarIsForgotten) {
   FakeBars broken;
   broken.failText = true;
   status.AttachStatusBar(&broken);
-  EXPECT_EQ(platform.debugMessages, std::vector<std::string>{"Error with StatusBar.Panels[0].Text"});
+  EXPECT_EQ(platform.debugMessages,
+            std::vector<std::string>{"Error with StatusBar.Panels[0].Text"});
   broken.failText = false;
   status.StartBusy("A");
   EXPECT_EQ(broken.textWrites, 0);

@@ -33,7 +33,8 @@ std::vector<std::string> TimelineOf(const FrameList& frames, const std::string& 
         line += " depth " + std::to_string(p->Depth) + " flags " + std::to_string(p->Flags) +
                 " uses " + std::to_string(p->Character.IdAsRead) + " name " + p->Name;
       } else if (auto* p1 = dynamic_cast<PlaceObjectTag*>(tag)) {
-        line += " depth " + std::to_string(p1->Depth) + " uses " + std::to_string(p1->Character.IdAsRead);
+        line += " depth " + std::to_string(p1->Depth) + " uses " +
+                std::to_string(p1->Character.IdAsRead);
       } else {
         const std::vector<uint8_t> body = tag->BodyBytes();
         line += " body " + std::string(body.begin(), body.end());
@@ -98,7 +99,8 @@ std::vector<std::string> AllTimelines(const Flash& movie, const std::set<int32_t
 
 std::set<int32_t> DefinedCharacters(const Flash& movie) {
   std::set<int32_t> ids;
-  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) ids.insert(static_cast<const Tag*>(obj)->ChrID);
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items())
+    ids.insert(static_cast<const Tag*>(obj)->ChrID);
   return ids;
 }
 
@@ -110,7 +112,8 @@ std::vector<std::string> DumpBlocks(Flash& movie) {
   std::string block;
   const auto finish = [&] {
     if (block.empty()) return;
-    const bool isDefinition = block.rfind("character\n", 0) == 0 || block.rfind("special\n", 0) == 0;
+    const bool isDefinition =
+        block.rfind("character\n", 0) == 0 || block.rfind("special\n", 0) == 0;
     (isDefinition ? movable : fixed).push_back(block);
     block.clear();
   };

@@ -10,12 +10,12 @@
 #include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
-#include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
 #include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
+#include "timeline/DisplayList.h"
+#include "timeline/Frames.h"
 
 namespace trevanne {
 namespace {

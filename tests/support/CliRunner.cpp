@@ -25,7 +25,8 @@ std::string Slurp(const std::string& path) {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
   static int serial = 0;
   const std::string tag = "cli-" + std::to_string(++serial);
-  TempFile in(tag + ".in", ByteVec(input.begin(), input.end())), out(tag + ".out"), err(tag + ".err");
+  TempFile in(tag + ".in", ByteVec(input.begin(), input.end())), out(tag + ".out"),
+      err(tag + ".err");
   const pid_t pid = fork();
   if (pid == 0) {
     const int fdIn = open(in.path().c_str(), O_RDONLY);

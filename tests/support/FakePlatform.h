@@ -42,7 +42,8 @@ class FakePlatform final : public PlatformServices {
     yesNoQuestions.push_back(caption + ": " + text);
     return yesNoAnswer;
   }
-  int ChooseSwfCandidate(const std::string& source, const std::vector<SwfCandidate>& list) override {
+  int ChooseSwfCandidate(const std::string& source,
+                         const std::vector<SwfCandidate>& list) override {
     choiceSource = source;
     choiceCandidates = list;
     return candidateChoice;

@@ -37,7 +37,8 @@ ByteVec PlaceAt(uint16_t depth, uint16_t id, int32_t x, int32_t y, const std::st
 }
 
 ByteVec MoveTo(uint16_t depth, int32_t x, int32_t y) {
-  return Bytes().u8(0x05).u16(depth).add(Bits().bit(false).bit(false).u(16, 5).s(x, 16).s(y, 16).bytes());
+  return Bytes().u8(0x05).u16(depth).add(
+      Bits().bit(false).bit(false).u(16, 5).s(x, 16).s(y, 16).bytes());
 }
 
 // A small movie with something of everything the tool shows: shapes, a sprite that moves
@@ -74,7 +75,9 @@ Movie SampleMovie() {
   movie.tag(9, Bytes{0x33, 0x66, 0x99});  // SetBkgColor
   movie.tag(2, square).tag(22, drop).tag(39, sprite);
   movie.tag(43, Bytes().str("start")).tag(12, SampleScript());
-  movie.tag(26, PlaceAt(1, 3, 2000, 3000, "spinner")).tag(26, PlaceAt(2, 2, 6000, 3000)).showFrame();
+  movie.tag(26, PlaceAt(1, 3, 2000, 3000, "spinner"))
+      .tag(26, PlaceAt(2, 2, 6000, 3000))
+      .showFrame();
   movie.tag(26, MoveTo(1, 4000, 3000)).showFrame();
   movie.tag(26, MoveTo(1, 6000, 2000)).tag(43, Bytes().str("finish")).showFrame();
   movie.end();
@@ -294,8 +297,25 @@ ByteVec EveryKindScript() {
   const Bytes body = Bytes().act(0x96, Bytes().u8(4).u8(1)).act(0x3E);
   return Bytes()
       .act(0x88, Bytes().u16(2).str("x").str("onLoad"))
-      .act(0x96, Bytes().u8(0).str("s").u8(1).f32(1.5f).u8(2).u8(3).u8(4).u8(2).u8(5).u8(1)
-                     .u8(6).f64(3.141592653589793).u8(7).u32(42).u8(8).u8(0).u8(9).u16(1))
+      .act(0x96, Bytes()
+                     .u8(0)
+                     .str("s")
+                     .u8(1)
+                     .f32(1.5f)
+                     .u8(2)
+                     .u8(3)
+                     .u8(4)
+                     .u8(2)
+                     .u8(5)
+                     .u8(1)
+                     .u8(6)
+                     .f64(3.141592653589793)
+                     .u8(7)
+                     .u32(42)
+                     .u8(8)
+                     .u8(0)
+                     .u8(9)
+                     .u16(1))
       .act(0x9B, Bytes().str("f").u16(1).str("a").u16(static_cast<uint16_t>(body.size())))
       .add(body)
       .act(0x9D, Bytes().u16(5))
@@ -359,11 +379,13 @@ ByteVec ClipEvents(bool wide, const ByteVec& script) {
 
 Movie ScriptMovie(uint8_t version) {
   const ByteVec stop = Bytes().act(0x07).act(0x00);
-  const ByteVec sprite = Bytes().u16(4).u16(1).add(TagRecord(12, stop)).add(TagRecord(1, {})).add(TagRecord(0, {}));
+  const ByteVec sprite =
+      Bytes().u16(4).u16(1).add(TagRecord(12, stop)).add(TagRecord(1, {})).add(TagRecord(0, {}));
   Movie movie;
   movie.version(version).frameCount(2);
   movie.tag(39, sprite).tag(59, Bytes().u16(4).add(DamagedScript()));
-  movie.tag(26, Bytes().u8(0xA2).u16(1).u16(4).str("ball").add(ClipEvents(version > 5, EveryKindScript())));
+  movie.tag(26, Bytes().u8(0xA2).u16(1).u16(4).str("ball").add(
+                    ClipEvents(version > 5, EveryKindScript())));
   movie.tag(12, EveryKindScript()).showFrame();
   movie.tag(12, LaterVersionScript()).tag(12, DamagedScript()).showFrame().end();
   return movie;

@@ -19,11 +19,17 @@ Bytes& Bytes::u8(uint32_t v) {
   return *this;
 }
 
-Bytes& Bytes::u16(uint32_t v) { return u8(v).u8(v >> 8); }
+Bytes& Bytes::u16(uint32_t v) {
+  return u8(v).u8(v >> 8);
+}
 
-Bytes& Bytes::u32(uint32_t v) { return u16(v).u16(v >> 16); }
+Bytes& Bytes::u32(uint32_t v) {
+  return u16(v).u16(v >> 16);
+}
 
-Bytes& Bytes::str(const std::string& s) { return raw(s).u8(0); }
+Bytes& Bytes::str(const std::string& s) {
+  return raw(s).u8(0);
+}
 
 Bytes& Bytes::raw(const std::string& s) {
   data_.insert(data_.end(), s.begin(), s.end());
@@ -52,7 +58,9 @@ Bytes& Bytes::f64(double v) {
   return u32(static_cast<uint32_t>(bits >> 32)).u32(static_cast<uint32_t>(bits));
 }
 
-Bytes& Bytes::act(uint8_t code) { return u8(code); }
+Bytes& Bytes::act(uint8_t code) {
+  return u8(code);
+}
 
 Bytes& Bytes::act(uint8_t code, const ByteVec& body) {
   return actWithLength(code, static_cast<uint16_t>(body.size()), body);
@@ -92,8 +100,10 @@ ByteVec Rect(int nbits, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) 
 
 ByteVec TagRecord(uint16_t code, const ByteVec& body, bool longHeader) {
   Bytes out;
-  if (body.size() >= 63 || longHeader) out.u16(code << 6 | 63).u32(static_cast<uint32_t>(body.size()));
-  else out.u16(code << 6 | static_cast<uint16_t>(body.size()));
+  if (body.size() >= 63 || longHeader)
+    out.u16(code << 6 | 63).u32(static_cast<uint32_t>(body.size()));
+  else
+    out.u16(code << 6 | static_cast<uint16_t>(body.size()));
   return out.add(body).vec();
 }
 
@@ -114,9 +124,13 @@ ByteVec PlaceObjectBody(uint16_t id, uint16_t depth, const ByteVec& matrix, cons
   return Bytes().u16(id).u16(depth).add(matrix).add(cxform);
 }
 
-ByteVec RemoveObjectBody(uint16_t id, uint16_t depth) { return Bytes().u16(id).u16(depth); }
+ByteVec RemoveObjectBody(uint16_t id, uint16_t depth) {
+  return Bytes().u16(id).u16(depth);
+}
 
-ByteVec RemoveObject2Body(uint16_t depth) { return Bytes().u16(depth); }
+ByteVec RemoveObject2Body(uint16_t depth) {
+  return Bytes().u16(depth);
+}
 
 ByteVec PlaceObject2Body(const Place2& p) {
   const uint8_t flags = (p.move ? 0x01 : 0) | (p.id ? 0x02 : 0) | (p.matrix ? 0x04 : 0) |
@@ -179,7 +193,12 @@ ByteVec Movie::body() const {
     while (need < 32 && (v < -(1 << (need - 1)) || v >= (1 << (need - 1)))) ++need;
     nbits = std::max(nbits, need);
   }
-  return Bytes().add(Rect(nbits, xmin_, xmax_, ymin_, ymax_)).u16(rate_).u16(frameCount_).add(tags_).vec();
+  return Bytes()
+      .add(Rect(nbits, xmin_, xmax_, ymin_, ymax_))
+      .u16(rate_)
+      .u16(frameCount_)
+      .add(tags_)
+      .vec();
 }
 
 ByteVec Movie::fws() const {
@@ -189,7 +208,12 @@ ByteVec Movie::fws() const {
 
 ByteVec Movie::cws(int level) const {
   const ByteVec b = body();
-  return Bytes().raw("CWS").u8(version_).u32(static_cast<uint32_t>(b.size() + 8)).add(Deflate(b, level)).vec();
+  return Bytes()
+      .raw("CWS")
+      .u8(version_)
+      .u32(static_cast<uint32_t>(b.size() + 8))
+      .add(Deflate(b, level))
+      .vec();
 }
 
 ByteVec Deflate(const ByteVec& data, int level) {
@@ -218,7 +242,16 @@ ByteVec AddColor(int nbits, std::initializer_list<int32_t> terms) {
 }
 
 ByteVec ScaleMatrix(int32_t scaleX, int32_t scaleY, int32_t tx, int32_t ty) {
-  return Bits().bit(true).u(28, 5).s(scaleX, 28).s(scaleY, 28).bit(false).u(20, 5).s(tx, 20).s(ty, 20).bytes();
+  return Bits()
+      .bit(true)
+      .u(28, 5)
+      .s(scaleX, 28)
+      .s(scaleY, 28)
+      .bit(false)
+      .u(20, 5)
+      .s(tx, 20)
+      .s(ty, 20)
+      .bytes();
 }
 
 ByteVec ColorTransform(std::initializer_list<int32_t> mult, std::initializer_list<int32_t> add,
@@ -237,8 +270,8 @@ ByteVec ColorTransform(std::initializer_list<int32_t> mult, std::initializer_lis
   return b.bytes();
 }
 
-ByteVec LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t height, const ByteVec& pixels,
-                     int colours) {
+ByteVec LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t height,
+                     const ByteVec& pixels, int colours) {
   Bytes out;
   out.u16(id).u8(format).u16(width).u16(height);
   if (format == 3) out.u8(static_cast<uint32_t>(colours - 1));
@@ -818,7 +851,8 @@ namespace {
 
 std::string TestFolder() {
   static const std::string folder = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("trevanne-tests-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("trevanne-tests-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
   }();
@@ -827,7 +861,8 @@ std::string TestFolder() {
 
 }  // namespace
 
-TempFile::TempFile(const std::string& name, const ByteVec& contents) : path_(TestFolder() + "/" + name) {
+TempFile::TempFile(const std::string& name, const ByteVec& contents)
+    : path_(TestFolder() + "/" + name) {
   WriteFileBytes(path_, contents);
 }
 
@@ -836,7 +871,9 @@ TempFile::~TempFile() {
   std::filesystem::remove(path_, ec);
 }
 
-ByteVec TempFile::read() const { return ReadFileBytes(path_); }
+ByteVec TempFile::read() const {
+  return ReadFileBytes(path_);
+}
 
 TempFolder::TempFolder(const std::string& name) : path_(TestFolder() + "/" + name) {
   std::error_code ec;
@@ -863,7 +900,8 @@ ByteVec ReadFileBytes(const std::string& path) {
 
 void WriteFileBytes(const std::string& path, const ByteVec& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace trevanne::test

@@ -119,10 +119,19 @@ ByteVec ImportAssetsBody(const std::string& url, const std::vector<Asset>& asset
 
 class Movie {
  public:
-  Movie& version(uint8_t v) { version_ = v; return *this; }
+  Movie& version(uint8_t v) {
+    version_ = v;
+    return *this;
+  }
   Movie& stage(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax);
-  Movie& rate(uint16_t r) { rate_ = r; return *this; }
-  Movie& frameCount(uint16_t n) { frameCount_ = n; return *this; }
+  Movie& rate(uint16_t r) {
+    rate_ = r;
+    return *this;
+  }
+  Movie& frameCount(uint16_t n) {
+    frameCount_ = n;
+    return *this;
+  }
   Movie& tag(uint16_t code, const ByteVec& body, bool longHeader = false);
   Movie& showFrame() { return tag(1, {}); }
   Movie& end() { return tag(0, {}); }
@@ -165,8 +174,8 @@ ByteVec ColorTransform(std::initializer_list<int32_t> mult, std::initializer_lis
                        bool withAlpha);
 // A DefineBitsLossless(2) body: the ID, format, size, for format 3 the colour count - 1, and
 // the pixel data (with the colour table first for format 3) deflated.
-ByteVec LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t height, const ByteVec& pixels,
-                     int colours = 0);
+ByteVec LosslessBody(uint16_t id, uint8_t format, uint16_t width, uint16_t height,
+                     const ByteVec& pixels, int colours = 0);
 
 // A glyph outline: fill bits 1, line bits 0, a move to (dx, dy) that selects fill style 1,
 // then straight edges given as (dx, dy) pairs in 2 + edgeBits bits each, then the end record.

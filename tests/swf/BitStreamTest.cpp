@@ -141,7 +141,8 @@ TEST_F(BitStreamTest, SaveAndLoadFiles) {
                                                        file.path() + ".missing") +
                               ". [Critical Error]");
   EXPECT_THROW(s.SaveFile("/nonexistent-dir/x.swf", true), MyException);
-  EXPECT_EQ(Log().back(), "BitStream.SaveFile: Error creating /nonexistent-dir/x.swf. [Critical Error]");
+  EXPECT_EQ(Log().back(),
+            "BitStream.SaveFile: Error creating /nonexistent-dir/x.swf. [Critical Error]");
 }
 
 TEST_F(BitStreamTest, ReadBytesTakesWhatIsThereBeforeFailing) {

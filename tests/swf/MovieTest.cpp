@@ -566,8 +566,9 @@ TEST_F(MovieTest, TagsOfADroppedSpriteForgetItsFrames) {
   const ByteVec sprite = Bytes().u16(5).u16(1).add(test::TagRecord(59, InitClipBody(5))).u8(0);
   platform.answers = {Answer::No, Answer::Yes};  // drop the sprite, go on with the movie
   Load(Movie().tag(39, sprite).showFrame().end());
-  EXPECT_EQ(platform.questions, (std::vector<std::string>{"Tag.ImportFrom: Error importing tag body",
-                                                          "Frame.ImportFrom: Error importing tag"}));
+  EXPECT_EQ(platform.questions,
+            (std::vector<std::string>{"Tag.ImportFrom: Error importing tag body",
+                                      "Frame.ImportFrom: Error importing tag"}));
   EXPECT_EQ(Sprite(5), nullptr);
   ASSERT_EQ(dict().SpeTags().Count(), 1);
   EXPECT_EQ(dict().GetSpeTag(1)->TagFrame, nullptr);

@@ -8,8 +8,8 @@
 namespace trevanne {
 namespace {
 
-using test::ByteVec;
 using test::Bytes;
+using test::ByteVec;
 
 class SwfCompressionTest : public test::ModelTest {
  protected:
@@ -146,7 +146,8 @@ TEST_F(SwfCompressionTest, DeflateLevelShowsInTheFlagsByte) {
   const ByteVec cwsHead = movie.cws();
   SwfStream s;
   Load(s, movie.fws());
-  for (const auto& [level, name] : {std::pair{9, "Best"}, std::pair{-1, "Default"}, std::pair{1, "Fastest"}}) {
+  for (const auto& [level, name] :
+       {std::pair{9, "Best"}, std::pair{-1, "Default"}, std::pair{1, "Fastest"}}) {
     test::TempFile out("deflated.swf");
     SaveCompressedFile(s, out.path(), level);
     const ByteVec written = out.read();

@@ -7,8 +7,8 @@
 namespace trevanne {
 namespace {
 
-using test::ByteVec;
 using test::Bytes;
+using test::ByteVec;
 
 class SwfHeaderTest : public test::ModelTest {
  protected:
@@ -36,8 +36,10 @@ TEST_F(SwfHeaderTest, HeaderFaultsAreQuestions) {
     ByteVec bytes;
     const char* question;
   } cases[] = {
-      {Bytes().raw("CWS").u8(6).u32(30).add(test::Rect(1, 0, 0, 0, 0)).u16(0).u16(0), "Compressed SWF could not be opened"},
-      {Bytes().raw("XYZ").u8(6).u32(30).add(test::Rect(1, 0, 0, 0, 0)).u16(0).u16(0), "SWF signature not found"},
+      {Bytes().raw("CWS").u8(6).u32(30).add(test::Rect(1, 0, 0, 0, 0)).u16(0).u16(0),
+       "Compressed SWF could not be opened"},
+      {Bytes().raw("XYZ").u8(6).u32(30).add(test::Rect(1, 0, 0, 0, 0)).u16(0).u16(0),
+       "SWF signature not found"},
       {test::Movie().version(7).fws(), "SWF version greater than 6"},
   };
   for (const auto& c : cases) {

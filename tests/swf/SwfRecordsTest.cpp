@@ -33,8 +33,8 @@ TEST_F(SwfRecordsTest, CalcMinBits) {
     int64_t value;
     bool isSigned;
     int bits;
-  } cases[] = {{0, true, 1},   {0, false, 0},   {1, false, 1},   {1, true, 2},
-               {11000, true, 15}, {-1, true, 2}, {-4, true, 4},   {-5, true, 4},
+  } cases[] = {{0, true, 1},      {0, false, 0},         {1, false, 1},          {1, true, 2},
+               {11000, true, 15}, {-1, true, 2},         {-4, true, 4},          {-5, true, 4},
                {65536, true, 18}, {INT32_MIN, true, 33}, {UINT32_MAX, false, 32}};
   for (const auto& c : cases) EXPECT_EQ(CalcMinBits(c.value, c.isSigned), c.bits) << c.value;
   EXPECT_EQ(CalcMinBits({3, -9, 0}, true), 5);
@@ -65,7 +65,8 @@ TEST_F(SwfRecordsTest, RectBothDirections) {
 TEST_F(SwfRecordsTest, ValuesBeyondTheCountFieldAreClampedWithAWarning) {
   const SwfRect huge(-2147483647, 2147483647, 0, 0);
   const int32_t limit = (1 << 30) - 1;
-  EXPECT_EQ(Written([&](SwfStream& s) { huge.ExportTo(s); }), test::Rect(31, -limit - 1, limit, 0, 0));
+  EXPECT_EQ(Written([&](SwfStream& s) { huge.ExportTo(s); }),
+            test::Rect(31, -limit - 1, limit, 0, 0));
   EXPECT_TRUE(Logged("SwfRect.ExportTo: value out of range, clamped. [Warning]"));
 
   SwfMatrix m;
@@ -92,7 +93,8 @@ TEST_F(SwfRecordsTest, TransformedBoundsNearTheClampWriteAValidRect) {
   EXPECT_EQ(r.Xmax, 2147483647);
   EXPECT_EQ(r.Xmin, -2147483647);
   SwfRect back;
-  ReadFrom(Written([&](SwfStream& s) { r.ExportTo(s); }), [&](SwfStream& s) { back.ImportFrom(s); });
+  ReadFrom(Written([&](SwfStream& s) { r.ExportTo(s); }),
+           [&](SwfStream& s) { back.ImportFrom(s); });
   EXPECT_EQ(back.Xmax, (1 << 30) - 1);
 }
 
@@ -115,8 +117,19 @@ TEST_F(SwfRecordsTest, MatrixBothDirections) {
          m.ScaleX = 65536, m.ScaleY = -32768, m.RotateSkew0 = 3, m.RotateSkew1 = -4;
          m.TranslateX = 200, m.TranslateY = 0;
        },
-       Bits().bit(1).u(18, 5).s(65536, 18).s(-32768, 18).bit(1).u(4, 5).s(3, 4).s(-4, 4)
-           .u(9, 5).s(200, 9).s(0, 9).bytes()},
+       Bits()
+           .bit(1)
+           .u(18, 5)
+           .s(65536, 18)
+           .s(-32768, 18)
+           .bit(1)
+           .u(4, 5)
+           .s(3, 4)
+           .s(-4, 4)
+           .u(9, 5)
+           .s(200, 9)
+           .s(0, 9)
+           .bytes()},
   };
   for (const auto& c : cases) {
     SwfMatrix m;
@@ -134,7 +147,8 @@ TEST_F(SwfRecordsTest, MatrixBothDirections) {
 
 TEST_F(SwfRecordsTest, ZeroTranslationReadWithACountIsWrittenWithOneBit) {
   SwfMatrix m;
-  ReadFrom(Bits().bit(0).bit(0).u(3, 5).s(0, 3).s(0, 3).bytes(), [&](SwfStream& s) { m.ImportFrom(s); });
+  ReadFrom(Bits().bit(0).bit(0).u(3, 5).s(0, 3).s(0, 3).bytes(),
+           [&](SwfStream& s) { m.ImportFrom(s); });
   EXPECT_FALSE(m.ZeroTranslateBits);
   EXPECT_EQ(Written([&](SwfStream& s) { m.ExportTo(s); }),
             Bits().bit(0).bit(0).u(1, 5).s(0, 1).s(0, 1).bytes());
@@ -162,8 +176,19 @@ TEST_F(SwfRecordsTest, CXFormBothDirections) {
          c.MultR = 256, c.MultG = 128, c.MultB = 0, c.MultA = 64;
          c.AddA = -255;
        },
-       Bits().bit(1).bit(1).u(10, 4).s(256, 10).s(128, 10).s(0, 10).s(64, 10)
-           .s(0, 10).s(0, 10).s(0, 10).s(-255, 10).bytes()},
+       Bits()
+           .bit(1)
+           .bit(1)
+           .u(10, 4)
+           .s(256, 10)
+           .s(128, 10)
+           .s(0, 10)
+           .s(64, 10)
+           .s(0, 10)
+           .s(0, 10)
+           .s(0, 10)
+           .s(-255, 10)
+           .bytes()},
   };
   for (const auto& c : cases) {
     CXForm cx(c.alpha);

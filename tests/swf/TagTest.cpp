@@ -158,7 +158,7 @@ TEST_F(TagTest, GenericTagsAreWrittenBackByteForByte) {
       // A character whose data is kept raw: a lossless bitmap, its pixels not zlib data.
       TagRecord(20, Bytes().u16(40000).u8(5).u16(2).u16(2).fill(70, 0x5A)),
       TagRecord(8, Bytes{0xFF, 0xD8, 0xFF, 0xD9}),  // JPEGTables
-      TagRecord(24, Bytes().raw("md5")),             // Protect
+      TagRecord(24, Bytes().raw("md5")),            // Protect
   };
   for (const ByteVec& record : records) EXPECT_EQ(Written(Read(record)), record);
   EXPECT_EQ(Read(records[2])->ChrID, 40000);

@@ -272,9 +272,10 @@ test::Movie BitmapAndMorph(bool bitmapFirst) {
 TEST_F(MorphShapesTest, BitmapFillsAreWrittenBeforeTheMorph) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndMorph(true).fws());
-  EXPECT_EQ(test::TagCodes(test::SaveMovie(movie)),
-            (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless, TagCode::DefineMorph,
-                              TagCode::PlaceObject2, TagCode::ShowFrame, TagCode::End}));
+  EXPECT_EQ(
+      test::TagCodes(test::SaveMovie(movie)),
+      (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless, TagCode::DefineMorph,
+                             TagCode::PlaceObject2, TagCode::ShowFrame, TagCode::End}));
   EXPECT_TRUE(Log().empty()) << Log().front();
 
   Flash later;

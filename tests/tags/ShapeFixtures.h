@@ -66,7 +66,6 @@ inline ByteVec SaveMovie(Flash& movie) {
   return Contents(out);
 }
 
-
 // Checks at its end that the test freed every object it made.
 class CountingTest : public ModelTest {
  protected:

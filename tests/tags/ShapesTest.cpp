@@ -649,8 +649,8 @@ TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
   test::LoadMovie(movie, BitmapAndShape(true).fws());
   const std::vector<uint16_t> codes = test::TagCodes(test::SaveMovie(movie));
   EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless,
-                                     TagCode::DefineShape2, TagCode::PlaceObject,
-                                     TagCode::ShowFrame, TagCode::End}));
+                                          TagCode::DefineShape2, TagCode::PlaceObject,
+                                          TagCode::ShowFrame, TagCode::End}));
   Tag* shape = movie.MovieDict.FindChrTag(1);
   shape->FindRelatedIDs();
   EXPECT_EQ(shape->RelatedIDs().Items(), std::vector<uint16_t>{5});
