@@ -1,0 +1,15 @@
+#include "app/fPreview.h"
+
+namespace trevanne::app {
+
+void OpenPreview(QWidget*) {}
+void ClosePreview() {}
+bool PreviewOpen() { return false; }
+void PreviewTag(Tag&, int, const std::string&, bool) {}
+void PreviewFrame(Frame&, oBaseObj&, bool, const std::string&, int) {}
+void PreviewLayer(Layer&, Dict&, const SwfRect&, const std::string&, int) {}
+void PreviewFrames(Flash&, int, int, const std::string&, int, bool, const std::vector<uint16_t>&) {}
+void ClearPreview() {}
+void SetPreviewBkgColor(const std::string&) {}
+
+}  // namespace trevanne::app
