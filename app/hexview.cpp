@@ -20,6 +20,7 @@
 #include "app/QtPlatform.h"
 #include "core/MyUtils.h"
 #include "swf/oSwfStream.h"
+#include "swf/oTag.h"
 
 namespace trevanne::app {
 namespace {
@@ -159,6 +160,31 @@ int HexScrolled(HexKey key, int position, int byteCount, int pageSize) {
       break;
   }
   return std::clamp(p, 1, last);
+}
+
+WrittenRecord WriteTagRecord(Tag& tag) {
+  // Put back however the export ends.
+  struct EnabledForNow {
+    Tag& tag;
+    bool was;
+    ~EnabledForNow() { tag.Enabled = was; }
+  } enabled{tag, tag.Enabled};
+  tag.Enabled = true;
+  SwfStream stream;
+  tag.ExportTo(stream);
+  WrittenRecord record;
+  record.Bytes.assign(stream.Data(), stream.Data() + stream.Size());
+  const size_t size = record.Bytes.size();
+  if (size >= 2) {
+    const int shortLength = record.Bytes[0] & 0x3F;
+    record.HeaderLength = shortLength == 0x3F && size >= 6 ? 6 : 2;
+  }
+  return record;
+}
+
+void ShowTagHexView(QWidget* parent, Tag& tag) {
+  const WrittenRecord record = WriteTagRecord(tag);
+  ShowHexView(parent, record.Bytes, kHexViewCaption, record.HeaderLength);
 }
 
 void SaveHexBytes(const std::vector<uint8_t>& bytes, const std::string& name) {

@@ -14,12 +14,27 @@ class QLabel;
 class QScrollBar;
 class QWidget;
 
+namespace trevanne {
+class Tag;
+}
+
 namespace trevanne::app {
 
 // Shows bytes modally under caption; the first headerLength bytes (the record header) are
 // marked in blue.
 void ShowHexView(QWidget* parent, const std::vector<uint8_t>& bytes, const std::string& caption,
                  int headerLength);
+
+// A tag's record as written on its own (header and body), with the length of its header: 6 for
+// the long form, else 2.
+struct WrittenRecord {
+  std::vector<uint8_t> Bytes;
+  int HeaderLength = 0;
+};
+// Writes the tag with its Enabled flag forced on for the moment.
+WrittenRecord WriteTagRecord(Tag& tag);
+// Shows the tag's record under the hex view's caption; nothing when it writes no bytes.
+void ShowTagHexView(QWidget* parent, Tag& tag);
 
 // ---- the layout of the dump, in pixels ----
 inline constexpr int kHexFormWidth = 556;

@@ -7,7 +7,9 @@
 #include <QScrollBar>
 
 #include "app/AppState.h"
+#include "swf/oFlash.h"
 #include "tests/app/AppTest.h"
+#include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne {
@@ -185,6 +187,39 @@ TEST_F(HexViewTest, ShowsTheHeaderInBlueModallyUnderItsCaption) {
 
   app::ShowHexView(nullptr, {}, app::kHexViewCaption, 2);  // nothing to show
   EXPECT_EQ(modals.titles.size(), 1);
+}
+
+TEST_F(HexViewTest, ATagIsShownAsWrittenWithItsHeaderLength) {
+  const struct {
+    size_t body;
+    bool longHeader;
+    int headerLength;
+  } cases[] = {{0, false, 2}, {62, false, 2}, {63, false, 6}, {3, true, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const ByteVec body(c.body, 0x5A);
+    Flash movie;
+    test::LoadMovie(movie, test::Movie().tag(24, body, c.longHeader).showFrame().end().fws());
+    Tag* protect = movie.MovieDict.FindSpeTag(24);
+    ASSERT_NE(protect, nullptr);
+    protect->Enabled = false;  // shown all the same
+    const app::WrittenRecord record = app::WriteTagRecord(*protect);
+    EXPECT_EQ(record.Bytes, test::TagRecord(24, body, c.longHeader));
+    EXPECT_EQ(record.HeaderLength, c.headerLength);
+    EXPECT_FALSE(protect->Enabled);
+
+    std::vector<int> colours;
+    modals.Then([&](QWidget* w) {
+      auto* shown = dynamic_cast<app::TwHexView*>(w);
+      ASSERT_NE(shown, nullptr);
+      for (int i = 0; i < 7; ++i) colours.push_back(shown->ColourOf(i));
+      shown->reject();
+    });
+    app::ShowTagHexView(nullptr, *protect);
+    const int blue = std::min<int>(c.headerLength, static_cast<int>(record.Bytes.size()));
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i)
+      EXPECT_EQ(colours[static_cast<size_t>(i)], i < blue ? 12 : 0) << i;
+  }
 }
 
 TEST_F(HexViewTest, TwentyBytesShowTwoRowsAndNoCellPastTheLastByte) {
