@@ -209,6 +209,10 @@ class HexPaintBox final : public QWidget {
     form_->PaintDump(painter, rect());
   }
   void resizeEvent(QResizeEvent*) override { form_->BoxResized(); }
+  void wheelEvent(QWheelEvent* event) override {
+    form_->WheelTurned(event->angleDelta().y());
+    event->accept();
+  }
   void mouseMoveEvent(QMouseEvent* event) override {
     form_->MouseMovedTo(event->position().toPoint());
   }
@@ -405,7 +409,12 @@ void TwHexView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TwHexView::wheelEvent(QWheelEvent* event) {
-  wheelRemainder_ += event->angleDelta().y();
+  WheelTurned(event->angleDelta().y());
+  event->accept();
+}
+
+void TwHexView::WheelTurned(int angleDelta) {
+  wheelRemainder_ += angleDelta;
   while (wheelRemainder_ >= kWheelStep) {
     wheelRemainder_ -= kWheelStep;
     ScrollBy(HexKey::Up);
@@ -414,7 +423,6 @@ void TwHexView::wheelEvent(QWheelEvent* event) {
     wheelRemainder_ += kWheelStep;
     ScrollBy(HexKey::Down);
   }
-  event->accept();
 }
 
 void TwHexView::SaveAsFile() {

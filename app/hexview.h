@@ -114,6 +114,8 @@ class TwHexView final : public QDialog {
   // The mouse over the dump, at a point of the paint box.
   void MouseMovedTo(QPoint point);
   void ScrollBy(HexKey key);
+  // The mouse wheel: a notch up or down scrolls as Up or Down.
+  void WheelTurned(int angleDelta);
   void SaveAsFile();
 
   // For the paint box.

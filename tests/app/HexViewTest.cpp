@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "app/AppState.h"
 #include "swf/oFlash.h"
@@ -157,6 +158,11 @@ class HexViewTest : public test::AppTest {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &press);
   }
+  void Wheel(int angle) {
+    QWheelEvent wheel(QPointF(100, 20), QPointF(100, 20), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view.PaintBox(), &wheel);
+  }
   // The middle of a hex cell.
   static QPoint HexCellPoint(int row, int column) { return {78 + 20 * column, row * 15 + 7}; }
 
@@ -259,6 +265,12 @@ TEST_F(HexViewTest, KeysScrollTheDumpAndTheStatusFollows) {
   EXPECT_EQ(view.FirstByte(), 0);
   view.ScrollBar()->setValue(40);
   EXPECT_EQ(view.FirstByte(), 16 * 39);
+  Wheel(-2 * 120);  // two notches towards the end
+  EXPECT_EQ(view.FirstByte(), 16 * 41);
+  Wheel(120);
+  EXPECT_EQ(view.FirstByte(), 16 * 40);
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
 }
 
 TEST_F(HexViewTest, ResizingKeepsTheFirstRowShown) {
