@@ -20,7 +20,8 @@ class Flash;
 namespace trevanne::app {
 
 // Shows "Movie Information" modally for movie; sourceText is the window's caption text
-// without the file name. True when the movie was modified.
+// without the file name. True when the movie was modified. The dialog counts itself in
+// ModalCount while it is up.
 bool ShowMovieInfo(QWidget* parent, Flash& movie, const std::string& fileName,
                    const std::string& sourceText);
 

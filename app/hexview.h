@@ -21,7 +21,7 @@ class Tag;
 namespace trevanne::app {
 
 // Shows bytes modally under caption; the first headerLength bytes (the record header) are
-// marked in blue.
+// marked in blue. The view counts itself in ModalCount while it is up.
 void ShowHexView(QWidget* parent, const std::vector<uint8_t>& bytes, const std::string& caption,
                  int headerLength);
 
@@ -93,7 +93,7 @@ class HexPaintBox;
 
 class TwHexView final : public QDialog {
  public:
-  TwHexView(QWidget* owner);
+  explicit TwHexView(QWidget* owner);
 
   // Keeps a reference to bytes, which must outlive the view; with a colour map, every byte
   // starts black.
