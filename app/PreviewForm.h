@@ -46,8 +46,10 @@ class TPreviewForm final : public QWidget {
   void SetBackground(const std::string& bg);
   // The window's client area fitted to the movie at a zoom factor of the menu.
   void Zoom(double factor);
-  // One round of the 25 ms timer: the player's clock, the track bar and the play buttons.
+  // One round of the 25 ms timer: the player's clock, then the controls.
   void Poll();
+  // The track bar follows the player's frame, Stop and Play its playing state.
+  void PollControls();
 
   player::Player& Player();
   TPlayerView* PlayerView() const { return view_; }
@@ -60,7 +62,7 @@ class TPreviewForm final : public QWidget {
   QAction* Action(const char* name) const;
   PixelSize MovieSize() const { return movieSize_; }
   int LastFrameSeen() const { return lastFrameSeen_; }
-  const QTimer& PollTimer() const { return timer_; }
+  QTimer& PollTimer() { return timer_; }
 
  protected:
   bool event(QEvent* event) override;

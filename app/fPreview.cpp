@@ -277,6 +277,10 @@ void TPreviewForm::Zoom(double factor) {
 
 void TPreviewForm::Poll() {
   view_->AdvanceClock();
+  PollControls();
+}
+
+void TPreviewForm::PollControls() {
   Guarded([this] { PollTrackBar(); });
   Guarded([this] { PollButtons(); });
 }
