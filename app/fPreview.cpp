@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -122,33 +121,44 @@ QWidget* TPreviewForm::CreateBottomPanel() {
   trackBar_ = new QSlider(Qt::Horizontal);
   trackBar_->setTickPosition(QSlider::TicksBelow);
   trackBar_->setPageStep(1);
+  trackBar_->setRange(1, 1);
   trackBar_->setEnabled(false);
-  auto* tools = new QToolBar;
-  tools->setIconSize(QSize(16, 16));
-  tools->addAction(NewAction("ActionStop", "Stop", Qt::Key_S, QStyle::SP_MediaStop));
-  tools->addAction(NewAction("ActionRewind", "Rewind", Qt::Key_R, QStyle::SP_MediaSkipBackward));
-  tools->addAction(
-      NewAction("ActionStepBack", "Step Back", Qt::Key_B, QStyle::SP_MediaSeekBackward));
-  tools->addAction(NewAction("ActionPlay", "Play", Qt::Key_P, QStyle::SP_MediaPlay));
-  tools->addAction(
-      NewAction("ActionStepForward", "Step Forward", Qt::Key_F, QStyle::SP_MediaSeekForward));
-  tools->addAction(NewAction("ActionGoToEnd", "Go to End", Qt::Key_E, QStyle::SP_MediaSkipForward));
+  // Tight buttons, so that the row fits the narrowest window.
+  auto* tools = new QHBoxLayout;
+  tools->setSpacing(0);
+  const auto button = [this, tools](QAction* action) {
+    auto* b = new QToolButton;
+    b->setDefaultAction(action);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(16, 16));
+    b->setFixedSize(20, 20);
+    tools->addWidget(b);
+  };
+  button(NewAction("ActionStop", "Stop", Qt::Key_S, QStyle::SP_MediaStop));
+  button(NewAction("ActionRewind", "Rewind", Qt::Key_R, QStyle::SP_MediaSkipBackward));
+  button(NewAction("ActionStepBack", "Step Back", Qt::Key_B, QStyle::SP_MediaSeekBackward));
+  button(NewAction("ActionPlay", "Play", Qt::Key_P, QStyle::SP_MediaPlay));
+  button(NewAction("ActionStepForward", "Step Forward", Qt::Key_F, QStyle::SP_MediaSeekForward));
+  button(NewAction("ActionGoToEnd", "Go to End", Qt::Key_E, QStyle::SP_MediaSkipForward));
   EnablePlayControls(false);
   sizeLabel_ = new QLabel;
   resizeButton_ = new QToolButton;
   resizeButton_->setText(QStringLiteral("Resize Window"));
   resizeButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   resizeButton_->setPopupMode(QToolButton::InstantPopup);
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(trackBar_, 1);
+  top->addWidget(sizeLabel_);
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(tools);
+  row->addLayout(tools);
   row->addStretch();
-  row->addWidget(sizeLabel_);
   row->addWidget(resizeButton_);
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(4, 2, 4, 2);
+  column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(2);
-  column->addWidget(trackBar_);
+  column->addLayout(top);
   column->addLayout(row);
   return panel;
 }
