@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
@@ -42,8 +41,10 @@ constexpr char kPlayActions[][20] = {"ActionStop", "ActionRewind",      "ActionS
 // When the settings cannot be read at all.
 constexpr PreviewSettings kUnreadablePlace{20, 20, 290, 295};
 
-QPointer<TPreviewForm>& TheForm() {
-  static QPointer<TPreviewForm> form;
+// The open window; it clears this itself, first thing, when it closes or goes, so that nothing
+// that runs while it is taken down sees it.
+TPreviewForm*& TheForm() {
+  static TPreviewForm* form = nullptr;
   return form;
 }
 
@@ -92,6 +93,7 @@ TPreviewForm::TPreviewForm(QWidget* mainWindow, const std::string& settingsFile)
 }
 
 TPreviewForm::~TPreviewForm() {
+  if (TheForm() == this) TheForm() = nullptr;
   timer_.stop();
   if (HelpTopic() == kHelpPage) HelpTopic() = helpBefore_;
   WritePlace();
@@ -429,8 +431,7 @@ void OpenPreview(QWidget* mainWindow) {
 }
 
 void ClosePreview() {
-  delete TheForm().data();
-  TheForm() = nullptr;
+  delete TheForm();
 }
 
 bool PreviewOpen() {
