@@ -1,8 +1,6 @@
 // The preview window: the fixed movies it writes, the stage size it reads from a file, its zoom
 // geometry, the scratch movie each entry point writes and loads, the controls that follow the
 // player, its place in the settings file, and its life beside the main window.
-#ifdef TREVANNE_HAVE_PLAYER
-
 #include <sys/stat.h>
 
 #include <QAction>
@@ -20,9 +18,7 @@
 #include "actions/oActScript.h"
 #include "app/AppState.h"
 #include "app/MovieChild.h"
-#include "app/PlayerView.h"
 #include "app/PreviewFiles.h"
-#include "app/PreviewForm.h"
 #include "app/fPreview.h"
 #include "core/ScratchFolder.h"
 #include "swf/ExportSwitches.h"
@@ -34,16 +30,17 @@
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"
 
+#ifdef TREVANNE_HAVE_PLAYER
+#include "app/PlayerView.h"
+#include "app/PreviewForm.h"
+#endif
+
 namespace trevanne {
 namespace {
 
 using app::PixelSize;
-using app::TPreviewForm;
 using test::Bytes;
 using test::ByteVec;
-
-constexpr const char* kPlayActions[] = {"ActionStop", "ActionRewind",      "ActionStepBack",
-                                        "ActionPlay", "ActionStepForward", "ActionGoToEnd"};
 
 std::string Text(const ByteVec& bytes) {
   return {bytes.begin(), bytes.end()};
@@ -147,6 +144,13 @@ TEST_F(PreviewFilesTest, ZoomFitsTheClientAreaAroundTheScaledMovie) {
 }
 
 // ---- the window ----
+
+#ifdef TREVANNE_HAVE_PLAYER
+
+using app::TPreviewForm;
+
+constexpr const char* kPlayActions[] = {"ActionStop", "ActionRewind",      "ActionStepBack",
+                                        "ActionPlay", "ActionStepForward", "ActionGoToEnd"};
 
 // A movie window that records what the main window asks of it.
 class RecordingMovieWindow final : public QWidget, public app::MovieChild {
@@ -509,7 +513,20 @@ TEST_F(PreviewTest, TheWindowOwnsItsHelpPageWhileItIsActive) {
   EXPECT_EQ(app::HelpTopic(), "a03library.html");
 }
 
-}  // namespace
-}  // namespace trevanne
+#else  // built without the player
+
+class PreviewTest : public test::AppTest {};
+
+TEST_F(PreviewTest, WithoutThePlayerThereIsNoWindowToOpen) {
+  auto main = StartMainForm();
+  EXPECT_FALSE(app::PreviewAvailable());
+  EXPECT_FALSE(main->Action("ActionPreview")->isEnabled());
+  app::OpenPreview(main.get());
+  EXPECT_FALSE(app::PreviewOpen());
+  EXPECT_EQ(app::PreviewWindow(), nullptr);
+}
 
 #endif  // TREVANNE_HAVE_PLAYER
+
+}  // namespace
+}  // namespace trevanne
