@@ -31,6 +31,7 @@
 #include "app/fErrorLog.h"
 #include "app/fMovieText.h"
 #include "app/fPref.h"
+#include "app/fPreview.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
@@ -112,6 +113,7 @@ TMainForm::~TMainForm() {
   Status().AttachProgressBar(nullptr);
   Hooks().endTimelineDrag = nullptr;
   timer_->stop();
+  ClosePreview();
   FreeChildren();
   CloseHelpWindows();
 }
@@ -158,8 +160,8 @@ void TMainForm::CreateActions() {
   NewAction("ActionContext", "Context &Help")->setShortcut(Qt::Key_F1);
   NewAction("ActionWhats", "&What's New");
   NewAction("ActionAbout", "&About");
-  // The preview window is not part of this program yet.
-  preview->setEnabled(false);
+  // A program built without its player has no preview to open.
+  preview->setEnabled(PreviewAvailable());
 }
 
 void TMainForm::CreateMenus() {
@@ -241,6 +243,7 @@ void TMainForm::ConnectActions() {
   command("ActionTileHorizontal", [this] { TileWindows(Qt::Horizontal); });
   command("ActionTileVertical", [this] { TileWindows(Qt::Vertical); });
   command("ActionMinimizeAll", [this] { MinimizeAll(); });
+  command("ActionPreview", [this] { TogglePreview(); });
   command("ActionContents", [this] {
     Platform().SetCursor(CursorShape::Busy);
     ShowHelpTopic(kHelpContents, this);
@@ -329,6 +332,9 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (!commandLineFiles_.isEmpty()) {
     QTimer::singleShot(0, this, [this] { OpenFiles(commandLineFiles_); });
   }
+  if (layout_.PreviewOpen) {
+    QTimer::singleShot(0, this, [this] { RunCommand([this] { OpenPreviewWindow(); }); });
+  }
 }
 
 void TMainForm::RebuildRecentMenu() {
@@ -407,7 +413,27 @@ void TMainForm::UpdateActions() {
   Action("ActionSaveText")->setEnabled(movie && movie->HasTextToSave());
   Action("ActionSaveSymbols")->setEnabled(movie && movie->HasLibrarySymbols());
   Action("ActionSaveLayers")->setEnabled(movie && movie->HasLayers());
-  Action("ActionPreview")->setChecked(false);
+  Action("ActionPreview")->setChecked(PreviewOpen());
+}
+
+void TMainForm::TogglePreview() {
+  if (PreviewOpen()) {
+    ClosePreview();
+  } else {
+    OpenPreviewWindow();
+  }
+  UpdateActions();
+}
+
+void TMainForm::OpenPreviewWindow() {
+  if (!PreviewAvailable()) return;
+  OpenPreview(this);
+  if (QWidget* preview = PreviewWindow()) {
+    // Closed by its own frame, it goes later: the check mark follows then.
+    connect(preview, &QObject::destroyed, this, [this] { UpdateActions(); });
+  }
+  UpdateActions();
+  if (MovieChild* movie = ActiveMovieWindow()) movie->SelectionChanged(6);
 }
 
 void TMainForm::OpenCommand() {
@@ -558,9 +584,9 @@ void TMainForm::ShowAbout() {
 }
 
 void TMainForm::ContextHelp() {
-  // Neither the timeline legend nor the preview window is part of this program yet.
-  const auto help = ContextHelpFor(HelpTopic(), false, false);
-  ShowHelpTopic(help.page, this);
+  // The timeline legend is not part of this program yet.
+  const auto help = ContextHelpFor(HelpTopic(), false, PreviewOpen());
+  ShowHelpTopic(help.page, help.owner == HelpOwner::Preview ? PreviewWindow() : this);
 }
 
 void TMainForm::PreferencesCommand() {
@@ -637,7 +663,7 @@ void TMainForm::CaptureGeometry() {
 
 void TMainForm::SaveAndFreeAll() {
   CaptureGeometry();
-  layout_.PreviewOpen = false;
+  layout_.PreviewOpen = PreviewOpen();
   settings_.Update([this](IniFile& ini) {
     WriteMainGeometry(ini, layout_);
     WriteMainOptions(ini, layout_);

@@ -112,6 +112,9 @@ class TMainForm final : public QMainWindow {
   void MinimizeAll();
   void ShowAbout();
   void ContextHelp();
+  // Closes the preview window when it is open, else opens it for the active movie window.
+  void TogglePreview();
+  void OpenPreviewWindow();
 
   // The confirmation keys, re-read before a question while the file takes writes; with a
   // read-only file the switches in memory are the only ones there are.

@@ -24,6 +24,10 @@ namespace trevanne::app {
 void OpenPreview(QWidget* mainWindow);
 void ClosePreview();
 bool PreviewOpen();
+// False when the program was built without its player: the window never opens then.
+bool PreviewAvailable();
+// The open window (the owner of its help page); nullptr while it is closed.
+QWidget* PreviewWindow();
 
 // actionsMode: 0 actions enabled, 1 actions converted to stop, 2 actions dropped.
 // bg: six hex digits RRGGBB.

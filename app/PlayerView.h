@@ -1,0 +1,35 @@
+// The player area of the preview window: the project's player component, drawn into the
+// frame's inside at the scale mode and background the player holds, and kept playing on the
+// wall clock.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFrame>
+
+#include "player/Player.h"
+
+namespace trevanne::app {
+
+class TPlayerView final : public QFrame {
+ public:
+  explicit TPlayerView(QWidget* parent = nullptr);
+
+  player::Player& Player() { return player_; }
+  const player::Player& Player() const { return player_; }
+
+  // Lets the time since the last call pass for the player, and repaints once a frame
+  // interval of the movie has gone by: sprites play on even when the main timeline stops.
+  void AdvanceClock();
+  // The clock starts anew, as after a jump or a new movie.
+  void RestartClock();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  player::Player player_;
+  QElapsedTimer clock_;
+  double sinceRepaint_ = 0;
+};
+
+}  // namespace trevanne::app
