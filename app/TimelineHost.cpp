@@ -58,6 +58,17 @@ void ApplyRange(QScrollBar* bar, int maximum, int page) {
   bar->setPageStep(std::max(1, page));
 }
 
+// Moves a bar by delta within its range, also at the ends of the 32-bit numbers.
+void MoveBar(QScrollBar* bar, int64_t delta) {
+  bar->setValue(static_cast<int>(
+      std::clamp<int64_t>(int64_t{bar->value()} + delta, bar->minimum(), bar->maximum())));
+}
+
+// Whether position lies outside the page that starts at the bar's position.
+bool OutsidePage(const QScrollBar* bar, int page, int position) {
+  return position < bar->value() || int64_t{position} > int64_t{bar->value()} + page;
+}
+
 }  // namespace
 
 TtlForm::TtlForm(QWidget* parent) : QWidget(parent) {
@@ -104,6 +115,7 @@ TtlForm::TtlForm(QWidget* parent) : QWidget(parent) {
   BuildMenu();
   WireGrid();
   setFocusProxy(frames_);
+  frames_->installEventFilter(this);
   LayOut();
 }
 
@@ -252,8 +264,8 @@ void TtlForm::SelectInTimeline(int x, int y, int x2, int y2, bool allLayers, boo
     grid.Refresh();
     if (x < hScroll_->value()) {
       hScroll_->setValue(x);
-    } else if (x > hScroll_->value() + hPage_) {
-      hScroll_->setValue(x - hPage_ + 1);
+    } else if (OutsidePage(hScroll_, hPage_, x)) {
+      MoveBar(hScroll_, int64_t{x} - hPage_ + 1 - hScroll_->value());
     }
   } else if (span) {
     grid.SetSelection({x, y, x, y});
@@ -269,12 +281,8 @@ void TtlForm::SelectInTimeline(int x, int y, int x2, int y2, bool allLayers, boo
 // A frame column or nothing has no row to bring into view, and no selection no column.
 void TtlForm::MakeSelectionVisible() {
   const GridSelection& sel = frames_->Grid().Selection();
-  if (sel.X >= 1 && (sel.X < hScroll_->value() || sel.X > hScroll_->value() + hPage_)) {
-    hScroll_->setValue(sel.X);
-  }
-  if (sel.Y >= 1 && (sel.Y < vScroll_->value() || sel.Y > vScroll_->value() + vPage_)) {
-    vScroll_->setValue(sel.Y);
-  }
+  if (sel.X >= 1 && OutsidePage(hScroll_, hPage_, sel.X)) hScroll_->setValue(sel.X);
+  if (sel.Y >= 1 && OutsidePage(vScroll_, vPage_, sel.Y)) vScroll_->setValue(sel.Y);
   frames_->Grid().Refresh();
 }
 
@@ -284,11 +292,11 @@ void TtlForm::AnswerNeedScroll(GridKey key, int data) {
   switch (key) {
     case GridKey::PageUp:
     case GridKey::Left:
-      hScroll_->setValue(hScroll_->value() - data * 2);
+      MoveBar(hScroll_, -int64_t{data} * 2);
       break;
     case GridKey::PageDown:
     case GridKey::Right:
-      hScroll_->setValue(hScroll_->value() + data * 2);
+      MoveBar(hScroll_, int64_t{data} * 2);
       break;
     case GridKey::End:
       hScroll_->setValue(hScroll_->maximum());
@@ -297,10 +305,10 @@ void TtlForm::AnswerNeedScroll(GridKey key, int data) {
       hScroll_->setValue(hScroll_->minimum());
       break;
     case GridKey::Up:
-      vScroll_->setValue(vScroll_->value() - data);
+      MoveBar(vScroll_, -int64_t{data});
       break;
     case GridKey::Down:
-      vScroll_->setValue(vScroll_->value() + data);
+      MoveBar(vScroll_, data);
       break;
     case GridKey::A:
       frames_->Grid().SetSelection({});
@@ -349,7 +357,7 @@ void TtlForm::AutoScrollTick() {
     const int value = step.bar->value();
     const bool room =
         step.direction < 0 ? value > step.bar->minimum() : value < step.bar->maximum();
-    if (room) step.bar->setValue(value + step.direction * step.bar->singleStep());
+    if (room) MoveBar(step.bar, int64_t{step.direction} * step.bar->singleStep());
     // The selection follows the mouse into the columns or rows that came into view.
     frames_->Grid().RepeatDragMove();
   }
@@ -361,7 +369,7 @@ void TtlForm::Wheel(int delta, bool horizontal) {
   wheelRest_ -= notches * kWheelNotch;
   if (notches == 0) return;
   QScrollBar* bar = horizontal ? hScroll_ : vScroll_;
-  bar->setValue(bar->value() - notches * bar->singleStep());
+  MoveBar(bar, -int64_t{notches} * bar->singleStep());
 }
 
 void TtlForm::wheelEvent(QWheelEvent* event) {
@@ -371,7 +379,8 @@ void TtlForm::wheelEvent(QWheelEvent* event) {
 }
 
 bool TtlForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && (watched == hScroll_ || watched == vScroll_)) {
+  if (event->type() == QEvent::Wheel &&
+      (watched == frames_ || watched == hScroll_ || watched == vScroll_)) {
     wheelEvent(static_cast<QWheelEvent*>(event));
     return true;
   }

@@ -301,9 +301,11 @@ void TimelineGrid::PaintLayerHeaders(GridCanvas& canvas) {
 
 void TimelineGrid::PaintFrameFlags(GridCanvas& canvas) {
   if (!data_) return;
-  const int32_t last = LastDrawnFrame();
-  for (int32_t f = firstFrame_; f <= last; ++f) {
-    PaintFlagsOf(canvas, data_->GetFrameFlags(f), ColumnX(f));
+  // 64-bit counters: the last frame may be the greatest 32-bit number.
+  const int64_t last = LastDrawnFrame();
+  for (int64_t f = firstFrame_; f <= last; ++f) {
+    const auto frame = static_cast<int32_t>(f);
+    PaintFlagsOf(canvas, data_->GetFrameFlags(frame), ColumnX(frame));
   }
 }
 
@@ -355,11 +357,12 @@ void TimelineGrid::PaintRowCells(GridCanvas& canvas, const ttlLayer& layer, int 
   const int64_t last = first + layer.CellCount() - 1;
   const int32_t lastDrawn = LastDrawnFrame();
   if (first > lastDrawn || last < firstFrame_) return;
-  const int32_t s = Clamp32(std::max<int64_t>(firstFrame_, first));
-  const int32_t e = Clamp32(std::min<int64_t>(lastDrawn, last));
+  const int64_t s = std::max<int64_t>(firstFrame_, first);
+  const int64_t e = std::min<int64_t>(lastDrawn, last);
   GridColor fill = Rgb(kWhite);
   bool previousFilled = false;
-  for (int32_t f = s; f <= e; ++f) {
+  for (int64_t frame = s; frame <= e; ++frame) {
+    const auto f = static_cast<int32_t>(frame);
     const uint16_t w = layer.CellAt(f);
     const int x = ColumnX(f);
     if (w & LayerChange::Placed) fill = Rgb(kWhite);
@@ -713,7 +716,7 @@ bool TimelineGrid::KeyDown(GridKey key, GridModifiers mods) {
       NeedScroll(GridKey::End, 0);
       break;
     case GridKey::PageDown:
-      KeyColumn(std::min(sel_.X + 1, frames));
+      KeyColumn(Clamp32(std::min<int64_t>(int64_t{sel_.X} + 1, frames)));
       if (sel_.X >= LastDrawnFrame()) NeedScroll(GridKey::PageDown, 2);
       break;
     case GridKey::PageUp:
@@ -764,7 +767,7 @@ void TimelineGrid::KeyLeftRight(bool right, GridModifiers mods) {
     }
     sel_.X = std::min(sel_.X, FrameCount());
   } else {
-    sel_.X = std::max(sel_.X - step, 1);
+    sel_.X = Clamp32(std::max<int64_t>(int64_t{sel_.X} - step, 1));
   }
   if (!mods.Shift) {
     sel_.X2 = sel_.X;
@@ -790,7 +793,7 @@ void TimelineGrid::KeyUpDown(bool down, GridModifiers mods) {
     if (sel_.Y == 0) sel_.Y = 1;
     sel_.Y = std::min(sel_.Y, layers);
   } else {
-    sel_.Y -= step;
+    sel_.Y = Clamp32(int64_t{sel_.Y} - step);
     if (sel_.Y == 0) sel_.Y = -1;
     sel_.Y = std::max(sel_.Y, -1);
   }

@@ -521,7 +521,7 @@ TEST_F(TimelineGridTest, SelectionInvertsTheHeaderRowForAColumnAndTheRowsForABlo
 
 // Painting touches what is in view, not the whole timeline.
 TEST_F(TimelineGridTest, PaintingAHugeTimelineStaysWithinTheView) {
-  constexpr int32_t kHuge = std::numeric_limits<int32_t>::max() - 1;
+  constexpr int32_t kHuge = std::numeric_limits<int32_t>::max();
   info.FrameCount = kHuge;  // no flags stored: every frame reads as none
   AddRow(info, {1, kHuge - 100, {kKey, kSame, kSame}});
   AddRow(info, {2, 1, {kKey}});
