@@ -83,6 +83,7 @@ TtlForm::TtlForm(QWidget* parent) : QWidget(parent) {
   for (QScrollBar* bar : {hScroll_, vScroll_}) {
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setEnabled(false);
+    bar->setRange(1, 1);
     bar->installEventFilter(this);
     // A click beside the thumb moves five, whatever the page.
     connect(bar, &QAbstractSlider::actionTriggered, this, [bar](int action) {
@@ -121,6 +122,11 @@ TtlForm::TtlForm(QWidget* parent) : QWidget(parent) {
 
 TtlForm::~TtlForm() {
   scrollTimer_->stop();
+  // The grid goes with the panel's children, after this: it must not call back into it.
+  frames_->Grid().Events.OnSelChange = nullptr;
+  frames_->Grid().Events.OnScrollCmd = nullptr;
+  frames_->WillFocus = nullptr;
+  frames_->Entered = nullptr;
   if (--HostCount() == 0 && Legend()) delete Legend().data();
 }
 
@@ -222,12 +228,10 @@ void TtlForm::Show() {
   const bool rows = data_ && data_->LayerCount() > 0;
   hScroll_->setEnabled(rows);
   vScroll_->setEnabled(rows);
-  if (rows) {
-    hMax_ = std::max(1, data_->FrameCount);
-    vMax_ = data_->LayerCount();
-    const TimelineGrid& grid = frames_->Grid();
-    UpdatePages(grid.VisibleFrames() - 1, grid.VisibleLayers() - 1);
-  }
+  hMax_ = rows ? std::max(1, data_->FrameCount) : 1;
+  vMax_ = rows ? data_->LayerCount() : 1;
+  const TimelineGrid& grid = frames_->Grid();
+  UpdatePages(grid.VisibleFrames() - 1, grid.VisibleLayers() - 1);
   if (data_) {
     frameOffset_ = data_->FirstFrameNumber - 1;
     frames_->SetData(data_, data_->LayerCount(), data_->FrameCount);
