@@ -14,17 +14,17 @@ namespace trevanne::test {
 // Cell words: a key (placed) cell, an unchanged present one, and a key that masks.
 inline constexpr uint16_t kKey = 0x21, kSame = 0x20, kMaskKey = 0x31;
 
-struct RowSpec {
+struct RowOfCells {
   int32_t Depth;
   int32_t FirstFrame;
   std::vector<uint16_t> Cells;
 };
 
-inline ttlLayer& AddRow(ttimelineinfo& info, const RowSpec& spec) {
+inline ttlLayer& AddRow(ttimelineinfo& info, const RowOfCells& row) {
   auto layer = std::make_unique<ttlLayer>();
-  layer->Depth = spec.Depth;
-  layer->FirstFrame = spec.FirstFrame;
-  layer->Cells = spec.Cells;
+  layer->Depth = row.Depth;
+  layer->FirstFrame = row.FirstFrame;
+  layer->Cells = row.Cells;
   info.Layers.push_back(std::move(layer));
   return *info.Layers.back();
 }

@@ -1,5 +1,6 @@
 #include "timeline/TimelineGrid.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <tuple>
