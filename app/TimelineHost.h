@@ -7,11 +7,22 @@
 #include <functional>
 #include <string>
 
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
 namespace trevanne {
 struct ttimelineinfo;
-}
+enum class GridKey;
+}  // namespace trevanne
 
 namespace trevanne::app {
+
+class TFrames;
+class TdlgLegend;
 
 class TtlForm : public QWidget {
   Q_OBJECT
@@ -51,6 +62,54 @@ class TtlForm : public QWidget {
   // (frame, row: 0 for the ruler, -1 for the header row), at a global screen position.
   void LayerRightClick(int row, const QPoint& globalPos);
   void FrameRightClick(int frame, int row, const QPoint& globalPos);
+
+ public:
+  // The parts of the panel, for the movie window's layout and for tests.
+  TFrames* Grid() const { return frames_; }
+  QScrollBar* HorizontalBar() const { return hScroll_; }
+  QScrollBar* VerticalBar() const { return vScroll_; }
+  QString SelectionLabel() const;
+  QToolButton* OptionsButton() const { return options_; }
+  QMenu* OptionsMenu() const { return menu_; }
+  void OpenOptionsMenu();
+  // The one legend of the program, or none.
+  static TdlgLegend* SharedLegend();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void WireGrid();
+  void LayOut();
+  void UpdatePages(int horizontalPage, int verticalPage);
+  void HorizontalMoved(int position);
+  void VerticalMoved(int position);
+  void Report();
+  void AnswerNeedScroll(GridKey key, int data);
+  void ScrollCommand(bool left, bool right, bool up, bool down);
+  void AutoScrollTick();
+  void MakeSelectionVisible();
+  void AlignLegend();
+  void Wheel(int delta, bool horizontal);
+
+  TFrames* frames_ = nullptr;
+  QScrollBar* hScroll_ = nullptr;
+  QScrollBar* vScroll_ = nullptr;
+  QLabel* selText_ = nullptr;
+  QToolButton* options_ = nullptr;
+  QMenu* menu_ = nullptr;
+  QAction* colorAnimations_ = nullptr;
+  QAction* colorSymbolTypes_ = nullptr;
+  QTimer* scrollTimer_ = nullptr;
+  ttimelineinfo* data_ = nullptr;
+  int frameOffset_ = 1;
+  int hMax_ = 1, vMax_ = 1;    // frame count and layer count
+  int hPage_ = 0, vPage_ = 0;  // columns and rows the bars count as one page
+  bool scrollLeft_ = false, scrollRight_ = false, scrollUp_ = false, scrollDown_ = false;
+  int wheelRest_ = 0;
 };
 
 }  // namespace trevanne::app
