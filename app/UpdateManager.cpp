@@ -364,6 +364,7 @@ void RunUpdate(UpdateManager* manager) {
   if (!(skip & SkipUpdate::Preview)) UpdatePreview(*manager);
   if (!(skip & SkipUpdate::ScriptPane)) UpdateScriptPane(*manager);
   if (!(skip & SkipUpdate::PropertyPanel)) UpdatePropertyPanel(*manager);
+  if (manager->Updated) manager->Updated();
 }
 
 QColor ScriptColor(int32_t bgr) {

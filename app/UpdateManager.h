@@ -85,6 +85,8 @@ class UpdateManager {
   QTreeWidget* PropertyList = nullptr;
   QLabel* CaptionIcon = nullptr;
   ttimelineinfo* Timeline = nullptr;
+  // Runs after every update: the window's enabling rules follow what the update showed.
+  std::function<void()> Updated;
 
   UpdateManager();
   ~UpdateManager();

@@ -103,6 +103,7 @@ TSwfForm::TSwfForm(TMainForm* main, QWidget* parent)
   manager_.PropertyList = objInfo_;
   manager_.CaptionIcon = image1_;
   manager_.Timeline = &timeline_;
+  manager_.Updated = [this] { UpdateActions(); };
   ReadWindowSettings();
   manager_.Pcode = options_.PcodeMode;
   resize(options_.Width, options_.Height);
@@ -119,6 +120,7 @@ TSwfForm::~TSwfForm() {
   }
   try {
     manager_.Reset();
+    manager_.Updated = nullptr;
     manager_.Movie = nullptr;
     manager_.ScriptPane = nullptr;
     if (ttl_) ttl_->SetData(nullptr);
