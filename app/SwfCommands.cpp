@@ -239,17 +239,7 @@ void TSwfForm::ShowLibraryRow(const Tag* tag) {
         return;
       }
     }
-    if (library_.Count() == 0) return;
-    bool allOn = true;
-    for (QAction* a : actions()) {
-      if (a->objectName().startsWith(QStringLiteral("ActionShow")) &&
-          !a->objectName().startsWith(QStringLiteral("ActionShowUnmod")) &&
-          a->objectName() != QStringLiteral("ActionShowLong") && !a->isChecked()) {
-        allOn = false;
-        a->setChecked(true);
-      }
-    }
-    if (allOn) return;
+    if (library_.Count() == 0 || !SwitchLibraryFiltersOn()) return;
     RebuildLibrary();
   }
 }

@@ -1095,6 +1095,17 @@ void TSwfForm::ToggleLibraryFilter(int /*filter*/) {
   tabs_->setCurrentIndex(TabLibrary);
 }
 
+bool TSwfForm::SwitchLibraryFiltersOn() {
+  bool switched = false;
+  for (const FilterCommand& f : kFilters) {
+    QAction* filter = Action(f.name);
+    if (filter->isChecked()) continue;
+    filter->setChecked(true);
+    switched = true;
+  }
+  return switched;
+}
+
 void TSwfForm::ApplyOptionsToActions() {
   for (int i = 0; i < kLibraryFilterCount; ++i)
     Action(kFilters[i].name)->setChecked(options_.LibraryFilters[static_cast<size_t>(i)]);

@@ -171,6 +171,8 @@ class TSwfForm final : public QWidget, public MovieChild {
   void ToggleShowUnmodFrames();
   void ToggleShowUnmodLayers();
   void ToggleLibraryFilter(int filter);
+  // False when every filter was on already.
+  bool SwitchLibraryFiltersOn();
   void ToggleF5Mode();
   void SetPreviewMode(QAction* toggled);
   void ChangeFont();

@@ -1,7 +1,9 @@
 #include "app/fSwf.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -395,6 +397,66 @@ TEST_F(SwfFormTest, SavedOptionsReachTheNextWindow) {
   EXPECT_FALSE(next->Action("ActionShowGra")->isChecked());
   EXPECT_TRUE(next->Action("ActionPcode")->isChecked());
   EXPECT_TRUE(next->Manager().Pcode);
+}
+
+TEST_F(SwfFormTest, SearchingSelectsTheLongestCommonBeginning) {
+  const auto named = [](uint16_t depth, const char* name) {
+    return test::PlaceObject2Body({.depth = depth, .id = 1, .name = name});
+  };
+  TSwfForm* w = Open(test::Movie()
+                         .tag(2, test::BoxShape(1, 20, 20))
+                         .tag(26, named(1, "abc"))
+                         .tag(26, named(2, "ab"))
+                         .tag(26, named(3, "b"))
+                         .showFrame()
+                         .end()
+                         .fws());
+  QLineEdit* search = w->SearchEdit(EntryList::InstanceNames);
+  ASSERT_NE(search, nullptr);
+  QTableView* view = w->ListView(EntryList::InstanceNames);
+  for (auto [text, row] :
+       {std::pair{"ab", 1}, std::pair{"abx", 0}, std::pair{"zz", 0}, std::pair{"B", 2}}) {
+    search->setText(QString::fromLatin1(text));
+    EXPECT_EQ(app::SelectedRow(view), row) << text;
+  }
+}
+
+TEST_F(SwfFormTest, SortingByTheSameColumnAgainTurnsTheOrderRound) {
+  TSwfForm* w = Open(test::MovieOf({test::Tags().tag(43, test::FrameLabelBody("b")),
+                                    test::Tags().tag(43, test::FrameLabelBody("a")),
+                                    test::Tags().tag(43, test::FrameLabelBody("c"))}));
+  app::EntryListModel* model = w->ListModel(EntryList::FrameLabels);
+  const auto labels = [&] {
+    std::string text;
+    for (oBaseObj* e : model->Rows()) text += static_cast<FrameLabelEntry*>(e)->Label;
+    return text;
+  };
+  QHeaderView* header = w->ListView(EntryList::FrameLabels)->horizontalHeader();
+  EXPECT_EQ(labels(), "bac");
+  header->sectionClicked(0);
+  EXPECT_EQ(labels(), "abc");
+  header->sectionClicked(0);
+  EXPECT_EQ(labels(), "cba");
+  header->sectionClicked(2);  // another column starts ascending: by frame
+  EXPECT_EQ(labels(), "bac");
+}
+
+TEST_F(SwfFormTest, AnUncheckedSpecialTagIsLeftOutOfTheSavedMovie) {
+  TSwfForm* w = Open(RichMovie());
+  app::EntryListModel* model = w->ListModel(EntryList::SpecialTags);
+  const int row = RowOfEntry(w, EntryList::SpecialTags, [](oBaseObj* e) {
+    return static_cast<SpecialTagEntry*>(e)->SpecialTag->TagID == TagCode::Protect;
+  });
+  ASSERT_GE(row, 0);
+  const QModelIndex box = model->index(row, 0);
+  EXPECT_EQ(model->data(box, Qt::CheckStateRole), Qt::Checked);
+  model->setData(box, Qt::Unchecked, Qt::CheckStateRole);
+  EXPECT_EQ(model->data(box, Qt::CheckStateRole), Qt::Unchecked);
+  const std::string saved = home + "/saved.swf";
+  w->SaveMovieAs(saved);
+  const std::vector<uint16_t> codes = test::TagCodes(test::ReadFileBytes(saved));
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), TagCode::Protect), 0);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), TagCode::DoAction), 1);
 }
 
 TEST_F(SwfFormTest, AWindowStaysWhileAModalDialogIsUp) {
