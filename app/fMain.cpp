@@ -270,8 +270,9 @@ void TMainForm::ConnectActions() {
   connect(fileMenu_, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     MovieChild* child = ChildOf(window);
-    HelpTopic() = child ? child->HelpTopicName() : std::string();
+    // The window remembers the topic it replaces before it sets its own.
     if (child) RunGuarded([child] { child->Activated(); });
+    HelpTopic() = child ? child->HelpTopicName() : std::string();
     UpdateActions();
   });
 }

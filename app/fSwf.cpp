@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -1170,6 +1171,7 @@ void TSwfForm::ReadWindowSettings() {
   }
   options_ = ok ? read : SwfWindowSettings::BuiltInLayout();
   if (!ok) {
+    if (QWidget* frame = parentWidget()) frame->move(0, 0);
     options_.SaveASDir.clear();
     options_.PcodeMode = false;
     options_.State = WindowState::Normal;
@@ -1210,7 +1212,9 @@ void TSwfForm::CaptureLayout() {
   options_.TimelineColorize = ttl_->HasData() ? ttl_->ColorMode() : options_.TimelineColorize;
   const QFont font = scriptPane_->font();
   options_.FontName = FromQt(font.family());
-  options_.FontHeight = font.pixelSize() > 0 ? -font.pixelSize() : options_.FontHeight;
+  // A font from the font dialog comes in points: its height in pixels is what it shows as.
+  const int pixels = QFontInfo(font).pixelSize();
+  if (pixels > 0) options_.FontHeight = -pixels;
   options_.FontStyle = FontStyleBits(font);
 }
 
