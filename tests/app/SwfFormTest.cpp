@@ -290,6 +290,23 @@ TEST_F(SwfFormTest, TracingToAHiddenFrameShowsTheUnmodifiedFrames) {
   EXPECT_EQ(frame->FrameIndex, 2);
 }
 
+TEST_F(SwfFormTest, TracingATimelineCellToAnUntouchedLayerShowsTheUnmodifiedLayers) {
+  TSwfForm* w = Open(RichMovie());
+  w->Action("ActionShowUnmodLayers")->trigger();
+  ASSERT_FALSE(w->Action("ActionShowUnmodLayers")->isChecked());
+  app::UpdateManager& m = w->Manager();
+  ASSERT_EQ(m.DepthOfRow(2), 1);
+  m.SelectTimeline(2, 2, 2, 2);  // frame 2 leaves depth 1 as it was
+  w->TraceSelected(false);
+  EXPECT_TRUE(w->Action("ActionShowUnmodLayers")->isChecked());
+  auto* frame = static_cast<FrameEntry*>(app::SelectedEntry(w->ListView(EntryList::Frames)));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->FrameIndex, 2);
+  auto* layer = static_cast<LayerEntry*>(app::SelectedEntry(w->ListView(EntryList::Layers)));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->Depth, 1);
+}
+
 TEST_F(SwfFormTest, OpeningTheSameSymbolAgainFocusesItsWindow) {
   TSwfForm* w = Open(RichMovie());
   Select(w, EntryList::Library, LibraryRow(w, 2), app::TabLibrary);
