@@ -1,6 +1,7 @@
 #include "app/fSwf.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -474,6 +475,24 @@ TEST_F(SwfFormTest, AnUncheckedSpecialTagIsLeftOutOfTheSavedMovie) {
   const std::vector<uint16_t> codes = test::TagCodes(test::ReadFileBytes(saved));
   EXPECT_EQ(std::count(codes.begin(), codes.end(), TagCode::Protect), 0);
   EXPECT_EQ(std::count(codes.begin(), codes.end(), TagCode::DoAction), 1);
+}
+
+TEST_F(SwfFormTest, TheSymbolBatchWritesTheCheckedKindsIntoTheChosenFolder) {
+  Open(RichMovie());
+  const std::string folder = home + "/out";
+  modals.Then([&](QWidget* dialog) {
+    dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(folder));
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+      box->setChecked(box->text() == "&Graphics");
+    ModalScript::Click("O&K")(dialog);
+  });
+  modals.Then(ModalScript::Click("OK"));
+  form->Action("ActionSaveSymbols")->trigger();
+  EXPECT_EQ(modals.texts.value(1), "2 symbols extracted");
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Symbol00001_Graphic.swf"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Symbol00005_Graphic.swf"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/Symbol00002_MovieClip.swf"));
+  EXPECT_NE(SettingsText().find("LastFolder="), std::string::npos);
 }
 
 TEST_F(SwfFormTest, AWindowStaysWhileAModalDialogIsUp) {
