@@ -37,6 +37,11 @@ class MovieChild {
   virtual bool HasTextToSave() const { return false; }
   virtual bool HasLibrarySymbols() const { return false; }
   virtual bool HasLayers() const { return false; }
+  virtual void SaveSwfDataAsText() {}
+  virtual void SaveAllSymbols() {}
+  virtual void SaveAllLayers() {}
+  // The window became the active one.
+  virtual void Activated() {}
 };
 
 }  // namespace trevanne::app

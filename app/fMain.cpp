@@ -27,11 +27,13 @@
 #include "app/HelpBrowser.h"
 #include "app/Icons.h"
 #include "app/MovieChild.h"
+#include "app/UpdateManager.h"
 #include "app/fConfirm.h"
 #include "app/fErrorLog.h"
-#include "app/fMovieText.h"
+#include "app/fExtract.h"
 #include "app/fPref.h"
 #include "app/fPreview.h"
+#include "app/fSwf.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
@@ -100,6 +102,10 @@ TMainForm::TMainForm(const AppPaths& paths, const QStringList& commandLineFiles)
   Hooks().endTimelineDrag = [this] {
     if (MovieChild* movie = ActiveMovieWindow()) movie->EndTimelineDrag();
   };
+  AttachUpdateTimer(
+      timer_, [this](std::function<void()> callback) { SetTimerCallback(std::move(callback)); });
+  Hooks().flushPendingUpdate = [] { FlushUpdate(); };
+  Hooks().dropPendingUpdate = [] { DropUpdate(); };
   CreateActions();
   CreateMenus();
   CreateStatusBar();
@@ -112,7 +118,10 @@ TMainForm::~TMainForm() {
   Status().AttachStatusBar(nullptr);
   Status().AttachProgressBar(nullptr);
   Hooks().endTimelineDrag = nullptr;
-  timer_->stop();
+  Hooks().flushPendingUpdate = nullptr;
+  Hooks().dropPendingUpdate = nullptr;
+  DropUpdate();
+  DetachUpdateTimer();
   ClosePreview();
   FreeChildren();
   CloseHelpWindows();
@@ -250,11 +259,22 @@ void TMainForm::ConnectActions() {
     Platform().SetCursor(CursorShape::Arrow);
   });
   command("ActionContext", [this] { ContextHelp(); });
+  command("ActionSaveText", [this] {
+    if (MovieChild* movie = ActiveMovieWindow()) movie->SaveSwfDataAsText();
+  });
+  command("ActionSaveSymbols", [this] {
+    if (MovieChild* movie = ActiveMovieWindow()) movie->SaveAllSymbols();
+  });
+  command("ActionSaveLayers", [this] {
+    if (MovieChild* movie = ActiveMovieWindow()) movie->SaveAllLayers();
+  });
   command("ActionWhats", [this] { ShowHelpTopic("c02new.html", this); });
   command("ActionAbout", [this] { ShowAbout(); });
   connect(fileMenu_, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
     MovieChild* child = ChildOf(window);
+    // The window remembers the topic it replaces before it sets its own.
+    if (child) RunGuarded([child] { child->Activated(); });
     HelpTopic() = child ? child->HelpTopicName() : std::string();
     UpdateActions();
   });
@@ -458,7 +478,20 @@ void TMainForm::OpenFile(const std::string& path) {
   if (MovieChild* active = ActiveMovieWindow()) active->StoreViewState();
   recent_.Add(path);
   RebuildRecentMenu();
-  auto* form = new TMovieTextForm;
+  auto* form = new TSwfForm(this);
+  QMdiSubWindow* window = AddMovieWindow(form);
+  bool cancelled = false;
+  try {
+    cancelled = form->OpenFromFile(path);
+  } catch (...) {
+    UpdateActions();
+    throw;  // the window stays with what was read
+  }
+  if (cancelled) delete window;
+  UpdateActions();
+}
+
+QMdiSubWindow* TMainForm::AddMovieWindow(QWidget* form) {
   QMdiSubWindow* window = mdi_->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
   connect(window, &QObject::destroyed, this,
@@ -469,15 +502,36 @@ void TMainForm::OpenFile(const std::string& path) {
   window->resize(form->size().boundedTo(mdi_->viewport()->size()));
   window->move(step, step);
   window->show();
-  bool cancelled = false;
+  return window;
+}
+
+void TMainForm::ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& source) {
+  for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    auto* form = dynamic_cast<TSwfForm*>(window->widget());
+    if (form && form->Source() == source) {
+      mdi_->setActiveSubWindow(window);
+      window->raise();
+      return;  // the movie goes with the pointer
+    }
+  }
+  if (MovieChild* active = ActiveMovieWindow()) active->StoreViewState();
+  auto* form = new TSwfForm(this);
+  AddMovieWindow(form);
   try {
-    cancelled = form->OpenFromFile(path);
+    form->OpenWithMovie(std::move(movie), source);
   } catch (...) {
     UpdateActions();
-    throw;  // the window stays with what was read
+    throw;
   }
-  if (cancelled) delete window;
   UpdateActions();
+}
+
+void TMainForm::BatchSymbols(Flash& movie) {
+  ExtractSymbolsDialog(this, movie, paths_.programFolder, settings_);
+}
+
+void TMainForm::BatchLayers(Flash& movie, const ttimelineinfo& timeline) {
+  ExtractLayersDialog(this, movie, timeline, paths_.programFolder, settings_);
 }
 
 bool TMainForm::ConfirmManyFiles(int count) {

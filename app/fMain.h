@@ -14,6 +14,12 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 
+namespace trevanne {
+class Flash;
+struct tWindowSource;
+struct ttimelineinfo;
+}  // namespace trevanne
+
 class QAction;
 class QFontMetrics;
 class QLabel;
@@ -62,6 +68,12 @@ class TMainForm final : public QMainWindow {
   void SaveActiveMovie(const std::string& path);
   void CloseAllCommand();
   void PreferencesCommand();
+  // Shows a movie built in memory: the window that shows an equal source comes to the front
+  // (and the movie is dropped), else a new window shows it.
+  void ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);
+  // The batch exports of a movie window.
+  void BatchSymbols(Flash& movie);
+  void BatchLayers(Flash& movie, const ttimelineinfo& timeline);
 
   QMdiSubWindow* ActiveSubWindow() const;
   MovieChild* ActiveChild() const;
@@ -105,6 +117,7 @@ class TMainForm final : public QMainWindow {
   void OpenCommand();
   void SaveCommand();
   void OpenFile(const std::string& path);
+  QMdiSubWindow* AddMovieWindow(QWidget* form);
   bool ConfirmManyFiles(int count);
   void CloseAllWindows();
   void FreeChildren();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Settings.h"
+
 namespace trevanne {
 
 class FrameEntry;
@@ -51,8 +53,7 @@ enum LibraryFilter : int {
   ShowSounds,
   ShowFonts,
   ShowImported,
-  ShowVideo,
-  kLibraryFilterCount
+  ShowVideo
 };
 using LibraryFilterSet = std::array<bool, kLibraryFilterCount>;
 

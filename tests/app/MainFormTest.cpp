@@ -16,10 +16,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <stdexcept>
@@ -28,10 +28,11 @@
 #include "app/CommandGuard.h"
 #include "app/HelpBrowser.h"
 #include "app/MovieChild.h"
+#include "app/SwfLists.h"
 #include "app/fConfirm.h"
 #include "app/fErrorLog.h"
-#include "app/fMovieText.h"
 #include "app/fPref.h"
+#include "app/fSwf.h"
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "tests/app/AppTest.h"
@@ -87,15 +88,16 @@ TEST_F(MainFormTest, StartsWithTheTitleAndOpensTheCommandLinesMovies) {
   EXPECT_EQ(form->windowTitle(), "Trevanne 3.01");
   EXPECT_EQ(form->StatusText()->text(), "Ready.");
   ASSERT_EQ(form->Children().size(), 1u);
-  auto* text = dynamic_cast<app::TMovieTextForm*>(form->Children()[0]);
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(Title(text).toStdString(), movie);
-  EXPECT_TRUE(text->Text()->isReadOnly());
-  EXPECT_TRUE(text->Text()->toPlainText().startsWith("header\n  version: 6"));
-  EXPECT_TRUE(text->Text()->toPlainText().contains("name: \"start\""));
-  EXPECT_FALSE(text->IsMovieWindow());
+  auto* window = dynamic_cast<app::TSwfForm*>(form->Children()[0]);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Title(window).toStdString(), movie);
+  EXPECT_TRUE(window->ScriptPane()->isReadOnly());
+  EXPECT_TRUE(window->IsMovieWindow());
+  EXPECT_EQ(window->Movie().Version(), 6);
+  EXPECT_EQ(window->Tabs()->currentIndex(), app::TabFrames);
+  EXPECT_GT(window->ListModel(EntryList::Frames)->rowCount(), 0);
   EXPECT_TRUE(form->Action("ActionSave")->isEnabled());
-  EXPECT_FALSE(form->Action("ActionSaveText")->isEnabled());
+  EXPECT_TRUE(form->Action("ActionSaveText")->isEnabled());
   EXPECT_EQ(form->Recent().Entries(), std::vector<std::string>{movie});
   EXPECT_TRUE(modals.titles.isEmpty());
 
@@ -240,10 +242,10 @@ TEST_F(MainFormTest, AMovieThatFailsToLoadShowsTheLogAndKeepsWhatWasRead) {
   EXPECT_EQ(modals.titles, (QStringList{"Confirm", "Error Log"}));
   EXPECT_EQ(logRows, QStringList{"SWF version greater than 6. Do you want to continue? [No]"});
   ASSERT_EQ(form->Children().size(), 1u);
-  EXPECT_TRUE(dynamic_cast<app::TMovieTextForm*>(form->Children()[0])
-                  ->Text()
-                  ->toPlainText()
-                  .startsWith("header"));
+  auto* window = dynamic_cast<app::TSwfForm*>(form->Children()[0]);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Title(window).toStdString(), path);
+  EXPECT_EQ(window->Tabs()->currentIndex(), app::TabFrames);
 }
 
 TEST_F(MainFormTest, ACancelledLoadClosesItsWindow) {
@@ -512,7 +514,7 @@ TEST_F(HelpTest, F1ShowsTheActiveWindowsTopic) {
   form->OpenFileCommand(WriteMovie("m.swf"));
   form->MdiArea()->setActiveSubWindow(form->MdiArea()->subWindowList().first());
   form->Action("ActionContext")->trigger();
-  EXPECT_EQ(app::HelpWindowPage(), "a00swfwindow.html");
+  EXPECT_EQ(app::HelpWindowPage(), "a02frames.html");  // the Frames tab is active
   form->Action("ActionWhats")->trigger();
   EXPECT_EQ(app::HelpWindowPage(), "c02new.html");
   form->Action("ActionContents")->trigger();

@@ -1,0 +1,117 @@
+#include "app/UpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include "swf/oFlash.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/timeline/TimelineFixture.h"
+#include "timeline/timeline.h"
+
+namespace trevanne {
+namespace {
+
+using app::PreviewKind;
+using app::UpdateManager;
+
+// Depths 3 and 1 (rows 1 and 2, the greatest depth first) over three frames; depth 3 only
+// from frame 2.
+class UpdateManagerTest : public test::TimelineTest {
+ protected:
+  UpdateManagerTest() {
+    Load(test::MovieOf({test::Tags().tag(2, test::BoxShape(1, 20, 20)).tag(26, test::PlaceAt(1, 1)),
+                        test::Tags().tag(26, test::PlaceAt(1, 3)),
+                        {}}));
+    BuildTimelineInfo(&movie, &timeline);
+    manager.Movie = &movie;
+    manager.Timeline = &timeline;
+  }
+  ~UpdateManagerTest() override { app::DropUpdate(); }
+
+  ttimelineinfo timeline;
+  UpdateManager manager;
+};
+
+TEST_F(UpdateManagerTest, TimelineSelectionsBecomeAllColumnsOrABlock) {
+  ASSERT_EQ(timeline.LayerCount(), 2);
+  struct Case {
+    int x, y, x2, y2;
+    int kind, from, to;
+    std::vector<uint16_t> depths;
+    bool allLayers, wholeFrames, singleLayer, cell;
+  } cases[] = {
+      {0, 0, 0, 0, 1, 1, 3, {3, 1}, true, true, false, false},    // nothing: all
+      {0, -1, 0, -1, 1, 1, 3, {3, 1}, true, true, false, false},  // the header row alone
+      {3, -1, 2, -1, 2, 2, 3, {3, 1}, true, true, false, false},  // frame columns
+      {2, 1, 3, 1, 3, 2, 3, {3}, false, false, true, true},       // one row of cells
+      {1, 2, 3, 1, 3, 1, 3, {3, 1}, false, false, false, true},   // two rows
+      {1, 1, 1, 1, 3, 1, 1, {3}, false, false, true, false},      // an empty cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.x2 << "," << c.y2);
+    manager.SelectTimeline(c.x, c.y, c.x2, c.y2);
+    EXPECT_EQ(manager.Kind, PreviewKind::TimelineBlock);
+    EXPECT_EQ(manager.SelectionKind, c.kind);
+    EXPECT_EQ(manager.BlockFrom, c.from);
+    EXPECT_EQ(manager.BlockTo, c.to);
+    EXPECT_EQ(manager.VisibleDepths, c.depths);
+    EXPECT_EQ(manager.AllLayers, c.allLayers);
+    EXPECT_EQ(manager.WholeFrames, c.wholeFrames);
+    EXPECT_EQ(manager.SingleLayer, c.singleLayer);
+    EXPECT_EQ(manager.Cell != nullptr, c.cell);
+    EXPECT_EQ(manager.SaveObject, &movie);
+    EXPECT_EQ(manager.TraceEntry, &movie);
+  }
+  // Frame columns show the cursor frame's scripts; a block the cell's.
+  manager.SelectTimeline(2, -1, 3, -1);
+  EXPECT_EQ(manager.ScriptObject, movie.Frames.GetFrame(2));
+  manager.SelectTimeline(2, 1, 2, 1);
+  EXPECT_EQ(manager.ScriptObject, manager.Cell.get());
+  EXPECT_EQ(manager.Cell->Depth, 3);
+}
+
+TEST_F(UpdateManagerTest, RowsWhoseVisibleFlagIsOffAreLeftOut) {
+  timeline.Layers[0]->Visible = 0;
+  manager.SelectTimeline(1, 1, 3, 1);
+  EXPECT_TRUE(manager.VisibleDepths.empty());
+  manager.SelectTimeline(1, 1, 3, 2);
+  EXPECT_EQ(manager.VisibleDepths, std::vector<uint16_t>{1});
+}
+
+TEST_F(UpdateManagerTest, OnlyTheLastScheduledUpdateRuns) {
+  UpdateManager other;
+  other.Movie = &movie;
+  int runs = 0, otherRuns = 0;
+  manager.Updated = [&] { ++runs; };
+  other.Updated = [&] { ++otherRuns; };
+  for (int i = 0; i < 10; ++i) app::ScheduleUpdate(&manager);
+  app::FlushUpdate();
+  app::FlushUpdate();
+  EXPECT_EQ(runs, 1);
+  app::ScheduleUpdate(&manager);
+  app::ScheduleUpdate(&other);  // replaces the pending one
+  app::DropUpdate(&manager);    // not pending any more: nothing to drop
+  app::FlushUpdate();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(otherRuns, 1);
+}
+
+TEST_F(UpdateManagerTest, ResetKeepsTheOptions) {
+  manager.Pcode = true;
+  manager.ScriptLimit = 5;
+  manager.ActionsMode = 0;
+  manager.FlashVersion = 5;
+  manager.BkgColor = "FF0000";
+  manager.SelectTimeline(2, 1, 2, 1);
+  manager.Reset();
+  EXPECT_EQ(manager.Kind, PreviewKind::None);
+  EXPECT_EQ(manager.Cell, nullptr);
+  EXPECT_EQ(manager.SaveObject, nullptr);
+  EXPECT_EQ(manager.ActionsMode, 1);
+  EXPECT_EQ(manager.FlashVersion, 1);
+  EXPECT_EQ(manager.BkgColor, "000000");
+  EXPECT_TRUE(manager.Pcode);
+  EXPECT_EQ(manager.ScriptLimit, 5);
+}
+
+}  // namespace
+}  // namespace trevanne
