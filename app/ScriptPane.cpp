@@ -10,6 +10,8 @@
 namespace trevanne::app {
 
 TextEditTarget::TextEditTarget(QTextEdit* edit) : edit_(edit), cursor_(edit->document()) {
+  // A read-only pane has nothing to undo; the history would only keep every script shown.
+  edit->document()->setUndoRedoEnabled(false);
   cursor_.movePosition(QTextCursor::End);
 }
 
@@ -25,12 +27,19 @@ int64_t TextEditTarget::TextLength() const {
   return edit_->document()->characterCount() - 1;
 }
 
+// Everything written during an update is one edit of the document, laid out once at its end:
+// each colour run applied to a laid-out document relayouts the text again, which made a script
+// of a few thousand lines take many seconds.
 void TextEditTarget::BeginUpdate() {
-  if (updates_++ == 0) edit_->setUpdatesEnabled(false);
+  if (updates_++ > 0) return;
+  edit_->setUpdatesEnabled(false);
+  cursor_.beginEditBlock();
 }
 
 void TextEditTarget::EndUpdate() {
-  if (updates_ > 0 && --updates_ == 0) edit_->setUpdatesEnabled(true);
+  if (updates_ == 0 || --updates_ > 0) return;
+  cursor_.endEditBlock();
+  edit_->setUpdatesEnabled(true);
 }
 
 void TextEditTarget::ColorRange(int64_t start, int64_t end, int32_t color) {
