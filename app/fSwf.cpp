@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
@@ -42,6 +43,16 @@
 
 namespace trevanne::app {
 namespace {
+
+// The list views and the selection each of them stands for, in the order focus decides.
+constexpr std::pair<EntryList, SelectionView> kListViews[] = {
+    {EntryList::Frames, SelectionView::Frames},
+    {EntryList::Layers, SelectionView::Layers},
+    {EntryList::Library, SelectionView::Library},
+    {EntryList::InstanceNames, SelectionView::InstanceNames},
+    {EntryList::FrameLabels, SelectionView::FrameLabels},
+    {EntryList::Scripts, SelectionView::Scripts},
+    {EntryList::SpecialTags, SelectionView::SpecialTags}};
 
 constexpr const char* kHelpTopics[kSwfTabCount] = {
     "a01timeline.html", "a02frames.html", "a03library.html", "a04instance.html",
@@ -947,15 +958,7 @@ void TSwfForm::TabChanged(int tab) {
 
 SelectionView TSwfForm::FocusedView() const {
   const QWidget* focus = QApplication::focusWidget();
-  const std::pair<EntryList, SelectionView> kViews[] = {
-      {EntryList::Frames, SelectionView::Frames},
-      {EntryList::Layers, SelectionView::Layers},
-      {EntryList::Library, SelectionView::Library},
-      {EntryList::InstanceNames, SelectionView::InstanceNames},
-      {EntryList::FrameLabels, SelectionView::FrameLabels},
-      {EntryList::Scripts, SelectionView::Scripts},
-      {EntryList::SpecialTags, SelectionView::SpecialTags}};
-  for (auto [list, view] : kViews) {
+  for (auto [list, view] : kListViews) {
     if (focus && focus == views_.at(list)) return view;
   }
   switch (tabs_->currentIndex()) {
@@ -986,16 +989,9 @@ void TSwfForm::SelectionChanged(int flags) {
   if (view == SelectionView::Timeline) {
     manager_.SelectTimeline(tx_, ty_, tx2_, ty2_);
   } else {
-    static const std::map<SelectionView, EntryList> kLists = {
-        {SelectionView::Frames, EntryList::Frames},
-        {SelectionView::Layers, EntryList::Layers},
-        {SelectionView::Library, EntryList::Library},
-        {SelectionView::InstanceNames, EntryList::InstanceNames},
-        {SelectionView::FrameLabels, EntryList::FrameLabels},
-        {SelectionView::Scripts, EntryList::Scripts},
-        {SelectionView::SpecialTags, EntryList::SpecialTags}};
-    auto it = kLists.find(view);
-    manager_.Select(view, it == kLists.end() ? nullptr : SelectedEntry(views_[it->second]));
+    const auto* it = std::find_if(std::begin(kListViews), std::end(kListViews),
+                                  [view](const auto& pair) { return pair.second == view; });
+    manager_.Select(view, it == std::end(kListViews) ? nullptr : SelectedEntry(views_[it->first]));
   }
   manager_.SkipFlags = flags;
   ScheduleUpdate(&manager_);
