@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
+#include "app/HelpBrowser.h"
 #include "app/QtPlatform.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
@@ -33,8 +34,8 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text) {
 
 }  // namespace
 
-TExtractForm::TExtractForm(QWidget* owner, const QString& title, const std::string& programFolder,
-                           const SettingsFile& settings)
+TExtractForm::TExtractForm(QWidget* owner, const QString& title, const std::string& helpPage,
+                           const std::string& programFolder, const SettingsFile& settings)
     : QDialog(owner, kFixedDialog), settings_(settings) {
   setWindowTitle(title);
   path_ = new QLineEdit(ToQt(StartFolder(settings, programFolder)));
@@ -63,6 +64,7 @@ TExtractForm::TExtractForm(QWidget* owner, const QString& title, const std::stri
   layout_->addLayout(pathRow);
   layout_->addLayout(buttons);
   layout_->setSizeConstraint(QLayout::SetFixedSize);
+  InstallHelpKey(this, helpPage);
 }
 
 void TExtractForm::SetOptions(QLayout* options, QLayout* beside) {

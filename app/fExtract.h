@@ -40,8 +40,9 @@ class TExtractForm : public QDialog {
   void done(int result) override;
 
  protected:
-  TExtractForm(QWidget* owner, const QString& title, const std::string& programFolder,
-               const SettingsFile& settings);
+  // helpPage: what F1 shows.
+  TExtractForm(QWidget* owner, const QString& title, const std::string& helpPage,
+               const std::string& programFolder, const SettingsFile& settings);
   // The options go above the folder row; beside stands right of them (the symbol dialog's
   // "A&ll" and "&None").
   void SetOptions(QLayout* options, QLayout* beside = nullptr);

@@ -10,7 +10,8 @@ namespace trevanne::app {
 
 TExtractLayForm::TExtractLayForm(QWidget* owner, Flash& movie, const ttimelineinfo& timeline,
                                  const std::string& programFolder, const SettingsFile& settings)
-    : TExtractForm(owner, QStringLiteral("Save All Layers as Swf"), programFolder, settings),
+    : TExtractForm(owner, QStringLiteral("Save All Layers as Swf"), "d06batchlayers.html",
+                   programFolder, settings),
       movie_(movie),
       timeline_(timeline) {
   onlyVisible_ = new QCheckBox(QStringLiteral("Save &Only Visible Layers in Timeline"));

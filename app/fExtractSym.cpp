@@ -35,8 +35,8 @@ constexpr int kBoxRows = 3;
 
 TExtractSymForm::TExtractSymForm(QWidget* owner, Flash& movie, const std::string& programFolder,
                                  const SettingsFile& settings)
-    : TExtractForm(owner, QStringLiteral("Save All Library Symbols as Swf"), programFolder,
-                   settings),
+    : TExtractForm(owner, QStringLiteral("Save All Library Symbols as Swf"), "d05batchlibrary.html",
+                   programFolder, settings),
       movie_(movie) {
   auto* group = new QGroupBox(QStringLiteral("Select symbol types to save:"));
   auto* grid = new QGridLayout(group);

@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <bit>
 #include <filesystem>
 #include <set>
 
 #include "app/AppState.h"
+#include "app/HelpBrowser.h"
 #include "app/fExtractLay.h"
 #include "app/fExtractSym.h"
 #include "app/fSwf.h"
@@ -129,6 +131,20 @@ TEST_F(ExtractDialogsTest, OkNeedsOneCheckedSymbolTypeAndAllAndNoneSetEveryBox) 
   for (QCheckBox* box : {layers->OnlyVisibleBox(), layers->ActionsBox(), layers->MaskingBox()})
     EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
   EXPECT_TRUE(layers->OkButton()->isEnabled());
+}
+
+TEST_F(ExtractDialogsTest, F1ShowsEachDialogsHelpPage) {
+  ASSERT_NE(window, nullptr);
+  const std::unique_ptr<app::TExtractForm> dialogs[] = {NewSymbolForm(), NewLayerForm()};
+  const char* const pages[] = {"d05batchlibrary.html", "d06batchlayers.html"};
+  for (int i = 0; i < 2; ++i) {
+    auto* key = dialogs[i]->findChild<QShortcut*>();
+    ASSERT_NE(key, nullptr) << pages[i];
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    emit key->activated();
+    EXPECT_EQ(app::HelpWindowPage(), pages[i]);
+  }
+  app::CloseHelpWindows();
 }
 
 TEST_F(ExtractDialogsTest, BothDialogsShareTheLastFolderStoredOnEveryClose) {
