@@ -101,6 +101,7 @@ void UpdateScriptPane(UpdateManager& m) {
   ClearScriptPane(m.ScriptPane);
   if (m.ScriptObject) {
     TextEditTarget target(m.ScriptPane);
+    TextEditTarget::Batch batch(target);
     DecompileASObj(m.ScriptObject, &target, m.Colorize, m.ScriptLimit, m.ScriptVersion(),
                    &m.Movie->MovieDict, m.Pcode);
   }
