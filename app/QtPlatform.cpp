@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include "app/AppState.h"
 #include "app/selswfdlg.h"
@@ -112,6 +114,27 @@ int QtPlatform::ChooseSwfCandidate(const std::string& sourceName,
   return dialog.Choose();
 }
 
+PaintPacer::PaintPacer(Clock clock)
+    : clock_(std::move(clock)), lastPaint_(std::numeric_limits<int64_t>::min()) {
+  if (!clock_) {
+    clock_ = [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  }
+}
+
+void PaintPacer::Repaint(QWidget* widget) {
+  const int64_t now = clock_();
+  if (lastPaint_ != std::numeric_limits<int64_t>::min() && now - lastPaint_ < kIntervalMs) {
+    widget->update();
+    return;
+  }
+  lastPaint_ = now;
+  widget->repaint();
+}
+
 std::string StatusPanel::PanelText() const {
   return FromQt(label_->text());
 }
@@ -121,7 +144,7 @@ void StatusPanel::SetPanelText(const std::string& text) {
 }
 
 void StatusPanel::Repaint() {
-  label_->repaint();
+  pacer_.Repaint(label_);
 }
 
 void ProgressPanel::SetRange(int min, int max) {
@@ -133,11 +156,16 @@ int ProgressPanel::Position() const {
 }
 
 void ProgressPanel::SetPosition(int position) {
+  // The bar paints itself at once on a new value; the status manager's repaint that follows
+  // decides when it is painted.
+  const bool updates = bar_->updatesEnabled();
+  bar_->setUpdatesEnabled(false);
   bar_->setValue(position);
+  bar_->setUpdatesEnabled(updates);
 }
 
 void ProgressPanel::Repaint() {
-  bar_->repaint();
+  pacer_.Repaint(bar_);
 }
 
 }  // namespace trevanne::app

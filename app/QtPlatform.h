@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/Platform.h"
@@ -50,21 +52,41 @@ class QtPlatform final : public PlatformServices {
   bool busy_ = false;
 };
 
+// Paints a widget at once at most once an interval and leaves the paints in between to the
+// event loop: loading a movie of thousands of sprites opens a busy session for each, and
+// painting the status bar for every one of them took seconds.
+class PaintPacer {
+ public:
+  // Milliseconds of a steady clock; unset means the system's.
+  using Clock = std::function<int64_t()>;
+  static constexpr int64_t kIntervalMs = 40;
+
+  explicit PaintPacer(Clock clock = {});
+  void Repaint(QWidget* widget);
+
+ private:
+  Clock clock_;
+  int64_t lastPaint_;
+};
+
 // The status bar's first panel.
 class StatusPanel final : public StatusBarView {
  public:
-  explicit StatusPanel(QLabel* label) : label_(label) {}
+  explicit StatusPanel(QLabel* label, PaintPacer::Clock clock = {})
+      : label_(label), pacer_(std::move(clock)) {}
   std::string PanelText() const override;
   void SetPanelText(const std::string& text) override;
   void Repaint() override;
 
  private:
   QLabel* label_;
+  PaintPacer pacer_;
 };
 
 class ProgressPanel final : public ProgressBarView {
  public:
-  explicit ProgressPanel(QProgressBar* bar) : bar_(bar) {}
+  explicit ProgressPanel(QProgressBar* bar, PaintPacer::Clock clock = {})
+      : bar_(bar), pacer_(std::move(clock)) {}
   void SetRange(int min, int max) override;
   int Position() const override;
   void SetPosition(int position) override;
@@ -72,6 +94,7 @@ class ProgressPanel final : public ProgressBarView {
 
  private:
   QProgressBar* bar_;
+  PaintPacer pacer_;
 };
 
 }  // namespace trevanne::app

@@ -101,6 +101,7 @@ void UpdateScriptPane(UpdateManager& m) {
   ClearScriptPane(m.ScriptPane);
   if (m.ScriptObject) {
     TextEditTarget target(m.ScriptPane);
+    TextEditTarget::Batch batch(target);
     DecompileASObj(m.ScriptObject, &target, m.Colorize, m.ScriptLimit, m.ScriptVersion(),
                    &m.Movie->MovieDict, m.Pcode);
   }
@@ -173,7 +174,9 @@ void UpdateManager::SelectFrameOf(oBaseObj* owner, int32_t index) {
   Kind = PreviewKind::Frame;
   FrameOwner = owner ? owner : Movie;
   FrameList* frames = FramesOf(FrameOwner);
-  PreviewFrameObj = frames ? frames->GetFrame(index) : nullptr;
+  // A sprite of no frames still lists its init clips as its frame 1.
+  const bool present = frames && index >= 1 && index <= frames->Count();
+  PreviewFrameObj = present ? frames->GetFrame(index) : nullptr;
 }
 
 void UpdateManager::Select(SelectionView view, oBaseObj* entry) {
@@ -225,6 +228,8 @@ void UpdateManager::Select(SelectionView view, oBaseObj* entry) {
         ScriptObject = script->Kind == ScriptEntry::ClipScript
                            ? static_cast<oBaseObj*>(script->Placement)
                            : PreviewFrameObj;
+        // Without that frame the sprite's own text shows its init clips.
+        if (!ScriptObject) ScriptObject = script->Owner;
       }
       break;
     }

@@ -140,6 +140,56 @@ TEST_F(QtPlatformTest, TheStatusManagerDrivesTheStatusBarAndProgressBar) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(QtPlatformTest, ABurstOfBusySessionsPaintsTheStatusBarOnceAnInterval) {
+  QLabel label;
+  QProgressBar bar;
+  label.show();
+  bar.show();
+  ProcessEvents();
+  int64_t now = 1000;
+  const auto clock = [&now] { return now; };
+  app::StatusPanel panel(&label, clock);
+  app::ProgressPanel progress(&bar, clock);
+  StatusManager status;
+  status.AttachStatusBar(&panel);
+  status.AttachProgressBar(&progress);
+  PaintCounter labelPaints(&label), barPaints(&bar);
+  status.StartBusy("Loading SWF");
+  status.SetProgress(10);
+  for (int i = 0; i < 500; ++i) {
+    status.StartBusy("Importing frames");
+    status.EndBusy();
+  }
+  EXPECT_EQ(labelPaints.paints, 1);
+  EXPECT_EQ(barPaints.paints, 1);
+  now += app::PaintPacer::kIntervalMs;
+  status.SetProgress(60);
+  status.StartBusy("Importing frames");
+  EXPECT_EQ(labelPaints.paints, 2);
+  EXPECT_EQ(barPaints.paints, 2);
+  // What was left unpainted is painted once the event loop runs.
+  EXPECT_EQ(label.text(), "Importing frames...");
+  status.EndBusy();
+  status.EndBusy();
+  const int before = labelPaints.paints;
+  ProcessEvents();
+  EXPECT_GT(labelPaints.paints, before);
+  EXPECT_EQ(label.text(), "Ready.");
+}
+
 TEST_F(QtPlatformTest, TheCandidateChoice) {
   const std::vector<PlatformServices::SwfCandidate> candidates = {
       {300000, 6, 1234, "/scratch/tmp_0.swf"}, {400000, 5, 99, "/scratch/tmp_1.swf"}};

@@ -262,6 +262,24 @@ TEST_F(SwfFormTest, AFlushedUpdateFillsTheScriptPaneAndThePanel) {
   EXPECT_EQ(w->PropertyCaption()->text(), "Instance Name");
 }
 
+// Compilers of class packages write sprites of no frames whose init clips hold the code.
+TEST_F(SwfFormTest, TheInitClipsOfASpriteWithoutFramesShowInTheScriptPane) {
+  TSwfForm* w = Open(test::Movie()
+                         .tag(39, test::SpriteBody(3, 0, test::Tags().end()))
+                         .tag(59, test::Bytes().u16(3).u8(0x07).u8(0x00))
+                         .showFrame()
+                         .end()
+                         .fws());
+  ASSERT_EQ(w->ListModel(EntryList::Scripts)->rowCount(), 1);
+  Select(w, EntryList::Scripts, 0, app::TabScripts);
+  const app::UpdateManager& m = w->Manager();
+  ASSERT_NE(m.ScriptObject, nullptr);
+  EXPECT_EQ(static_cast<Tag*>(m.ScriptObject)->TagID, TagCode::DefineSprite);
+  app::FlushUpdate();
+  EXPECT_TRUE(w->ScriptPane()->toPlainText().contains("stop"));
+  EXPECT_EQ(Errors().ErrorCount(), 0);
+}
+
 TEST_F(SwfFormTest, TracingALayerIntoTheLibrarySwitchesEveryFilterOn) {
   TSwfForm* w = Open(RichMovie());
   w->Action("ActionShowGra")->trigger();  // the shapes go from the library view

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
+#include <QTextEdit>
+
 #include "swf/oFlash.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
@@ -111,6 +114,31 @@ TEST_F(UpdateManagerTest, ResetKeepsTheOptions) {
   EXPECT_EQ(manager.BkgColor, "000000");
   EXPECT_TRUE(manager.Pcode);
   EXPECT_EQ(manager.ScriptLimit, 5);
+}
+
+// Each change of the pane's document is laid out on its own: a script written line by line as
+// separate changes made a long listing take seconds to show.
+TEST_F(UpdateManagerTest, TheScriptPaneTakesAWholeScriptAsOneChange) {
+  test::ByteVec actions(400, 0x07);  // stop, four hundred times
+  actions.push_back(0x00);
+  Load(test::MovieOf({test::Tags().tag(12, actions)}));
+  QTextEdit pane;
+  manager.Movie = &movie;
+  manager.ScriptPane = &pane;
+  manager.ScriptObject = movie.Frames.GetFrame(1);
+  manager.SkipFlags = app::SkipUpdate::Preview | app::SkipUpdate::PropertyPanel;
+  int changes = 0;
+  QObject::connect(pane.document(), &QTextDocument::contentsChange, &pane,
+                   [&changes] { ++changes; });
+  for (bool pcode : {false, true}) {
+    SCOPED_TRACE(pcode ? "p-code" : "source");
+    manager.Pcode = pcode;
+    changes = 0;
+    app::RunUpdate(&manager);
+    EXPECT_GE(pane.document()->blockCount(), 400);
+    // Emptying the pane, the "updating" line, emptying it again, then the script.
+    EXPECT_LE(changes, 6);
+  }
 }
 
 }  // namespace
