@@ -2,8 +2,9 @@
 
 #include <QImage>
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <limits>
+#include <cstring>
 
 namespace trevanne::player {
 namespace {
@@ -17,26 +18,136 @@ inline uint32_t MulPixel(uint32_t x, uint32_t a) {
   return rb | ag;
 }
 
-// The area left of a vertical line at distance s right of a unit-slope ramp's start: the
-// integral of clamp(v, 0, 1) from 0 to s.
-inline double Ramp(double s) {
-  if (s <= 0) return 0;
-  if (s < 1) return s * s / 2;
-  return s - 0.5;
-}
-
 // A row's share of a pixel under the fill rule, from the winding area summed along the row,
 // as an alpha of 0 .. 255.
 inline uint32_t AlphaOf(float sum, bool evenOdd) {
   float c = std::abs(sum);
   if (evenOdd) {
-    c = std::fmod(c, 2.0f);
+    c = std::min(c, 16777216.0f);  // past it the sum is noise, and the cast below stays defined
+    c -= 2 * static_cast<float>(static_cast<int>(c * 0.5f));
     if (c > 1) c = 2 - c;
   }
-  return std::min<uint32_t>(255, static_cast<uint32_t>(c * 256));
+  return static_cast<uint32_t>(std::min(c * 256, 255.0f));
+}
+
+// a when pick is set, else b, without a branch: for choices that follow no pattern.
+inline float Pick(bool pick, float a, float b) {
+  uint32_t ia, ib;
+  std::memcpy(&ia, &a, sizeof ia);
+  std::memcpy(&ib, &b, sizeof ib);
+  const uint32_t mask = 0u - static_cast<uint32_t>(pick);
+  const uint32_t r = (ia & mask) | (ib & ~mask);
+  float out;
+  std::memcpy(&out, &r, sizeof out);
+  return out;
+}
+
+// Coordinates of 0 or more in 1/64 pixels, rounded to the nearest, as Qt's raster engine
+// takes them.
+inline int Fixed(double v) {
+  return static_cast<int>(v * 64 + 0.5);
+}
+
+// The smallest whole number not below v, for v of 0 or more.
+inline int CeilOf(float v) {
+  const int i = static_cast<int>(v);
+  return i + (static_cast<float>(i) < v);
+}
+
+// Appends the lines that stand for the cubic curve from `from` over c1, c2 to `to` (as the
+// points where they end), at most room of them and one at the least.
+void AddCurve(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to,
+              double stretch, int64_t room, std::vector<QPointF>& points) {
+  // Lines of 1/n of the curve each stray from it by at most 3/4 of its largest second
+  // difference over n squared; a transform stretches that difference at most stretch times.
+  const QPointF d1 = from - 2 * c1 + c2, d2 = c1 - 2 * c2 + to;
+  const double bend =
+      stretch * std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
+  const double wanted = std::ceil(std::sqrt(0.75 * bend / CoverageRasterizer::kTolerance));
+  int n = std::isfinite(wanted) ? std::clamp(static_cast<int>(std::min(wanted, 1e6)), 1,
+                                             CoverageRasterizer::kMaxCurveLines)
+                                : 1;
+  n = static_cast<int>(std::clamp<int64_t>(room, 1, n));
+  for (int i = 1; i < n; ++i) {
+    const double s = static_cast<double>(i) / n, r = 1 - s;
+    const double a = r * r * r, b = 3 * r * r * s, c = 3 * r * s * s, d = s * s * s;
+    points.emplace_back(a * from.x() + b * c1.x() + c * c2.x() + d * to.x(),
+                        a * from.y() + b * c1.y() + c * c2.y() + d * to.y());
+  }
+  points.push_back(to);
 }
 
 }  // namespace
+
+// The cells of the region being filled, with what each row touches, as locals of the loops
+// that add edges.
+struct CoverageRasterizer::Grid {
+  float* Cells;
+  size_t Stride;
+  float Right;  // the columns, as a coordinate
+  int Rows;
+  int* RowFirst;
+  int* RowEnd;
+
+  // A line in cell coordinates, within the grid, not level.
+  void Line(float x0, float y0, float x1, float y1) const {
+    const bool down = y0 < y1;
+    const float sign = Pick(down, 1.0f, -1.0f);
+    const float top = std::min(y0, y1), bottom = std::max(y0, y1);
+    const float xTop = Pick(down, x0, x1), xBottom = Pick(down, x1, x0);
+    const float dxdy = (xBottom - xTop) / (bottom - top);
+    const int last = std::min(Rows, CeilOf(bottom));
+    float ya = top, xa = xTop;
+    for (int row = static_cast<int>(top); row < last; ++row) {
+      const float yb = std::min(bottom, static_cast<float>(row + 1));
+      const float xb = xTop + (yb - top) * dxdy;
+      Span(xa, xb, sign * (yb - ya), row);
+      ya = yb;
+      xa = xb;
+    }
+  }
+
+  // The part of a line within one row, of the height given (negative when it runs up).
+  void Span(float xa, float xb, float height, int row) const {
+    // The cell of a pixel holds how much more of it the edge covers than of the pixel on its
+    // left: its share of the strip of the given height right of the edge.
+    const float lo = std::max(std::min(xa, xb), 0.0f);
+    const float hi = std::min(std::max(xa, xb), Right);
+    const int ia = static_cast<int>(lo), ib = static_cast<int>(hi);
+    RowFirst[row] = std::min(RowFirst[row], ia);
+    RowEnd[row] = std::max(RowEnd[row], ib + 3);
+    float* cells = Cells + static_cast<size_t>(row) * Stride;
+    // Spans within one cell may have no width; their k goes unused.
+    const float k = height / std::max(hi - lo, 1e-6f);
+    const float startPart = static_cast<float>(ia + 1) - lo;
+    const float first = 0.5f * k * startPart * startPart;
+    if (ib > ia + 1) {
+      // Right of the strip covered so far, each whole cell the edge crosses adds k; the cells
+      // where it starts and ends take the triangles of their parts.
+      const float second = k * (startPart + 0.5f);
+      cells[ia] += first;
+      cells[ia + 1] += second - first;
+      for (int i = ia + 2; i < ib; ++i) cells[i] += k;
+      const float before = second + k * static_cast<float>(ib - ia - 2);
+      const float endPart = static_cast<float>(ib + 1) - hi;
+      const float atEnd = k * (static_cast<float>(ib) + 0.5f - lo - 0.5f * endPart * endPart);
+      cells[ib] += atEnd - before;
+      cells[ib + 1] += height - atEnd;
+      return;
+    }
+    // Within one cell, or across one border: both are worked out and one is picked, as a
+    // branch would guess at random here.
+    const bool within = ia == ib;
+    const float endPart = hi - static_cast<float>(ia + 1);
+    const float last = 0.5f * k * endPart * endPart;
+    const float inCell = height * (static_cast<float>(ia + 1) - (lo + hi) * 0.5f);
+    const float c0 = Pick(within, inCell, first);
+    const float c2 = Pick(within, 0.0f, last);
+    cells[ia] += c0;
+    cells[ia + 1] += height - c0 - c2;
+    cells[ia + 2] += c2;
+  }
+};
 
 PixelTarget TargetOf(QImage& image) {
   if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied) return {};
@@ -48,91 +159,206 @@ PixelTarget TargetOf(QImage& image) {
   return target;
 }
 
-void CoverageRasterizer::Fill(const PixelTarget& target, const QPainterPath& path,
-                              const QTransform& t, QRgb color) {
-  if (!target || qAlpha(color) == 0) return;
-  width_ = target.Width;
-  height_ = target.Height;
-  lines_.clear();
-  minX_ = minY_ = std::numeric_limits<double>::infinity();
-  maxX_ = maxY_ = -std::numeric_limits<double>::infinity();
-  AddPath(path, t);
-  if (lines_.empty()) return;
-  left_ = std::clamp(static_cast<int>(std::floor(minX_)), 0, width_);
-  columns_ = std::clamp(static_cast<int>(std::ceil(maxX_)), 0, width_) - left_;
-  top_ = std::clamp(static_cast<int>(std::floor(minY_)), 0, height_);
-  bottom_ = std::clamp(static_cast<int>(std::ceil(maxY_)), 0, height_);
-  if (columns_ <= 0 || bottom_ <= top_) return;
-  // Two cells more in a row: the areas that edges on the last column carry on to the right.
-  const size_t cells = static_cast<size_t>(columns_ + 2) * (bottom_ - top_);
-  if (cells_.size() < cells) cells_.resize(cells, 0.0f);
-  for (const Line& line : lines_) Accumulate(line);
-  Blend(target, color, path.fillRule() == Qt::OddEvenFill);
+void FlatPath::Clear() {
+  points_ = {};
+  ends_ = {};
+  bounds_ = QRectF();
+  stretch_ = -1;
 }
 
-void CoverageRasterizer::AddPath(const QPainterPath& path, const QTransform& t) {
-  const double m11 = t.m11(), m12 = t.m12(), m21 = t.m21(), m22 = t.m22(), dx = t.dx(),
-               dy = t.dy();
-  const auto map = [&](const QPainterPath::Element& e) {
-    return QPointF(m11 * e.x + m21 * e.y + dx, m12 * e.x + m22 * e.y + dy);
+double CoverageRasterizer::Stretch(const QTransform& t) {
+  // The larger singular value of the linear part.
+  const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+  const double p = a * a + b * b, q = c * c + d * d, r = a * c + b * d;
+  const double half = (p - q) / 2;
+  return std::sqrt((p + q) / 2 + std::sqrt(half * half + r * r));
+}
+
+void CoverageRasterizer::Flatten(const QPainterPath& path, double stretch, FlatPath& into) {
+  std::vector<QPointF>& points = into.points_;
+  points.clear();
+  into.ends_.clear();
+  into.stretch_ = stretch;
+  into.evenOdd_ = path.fillRule() == Qt::OddEvenFill;
+  size_t start = 0;  // of the polygon being added
+  const auto endPolygon = [&] {
+    // A polygon of one corner bounds nothing.
+    if (points.size() - start >= 2)
+      into.ends_.push_back(static_cast<uint32_t>(points.size()));
+    else
+      points.resize(start);
+    start = points.size();
   };
   const int count = path.elementCount();
-  QPointF start, at;
-  bool open = false;
   for (int i = 0; i < count; ++i) {
     const QPainterPath::Element& e = path.elementAt(i);
-    if (e.isMoveTo()) {
-      if (open) AddLine(at.x(), at.y(), start.x(), start.y());
-      start = at = map(e);
-      open = true;
+    if (e.isMoveTo() || points.size() == start) {
+      endPolygon();
+      points.emplace_back(e.x, e.y);
     } else if (e.isLineTo()) {
-      const QPointF to = map(e);
-      AddLine(at.x(), at.y(), to.x(), to.y());
-      at = to;
+      points.emplace_back(e.x, e.y);
     } else if (e.isCurveTo() && i + 2 < count) {
-      const QPointF to = map(path.elementAt(i + 2));
-      AddCubic(at, map(e), map(path.elementAt(i + 1)), to);
-      at = to;
+      // Every element after the curve may need a line of its own.
+      const int64_t room = kMaxFillLines - static_cast<int64_t>(points.size()) - (count - i - 3);
+      const QPointF from = points.back();  // a copy: the points grow
+      AddCurve(from, e, path.elementAt(i + 1), path.elementAt(i + 2), stretch, room, points);
       i += 2;
     }
   }
-  if (open) AddLine(at.x(), at.y(), start.x(), start.y());
-}
-
-void CoverageRasterizer::AddCubic(const QPointF& from, const QPointF& c1, const QPointF& c2,
-                                  const QPointF& to) {
-  const double minX = std::min({from.x(), c1.x(), c2.x(), to.x()});
-  const double maxX = std::max({from.x(), c1.x(), c2.x(), to.x()});
-  const double minY = std::min({from.y(), c1.y(), c2.y(), to.y()});
-  const double maxY = std::max({from.y(), c1.y(), c2.y(), to.y()});
-  // Wholly beside the target, a curve covers there what its chord covers.
-  if (maxX <= 0 || minX >= width_ || maxY <= 0 || minY >= height_) {
-    AddLine(from.x(), from.y(), to.x(), to.y());
+  endPolygon();
+  if (points.empty()) {
+    into.bounds_ = QRectF();
     return;
   }
-  // Lines of 1/n of the curve each stray from it by at most 3/4 of its largest second
-  // difference over n squared.
-  const QPointF d1 = from - 2 * c1 + c2, d2 = c1 - 2 * c2 + to;
-  const double bend = std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
-  const double wanted = std::ceil(std::sqrt(0.75 * bend / kTolerance));
-  const int n = std::isfinite(wanted) ? std::clamp(static_cast<int>(wanted), 1, kMaxCurveLines)
-                                      : 1;
-  QPointF at = from;
-  for (int i = 1; i <= n; ++i) {
-    const double s = static_cast<double>(i) / n, r = 1 - s;
-    const QPointF p = i == n ? to
-                             : r * r * r * from + 3 * r * r * s * c1 + 3 * r * s * s * c2 +
-                                   s * s * s * to;
-    AddLine(at.x(), at.y(), p.x(), p.y());
-    at = p;
+  double minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
+  for (const QPointF& p : points) {
+    minX = std::min(minX, p.x());
+    maxX = std::max(maxX, p.x());
+    minY = std::min(minY, p.y());
+    maxY = std::max(maxY, p.y());
+  }
+  into.bounds_ = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+}
+
+const FlatPath* CoverageRasterizer::Flattened(const QPainterPath& path, double stretch,
+                                              FlatPath* keep) {
+  if (keep && keep->Serves(stretch)) return keep;
+  Flatten(path, stretch, scratch_);
+  if (!keep) return &scratch_;
+  const size_t allowed = static_cast<size_t>(path.elementCount()) * kKeptCornersPerElement;
+  if (scratch_.points_.size() > allowed) {
+    keep->Clear();
+    return &scratch_;
+  }
+  std::swap(*keep, scratch_);
+  return keep;
+}
+
+void CoverageRasterizer::Fill(const PixelTarget& target, const QPainterPath& path,
+                              const QTransform& t, QRgb color, FlatPath* keep) {
+  if (!target || qAlpha(color) == 0) return;
+  width_ = target.Width;
+  height_ = target.Height;
+  const double stretch = Stretch(t);
+  if (!std::isfinite(stretch)) return;
+  const FlatPath& flat = *Flattened(path, stretch, keep);
+  if (flat.points_.empty()) return;
+  const QRectF& b = flat.bounds_;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool first = true;
+  for (const QPointF& corner : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+    const QPointF p = t.map(corner);
+    minX = first ? p.x() : std::min(minX, p.x());
+    maxX = first ? p.x() : std::max(maxX, p.x());
+    minY = first ? p.y() : std::min(minY, p.y());
+    maxY = first ? p.y() : std::max(maxY, p.y());
+    first = false;
+  }
+  if (!Frame(minX, minY, maxX, maxY)) return;
+  Prefetch(target);
+  if (minX >= 0 && minY >= 0 && maxX <= width_ && maxY <= height_)
+    AddInside(flat, t);
+  else
+    AddClipped(flat, t);
+  Blend(target, color, flat.evenOdd_);
+}
+
+bool CoverageRasterizer::Frame(double minX, double minY, double maxX, double maxY) {
+  // Bounds that are not numbers frame the whole target; the lines are checked one by one.
+  if (maxX <= 0 || maxY <= 0 || minX >= width_ || minY >= height_) return false;
+  left_ = minX > 0 ? static_cast<int>(minX) : 0;
+  top_ = minY > 0 ? static_cast<int>(minY) : 0;
+  const int right = maxX < width_ ? static_cast<int>(std::ceil(maxX)) : width_;
+  const int bottom = maxY < height_ ? static_cast<int>(std::ceil(maxY)) : height_;
+  columns_ = right - left_;
+  rows_ = bottom - top_;
+  if (columns_ <= 0 || rows_ <= 0) return false;
+  // Cells beyond the last column take the areas that edges there carry on to the right.
+  const size_t cells = static_cast<size_t>(columns_ + kSpareCells) * rows_;
+  if (cells_.size() < cells) cells_.resize(cells, 0.0f);
+  if (rowFirst_.size() < static_cast<size_t>(rows_)) {
+    rowFirst_.resize(rows_, INT_MAX);
+    rowEnd_.resize(rows_, 0);
+  }
+  return true;
+}
+
+void CoverageRasterizer::Prefetch(const PixelTarget& target) const {
+  // Small regions lie anywhere in the frame: their pixels come from memory while the edges
+  // are added, rather than when they are blended.
+  constexpr int kLines = 256, kPixelsPerLine = 16;
+  int budget = kLines;
+  for (int r = 0; r < rows_ && budget > 0; ++r) {
+    const uint32_t* row = target.Pixels + (top_ + r) * target.Stride + left_;
+    for (int x = 0; x < columns_ && budget > 0; x += kPixelsPerLine, --budget)
+      __builtin_prefetch(row + x, 1);
+    __builtin_prefetch(row + columns_ - 1, 1);
   }
 }
 
-void CoverageRasterizer::AddLine(double x0, double y0, double x1, double y1) {
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
-    return;
+CoverageRasterizer::Grid CoverageRasterizer::GridInUse() {
+  return {cells_.data(),
+          static_cast<size_t>(columns_ + kSpareCells),
+          static_cast<float>(columns_),
+          rows_,
+          rowFirst_.data(),
+          rowEnd_.data()};
+}
+
+void CoverageRasterizer::AddInside(const FlatPath& flat, const QTransform& t) {
+  // Each corner in cell coordinates, on the grid of 1/64 pixels.
+  constexpr float kUnit = 1.0f / 64;
+  const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+  const double dx = t.dx() - left_, dy = t.dy() - top_;
+  const auto cellX = [&](const QPointF& p) {
+    return static_cast<float>(Fixed(a * p.x() + c * p.y() + dx)) * kUnit;
+  };
+  const auto cellY = [&](const QPointF& p) {
+    return static_cast<float>(Fixed(b * p.x() + d * p.y() + dy)) * kUnit;
+  };
+  const Grid grid = GridInUse();
+  const QPointF* points = flat.points_.data();
+  uint32_t start = 0;
+  for (const uint32_t end : flat.ends_) {
+    const float firstX = cellX(points[start]), firstY = cellY(points[start]);
+    float x = firstX, y = firstY;
+    for (uint32_t i = start + 1; i < end; ++i) {
+      const float nextX = cellX(points[i]), nextY = cellY(points[i]);
+      if (nextY != y) grid.Line(x, y, nextX, nextY);
+      x = nextX;
+      y = nextY;
+    }
+    if (firstY != y) grid.Line(x, y, firstX, firstY);
+    start = end;
+  }
+}
+
+void CoverageRasterizer::AddClipped(const FlatPath& flat, const QTransform& t) {
+  const Grid grid = GridInUse();
+  const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22(), dx = t.dx(), dy = t.dy();
+  const QPointF* points = flat.points_.data();
+  uint32_t start = 0;
+  for (const uint32_t end : flat.ends_) {
+    const QPointF& p = points[start];
+    const double firstX = a * p.x() + c * p.y() + dx, firstY = b * p.x() + d * p.y() + dy;
+    double x = firstX, y = firstY;
+    for (uint32_t i = start + 1; i < end; ++i) {
+      const QPointF& q = points[i];
+      const double nextX = a * q.x() + c * q.y() + dx, nextY = b * q.x() + d * q.y() + dy;
+      AddClippedLine(grid, x, y, nextX, nextY);
+      x = nextX;
+      y = nextY;
+    }
+    AddClippedLine(grid, x, y, firstX, firstY);
+    start = end;
+  }
+}
+
+void CoverageRasterizer::AddClippedLine(const Grid& grid, double x0, double y0, double x1,
+                                        double y1) {
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   if (y0 == y1) return;  // a level line bounds no area of a row
-  const double h = height_;
+  const double h = height_, w = width_;
   if ((y0 <= 0 && y1 <= 0) || (y0 >= h && y1 >= h)) return;
   const auto xAt = [&](double y) { return x0 + (x1 - x0) * ((y - y0) / (y1 - y0)); };
   double ax = x0, ay = y0, bx = x1, by = y1;
@@ -140,97 +366,46 @@ void CoverageRasterizer::AddLine(double x0, double y0, double x1, double y1) {
   if (ay > h) ax = xAt(h), ay = h;
   if (by < 0) bx = xAt(0), by = 0;
   if (by > h) bx = xAt(h), by = h;
-  AddClippedLine(ax, ay, bx, by);
-}
-
-void CoverageRasterizer::AddClippedLine(double x0, double y0, double x1, double y1) {
-  const double w = width_;
-  // Cut where the line crosses the target's left and right edges; each piece then lies on one
-  // side of each edge.
-  double cuts[4] = {0, 1, 1, 1};
-  int count = 1;
+  // Cut where the line crosses the target's left and right edges: each piece lies on one side
+  // of each edge, and a piece beside the target runs along its edge there.
+  double cuts[2];
+  int count = 0;
   for (const double edge : {0.0, w}) {
-    if ((x0 < edge) != (x1 < edge)) cuts[count++] = (edge - x0) / (x1 - x0);
+    if ((ax < edge) != (bx < edge)) cuts[count++] = (edge - ax) / (bx - ax);
   }
-  cuts[count++] = 1;
-  std::sort(cuts, cuts + count);
-  for (int i = 0; i + 1 < count; ++i) {
-    const double ta = cuts[i], tb = cuts[i + 1];
-    if (tb <= ta) continue;
-    const double ya = y0 + (y1 - y0) * ta, yb = y0 + (y1 - y0) * tb;
-    const double xa = x0 + (x1 - x0) * ta, xb = x0 + (x1 - x0) * tb;
-    if ((xa + xb) / 2 >= w) {
-      // Right of the target: it changes no pixel, but what lies left of it reaches the edge.
-      maxX_ = w;
-      continue;
+  if (count == 2 && cuts[0] > cuts[1]) std::swap(cuts[0], cuts[1]);
+  constexpr float kUnit = 1.0f / 64;
+  const int ox = left_ * 64, oy = top_ * 64;
+  double px = ax, py = ay;
+  for (int i = 0; i <= count; ++i) {
+    const double qx = i < count ? ax + (bx - ax) * cuts[i] : bx;
+    const double qy = i < count ? ay + (by - ay) * cuts[i] : by;
+    const float ya = static_cast<float>(Fixed(py) - oy) * kUnit;
+    const float yb = static_cast<float>(Fixed(qy) - oy) * kUnit;
+    if (ya != yb) {
+      grid.Line(static_cast<float>(Fixed(std::clamp(px, 0.0, w)) - ox) * kUnit, ya,
+                static_cast<float>(Fixed(std::clamp(qx, 0.0, w)) - ox) * kUnit, yb);
     }
-    const auto q = [](double v) { return std::round(v * 64) / 64; };
-    const Line line{q(std::clamp(xa, 0.0, w)), q(ya), q(std::clamp(xb, 0.0, w)), q(yb)};
-    lines_.push_back(line);
-    minX_ = std::min({minX_, line.x0, line.x1});
-    maxX_ = std::max({maxX_, line.x0, line.x1});
-    minY_ = std::min({minY_, line.y0, line.y1});
-    maxY_ = std::max({maxY_, line.y0, line.y1});
+    px = qx;
+    py = qy;
   }
-}
-
-void CoverageRasterizer::Accumulate(const Line& line) {
-  double x0 = line.x0 - left_, y0 = line.y0 - top_, x1 = line.x1 - left_, y1 = line.y1 - top_;
-  double sign = 1;
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-    sign = -1;
-  }
-  if (y0 == y1) return;
-  const int rows = bottom_ - top_;
-  const double dxdy = (x1 - x0) / (y1 - y0);
-  const int first = std::max(0, static_cast<int>(std::floor(y0)));
-  const int last = std::min(rows, static_cast<int>(std::ceil(y1)));
-  const size_t stride = static_cast<size_t>(columns_) + 2;
-  for (int r = first; r < last; ++r) {
-    const double ya = std::max(y0, static_cast<double>(r));
-    const double yb = std::min(y1, static_cast<double>(r + 1));
-    if (yb <= ya) continue;
-    const double xa = x0 + (ya - y0) * dxdy, xb = x0 + (yb - y0) * dxdy;
-    AccumulateRow(std::min(xa, xb), std::max(xa, xb), yb - ya, sign, &cells_[r * stride]);
-  }
-}
-
-void CoverageRasterizer::AccumulateRow(double xa, double xb, double dy, double sign,
-                                       float* row) {
-  // The cell of a pixel holds how much more of it the edge covers than of the pixel on its
-  // left: its share of the strip of height dy right of the edge.
-  const double limit = columns_;
-  xa = std::clamp(xa, 0.0, limit);
-  xb = std::clamp(xb, 0.0, limit);
-  const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
-  if (ia == ib) {
-    const double covered = dy * (ia + 1 - (xa + xb) / 2);
-    row[ia] += static_cast<float>(sign * covered);
-    row[ia + 1] += static_cast<float>(sign * (dy - covered));
-    return;
-  }
-  const double k = dy / (xb - xa);
-  double before = 0;
-  for (int i = ia; i <= ib; ++i) {
-    const double covered = k * (Ramp(i + 1 - xa) - Ramp(i + 1 - xb));
-    row[i] += static_cast<float>(sign * (covered - before));
-    before = covered;
-  }
-  row[ib + 1] += static_cast<float>(sign * (dy - before));
 }
 
 void CoverageRasterizer::Blend(const PixelTarget& target, QRgb color, bool evenOdd) {
   const bool opaque = qAlpha(color) == 255;
-  const size_t stride = static_cast<size_t>(columns_) + 2;
-  for (int r = 0; r < bottom_ - top_; ++r) {
-    float* row = &cells_[r * stride];
+  const size_t stride = static_cast<size_t>(columns_) + kSpareCells;
+  for (int r = 0; r < rows_; ++r) {
+    const int first = rowFirst_[r], end = rowEnd_[r];
+    if (first >= end) continue;
+    rowFirst_[r] = INT_MAX;
+    rowEnd_[r] = 0;
+    float* cells = &cells_[r * stride];
     uint32_t* pixels = target.Pixels + (top_ + r) * target.Stride + left_;
+    const int pixelEnd = std::min(end, columns_);
     float sum = 0;
-    for (int i = 0; i < columns_; ++i) {
-      sum += row[i];
-      row[i] = 0;
+    for (int i = first; i < pixelEnd; ++i) {
+      sum += cells[i];
+      cells[i] = 0;
       const uint32_t alpha = AlphaOf(sum, evenOdd);
       if (alpha == 0) continue;
       if (alpha == 255 && opaque) {
@@ -240,7 +415,7 @@ void CoverageRasterizer::Blend(const PixelTarget& target, QRgb color, bool evenO
       const uint32_t c = alpha == 255 ? color : MulPixel(color, alpha);
       pixels[i] = c + MulPixel(pixels[i], 255 - qAlpha(c));
     }
-    row[columns_] = row[columns_ + 1] = 0;
+    for (int i = std::max(first, pixelEnd); i < end; ++i) cells[i] = 0;
   }
 }
 

@@ -4,10 +4,12 @@
 // ARGB32 pixels (source over). This is the coverage model of Qt's raster engine, so a region
 // comes out as Qt would draw it, but without the engine's set-up for every path, which is what
 // most of a frame of many small shapes and thin strokes costs there. Nothing is allocated once
-// the buffers have grown to the largest region drawn.
+// the buffers have grown to the largest region drawn, and a path drawn again reuses its curves
+// cut into lines, so that a frame only maps their corners.
 #pragma once
 
 #include <QPainterPath>
+#include <QRectF>
 #include <QRgb>
 #include <QTransform>
 #include <cstdint>
@@ -28,38 +30,70 @@ struct PixelTarget {
 // The pixels of an image of format ARGB32_Premultiplied; none for any other image.
 PixelTarget TargetOf(QImage& image);
 
+// A path with its curves cut into lines, as closed polygons in the path's own coordinates. The
+// cuts suit every transform that stretches the path at most Stretch times (and not far less,
+// which would cost lines for nothing). Kept beside the path it was made from.
+class FlatPath {
+ public:
+  bool Serves(double stretch) const { return stretch_ >= stretch && stretch_ <= 4 * stretch; }
+  size_t Corners() const { return points_.size(); }
+  void Clear();
+
+ private:
+  friend class CoverageRasterizer;
+  std::vector<QPointF> points_;
+  std::vector<uint32_t> ends_;  // one past the last corner of each polygon
+  QRectF bounds_;               // of the corners
+  double stretch_ = -1;         // none yet
+  bool evenOdd_ = false;
+};
+
 class CoverageRasterizer {
  public:
   // Curves are drawn as lines that stray from them by at most this, in pixels.
   static constexpr double kTolerance = 0.1;
   // More lines than this for one curve are not worth it: a curve that needs more is huge.
   static constexpr int kMaxCurveLines = 512;
+  // The lines of one fill: past them, curves are drawn as their chords.
+  static constexpr int64_t kMaxFillLines = 4 << 20;
+  // A kept flattening holds at most this many corners for each element of its path, so that
+  // it costs about the memory of the path; a path that needs more is cut anew each time.
+  static constexpr int kKeptCornersPerElement = 3;
 
   // Fills path, mapped through t (an affine transform), with color (premultiplied ARGB) by
-  // the path's fill rule. Every subpath is closed.
-  void Fill(const PixelTarget& target, const QPainterPath& path, const QTransform& t,
-            QRgb color);
+  // the path's fill rule. Every subpath is closed. With keep, the path's curves are cut into
+  // lines once for many fills: keep belongs to path and is made anew when t needs it.
+  void Fill(const PixelTarget& target, const QPainterPath& path, const QTransform& t, QRgb color,
+            FlatPath* keep = nullptr);
+
+  // The largest factor by which the linear part of t stretches a length.
+  static double Stretch(const QTransform& t);
+  // Cuts the curves of path into lines that suit transforms of stretch up to stretch.
+  static void Flatten(const QPainterPath& path, double stretch, FlatPath& into);
 
  private:
-  struct Line {
-    double x0, y0, x1, y1;
-  };
-  void AddPath(const QPainterPath& path, const QTransform& t);
-  void AddCubic(const QPointF& from, const QPointF& c1, const QPointF& c2, const QPointF& to);
-  // Keeps the part of a line within the target's rows; what lies left of the target counts
-  // at its left edge, what lies right of it is dropped.
-  void AddLine(double x0, double y0, double x1, double y1);
-  void AddClippedLine(double x0, double y0, double x1, double y1);
-  void Accumulate(const Line& line);
-  void AccumulateRow(double xa, double xb, double dy, double sign, float* row);
+  struct Grid;
+  Grid GridInUse();
+  const FlatPath* Flattened(const QPainterPath& path, double stretch, FlatPath* keep);
+  // Sets the cells in use from the device bounds of the region; false when nothing shows.
+  bool Frame(double minX, double minY, double maxX, double maxY);
+  void Prefetch(const PixelTarget& target) const;
+  void AddInside(const FlatPath& flat, const QTransform& t);
+  void AddClipped(const FlatPath& flat, const QTransform& t);
+  // A line in device pixels: kept to the target's rows; what lies left or right of the
+  // target counts at its edge there.
+  void AddClippedLine(const Grid& grid, double x0, double y0, double x1, double y1);
   void Blend(const PixelTarget& target, QRgb color, bool evenOdd);
 
-  std::vector<Line> lines_;
+  static constexpr int kSpareCells = 3;
+
+  FlatPath scratch_;
   std::vector<float> cells_;
+  // The first and one past the last cell that each row of the region touches.
+  std::vector<int> rowFirst_, rowEnd_;
   int width_ = 0, height_ = 0;  // of the target
-  // The cells in use: columns [left_, left_ + columns_) and rows [top_, bottom_).
-  int left_ = 0, columns_ = 0, top_ = 0, bottom_ = 0;
-  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+  // The cells in use: columns [left_, left_ + columns_) and rows [top_, top_ + rows_).
+  int left_ = 0, columns_ = 0, top_ = 0, rows_ = 0;
 };
 
 }  // namespace trevanne::player

@@ -216,7 +216,8 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
       const FillPaint& paint = layer.Fills[part.Style];
       if (paint.What == FillPaint::None) continue;
       if (paint.What == FillPaint::Solid && direct) {
-        coverage_.Fill(direct, part.Path, t, qPremultiply(plain ? paint.Color : through(paint.Color)));
+        const QRgb c = plain ? paint.Color : through(paint.Color);
+        coverage_.Fill(direct, part.Path, t, qPremultiply(c), &part.Flat);
         continue;
       }
       if (paint.What == FillPaint::Bitmap)
@@ -237,7 +238,7 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
       // rasteriser draws far faster than the region of a stroke.
       if (line.Width * scale > 1 + 1e-9) {
         if (direct)
-          coverage_.Fill(direct, part.StrokeOf(line.Width), t, qPremultiply(c));
+          coverage_.Fill(direct, part.StrokeOf(line.Width), t, qPremultiply(c), &part.FlatStroke);
         else
           p.fillPath(part.StrokeOf(line.Width), QColor::fromRgba(c));
         continue;
@@ -268,7 +269,7 @@ void Renderer::DrawText(QPainter& p, const TextDrawing& text, const QTransform& 
   for (const TextRun& run : text.Runs) {
     const QRgb c = color.Apply(run.Color);
     if (direct)
-      coverage_.Fill(direct, run.Path, t, qPremultiply(c));
+      coverage_.Fill(direct, run.Path, t, qPremultiply(c), &run.Flat);
     else
       p.fillPath(run.Path, QColor::fromRgba(c));
   }
