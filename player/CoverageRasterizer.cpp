@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trevanne::player {
 namespace {
@@ -28,18 +30,6 @@ inline uint32_t AlphaOf(float sum, bool evenOdd) {
     if (c > 1) c = 2 - c;
   }
   return static_cast<uint32_t>(std::min(c * 256, 255.0f));
-}
-
-// a when pick is set, else b, without a branch: for choices that follow no pattern.
-inline float Pick(bool pick, float a, float b) {
-  uint32_t ia, ib;
-  std::memcpy(&ia, &a, sizeof ia);
-  std::memcpy(&ib, &b, sizeof ib);
-  const uint32_t mask = 0u - static_cast<uint32_t>(pick);
-  const uint32_t r = (ia & mask) | (ib & ~mask);
-  float out;
-  std::memcpy(&out, &r, sizeof out);
-  return out;
 }
 
 // Coordinates of 0 or more in 1/64 pixels, rounded to the nearest, as Qt's raster engine
@@ -77,6 +67,59 @@ void AddCurve(const QPointF& from, const QPointF& c1, const QPointF& c2, const Q
   points.push_back(to);
 }
 
+#if defined(__SSE2__)
+// In lanes of 16 bits: x * a / 255, rounded, as MulPixel does it.
+inline __m128i MulLanes(__m128i x, __m128i a) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x80));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels in lanes of 16 bits: source (color times the pixel's alpha) over destination.
+inline __m128i OverLanes(__m128i destination, __m128i color, __m128i alpha) {
+  const __m128i source = MulLanes(color, alpha);
+  const __m128i sourceAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+  const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), sourceAlpha);
+  return _mm_add_epi16(MulLanes(destination, inverse), source);
+}
+
+// Blends four pixels at a time, from cell i on while four remain before end; returns the sum
+// of the cells so far and moves i on. The same arithmetic as one pixel at a time.
+float BlendFours(float* cells, uint32_t* pixels, int& i, int end, QRgb color, bool evenOdd) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 carry = _mm_setzero_ps();
+  for (; i + 4 <= end; i += 4) {
+    __m128 v = _mm_loadu_ps(cells + i);
+    _mm_storeu_ps(cells + i, _mm_setzero_ps());
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+    v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+    v = _mm_add_ps(v, carry);
+    carry = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128 c = _mm_and_ps(v, magnitude);
+    if (evenOdd) {
+      c = _mm_min_ps(c, _mm_set1_ps(16777216.0f));
+      const __m128 halves = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(c, _mm_set1_ps(0.5f))));
+      c = _mm_sub_ps(c, _mm_add_ps(halves, halves));
+      c = _mm_min_ps(c, _mm_sub_ps(_mm_set1_ps(2.0f), c));
+    }
+    const __m128i alphas =
+        _mm_cvttps_epi32(_mm_min_ps(_mm_mul_ps(c, _mm_set1_ps(256.0f)), _mm_set1_ps(255.0f)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    const __m128i pairs = _mm_packs_epi32(alphas, alphas);  // a0 a1 a2 a3 a0 a1 a2 a3
+    const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs);
+    __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+    const __m128i destination = _mm_loadu_si128(at);
+    const __m128i low = OverLanes(_mm_unpacklo_epi8(destination, zero), color16,
+                                  _mm_unpacklo_epi32(doubled, doubled));
+    const __m128i high = OverLanes(_mm_unpackhi_epi8(destination, zero), color16,
+                                   _mm_unpackhi_epi32(doubled, doubled));
+    _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+  }
+  return _mm_cvtss_f32(carry);
+}
+#endif
+
 }  // namespace
 
 // The cells of the region being filled, with what each row touches, as locals of the loops
@@ -91,11 +134,11 @@ struct CoverageRasterizer::Grid {
 
   // A line in cell coordinates, within the grid, not level.
   void Line(float x0, float y0, float x1, float y1) const {
-    const bool down = y0 < y1;
-    const float sign = Pick(down, 1.0f, -1.0f);
+    // Row by row from the top, with the sign of the direction it runs in.
+    const float sign = std::copysign(1.0f, y1 - y0);
     const float top = std::min(y0, y1), bottom = std::max(y0, y1);
-    const float xTop = Pick(down, x0, x1), xBottom = Pick(down, x1, x0);
-    const float dxdy = (xBottom - xTop) / (bottom - top);
+    const float dxdy = (x1 - x0) / (y1 - y0);
+    const float xTop = x0 + (top - y0) * dxdy;
     const int last = std::min(Rows, CeilOf(bottom));
     float ya = top, xa = xTop;
     for (int row = static_cast<int>(top); row < last; ++row) {
@@ -137,12 +180,11 @@ struct CoverageRasterizer::Grid {
     }
     // Within one cell, or across one border: both are worked out and one is picked, as a
     // branch would guess at random here.
-    const bool within = ia == ib;
+    const float across = static_cast<float>(ib - ia);  // 0 or 1
     const float endPart = hi - static_cast<float>(ia + 1);
-    const float last = 0.5f * k * endPart * endPart;
     const float inCell = height * (static_cast<float>(ia + 1) - (lo + hi) * 0.5f);
-    const float c0 = Pick(within, inCell, first);
-    const float c2 = Pick(within, 0.0f, last);
+    const float c0 = inCell + across * (first - inCell);
+    const float c2 = across * 0.5f * k * endPart * endPart;
     cells[ia] += c0;
     cells[ia + 1] += height - c0 - c2;
     cells[ia + 2] += c2;
@@ -392,7 +434,6 @@ void CoverageRasterizer::AddClippedLine(const Grid& grid, double x0, double y0, 
 }
 
 void CoverageRasterizer::Blend(const PixelTarget& target, QRgb color, bool evenOdd) {
-  const bool opaque = qAlpha(color) == 255;
   const size_t stride = static_cast<size_t>(columns_) + kSpareCells;
   for (int r = 0; r < rows_; ++r) {
     const int first = rowFirst_[r], end = rowEnd_[r];
@@ -402,20 +443,18 @@ void CoverageRasterizer::Blend(const PixelTarget& target, QRgb color, bool evenO
     float* cells = &cells_[r * stride];
     uint32_t* pixels = target.Pixels + (top_ + r) * target.Stride + left_;
     const int pixelEnd = std::min(end, columns_);
+    int i = first;
     float sum = 0;
-    for (int i = first; i < pixelEnd; ++i) {
+#if defined(__SSE2__)
+    sum = BlendFours(cells, pixels, i, pixelEnd, color, evenOdd);
+#endif
+    for (; i < pixelEnd; ++i) {
       sum += cells[i];
       cells[i] = 0;
-      const uint32_t alpha = AlphaOf(sum, evenOdd);
-      if (alpha == 0) continue;
-      if (alpha == 255 && opaque) {
-        pixels[i] = color;
-        continue;
-      }
-      const uint32_t c = alpha == 255 ? color : MulPixel(color, alpha);
+      const uint32_t c = MulPixel(color, AlphaOf(sum, evenOdd));
       pixels[i] = c + MulPixel(pixels[i], 255 - qAlpha(c));
     }
-    for (int i = std::max(first, pixelEnd); i < end; ++i) cells[i] = 0;
+    for (i = std::max(first, pixelEnd); i < end; ++i) cells[i] = 0;
   }
 }
 
