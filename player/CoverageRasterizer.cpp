@@ -362,15 +362,15 @@ void CoverageRasterizer::AddInside(const FlatPath& flat, const QTransform& t) {
   const QPointF* points = flat.points_.data();
   uint32_t start = 0;
   for (const uint32_t end : flat.ends_) {
-    const float firstX = cellX(points[start]), firstY = cellY(points[start]);
-    float x = firstX, y = firstY;
-    for (uint32_t i = start + 1; i < end; ++i) {
-      const float nextX = cellX(points[i]), nextY = cellY(points[i]);
+    float x = cellX(points[start]), y = cellY(points[start]);
+    // The last step closes the polygon.
+    for (uint32_t i = start + 1; i <= end; ++i) {
+      const QPointF& next = points[i < end ? i : start];
+      const float nextX = cellX(next), nextY = cellY(next);
       if (nextY != y) grid.Line(x, y, nextX, nextY);
       x = nextX;
       y = nextY;
     }
-    if (firstY != y) grid.Line(x, y, firstX, firstY);
     start = end;
   }
 }
