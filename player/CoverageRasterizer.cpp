@@ -208,6 +208,15 @@ void FlatPath::Clear() {
   stretch_ = -1;
 }
 
+void CoverageRasterizer::Trim() {
+  if (cells_.size() > kKeptCells) {
+    cells_ = {};
+    rowFirst_ = {};
+    rowEnd_ = {};
+  }
+  if (scratch_.Corners() > kKeptScratchCorners) scratch_.Clear();
+}
+
 double CoverageRasterizer::Stretch(const QTransform& t) {
   // The larger singular value of the linear part.
   const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
@@ -238,12 +247,18 @@ void CoverageRasterizer::Flatten(const QPainterPath& path, double stretch, FlatP
       endPolygon();
       points.emplace_back(e.x, e.y);
     } else if (e.isLineTo()) {
-      points.emplace_back(e.x, e.y);
+      // Lines of no length, which strokes are full of, are dropped here rather than in every
+      // frame.
+      if (e.x != points.back().x() || e.y != points.back().y()) points.emplace_back(e.x, e.y);
     } else if (e.isCurveTo() && i + 2 < count) {
       // Every element after the curve may need a line of its own.
       const int64_t room = kMaxFillLines - static_cast<int64_t>(points.size()) - (count - i - 3);
       const QPointF from = points.back();  // a copy: the points grow
-      AddCurve(from, e, path.elementAt(i + 1), path.elementAt(i + 2), stretch, room, points);
+      const QPointF c1 = e, c2 = path.elementAt(i + 1), to = path.elementAt(i + 2);
+      const auto same = [&from](const QPointF& p) {
+        return p.x() == from.x() && p.y() == from.y();
+      };
+      if (!same(c1) || !same(c2) || !same(to)) AddCurve(from, c1, c2, to, stretch, room, points);
       i += 2;
     }
   }

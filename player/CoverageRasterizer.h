@@ -66,6 +66,12 @@ class CoverageRasterizer {
   void Fill(const PixelTarget& target, const QPainterPath& path, const QTransform& t, QRgb color,
             FlatPath* keep = nullptr);
 
+  // Gives back the buffers that a large region made grow past what ordinary frames need, so
+  // that one huge frame does not hold its memory for the rest of the movie.
+  void Trim();
+  static constexpr size_t kKeptCells = 4 << 20;
+  static constexpr size_t kKeptScratchCorners = 1 << 20;
+
   // The largest factor by which the linear part of t stretches a length.
   static double Stretch(const QTransform& t);
   // Cuts the curves of path into lines that suit transforms of stretch up to stretch.

@@ -120,6 +120,7 @@ void Renderer::Draw(QPainter& painter, const DisplayList& list, const QTransform
   painter.setRenderHint(QPainter::Antialiasing, true);
   DrawSequence(painter, NodesOf(list), view, ColorXf(), 0);
   raster_.EndFrame();
+  coverage_.Trim();
 }
 
 void Renderer::DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes,
@@ -206,8 +207,14 @@ void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransf
 
 void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,
                           const ColorXf& color) {
-  p.setWorldTransform(t);
   const PixelTarget direct = DirectTarget(p);
+  // The painter takes the transform only when it draws: the direct fills need none.
+  bool transformed = false;
+  const auto painter = [&]() -> QPainter& {
+    if (!transformed) p.setWorldTransform(t);
+    transformed = true;
+    return p;
+  };
   const bool plain = color.IsIdentity();
   const auto through = [&color](QRgb c) { return color.Apply(c); };
   const double scale = ScaleOf(t);
@@ -221,13 +228,13 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
         continue;
       }
       if (paint.What == FillPaint::Bitmap)
-        p.setRenderHint(QPainter::SmoothPixmapTransform, paint.Smooth);
+        painter().setRenderHint(QPainter::SmoothPixmapTransform, paint.Smooth);
       if (plain) {
-        p.fillPath(part.Path, paint.Brush);
+        painter().fillPath(part.Path, paint.Brush);
       } else if (paint.What == FillPaint::Bitmap) {
-        p.fillPath(part.Path, MakeBrush(paint, Transformed(paint.Texture, color), through));
+        painter().fillPath(part.Path, MakeBrush(paint, Transformed(paint.Texture, color), through));
       } else {
-        p.fillPath(part.Path, MakeBrush(paint, paint.Texture, through));
+        painter().fillPath(part.Path, MakeBrush(paint, paint.Texture, through));
       }
     }
     for (const LinePart& part : layer.LineParts) {
@@ -240,12 +247,12 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
         if (direct)
           coverage_.Fill(direct, part.StrokeOf(line.Width), t, qPremultiply(c), &part.FlatStroke);
         else
-          p.fillPath(part.StrokeOf(line.Width), QColor::fromRgba(c));
+          painter().fillPath(part.StrokeOf(line.Width), QColor::fromRgba(c));
         continue;
       }
       QPen pen(QColor::fromRgba(c), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
       pen.setCosmetic(true);
-      p.strokePath(part.Path, pen);
+      painter().strokePath(part.Path, pen);
     }
   }
 }
