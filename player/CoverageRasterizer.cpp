@@ -296,8 +296,9 @@ void CoverageRasterizer::Fill(const PixelTarget& target, const QPainterPath& pat
   if (!target || qAlpha(color) == 0) return;
   width_ = target.Width;
   height_ = target.Height;
+  // A transform that flattens the plane leaves no area to cover.
   const double stretch = Stretch(t);
-  if (!std::isfinite(stretch)) return;
+  if (!std::isfinite(stretch) || t.determinant() == 0) return;
   const FlatPath& flat = *Flattened(path, stretch, keep);
   if (flat.points_.empty()) return;
   const QRectF& b = flat.bounds_;
