@@ -4,8 +4,9 @@
 // ARGB32 pixels (source over). This is the coverage model of Qt's raster engine, so a region
 // comes out as Qt would draw it, but without the engine's set-up for every path, which is what
 // most of a frame of many small shapes and thin strokes costs there. Nothing is allocated once
-// the buffers have grown to the largest region drawn, and a path drawn again reuses its curves
-// cut into lines, so that a frame only maps their corners.
+// the buffers have grown to the largest region of ordinary frames, and a path drawn again
+// reuses its curves cut into lines, so that a frame only maps their corners. Every buffer is
+// bounded by the target's size or by kMaxFillLines.
 #pragma once
 
 #include <QPainterPath>
