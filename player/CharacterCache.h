@@ -26,6 +26,7 @@ namespace player {
 struct TextRun {
   QPainterPath Path;  // in the text's own space
   QRgb Color = 0xFF000000;
+  mutable FlatPath Flat;  // the path cut into lines, made at its first drawing
 };
 
 struct TextDrawing {

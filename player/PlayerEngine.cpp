@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "core/ErrorManager.h"
 #include "player/CharacterCache.h"
@@ -133,7 +134,9 @@ QTransform PlayerEngine::ViewTransform(QSize size, ScaleMode mode) const {
 
 QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background) {
   EnsureQtApplication();
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (frame_.size() != size || frame_.format() != QImage::Format_ARGB32_Premultiplied)
+    frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  QImage& image = frame_;
   if (root_) renderer_->Prepare(root_->Entries());
   const auto draw = [&] {
     image.fill(QColor::fromRgb(0xFF000000 | background));
@@ -142,7 +145,9 @@ QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background
     renderer_->Draw(painter, root_->Entries(), ViewTransform(size, mode));
   };
   RunOnOneCore(draw);
-  return image;
+  if (static_cast<int64_t>(size.width()) * size.height() > kMaxKeptFramePixels)
+    return std::exchange(frame_, QImage());
+  return frame_;
 }
 
 void PlayerEngine::Tick(bool forceMain) {

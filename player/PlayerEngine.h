@@ -43,6 +43,7 @@ class PlayerEngine {
 
   // The current frame at size, fitted by the scale mode, over the background 0xRRGGBB.
   QImage RenderImage(QSize size, ScaleMode mode, uint32_t background);
+  static constexpr int64_t kMaxKeptFramePixels = 4 << 20;
   // Keeps pictures of still shapes between frames (on by default).
   void SetPictureCache(bool on);
   // Stage twips to image pixels.
@@ -66,6 +67,10 @@ class PlayerEngine {
   std::unique_ptr<Timeline> root_;
   std::unique_ptr<CharacterCache> cache_;
   std::unique_ptr<Renderer> renderer_;
+  // The pixels of the last frame, drawn into again while no caller holds them: a fresh image
+  // for every frame costs the system's work of mapping and clearing its pages. Frames of more
+  // than kMaxKeptFramePixels pixels are not kept.
+  QImage frame_;
   bool startScriptsPending_ = false;
   bool pictureCache_ = true;
 };

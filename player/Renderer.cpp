@@ -32,6 +32,20 @@ QImage Transformed(const QImage& texture, const ColorXf& color) {
   return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The pixels a painter draws into, for solid regions that the coverage rasteriser fills
+// without the painter: none unless the painter draws plainly (no clip, source over, opaque,
+// anti-aliased) on an image of premultiplied pixels.
+PixelTarget DirectTarget(QPainter& p) {
+  QPaintDevice* device = p.device();
+  if (!device || device->devType() != QInternal::Image || p.hasClipping() ||
+      p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1 ||
+      !p.testRenderHint(QPainter::Antialiasing))
+    return {};
+  auto& image = *static_cast<QImage*>(device);
+  if (image.devicePixelRatio() != 1) return {};
+  return TargetOf(image);
+}
+
 }  // namespace
 
 QTransform ToQTransform(const Matrix2D& m) {
@@ -106,6 +120,7 @@ void Renderer::Draw(QPainter& painter, const DisplayList& list, const QTransform
   painter.setRenderHint(QPainter::Antialiasing, true);
   DrawSequence(painter, NodesOf(list), view, ColorXf(), 0);
   raster_.EndFrame();
+  coverage_.Trim();
 }
 
 void Renderer::DrawSequence(QPainter& p, const std::vector<const DisplayNode*>& nodes,
@@ -192,7 +207,14 @@ void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransf
 
 void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,
                           const ColorXf& color) {
-  p.setWorldTransform(t);
+  const PixelTarget direct = DirectTarget(p);
+  // The painter takes the transform only when it draws: the direct fills need none.
+  bool transformed = false;
+  const auto painter = [&]() -> QPainter& {
+    if (!transformed) p.setWorldTransform(t);
+    transformed = true;
+    return p;
+  };
   const bool plain = color.IsIdentity();
   const auto through = [&color](QRgb c) { return color.Apply(c); };
   const double scale = ScaleOf(t);
@@ -200,29 +222,37 @@ void Renderer::PaintShape(QPainter& p, const ShapeDrawing& drawing, const QTrans
     for (const FillPart& part : layer.FillParts) {
       const FillPaint& paint = layer.Fills[part.Style];
       if (paint.What == FillPaint::None) continue;
+      if (paint.What == FillPaint::Solid && direct) {
+        const QRgb c = plain ? paint.Color : through(paint.Color);
+        coverage_.Fill(direct, part.Path, t, qPremultiply(c), &part.Flat);
+        continue;
+      }
       if (paint.What == FillPaint::Bitmap)
-        p.setRenderHint(QPainter::SmoothPixmapTransform, paint.Smooth);
+        painter().setRenderHint(QPainter::SmoothPixmapTransform, paint.Smooth);
       if (plain) {
-        p.fillPath(part.Path, paint.Brush);
+        painter().fillPath(part.Path, paint.Brush);
       } else if (paint.What == FillPaint::Bitmap) {
-        p.fillPath(part.Path, MakeBrush(paint, Transformed(paint.Texture, color), through));
+        painter().fillPath(part.Path, MakeBrush(paint, Transformed(paint.Texture, color), through));
       } else {
-        p.fillPath(part.Path, MakeBrush(paint, paint.Texture, through));
+        painter().fillPath(part.Path, MakeBrush(paint, paint.Texture, through));
       }
     }
     for (const LinePart& part : layer.LineParts) {
       const LinePaint& line = layer.Lines[part.Style];
-      const QColor c = QColor::fromRgba(plain ? line.Color : color.Apply(line.Color));
-      if (c.alpha() == 0) continue;
+      const QRgb c = plain ? line.Color : color.Apply(line.Color);
+      if (qAlpha(c) == 0) continue;
       // A pixel wide at the least: lines of a pixel or thinner are hairlines, which the
       // rasteriser draws far faster than the region of a stroke.
       if (line.Width * scale > 1 + 1e-9) {
-        p.fillPath(part.StrokeOf(line.Width), c);
+        if (direct)
+          coverage_.Fill(direct, part.StrokeOf(line.Width), t, qPremultiply(c), &part.FlatStroke);
+        else
+          painter().fillPath(part.StrokeOf(line.Width), QColor::fromRgba(c));
         continue;
       }
-      QPen pen(c, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+      QPen pen(QColor::fromRgba(c), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
       pen.setCosmetic(true);
-      p.strokePath(part.Path, pen);
+      painter().strokePath(part.Path, pen);
     }
   }
 }
@@ -242,8 +272,13 @@ void Renderer::DrawText(QPainter& p, const TextDrawing& text, const QTransform& 
     p.save();
     p.setClipRect(text.Bounds, Qt::IntersectClip);
   }
+  const PixelTarget direct = DirectTarget(p);
   for (const TextRun& run : text.Runs) {
-    p.fillPath(run.Path, QColor::fromRgba(color.Apply(run.Color)));
+    const QRgb c = color.Apply(run.Color);
+    if (direct)
+      coverage_.Fill(direct, run.Path, t, qPremultiply(c), &run.Flat);
+    else
+      p.fillPath(run.Path, QColor::fromRgba(c));
   }
   if (text.Clip) p.restore();
 }

@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <vector>
 
+#include "player/CoverageRasterizer.h"
 #include "player/DisplayTree.h"
 #include "player/RasterCache.h"
 
@@ -57,6 +58,7 @@ class Renderer {
 
   CharacterCache& cache_;
   RasterCache raster_;
+  CoverageRasterizer coverage_;
   bool pictures_ = true;
   bool maskWarned_ = false;
 };

@@ -105,7 +105,10 @@ void BuildFills(const std::vector<const ShapeEdge*>& edges, ShapeLayer& layer,
     if (byStyle[s].empty()) continue;
     QPainterPath region = ChainRegion(byStyle[s]);
     outline.addPath(region);
-    layer.FillParts.push_back({std::move(region), s - 1});
+    FillPart part;
+    part.Path = std::move(region);
+    part.Style = s - 1;
+    layer.FillParts.push_back(std::move(part));
   }
 }
 

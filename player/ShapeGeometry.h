@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "player/CoverageRasterizer.h"
+
 namespace trevanne::player {
 
 struct FillPaint {
@@ -78,7 +80,8 @@ struct LinePaint {
 
 struct FillPart {
   QPainterPath Path;
-  int Style = 0;  // into the layer's fills
+  int Style = 0;          // into the layer's fills
+  mutable FlatPath Flat;  // the path cut into lines, made at its first drawing
 };
 
 struct LinePart {
@@ -88,6 +91,7 @@ struct LinePart {
   // wider than a pixel are filled from it rather than stroked anew for every frame.
   mutable QPainterPath Stroke;
   mutable bool HasStroke = false;
+  mutable FlatPath FlatStroke;  // the stroke's region cut into lines
   const QPainterPath& StrokeOf(double width) const;
 };
 

@@ -2,6 +2,7 @@
 // the tree, masks, the background, the scale modes and the timeline actions of frame scripts.
 #include <gtest/gtest.h>
 
+#include "player/PlayerEngine.h"
 #include "tests/player/PlayerTesting.h"
 
 namespace trevanne {
@@ -81,6 +82,22 @@ TEST_F(PlayingTest, ScaleAndBackgroundAreProperties) {
   player.SetBGColor("00cc80");
   player.SetBGColor("blue");
   EXPECT_EQ(player.BGColor(), "00CC80");
+}
+
+TEST_F(PlayingTest, AFrameTheCallerHoldsIsNotDrawnOverByTheNext) {
+  // The engine draws each frame into the pixels of the one before when nobody holds them.
+  Load(ThreeFrames());
+  player::PlayerEngine& engine = *player.Engine();
+  const auto render = [&](uint32_t background) {
+    return engine.RenderImage(QSize(20, 20), player::ScaleMode::ShowAll, background);
+  };
+  const QImage red = render(kWhite);
+  player.SetMovie(" ");
+  const QImage blue = render(kBlue);
+  const QImage green = render(kGreen);
+  EXPECT_TRUE(Near(PixelAt(red, 5, 5), kRed));
+  EXPECT_TRUE(Near(PixelAt(blue, 5, 5), kBlue));
+  EXPECT_TRUE(Near(PixelAt(green, 5, 5), kGreen));
 }
 
 TEST_F(PlayingTest, TheBackgroundIsTheFirstOfTheMainTimeline) {
