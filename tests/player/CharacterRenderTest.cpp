@@ -239,7 +239,8 @@ TEST_F(CharacterRenderTest, AButtonColourTransformTintsAFirstButton) {
 }
 
 TEST_F(CharacterRenderTest, HtmlEditTextShowsItsTextWithoutTags) {
-  EXPECT_EQ(player::PlainTextOfHtml("<P ALIGN=\"LEFT\"><FONT SIZE=\"12\">a &amp; b</FONT></P><p>c&lt;d<br>e</p>"),
+  EXPECT_EQ(player::PlainTextOfHtml(
+                "<P ALIGN=\"LEFT\"><FONT SIZE=\"12\">a &amp; b</FONT></P><p>c&lt;d<br>e</p>"),
             "a & b\nc<d\ne");
 }
 
