@@ -1,4 +1,5 @@
-// The hex view of a tag's bytes as written: offset, sixteen hex bytes and their characters.
+// The hex view of a tag's bytes as written: offset, sixteen hex bytes and their characters
+// (the texts of the rows come from swf/HexDump.h).
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "swf/HexDump.h"
 
 class QAction;
 class QLabel;
@@ -25,14 +28,6 @@ namespace trevanne::app {
 void ShowHexView(QWidget* parent, const std::vector<uint8_t>& bytes, const std::string& caption,
                  int headerLength);
 
-// A tag's record as written on its own (header and body), with the length of its header: 6 for
-// the long form, else 2.
-struct WrittenRecord {
-  std::vector<uint8_t> Bytes;
-  int HeaderLength = 0;
-};
-// Writes the tag with its Enabled flag forced on for the moment.
-WrittenRecord WriteTagRecord(Tag& tag);
 // Shows the tag's record under the hex view's caption; nothing when it writes no bytes.
 void ShowTagHexView(QWidget* parent, Tag& tag);
 
@@ -40,7 +35,6 @@ void ShowTagHexView(QWidget* parent, Tag& tag);
 inline constexpr int kHexFormWidth = 556;
 inline constexpr int kHexFormMinHeight = 95;
 inline constexpr int kHexLineHeight = 15;
-inline constexpr int kHexBytesPerRow = 16;
 inline constexpr int kHexOffsetX = 0;
 inline constexpr int kHexByteX = 70;
 inline constexpr int kHexByteStep = 20;
@@ -50,21 +44,6 @@ inline constexpr int kHexSeparator1X = 63;
 inline constexpr int kHexSeparator2X = 391;
 inline constexpr char kHexViewCaption[] = "ZEK Internal Hex Viewer";
 inline constexpr uint8_t kHexHeaderColour = 12;  // blue
-
-// The texts of one row of the dump, starting at offset: fewer than sixteen bytes on the last
-// row, nothing at all from the end of the data on.
-struct HexRowText {
-  std::string Offset;              // eight upper-case hex digits
-  std::vector<std::string> Hex;    // two upper-case hex digits a byte
-  std::vector<std::string> Chars;  // a character a byte (UTF-8), "." below 32
-};
-HexRowText RowText(const std::vector<uint8_t>& bytes, int offset);
-// The character a byte stands for in the dump: bytes below 32 (and those the Windows
-// character set leaves undefined) show as ".".
-std::string HexCharText(uint8_t byte);
-
-// The value under the mouse for the byte at offset; empty when offset is not in the data.
-std::string HexStatusText(const std::vector<uint8_t>& bytes, int offset, bool decimal);
 
 // The text colour of a colour-map value (black for values not in the map).
 QColor HexColour(uint8_t value);
@@ -85,9 +64,6 @@ int HexVisibleRows(int boxHeight, int firstByte, int byteCount);
 int HexLastPosition(int byteCount, int pageSize);
 enum class HexKey { Up, Down, PageUp, PageDown, Home, End };
 int HexScrolled(HexKey key, int position, int byteCount, int pageSize);
-
-// Writes bytes to the file name, replacing what is there.
-void SaveHexBytes(const std::vector<uint8_t>& bytes, const std::string& name);
 
 class HexPaintBox;
 
