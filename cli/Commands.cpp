@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 
@@ -10,10 +11,26 @@ namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(),    TagsCommand(),    DumpCommand(),     PcodeCommand(),
-      ScriptCommand(),  ReportCommand(),  TimelineCommand(), SaveCommand(),
-      ExtractCommand(), SymbolsCommand(), LayersCommand(),   RenderCommand()};
+      InfoCommand(),   TagsCommand(),     DumpCommand(),   PcodeCommand(),   ScriptCommand(),
+      ReportCommand(), TimelineCommand(), SaveCommand(),   ExtractCommand(), SymbolsCommand(),
+      LayersCommand(), RenderCommand(),   ModifyCommand(), HexCommand(),     PropertiesCommand()};
   return commands;
+}
+
+int UsageProblem(const char* command, const std::string& what) {
+  std::fprintf(stderr, "trevanne-cli %s: %s\nRun 'trevanne-cli %s --help' for usage.\n", command,
+               what.c_str(), command);
+  return kExitUsage;
+}
+
+void Problem(const char* command, const std::string& what) {
+  std::fprintf(stderr, "trevanne-cli %s: %s\n", command, what.c_str());
+}
+
+bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && value >= min && value <= max;
 }
 
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv)) {

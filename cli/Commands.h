@@ -2,6 +2,7 @@
 // prints its help the same way and reports through the same error log.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,18 @@ Command RenderCommand();
 Command ExtractCommand();
 Command SymbolsCommand();
 Command LayersCommand();
+Command ModifyCommand();
+Command HexCommand();
+Command PropertiesCommand();
+
+// A problem with what the command was told, on standard error with the pointer to its help;
+// returns kExitUsage.
+int UsageProblem(const char* command, const std::string& what);
+// A problem of the command's own (not of the movie, which the error log reports).
+void Problem(const char* command, const std::string& what);
+
+// A whole decimal number in min..max, and nothing else.
+bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& value);
 
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));

@@ -1,7 +1,6 @@
 // trevanne-cli extract, symbols and layers: parts of a movie written as stand-alone movies, one
 // at a time or, as the desktop program's batch dialogs do, every library symbol or every layer
 // into a folder.
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,22 +22,6 @@
 
 namespace trevanne::cli {
 namespace {
-
-int UsageProblem(const char* command, const std::string& what) {
-  std::fprintf(stderr, "trevanne-cli %s: %s\nRun 'trevanne-cli %s --help' for usage.\n", command,
-               what.c_str(), command);
-  return kExitUsage;
-}
-
-void Problem(const char* command, const std::string& what) {
-  std::fprintf(stderr, "trevanne-cli %s: %s\n", command, what.c_str());
-}
-
-bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && value >= min && value <= max;
-}
 
 bool ParseActions(const std::string& text, uint8_t& mode) {
   static const struct {
