@@ -151,10 +151,11 @@ class NoCanvas final : public GridCanvas {
 // The grid over the movie's timeline data, with counts a little beyond the data as a host
 // may hand them, painted at the start and the end of the timeline, clicked in every zone,
 // dragged, and moved about by keys.
-void DriveGrid(ttimelineinfo& info) {
+void DriveGrid(const Flash& movie, ttimelineinfo& info) {
   TimelineGrid grid;
-  std::string label;
-  grid.Events.OnFrameLabelOver = [&](int, std::string& text) { text = label; };
+  grid.Events.OnFrameLabelOver = [&](int frame, std::string& label) {
+    if (const Frame* f = movie.Frames.GetFrame(frame)) label = f->Labels();
+  };
   grid.SetData(&info);
   grid.SetCounts(info.LayerCount() + 2, info.FrameCount + 3);
   grid.SetSize(300, 160);
@@ -211,7 +212,7 @@ void ShowTimeline(Flash& movie) {
   ttimelineinfo info;
   Try([&] { BuildTimelineInfo(&movie, &info); });
   ShowTimelinePanels(movie, info);
-  DriveGrid(info);
+  DriveGrid(movie, info);
   WindowCaptions(movie, info);
 }
 
