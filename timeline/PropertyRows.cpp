@@ -31,6 +31,11 @@ std::string Pixels(double twips) {
   return FloatText(twips / 20);
 }
 
+// Bounds may lie at both ends of the 32-bit range: their extent is taken beyond it.
+std::string ExtentPixels(int32_t from, int32_t to) {
+  return Pixels(static_cast<double>(to) - from);
+}
+
 // Whole pixels, the fraction dropped.
 std::string WholePixels(uint16_t twips) {
   return std::to_string(twips / 20);
@@ -388,8 +393,8 @@ void AddMovieRows(const Flash& movie, PropertyRows& rows) {
   RowWriter w(rows, movie.Version());
   const SwfHeader& header = movie.MovieDict.Header;
   w.Add("Swf version", header.Version);
-  w.Add("Width", Pixels(header.FrameSize.Xmax - header.FrameSize.Xmin));
-  w.Add("Height", Pixels(header.FrameSize.Ymax - header.FrameSize.Ymin));
+  w.Add("Width", ExtentPixels(header.FrameSize.Xmin, header.FrameSize.Xmax));
+  w.Add("Height", ExtentPixels(header.FrameSize.Ymin, header.FrameSize.Ymax));
   w.Add("Frame rate", FloatText(header.FrameRate / 256.0));
   w.Add("Frame count", movie.Frames.Count());
 }
@@ -454,8 +459,8 @@ void AddTagRows(Tag& tag, bool withHead, int32_t firstFrameNo, PropertyRows& row
   if (HasSizeRows(tag.TagID)) {
     SwfRect bounds;
     tag.GetBounds(bounds);
-    w.Add("Width", Pixels(bounds.Xmax - bounds.Xmin));
-    w.Add("Height", Pixels(bounds.Ymax - bounds.Ymin));
+    w.Add("Width", ExtentPixels(bounds.Xmin, bounds.Xmax));
+    w.Add("Height", ExtentPixels(bounds.Ymin, bounds.Ymax));
   }
 }
 

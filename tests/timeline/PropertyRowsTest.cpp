@@ -147,6 +147,38 @@ TEST_F(PropertyRowsTest, EachEntryKindHasItsCaptionIconAndRows) {
   EXPECT_TRUE(Panel(names.Items()[0]).Rows.empty());
 }
 
+// Sprites scaled within sprites reach bounds at the ends of the 32-bit range: the size rows
+// measure them without overflowing.
+TEST_F(PropertyRowsTest, SizeRowsOfBoundsAtTheEndsOfTheRangeDoNotOverflow) {
+  constexpr int32_t kScale = 0x7FF0000, kLastFrame = 1;
+  const auto place = [](uint16_t depth, uint16_t id, int32_t scale) {
+    return test::PlaceObject2Body(
+        {.depth = depth, .id = id, .matrix = test::ScaleMatrix(scale, scale, 0, 0)});
+  };
+  const ByteVec inner = test::TagRecord(26, place(1, 1, kScale));
+  const ByteVec outer = Bytes()
+                            .add(test::TagRecord(26, place(1, 2, kScale)))
+                            .add(test::TagRecord(26, place(2, 2, -kScale)))
+                            .vec();
+  Flash huge;
+  test::LoadMovie(huge, test::Movie()
+                            .tag(2, test::BoxShape(1, 60000, 60000))
+                            .tag(39, test::SpriteBody(2, kLastFrame, inner))
+                            .tag(39, test::SpriteBody(3, kLastFrame, outer))
+                            .showFrame()
+                            .end()
+                            .fws());
+  Tag* sprite = nullptr;
+  for (oBaseObj* obj : huge.MovieDict.ChrTags().Items())
+    if (static_cast<Tag*>(obj)->ChrID == 3) sprite = static_cast<Tag*>(obj);
+  ASSERT_NE(sprite, nullptr);
+  PropertyRows rows;
+  AddTagRows(*sprite, true, 1, rows);
+  const std::optional<std::string> width = ValueOf(rows, "Width");
+  ASSERT_TRUE(width.has_value());
+  EXPECT_EQ(width->front(), '2') << *width;  // 2 * 2147483647 twips, some 214748364 pixels
+}
+
 TEST_F(PropertyRowsTest, TheHeadComesFirstInTheOrderOfItsRows) {
   const PropertyRows rows = Panel(LibraryItem(2)).Rows;
   ASSERT_GE(rows.size(), 3u);
