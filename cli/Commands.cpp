@@ -27,6 +27,17 @@ void Problem(const char* command, const std::string& what) {
   std::fprintf(stderr, "trevanne-cli %s: %s\n", command, what.c_str());
 }
 
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
 bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& value) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);

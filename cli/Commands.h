@@ -68,6 +68,9 @@ void Problem(const char* command, const std::string& what);
 // A whole decimal number in min..max, and nothing else.
 bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& value);
 
+// The parts of text between separators (one part when there is none).
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));
 

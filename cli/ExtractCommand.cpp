@@ -36,17 +36,6 @@ bool ParseActions(const std::string& text, uint8_t& mode) {
   return false;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
 bool ParseDepths(const std::string& text, tVisibleDepths& depths) {
   for (const std::string& part : SplitAt(text, ',')) {
     int64_t depth = 0;

@@ -36,17 +36,6 @@ struct SettingsChange {
   std::optional<std::array<uint8_t, 3>> Colour;
 };
 
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
 bool ReadRect(const std::string& text, SettingsChange& change, std::string& problem) {
   const std::vector<std::string> parts = SplitAt(text, ',');
   if (parts.size() != 4) {
