@@ -389,6 +389,11 @@ void TSwfForm::CreateLayout() {
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("Tabs"));
   tabs_->setMinimumHeight(90);
+  // Seven tabs do not fit a window of the default width: their captions shorten instead of
+  // scrolling, so that every tab stays in reach (a scrolled bar kept its offset when tabs were
+  // hidden and showed an empty strip where the first tabs belong).
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setElideMode(Qt::ElideRight);
   ttl_ = new TtlForm;
   tabs_->addTab(ttl_, QString::fromLatin1(kTabCaptions[TabTimeline]));
   tabs_->addTab(CreateFramesTab(), QString::fromLatin1(kTabCaptions[TabFrames]));
