@@ -1232,23 +1232,19 @@ void TSwfForm::WriteWindowSettings() {
   main_->Settings().Update([this](IniFile& ini) { WriteSwfSettings(ini, options_); });
 }
 
-void TSwfForm::SaveOptionsAsDefault() {
+// A Yes/No question, counted as a modal dialog while it is up.
+bool TSwfForm::AskYes(const char* question) {
   ModalDialogScope scope;
-  if (QMessageBox::question(this, QString::fromLatin1(kAppTitle),
-                            QStringLiteral("Save options and layout as default?")) !=
-      QMessageBox::Yes)
-    return;
-  WriteWindowSettings();
+  return QMessageBox::question(this, QString::fromLatin1(kAppTitle),
+                               QString::fromLatin1(question)) == QMessageBox::Yes;
+}
+
+void TSwfForm::SaveOptionsAsDefault() {
+  if (AskYes("Save options and layout as default?")) WriteWindowSettings();
 }
 
 void TSwfForm::LoadDefaultOptions() {
-  {
-    ModalDialogScope scope;
-    if (QMessageBox::question(this, QString::fromLatin1(kAppTitle),
-                              QStringLiteral("Load default options and layout?")) !=
-        QMessageBox::Yes)
-      return;
-  }
+  if (!AskYes("Load default options and layout?")) return;
   ReadWindowSettings();
   RefreshViews();
   tabs_->setCurrentIndex(TabFrames);

@@ -133,6 +133,7 @@ class TSwfForm final : public QWidget, public MovieChild {
   void CreateLayout();
   QWidget* CreateFramesTab();
   QWidget* CreateLibraryTab();
+  bool AskYes(const char* question);
   QWidget* CreateSearchTab(EntryList list, const char* name);
   QWidget* CreatePanelRight();
   void CreateMenus(QMenuBar* bar);

@@ -57,11 +57,7 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       Text("if", c_.KeywordColor);
       Text(" (", c_.TextColor);
       Negation(cond, kNested);
-      Text(") {", c_.TextColor);
-      Line();
-      Block(node->Sub(2), 0);
-      Text("}", c_.TextColor);
-      Line();
+      BracedBlock(node->Sub(2));
       return;
     case CC::IfElse:
       IfElse(node, flags);
@@ -85,11 +81,7 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
           Node(node->Sub(k), kNested);
         }
       }
-      Text(") {", c_.TextColor);
-      Line();
-      Block(node->Sub(2), 0);
-      Text("}", c_.TextColor);
-      Line();
+      BracedBlock(node->Sub(2));
       return;
     }
     case CC::ForIn:
@@ -101,11 +93,7 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
         Node(header->Sub(1), kNested);
       else
         Marker(1012);
-      Text(") {", c_.TextColor);
-      Line();
-      Block(node->Sub(3), 0);
-      Text("}", c_.TextColor);
-      Line();
+      BracedBlock(node->Sub(3));
       return;
     }
     case CC::Conditional:
@@ -230,6 +218,14 @@ void Printer5::Conditional(const Exp* node, uint8_t) {
   Operand(node->Sub(3), kNested);
   Text(" : ", c_.KeywordColor);
   Operand(node->Sub(2), kNested);
+}
+
+void Printer5::BracedBlock(const Exp* block) {
+  Text(") {", c_.TextColor);
+  Line();
+  Block(block, 0);
+  Text("}", c_.TextColor);
+  Line();
 }
 
 void Printer5::BlockAction(const Exp* node, uint8_t) {

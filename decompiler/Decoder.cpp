@@ -224,6 +224,7 @@ class ActionDecoder {
   int32_t StoreRegister();
   void SetVariable();
   void SetMember();
+  void Store(int32_t operands, uint16_t read, int32_t postIncrementKind);
   void StartDrag();
   // A count popped from the stack (or given), never below 0 and never far beyond the stack.
   int32_t Count(int32_t count, int32_t perItem);
@@ -367,27 +368,20 @@ int32_t ActionDecoder::StoreRegister() {
 }
 
 void ActionDecoder::SetVariable() {
-  Exp* node = WithOperands(2);  // value, name
-  Exp* top = stack_->Last();
-  if (top && IsActionNode(top, AC::GetVariable) && SameAs(top->Sub(1), node->Sub(2))) {
-    node->Kind = ConstructCode::PostIncrementValue;
-    if (!ctx_.Deep) {
-      Exp* copy = top->Copy();
-      copy->Mark = kMarkComputed;
-      node->Push(copy);
-    }
-    stack_->MakeSub(stack_->Count(), node);
-    ctx_.AddComputedCopy(statements_, node);
-    return;
-  }
-  AsStatement(node);
+  Store(2, AC::GetVariable, ConstructCode::PostIncrementValue);
 }
 
 void ActionDecoder::SetMember() {
-  Exp* node = WithOperands(3);  // value, member, object
+  Store(3, AC::GetMember, ConstructCode::MemberPostIncrementValue);
+}
+
+// A store whose name (operand 2) was read just before onto the stack, as x++ compiles, leaves
+// that old value in place as the value of the post-increment; any other store is a statement.
+void ActionDecoder::Store(int32_t operands, uint16_t read, int32_t postIncrementKind) {
+  Exp* node = WithOperands(operands);  // value, name[, object]
   Exp* top = stack_->Last();
-  if (top && IsActionNode(top, AC::GetMember) && SameAs(top->Sub(1), node->Sub(2))) {
-    node->Kind = ConstructCode::MemberPostIncrementValue;
+  if (top && IsActionNode(top, read) && SameAs(top->Sub(1), node->Sub(2))) {
+    node->Kind = postIncrementKind;
     if (!ctx_.Deep) {
       Exp* copy = top->Copy();
       copy->Mark = kMarkComputed;

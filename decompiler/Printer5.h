@@ -76,6 +76,8 @@ class Printer5 {
   void EndStatement(uint8_t flags) { Simple(Op::EndStatement, flags); }
   // A block of statements: one level deeper; tellTargets left open inside are closed.
   void Block(const Exp* block, uint8_t flags);
+  // ") {", the block on the lines below, and "}" on a line of its own.
+  void BracedBlock(const Exp* block);
   void Arguments(const Exp* node, int32_t first, uint8_t flags);
 
   // ---- values and expressions (ValueStr5.cpp) ----
