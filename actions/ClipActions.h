@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "actions/oActScript.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 
 namespace trevanne {
 

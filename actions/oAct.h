@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actions/ActMemory.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 
 namespace trevanne {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "actions/oAct.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 
 namespace trevanne {
 

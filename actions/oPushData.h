@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "actions/ActMemory.h"
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 
 namespace trevanne {
 

@@ -4,7 +4,7 @@
 
 #include <QTextCursor>
 
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 
 class QTextEdit;
 

@@ -13,7 +13,7 @@
 #include "app/MovieChild.h"
 #include "app/UpdateManager.h"
 #include "core/Settings.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/oFlash.h"
 #include "timeline/ListCells.h"
 #include "timeline/ListViewOrder.h"

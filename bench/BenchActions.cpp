@@ -6,7 +6,7 @@
 #include "actions/oActScript.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 #include "swf/oSwfStream.h"
 #include "tests/support/SwfBuilder.h"

@@ -12,7 +12,7 @@
 #include "actions/oActScript.h"
 #include "core/ErrorManager.h"
 #include "decompiler/Decompile5.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oSwfStream.h"
 #include "tests/support/ActionAsm.h"
 

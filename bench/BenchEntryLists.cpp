@@ -12,7 +12,7 @@
 
 #include "bench/HeapCounter.h"
 #include "decompiler/ScriptEntries.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 #include "swf/oSwfStream.h"
 #include "tests/support/SwfBuilder.h"

@@ -7,7 +7,7 @@
 
 #include "actions/oActScript.h"
 #include "decompiler/Decompiler4.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oSwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -7,7 +7,7 @@
 #include "cli/MovieLoading.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"

@@ -6,7 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/oFlash.h"
 #include "timeline/PropertyRows.h"
 #include "timeline/oFlashInfo.h"

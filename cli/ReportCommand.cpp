@@ -9,7 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/Preferences.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 #include "timeline/SwfReport.h"
 

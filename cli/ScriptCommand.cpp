@@ -10,7 +10,7 @@
 #include "cli/MovieLoading.h"
 #include "core/Preferences.h"
 #include "decompiler/ScriptEntries.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 
 namespace trevanne::cli {

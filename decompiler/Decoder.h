@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "decompiler/oExp.h"
 
 namespace trevanne {

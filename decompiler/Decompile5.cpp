@@ -8,7 +8,7 @@
 #include "decompiler/Decompile.h"
 #include "decompiler/ExpStr5.h"
 #include "decompiler/oExp.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 
 namespace trevanne {

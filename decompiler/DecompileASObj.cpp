@@ -12,7 +12,7 @@
 #include "core/StatusManager.h"
 #include "decompiler/Decompile5.h"
 #include "decompiler/Decompiler4.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"

@@ -10,7 +10,7 @@
 #include "actions/oPushData.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 
 namespace trevanne {
 namespace {

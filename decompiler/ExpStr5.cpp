@@ -13,7 +13,7 @@
 #include "decompiler/Decoder.h"
 #include "decompiler/Printer5.h"
 #include "decompiler/oExp.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 
 namespace trevanne {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 
 namespace trevanne {
 

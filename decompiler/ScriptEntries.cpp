@@ -6,7 +6,7 @@
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"
 #include "tags/ButtonTags.h"

@@ -12,7 +12,7 @@
 #include "decompiler/ExpNames.h"
 #include "decompiler/Printer5.h"
 #include "decompiler/oExp.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 
 namespace trevanne {
 

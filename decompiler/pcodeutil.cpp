@@ -10,7 +10,7 @@
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/TagDump.h"
 
 namespace trevanne {

@@ -15,7 +15,7 @@
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 #include "swf/oSwfStream.h"
 

@@ -11,7 +11,7 @@
 #include "core/Platform.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
 #include "swf/oSwfStream.h"

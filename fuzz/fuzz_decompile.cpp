@@ -10,7 +10,7 @@
 #include "core/Platform.h"
 #include "core/Preferences.h"
 #include "decompiler/Decompile5.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oSwfStream.h"
 
 namespace {

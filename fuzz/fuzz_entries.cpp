@@ -16,7 +16,7 @@
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "decompiler/ScriptEntries.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/RelatedIDs.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"

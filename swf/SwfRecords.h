@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 
 namespace trevanne {
 

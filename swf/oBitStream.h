@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 
 namespace trevanne {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/oSwfHeader.h"
 #include "swf/oTag.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/SwfRecords.h"
 #include "swf/oTag.h"
 

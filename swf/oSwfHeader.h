@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 #include "swf/SwfRecords.h"
 
 namespace trevanne {

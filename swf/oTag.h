@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/oBaseObj.h"
-#include "core/oObjList.h"
+#include "core/BaseObj.h"
+#include "core/ObjList.h"
 
 namespace trevanne {
 

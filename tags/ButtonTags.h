@@ -9,7 +9,7 @@
 
 #include "actions/ButtonConditions.h"
 #include "actions/oActScript.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/SwfRecords.h"
 #include "swf/oTag.h"
 #include "tags/SoundTags.h"

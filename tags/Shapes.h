@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/ErrorManager.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/SwfRecords.h"
 #include "swf/oSwfStream.h"
 #include "swf/oTag.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/SwfRecords.h"
 #include "swf/oTag.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "swf/oTag.h"
 
 namespace trevanne {

@@ -5,7 +5,7 @@
 
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "decompiler/ScriptEntries.h"
 #include "swf/TagNames.h"
 #include "tags/SpriteTags.h"

@@ -8,7 +8,7 @@
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/ControlTags.h"
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"

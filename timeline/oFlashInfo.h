@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 #include "timeline/DisplayList.h"
 
 namespace trevanne {

@@ -1,6 +1,6 @@
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "tests/support/FakePlatform.h"
 
 namespace trevanne {

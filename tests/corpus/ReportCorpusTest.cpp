@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/RelatedIDs.h"
 #include "swf/oFlash.h"
 #include "tests/support/Corpus.h"

@@ -8,7 +8,7 @@
 #include "core/ErrorManager.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"

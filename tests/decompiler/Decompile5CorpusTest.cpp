@@ -14,7 +14,7 @@
 #include "actions/oAct.h"
 #include "actions/oActScript.h"
 #include "decompiler/Decompile5.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
 #include "swf/oDict.h"
 #include "swf/oFlash.h"

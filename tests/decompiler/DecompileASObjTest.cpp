@@ -4,7 +4,7 @@
 #include "actions/ClipActions.h"
 #include "core/StatusManager.h"
 #include "decompiler/Decompile5.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 #include "tags/ActionTags.h"
 #include "tags/ButtonTags.h"

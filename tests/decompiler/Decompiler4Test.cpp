@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "actions/oActScript.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/decompiler/ScriptAsm.h"
 #include "tests/support/FakePlatform.h"

@@ -6,7 +6,7 @@
 
 #include "actions/oActScript.h"
 #include "decompiler/Decompile5.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/ActionAsm.h"
 #include "tests/support/FakePlatform.h"

@@ -1,4 +1,4 @@
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 
 #include "tests/support/FakePlatform.h"
 

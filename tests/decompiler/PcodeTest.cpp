@@ -2,7 +2,7 @@
 
 #include "actions/oPushData.h"
 #include "core/StatusManager.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 #include "swf/uNewTag.h"
 #include "tags/ActionTags.h"

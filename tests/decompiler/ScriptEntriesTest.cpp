@@ -1,7 +1,7 @@
 #include "decompiler/ScriptEntries.h"
 
 #include "core/StatusManager.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "swf/oFlash.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 #include "swf/SwfCompression.h"
 #include "swf/TagDump.h"
 #include "swf/oDict.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "decompiler/ScriptEntries.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
 #include "timeline/oFlashInfo.h"

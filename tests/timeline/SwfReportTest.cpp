@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/StatusManager.h"
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"

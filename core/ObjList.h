@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 
 namespace trevanne {
 

@@ -1,4 +1,4 @@
-#include "decompiler/oMyText.h"
+#include "core/MyText.h"
 
 #include "core/MyUtils.h"
 

@@ -1,4 +1,4 @@
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"

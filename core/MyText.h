@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/oObjList.h"
+#include "core/ObjList.h"
 
 namespace trevanne {
 

@@ -1,4 +1,4 @@
-#include "core/oBaseObj.h"
+#include "core/BaseObj.h"
 
 #include "core/ErrorManager.h"
 
