@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 

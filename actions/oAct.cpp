@@ -5,7 +5,7 @@
 
 #include "actions/oPushData.h"
 #include "core/ErrorManager.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -6,7 +6,7 @@
 #include "actions/oAct.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -38,7 +38,7 @@
 #include "swf/SaveLayerSwf.h"
 #include "swf/SaveTagSwf.h"
 #include "swf/TagNames.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/SpriteTags.h"
 #include "timeline/Frames.h"
 #include "timeline/SwfReport.h"

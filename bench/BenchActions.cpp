@@ -8,7 +8,7 @@
 #include "core/Preferences.h"
 #include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne {

@@ -13,7 +13,7 @@
 #include "core/ErrorManager.h"
 #include "decompiler/Decompile5.h"
 #include "core/MyText.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/ActionAsm.h"
 
 namespace trevanne {

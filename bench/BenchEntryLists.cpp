@@ -14,7 +14,7 @@
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 #include "timeline/SwfReport.h"
 #include "timeline/oFlashInfo.h"

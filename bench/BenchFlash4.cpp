@@ -8,7 +8,7 @@
 #include "actions/oActScript.h"
 #include "decompiler/Decompiler4.h"
 #include "core/MyText.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne {

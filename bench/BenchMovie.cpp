@@ -5,7 +5,7 @@
 #include "bench/HeapCounter.h"
 #include "core/Platform.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne {

@@ -8,7 +8,7 @@
 #include "core/Platform.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne {

@@ -5,7 +5,7 @@
 
 #include "bench/HeapCounter.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"

@@ -17,7 +17,7 @@
 #include "core/Preferences.h"
 #include "core/MyText.h"
 #include "decompiler/pcodeutil.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace {
 

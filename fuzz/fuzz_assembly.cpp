@@ -14,7 +14,7 @@
 #include "core/MyText.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/DisplayTags.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "swf/SwfRecords.h"
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace {
 

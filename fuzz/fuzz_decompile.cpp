@@ -11,7 +11,7 @@
 #include "core/Preferences.h"
 #include "decompiler/Decompile5.h"
 #include "core/MyText.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "swf/RelatedIDs.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"
 #include "timeline/ListCells.h"

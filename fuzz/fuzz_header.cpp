@@ -6,8 +6,8 @@
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "swf/SwfCompression.h"
-#include "swf/oSwfHeader.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfHeader.h"
+#include "swf/SwfStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace trevanne;

@@ -15,7 +15,7 @@
 #include "swf/SaveTagSwf.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/Shapes.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"

@@ -1,7 +1,7 @@
 #include "swf/ControlTags.h"
 
 #include "swf/TagDump.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 

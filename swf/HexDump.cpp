@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/MyUtils.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "swf/oTag.h"
 
 namespace trevanne {

@@ -7,7 +7,7 @@
 #include "swf/oDict.h"
 #include "swf/oFlash.h"
 #include "swf/oFrame.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "swf/uNewTag.h"
 #include "tags/DisplayTags.h"
 #include "tags/SoundTags.h"

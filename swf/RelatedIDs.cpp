@@ -8,7 +8,7 @@
 #include "swf/ExportSwitches.h"
 #include "swf/oDict.h"
 #include "swf/oFrame.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -4,7 +4,7 @@
 #include "swf/oDict.h"
 #include "swf/oFlash.h"
 #include "swf/oFrame.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/SpriteTags.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"

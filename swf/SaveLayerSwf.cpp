@@ -3,7 +3,7 @@
 #include "swf/PartialMovie.h"
 #include "swf/oDict.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
 
 namespace trevanne {

@@ -9,7 +9,7 @@
 #include "swf/oDict.h"
 #include "swf/oFlash.h"
 #include "swf/oFrame.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/ButtonTags.h"
 #include "tags/DisplayTags.h"
 #include "tags/FontTags.h"

@@ -11,7 +11,7 @@
 
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 

@@ -5,7 +5,7 @@
 #include "core/ErrorManager.h"
 #include "swf/ControlTags.h"
 #include "swf/TagNames.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/AssetTags.h"
 
 namespace trevanne {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/ObjList.h"
-#include "swf/oSwfHeader.h"
+#include "swf/SwfHeader.h"
 #include "swf/oTag.h"
 
 namespace trevanne {

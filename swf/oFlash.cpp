@@ -7,9 +7,9 @@
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "swf/ControlTags.h"
-#include "swf/oSwfHeader.h"
-#include "swf/oSwfStream.h"
-#include "swf/swfxtract.h"
+#include "swf/SwfHeader.h"
+#include "swf/SwfStream.h"
+#include "swf/ProjectorSearch.h"
 
 namespace trevanne {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/StatusManager.h"
 #include "swf/ControlTags.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "swf/uNewTag.h"
 #include "tags/AssetTags.h"
 #include "tags/VideoTags.h"

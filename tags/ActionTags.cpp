@@ -3,7 +3,7 @@
 #include "decompiler/pcodeutil.h"
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 

@@ -5,7 +5,7 @@
 #include "swf/TagDump.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/TagBody.h"
 
 namespace trevanne {

@@ -5,7 +5,7 @@
 #include "swf/TagDump.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/VideoTags.h"
 #include "timeline/Frames.h"
 

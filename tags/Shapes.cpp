@@ -7,7 +7,7 @@
 
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
 #include "swf/SwfRecords.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "swf/oTag.h"
 
 namespace trevanne {

@@ -3,7 +3,7 @@
 #include "core/ErrorManager.h"
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/TagBody.h"
 
 namespace trevanne {

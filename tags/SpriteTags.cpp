@@ -4,7 +4,7 @@
 #include "swf/MovieDump.h"
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "timeline/Frames.h"
 
 namespace trevanne {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 

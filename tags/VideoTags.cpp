@@ -8,7 +8,7 @@
 #include "swf/SwfRecords.h"
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/TagBody.h"
 
 namespace trevanne {

@@ -8,7 +8,7 @@
 #include "core/MyUtils.h"
 #include "swf/ControlTags.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/DisplayTags.h"
 #include "tags/SoundTags.h"
 #include "tags/VideoTags.h"

@@ -9,7 +9,7 @@
 #include "actions/uNewAct.h"
 #include "core/Preferences.h"
 #include "decompiler/pcodeutil.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne::test {

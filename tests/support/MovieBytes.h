@@ -4,7 +4,7 @@
 
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne::test {

@@ -10,7 +10,7 @@
 #include "core/ErrorManager.h"
 #include "swf/SwfCompression.h"
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne::test {

@@ -1,4 +1,4 @@
-#include "swf/oBitStream.h"
+#include "swf/BitStream.h"
 
 #include "core/MyUtils.h"
 #include "tests/support/FakePlatform.h"

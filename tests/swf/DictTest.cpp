@@ -4,7 +4,7 @@
 #include <set>
 
 #include "swf/oFlash.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "swf/uNewTag.h"
 #include "tags/AssetTags.h"
 #include "tags/DisplayTags.h"

@@ -1,7 +1,7 @@
 #include "swf/SwfCompression.h"
 
-#include "swf/oSwfHeader.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfHeader.h"
+#include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "swf/swfxtract.h"
+#include "swf/ProjectorSearch.h"
 
 #include <filesystem>
 #include <random>
@@ -6,7 +6,7 @@
 
 #include "core/ScratchFolder.h"
 #include "swf/SwfCompression.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

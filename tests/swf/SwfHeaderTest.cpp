@@ -1,6 +1,6 @@
-#include "swf/oSwfHeader.h"
+#include "swf/SwfHeader.h"
 
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

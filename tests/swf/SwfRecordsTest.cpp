@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 #include <algorithm>
 

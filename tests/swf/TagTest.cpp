@@ -4,7 +4,7 @@
 
 #include "swf/ControlTags.h"
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "swf/uNewTag.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "swf/oDict.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 #include "tags/DisplayTags.h"
 #include "tags/SpriteTags.h"
 #include "tags/VideoTags.h"

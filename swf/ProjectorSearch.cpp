@@ -1,4 +1,4 @@
-#include "swf/swfxtract.h"
+#include "swf/ProjectorSearch.h"
 
 #include <algorithm>
 #include <cstdint>

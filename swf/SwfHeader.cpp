@@ -1,11 +1,11 @@
-#include "swf/oSwfHeader.h"
+#include "swf/SwfHeader.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "core/ErrorManager.h"
-#include "swf/oSwfStream.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "swf/oBitStream.h"
+#include "swf/BitStream.h"
 
 namespace trevanne {
 

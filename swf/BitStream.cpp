@@ -1,4 +1,4 @@
-#include "swf/oBitStream.h"
+#include "swf/BitStream.h"
 
 #include <algorithm>
 #include <bit>
