@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ObjList.h"
 
 namespace trevanne {

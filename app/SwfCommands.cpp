@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
 #include "app/QtPlatform.h"

@@ -3,11 +3,11 @@
 // cost grows linearly. Figures are MB/s of bytecode.
 #include <benchmark/benchmark.h>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
 #include "core/MyText.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

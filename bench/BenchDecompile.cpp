@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "decompiler/Decompile5.h"
 #include "core/MyText.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "decompiler/Decompiler4.h"
 #include "core/MyText.h"
 #include "swf/SwfStream.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"

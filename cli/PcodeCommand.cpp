@@ -8,7 +8,7 @@
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
 #include "core/MyText.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/TagNames.h"
 #include "swf/oFlash.h"
 #include "tags/ActionTags.h"

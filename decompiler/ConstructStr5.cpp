@@ -1,8 +1,8 @@
 // Control structures of the Flash 5/6 printer: the constructs of If nodes, jumps, and the
 // blocks of With, ifFrameLoaded and functions.
-#include "actions/oAct.h"
+#include "actions/Act.h"
 #include "core/MyUtils.h"
-#include "decompiler/ActionCodes.h"
+#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/Printer5.h"
 #include "decompiler/oExp.h"

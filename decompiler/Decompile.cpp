@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
-#include "actions/uNewAct.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
+#include "actions/ActionFactory.h"
 #include "core/ErrorManager.h"
-#include "decompiler/ActionCodes.h"
+#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/FlowTools.h"
 #include "decompiler/oExp.h"

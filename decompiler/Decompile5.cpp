@@ -2,14 +2,14 @@
 
 #include <exception>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
 #include "decompiler/Decompile.h"
 #include "decompiler/ExpStr5.h"
 #include "decompiler/oExp.h"
 #include "core/MyText.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 
 namespace trevanne {
 

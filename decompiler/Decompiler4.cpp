@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/MyText.h"

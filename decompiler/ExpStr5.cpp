@@ -3,18 +3,18 @@
 #include <exception>
 #include <utility>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
-#include "decompiler/ActionCodes.h"
+#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/Printer5.h"
 #include "decompiler/oExp.h"
 #include "core/MyText.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 
 namespace trevanne {
 

@@ -1,10 +1,10 @@
 #include "decompiler/FlowTools.h"
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
-#include "decompiler/ActionCodes.h"
+#include "actions/ActionCodes.h"
 #include "decompiler/oExp.h"
 
 namespace trevanne::flow {

@@ -2,11 +2,11 @@
 // and the URL family.
 #include <cmath>
 
-#include "actions/oAct.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "decompiler/ActionCodes.h"
+#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/Printer5.h"
 #include "decompiler/oExp.h"

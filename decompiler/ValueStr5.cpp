@@ -2,12 +2,12 @@
 // functions, calls, object and array literals, and their comments.
 #include <cmath>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
-#include "decompiler/ActionCodes.h"
+#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/ExpNames.h"
 #include "decompiler/Printer5.h"

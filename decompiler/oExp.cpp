@@ -5,12 +5,12 @@
 #include <exception>
 #include <utility>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
-#include "decompiler/ActionCodes.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/ActionCodes.h"
+#include "actions/PcodeText.h"
 
 namespace trevanne {
 namespace {

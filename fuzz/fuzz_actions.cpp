@@ -11,12 +11,12 @@
 
 #include "actions/ButtonConditions.h"
 #include "actions/ClipActions.h"
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
 #include "core/MyText.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/SwfStream.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"

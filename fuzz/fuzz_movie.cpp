@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "swf/MovieDump.h"

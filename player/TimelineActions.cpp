@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
 
 namespace trevanne::player {
 namespace {

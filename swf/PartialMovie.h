@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "swf/ExportSwitches.h"
 
 namespace trevanne {

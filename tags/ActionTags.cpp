@@ -1,6 +1,6 @@
 #include "tags/ActionTags.h"
 
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/TagDump.h"
 #include "swf/oDict.h"
 #include "swf/SwfStream.h"

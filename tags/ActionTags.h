@@ -2,7 +2,7 @@
 // (the init clip of a sprite, a special tag related to its sprite through the sprite's ID).
 #pragma once
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "swf/oTag.h"
 
 namespace trevanne {

@@ -1,7 +1,7 @@
 #include "tags/ButtonTags.h"
 
 #include "core/ErrorManager.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/TagDump.h"
 #include "swf/TagNames.h"
 #include "swf/oDict.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "actions/ButtonConditions.h"
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ObjList.h"
 #include "swf/SwfRecords.h"
 #include "swf/oTag.h"

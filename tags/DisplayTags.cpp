@@ -1,6 +1,6 @@
 #include "tags/DisplayTags.h"
 
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/ExportSwitches.h"
 #include "swf/TagDump.h"
 #include "swf/TagNames.h"

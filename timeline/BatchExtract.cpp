@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"

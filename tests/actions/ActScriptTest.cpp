@@ -1,6 +1,6 @@
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 
-#include "actions/oPushData.h"
+#include "actions/PushData.h"
 #include "swf/oFlash.h"
 #include "swf/uNewTag.h"
 #include "tags/ActionTags.h"

@@ -1,8 +1,8 @@
 #include <functional>
 
-#include "actions/oAct.h"
-#include "actions/oPushData.h"
-#include "actions/uNewAct.h"
+#include "actions/Act.h"
+#include "actions/PushData.h"
+#include "actions/ActionFactory.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

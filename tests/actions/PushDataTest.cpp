@@ -3,8 +3,8 @@
 #include <functional>
 #include <limits>
 
-#include "actions/oAct.h"
-#include "actions/oPushData.h"
+#include "actions/Act.h"
+#include "actions/PushData.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

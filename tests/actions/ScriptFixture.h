@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/uNewAct.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/ActionFactory.h"
 #include "core/Preferences.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

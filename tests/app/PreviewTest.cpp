@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <set>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "app/AppState.h"
 #include "app/MovieChild.h"
 #include "app/PreviewFiles.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "actions/ClipActions.h"
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
 #include "decompiler/Decompile5.h"
 #include "core/MyText.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 #include "swf/oDict.h"
 #include "swf/oFlash.h"
 #include "swf/oFrame.h"

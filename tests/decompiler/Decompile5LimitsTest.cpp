@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 
-#include "actions/oPushData.h"
-#include "actions/uNewAct.h"
-#include "decompiler/pcodeutil.h"
+#include "actions/PushData.h"
+#include "actions/ActionFactory.h"
+#include "actions/PcodeText.h"
 #include "tests/decompiler/Flash5Fixture.h"
 
 namespace trevanne {

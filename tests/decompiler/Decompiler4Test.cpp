@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "core/MyText.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/decompiler/ScriptAsm.h"

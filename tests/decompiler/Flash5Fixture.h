@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "decompiler/Decompile5.h"
 #include "core/MyText.h"
 #include "tests/actions/ScriptFixture.h"

@@ -1,6 +1,6 @@
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 
-#include "actions/oPushData.h"
+#include "actions/PushData.h"
 #include "core/StatusManager.h"
 #include "core/MyText.h"
 #include "swf/oFlash.h"

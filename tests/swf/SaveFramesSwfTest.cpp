@@ -1,7 +1,7 @@
 // Frames, placed instances and frame ranges written as movies of their own: the display list
 // as placements, the range's clamping, visible depths, frame actions, masks and the actions
 // mode, and the display list rewound after every build.
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "swf/ControlTags.h"
 #include "swf/SaveFlashSwf.h"
 #include "swf/SaveFrameSwf.h"

@@ -3,7 +3,7 @@
 // that a build holds.
 #include "swf/SaveTagSwf.h"
 
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 #include "swf/ControlTags.h"
 #include "swf/ExportSwitches.h"
 #include "swf/oDict.h"

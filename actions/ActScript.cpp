@@ -1,9 +1,9 @@
-#include "actions/oActScript.h"
+#include "actions/ActScript.h"
 
 #include <algorithm>
 
-#include "actions/oPushData.h"
-#include "actions/uNewAct.h"
+#include "actions/PushData.h"
+#include "actions/ActionFactory.h"
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
 #include "swf/oFlash.h"

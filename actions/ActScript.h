@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "actions/oAct.h"
+#include "actions/Act.h"
 #include "core/ObjList.h"
 
 namespace trevanne {

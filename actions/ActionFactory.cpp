@@ -1,8 +1,8 @@
-#include "actions/uNewAct.h"
+#include "actions/ActionFactory.h"
 
 #include <array>
 
-#include "actions/oAct.h"
+#include "actions/Act.h"
 #include "core/ErrorManager.h"
 
 namespace trevanne {

@@ -1,9 +1,9 @@
-#include "actions/oPushData.h"
+#include "actions/PushData.h"
 
 #include <bit>
 #include <charconv>
 
-#include "actions/oAct.h"
+#include "actions/Act.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "swf/SwfStream.h"

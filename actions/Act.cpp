@@ -1,9 +1,9 @@
-#include "actions/oAct.h"
+#include "actions/Act.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "actions/oPushData.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "swf/SwfStream.h"
 

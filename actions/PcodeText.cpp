@@ -1,12 +1,12 @@
-#include "decompiler/pcodeutil.h"
+#include "actions/PcodeText.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "actions/oAct.h"
-#include "actions/oActScript.h"
-#include "actions/oPushData.h"
-#include "actions/uNewAct.h"
+#include "actions/Act.h"
+#include "actions/ActScript.h"
+#include "actions/PushData.h"
+#include "actions/ActionFactory.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
