@@ -6,7 +6,7 @@
 #include "actions/ActionFactory.h"
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 
 namespace trevanne {

@@ -5,7 +5,7 @@
 
 #include "app/QtPlatform.h"
 #include "app/SwfImages.h"
-#include "swf/oTag.h"
+#include "model/Tag.h"
 #include "timeline/oFlashInfo.h"
 
 namespace trevanne::app {

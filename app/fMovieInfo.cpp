@@ -16,7 +16,7 @@
 #include "core/MyUtils.h"
 #include "swf/MovieSettings.h"
 #include "swf/SwfCompression.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::app {
 namespace {

@@ -25,12 +25,12 @@
 #include "core/Settings.h"
 #include "core/StatusManager.h"
 #include "core/UserFolders.h"
-#include "swf/ExportSwitches.h"
+#include "model/ExportSwitches.h"
 #include "swf/SaveFlashSwf.h"
 #include "swf/SaveFrameSwf.h"
 #include "swf/SaveLayerSwf.h"
 #include "swf/SaveTagSwf.h"
-#include "swf/oTag.h"
+#include "model/Tag.h"
 
 namespace trevanne::app {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/UpdateManager.h"
 #include "core/Settings.h"
 #include "core/ObjList.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "timeline/ListCells.h"
 #include "timeline/ListViewOrder.h"
 #include "timeline/WindowSource.h"

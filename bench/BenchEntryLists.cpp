@@ -13,7 +13,7 @@
 #include "bench/HeapCounter.h"
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 #include "timeline/SwfReport.h"

@@ -4,7 +4,7 @@
 
 #include "bench/HeapCounter.h"
 #include "core/Platform.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

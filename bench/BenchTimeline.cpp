@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/HeapCounter.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 #include "timeline/DisplayList.h"

@@ -2,8 +2,8 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "swf/MovieDump.h"
-#include "swf/oFlash.h"
+#include "model/MovieDump.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

@@ -15,8 +15,8 @@
 #include "swf/SaveFlashSwf.h"
 #include "swf/SaveFrameSwf.h"
 #include "swf/SaveTagSwf.h"
-#include "swf/oFlash.h"
-#include "tags/SpriteTags.h"
+#include "model/Flash.h"
+#include "model/SpriteTags.h"
 #include "timeline/BatchExtract.h"
 #include "timeline/timeline.h"
 

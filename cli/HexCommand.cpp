@@ -9,7 +9,7 @@
 #include "cli/MovieLoading.h"
 #include "cli/TagListing.h"
 #include "swf/HexDump.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

@@ -4,9 +4,9 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/MyUtils.h"
-#include "swf/ControlTags.h"
+#include "model/ControlTags.h"
 #include "swf/SwfCompression.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

@@ -14,7 +14,7 @@
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
 #include "swf/MovieSettings.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/MovieLoading.h"
 
 #include "core/ErrorManager.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 

@@ -9,12 +9,12 @@
 #include "core/Preferences.h"
 #include "core/MyText.h"
 #include "actions/PcodeText.h"
-#include "swf/TagNames.h"
-#include "swf/oFlash.h"
-#include "tags/ActionTags.h"
-#include "tags/ButtonTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/TagNames.h"
+#include "model/Flash.h"
+#include "model/ActionTags.h"
+#include "model/ButtonTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 
 namespace trevanne::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "timeline/PropertyRows.h"
 #include "timeline/oFlashInfo.h"
 

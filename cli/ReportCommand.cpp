@@ -10,7 +10,7 @@
 #include "cli/MovieLoading.h"
 #include "core/Preferences.h"
 #include "core/MyText.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "timeline/SwfReport.h"
 
 namespace trevanne::cli {

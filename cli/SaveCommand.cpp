@@ -7,7 +7,7 @@
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

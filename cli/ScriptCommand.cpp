@@ -11,7 +11,7 @@
 #include "core/Preferences.h"
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "core/MyUtils.h"
-#include "swf/ControlTags.h"
-#include "swf/TagNames.h"
-#include "swf/oFlash.h"
-#include "tags/AssetTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/ControlTags.h"
+#include "model/TagNames.h"
+#include "model/Flash.h"
+#include "model/AssetTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 
 namespace trevanne::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "cli/TagListing.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 namespace trevanne::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "timeline/DisplayList.h"
 #include "timeline/timeline.h"
 

@@ -5,7 +5,7 @@
 // decompiler. Targets are a rich-text control (coloured when asked) or a plain list of lines.
 #pragma once
 
-#include "swf/oTag.h"
+#include "model/Tag.h"
 
 namespace trevanne {
 

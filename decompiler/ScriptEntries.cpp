@@ -7,11 +7,11 @@
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"
 #include "core/MyText.h"
-#include "swf/TagNames.h"
-#include "swf/oFlash.h"
-#include "tags/ButtonTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/TagNames.h"
+#include "model/Flash.h"
+#include "model/ButtonTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 
 namespace trevanne {
 namespace {

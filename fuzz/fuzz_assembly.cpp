@@ -13,9 +13,9 @@
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
 #include "swf/SwfCompression.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
-#include "tags/DisplayTags.h"
+#include "model/DisplayTags.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
-#include "swf/MovieDump.h"
+#include "model/MovieDump.h"
 #include "swf/SwfCompression.h"
 #include "swf/SwfRecords.h"
-#include "swf/TagNames.h"
-#include "swf/oFlash.h"
+#include "model/TagNames.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "core/MyText.h"
 #include "swf/RelatedIDs.h"
 #include "swf/SwfCompression.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"

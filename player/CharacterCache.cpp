@@ -7,11 +7,11 @@
 #include "player/BitmapDecoder.h"
 #include "player/DisplayTree.h"
 #include "player/EditTextLayout.h"
-#include "swf/oDict.h"
-#include "tags/FontTags.h"
-#include "tags/MorphShapes.h"
-#include "tags/Shapes.h"
-#include "tags/TextTags.h"
+#include "model/Dict.h"
+#include "model/FontTags.h"
+#include "model/MorphShapes.h"
+#include "model/Shapes.h"
+#include "model/TextTags.h"
 
 namespace trevanne::player {
 namespace {

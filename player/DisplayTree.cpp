@@ -5,14 +5,14 @@
 
 #include "core/ErrorManager.h"
 #include "player/TimelineActions.h"
-#include "swf/ControlTags.h"
+#include "model/ControlTags.h"
 #include "swf/SwfRecords.h"
-#include "swf/oDict.h"
-#include "swf/oFrame.h"
-#include "tags/ActionTags.h"
-#include "tags/ButtonTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/Dict.h"
+#include "model/Frame.h"
+#include "model/ActionTags.h"
+#include "model/ButtonTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 
 namespace trevanne::player {
 

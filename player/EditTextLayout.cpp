@@ -10,8 +10,8 @@
 
 #include "core/ErrorManager.h"
 #include "player/CharacterCache.h"
-#include "tags/FontTags.h"
-#include "tags/TextTags.h"
+#include "model/FontTags.h"
+#include "model/TextTags.h"
 
 namespace trevanne::player {
 namespace {

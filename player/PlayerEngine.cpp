@@ -14,8 +14,8 @@
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/Renderer.h"
-#include "swf/ControlTags.h"
-#include "swf/oFlash.h"
+#include "model/ControlTags.h"
+#include "model/Flash.h"
 
 namespace trevanne::player {
 

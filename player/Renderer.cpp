@@ -5,8 +5,8 @@
 
 #include "core/ErrorManager.h"
 #include "player/CharacterCache.h"
-#include "swf/oTag.h"
-#include "tags/VideoTags.h"
+#include "model/Tag.h"
+#include "model/VideoTags.h"
 
 namespace trevanne::player {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/MyUtils.h"
 #include "swf/SwfStream.h"
-#include "swf/oTag.h"
+#include "model/Tag.h"
 
 namespace trevanne {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/MyUtils.h"
-#include "swf/ControlTags.h"
-#include "swf/oFlash.h"
+#include "model/ControlTags.h"
+#include "model/Flash.h"
 
 namespace trevanne {
 namespace {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <new>
 
-#include "swf/ControlTags.h"
-#include "swf/oDict.h"
-#include "swf/oFlash.h"
-#include "swf/oFrame.h"
+#include "model/ControlTags.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
+#include "model/Frame.h"
 #include "swf/SwfStream.h"
-#include "swf/uNewTag.h"
-#include "tags/DisplayTags.h"
-#include "tags/SoundTags.h"
+#include "model/TagFactory.h"
+#include "model/DisplayTags.h"
+#include "model/SoundTags.h"
 
 namespace trevanne {
 namespace {

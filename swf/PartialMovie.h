@@ -8,7 +8,7 @@
 #include <string>
 
 #include "actions/ActScript.h"
-#include "swf/ExportSwitches.h"
+#include "model/ExportSwitches.h"
 
 namespace trevanne {
 

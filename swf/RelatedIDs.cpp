@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
-#include "swf/ExportSwitches.h"
-#include "swf/oDict.h"
-#include "swf/oFrame.h"
+#include "model/ExportSwitches.h"
+#include "model/Dict.h"
+#include "model/Frame.h"
 #include "swf/SwfStream.h"
 
 namespace trevanne {

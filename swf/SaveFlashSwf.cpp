@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "swf/PartialMovie.h"
-#include "swf/oDict.h"
-#include "swf/oFlash.h"
-#include "swf/oFrame.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
+#include "model/Frame.h"
 #include "swf/SwfStream.h"
-#include "tags/DisplayTags.h"
+#include "model/DisplayTags.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"
 

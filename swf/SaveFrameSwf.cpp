@@ -1,11 +1,11 @@
 #include "swf/SaveFrameSwf.h"
 
 #include "swf/PartialMovie.h"
-#include "swf/oDict.h"
-#include "swf/oFlash.h"
-#include "swf/oFrame.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
+#include "model/Frame.h"
 #include "swf/SwfStream.h"
-#include "tags/SpriteTags.h"
+#include "model/SpriteTags.h"
 #include "timeline/DisplayList.h"
 #include "timeline/Frames.h"
 

@@ -1,8 +1,8 @@
 #include "swf/SaveLayerSwf.h"
 
 #include "swf/PartialMovie.h"
-#include "swf/oDict.h"
-#include "swf/oFlash.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
 

@@ -6,16 +6,16 @@
 
 #include "core/StatusManager.h"
 #include "swf/PartialMovie.h"
-#include "swf/oDict.h"
-#include "swf/oFlash.h"
-#include "swf/oFrame.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
+#include "model/Frame.h"
 #include "swf/SwfStream.h"
-#include "tags/ButtonTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/FontTags.h"
-#include "tags/Shapes.h"
-#include "tags/SpriteTags.h"
-#include "tags/VideoTags.h"
+#include "model/ButtonTags.h"
+#include "model/DisplayTags.h"
+#include "model/FontTags.h"
+#include "model/Shapes.h"
+#include "model/SpriteTags.h"
+#include "model/VideoTags.h"
 
 namespace trevanne {
 namespace {

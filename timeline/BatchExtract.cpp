@@ -10,8 +10,8 @@
 #include "core/StatusManager.h"
 #include "swf/SaveFlashSwf.h"
 #include "swf/SaveTagSwf.h"
-#include "swf/TagNames.h"
-#include "swf/oFlash.h"
+#include "model/TagNames.h"
+#include "model/Flash.h"
 #include "timeline/timeline.h"
 
 namespace trevanne {

@@ -6,12 +6,12 @@
 #include "actions/ClipActions.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "swf/ControlTags.h"
-#include "swf/oDict.h"
+#include "model/ControlTags.h"
+#include "model/Dict.h"
 #include "swf/SwfStream.h"
-#include "tags/DisplayTags.h"
-#include "tags/SoundTags.h"
-#include "tags/VideoTags.h"
+#include "model/DisplayTags.h"
+#include "model/SoundTags.h"
+#include "model/VideoTags.h"
 #include "timeline/LayerType.h"
 
 namespace trevanne {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "swf/SwfRecords.h"
-#include "swf/oTag.h"
+#include "model/Tag.h"
 
 namespace trevanne {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "swf/oFlash.h"
-#include "swf/oFrame.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
-#include "tags/VideoTags.h"
+#include "model/Flash.h"
+#include "model/Frame.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
+#include "model/VideoTags.h"
 #include "timeline/DisplayList.h"
 
 namespace trevanne {

@@ -1,8 +1,8 @@
 #include "timeline/LayerType.h"
 
-#include "swf/oDict.h"
-#include "tags/ButtonTags.h"
-#include "tags/DisplayTags.h"
+#include "model/Dict.h"
+#include "model/ButtonTags.h"
+#include "model/DisplayTags.h"
 #include "timeline/DisplayList.h"
 
 namespace trevanne {

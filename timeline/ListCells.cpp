@@ -2,9 +2,9 @@
 
 #include "core/MyUtils.h"
 #include "decompiler/ScriptEntries.h"
-#include "swf/TagNames.h"
-#include "swf/oDict.h"
-#include "tags/SpriteTags.h"
+#include "model/TagNames.h"
+#include "model/Dict.h"
+#include "model/SpriteTags.h"
 #include "timeline/oFlashInfo.h"
 
 namespace trevanne {

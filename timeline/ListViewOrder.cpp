@@ -7,8 +7,8 @@
 #include "core/StatusManager.h"
 #include "core/ObjList.h"
 #include "decompiler/ScriptEntries.h"
-#include "swf/TagNames.h"
-#include "tags/SpriteTags.h"
+#include "model/TagNames.h"
+#include "model/SpriteTags.h"
 #include "timeline/oFlashInfo.h"
 
 namespace trevanne {

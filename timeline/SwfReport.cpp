@@ -9,10 +9,10 @@
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
-#include "swf/ControlTags.h"
-#include "swf/TagNames.h"
-#include "swf/oFlash.h"
-#include "tags/SpriteTags.h"
+#include "model/ControlTags.h"
+#include "model/TagNames.h"
+#include "model/Flash.h"
+#include "model/SpriteTags.h"
 #include "timeline/oFlashInfo.h"
 
 namespace trevanne {

@@ -6,11 +6,11 @@
 
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
-#include "swf/ControlTags.h"
+#include "model/ControlTags.h"
 #include "swf/RelatedIDs.h"
-#include "swf/oFlash.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/Flash.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 #include "timeline/Frames.h"
 #include "timeline/LayerType.h"
 

@@ -1,9 +1,9 @@
 #include "actions/ButtonConditions.h"
 #include "actions/ClipActions.h"
-#include "swf/oFlash.h"
-#include "tags/ActionTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/Flash.h"
+#include "model/ActionTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

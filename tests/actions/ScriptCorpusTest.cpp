@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

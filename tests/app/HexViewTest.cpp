@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/AppState.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

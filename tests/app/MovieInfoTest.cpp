@@ -9,7 +9,7 @@
 #include "app/fModify.h"
 #include "app/fMovieInfo.h"
 #include "swf/MovieSettings.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

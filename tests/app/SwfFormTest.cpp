@@ -17,7 +17,7 @@
 #include "app/UpdateManager.h"
 #include "core/ErrorManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "swf/oFrame.h"
+#include "model/Frame.h"
 #include "tests/app/AppTest.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/MovieBytes.h"

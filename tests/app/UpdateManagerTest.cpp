@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
 #include "timeline/timeline.h"

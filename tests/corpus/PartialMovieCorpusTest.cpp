@@ -5,12 +5,12 @@
 #include <map>
 #include <string>
 
-#include "swf/MovieDump.h"
+#include "model/MovieDump.h"
 #include "swf/SaveFlashSwf.h"
 #include "swf/SaveFrameSwf.h"
 #include "swf/SaveTagSwf.h"
-#include "swf/oFlash.h"
-#include "tags/SpriteTags.h"
+#include "model/Flash.h"
+#include "model/SpriteTags.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"

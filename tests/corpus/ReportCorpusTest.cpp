@@ -5,7 +5,7 @@
 
 #include "core/MyText.h"
 #include "swf/RelatedIDs.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "timeline/SwfReport.h"

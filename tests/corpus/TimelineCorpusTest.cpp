@@ -3,8 +3,8 @@
 #include <set>
 #include <tuple>
 
-#include "swf/oFlash.h"
-#include "tags/SpriteTags.h"
+#include "model/Flash.h"
+#include "model/SpriteTags.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "timeline/DisplayList.h"

@@ -9,7 +9,7 @@
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 

@@ -3,9 +3,9 @@
 #include "actions/PushData.h"
 #include "core/StatusManager.h"
 #include "core/MyText.h"
-#include "swf/oFlash.h"
-#include "swf/uNewTag.h"
-#include "tags/ActionTags.h"
+#include "model/Flash.h"
+#include "model/TagFactory.h"
+#include "model/ActionTags.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

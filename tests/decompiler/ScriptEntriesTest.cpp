@@ -2,9 +2,9 @@
 
 #include "core/StatusManager.h"
 #include "core/MyText.h"
-#include "swf/oFlash.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/Flash.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 #include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/FakePlatform.h"

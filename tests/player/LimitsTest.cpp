@@ -7,7 +7,7 @@
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/PlayerEngine.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/player/PlayerTesting.h"
 
 namespace trevanne {

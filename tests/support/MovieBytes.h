@@ -3,7 +3,7 @@
 #pragma once
 
 #include "swf/SwfCompression.h"
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -1,13 +1,13 @@
-#include "swf/oDict.h"
+#include "model/Dict.h"
 
 #include <algorithm>
 #include <set>
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
-#include "swf/uNewTag.h"
-#include "tags/AssetTags.h"
-#include "tags/DisplayTags.h"
+#include "model/TagFactory.h"
+#include "model/AssetTags.h"
+#include "model/DisplayTags.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 

@@ -1,7 +1,7 @@
 // The texts of the hex dump's rows and status line, and a tag's record as written on its own.
 #include "swf/HexDump.h"
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

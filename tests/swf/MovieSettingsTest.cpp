@@ -1,6 +1,6 @@
 #include "swf/MovieSettings.h"
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

@@ -1,16 +1,16 @@
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 
 #include <filesystem>
 #include <functional>
 #include <set>
 
 #include "core/ScratchFolder.h"
-#include "swf/ControlTags.h"
+#include "model/ControlTags.h"
 #include "swf/SwfCompression.h"
-#include "swf/TagNames.h"
-#include "tags/AssetTags.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/TagNames.h"
+#include "model/AssetTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 

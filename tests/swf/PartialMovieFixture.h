@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

@@ -2,13 +2,13 @@
 // as placements, the range's clamping, visible depths, frame actions, masks and the actions
 // mode, and the display list rewound after every build.
 #include "actions/ActScript.h"
-#include "swf/ControlTags.h"
+#include "model/ControlTags.h"
 #include "swf/SaveFlashSwf.h"
 #include "swf/SaveFrameSwf.h"
 #include "swf/SaveLayerSwf.h"
-#include "swf/oDict.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
+#include "model/Dict.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
 #include "tests/support/TagTesting.h"
 #include "tests/swf/PartialMovieFixture.h"
 #include "timeline/DisplayList.h"

@@ -4,11 +4,11 @@
 #include "swf/SaveTagSwf.h"
 
 #include "actions/ActScript.h"
-#include "swf/ControlTags.h"
-#include "swf/ExportSwitches.h"
-#include "swf/oDict.h"
-#include "tags/DisplayTags.h"
-#include "tags/Shapes.h"
+#include "model/ControlTags.h"
+#include "model/ExportSwitches.h"
+#include "model/Dict.h"
+#include "model/DisplayTags.h"
+#include "model/Shapes.h"
 #include "tests/support/TagTesting.h"
 #include "tests/swf/PartialMovieFixture.h"
 

@@ -1,9 +1,9 @@
-#include "swf/TagNames.h"
+#include "model/TagNames.h"
 
 #include <map>
 
-#include "swf/oFlash.h"
-#include "tags/AssetTags.h"
+#include "model/Flash.h"
+#include "model/AssetTags.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 

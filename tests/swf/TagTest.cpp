@@ -1,11 +1,11 @@
-#include "swf/oTag.h"
+#include "model/Tag.h"
 
 #include <memory>
 
-#include "swf/ControlTags.h"
-#include "swf/oDict.h"
+#include "model/ControlTags.h"
+#include "model/Dict.h"
 #include "swf/SwfStream.h"
-#include "swf/uNewTag.h"
+#include "model/TagFactory.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -1,6 +1,6 @@
-#include "tags/ButtonTags.h"
+#include "model/ButtonTags.h"
 
-#include "swf/oDict.h"
+#include "model/Dict.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

@@ -1,12 +1,12 @@
-#include "tags/DisplayTags.h"
+#include "model/DisplayTags.h"
 
 #include <functional>
 #include <tuple>
 
 #include "swf/TagDump.h"
-#include "swf/oDict.h"
+#include "model/Dict.h"
 #include "swf/SwfStream.h"
-#include "swf/uNewTag.h"
+#include "model/TagFactory.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

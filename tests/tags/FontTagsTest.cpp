@@ -1,7 +1,7 @@
-#include "tags/FontTags.h"
+#include "model/FontTags.h"
 
-#include "swf/TagNames.h"
-#include "swf/oDict.h"
+#include "model/TagNames.h"
+#include "model/Dict.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

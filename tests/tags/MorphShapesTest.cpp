@@ -1,4 +1,4 @@
-#include "tags/MorphShapes.h"
+#include "model/MorphShapes.h"
 
 #include <functional>
 

@@ -9,10 +9,10 @@
 #include "core/BaseObj.h"
 #include "swf/SwfCompression.h"
 #include "swf/TagDump.h"
-#include "swf/oDict.h"
-#include "swf/oFlash.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
 #include "swf/SwfStream.h"
-#include "swf/uNewTag.h"
+#include "model/TagFactory.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

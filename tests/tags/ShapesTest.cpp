@@ -1,4 +1,4 @@
-#include "tags/Shapes.h"
+#include "model/Shapes.h"
 
 #include <filesystem>
 #include <functional>

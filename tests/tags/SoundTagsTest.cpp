@@ -1,6 +1,6 @@
-#include "tags/SoundTags.h"
+#include "model/SoundTags.h"
 
-#include "swf/oDict.h"
+#include "model/Dict.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

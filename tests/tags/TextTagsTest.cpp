@@ -1,9 +1,9 @@
-#include "tags/TextTags.h"
+#include "model/TextTags.h"
 
-#include "swf/MovieDump.h"
+#include "model/MovieDump.h"
 #include "swf/TagDump.h"
-#include "swf/TagNames.h"
-#include "swf/oDict.h"
+#include "model/TagNames.h"
+#include "model/Dict.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

@@ -2,11 +2,11 @@
 
 #include <tuple>
 
-#include "swf/oDict.h"
+#include "model/Dict.h"
 #include "swf/SwfStream.h"
-#include "tags/DisplayTags.h"
-#include "tags/SpriteTags.h"
-#include "tags/VideoTags.h"
+#include "model/DisplayTags.h"
+#include "model/SpriteTags.h"
+#include "model/VideoTags.h"
 #include "tests/timeline/TimelineFixture.h"
 #include "timeline/Frames.h"
 #include "timeline/LayerType.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/StatusManager.h"
-#include "tags/SpriteTags.h"
+#include "model/SpriteTags.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"

@@ -6,8 +6,8 @@
 
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "swf/oTag.h"
-#include "tags/SpriteTags.h"
+#include "model/Tag.h"
+#include "model/SpriteTags.h"
 #include "tests/support/FakePlatform.h"
 #include "timeline/oFlashInfo.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "swf/oFlash.h"
+#include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

@@ -1,0 +1,148 @@
+#include "model/Flash.h"
+
+#include <filesystem>
+
+#include "core/ErrorManager.h"
+#include "core/Platform.h"
+#include "core/Preferences.h"
+#include "core/StatusManager.h"
+#include "model/ControlTags.h"
+#include "swf/SwfHeader.h"
+#include "swf/SwfStream.h"
+#include "swf/ProjectorSearch.h"
+
+namespace trevanne {
+namespace {
+
+// The main timer is off and the arrow shows while a message box is up.
+void ShowMessageBox(const std::string& text) {
+  const bool timerWasOn = Platform().MainTimerEnabled();
+  const CursorShape cursor = Platform().Cursor();
+  Platform().SetMainTimerEnabled(false);
+  Platform().SetCursor(CursorShape::Arrow);
+  Platform().ShowMessage(text, {});
+  Platform().SetCursor(cursor);
+  Platform().SetMainTimerEnabled(timerWasOn);
+}
+
+// Runs the projector extraction; returns the file to load, or empty when the load is off.
+std::string ExtractFromProjector(const std::string& name) {
+  const bool timerWasOn = Platform().MainTimerEnabled();
+  Platform().SetMainTimerEnabled(false);
+  std::string extracted;
+  int result = kSwfExtractError;
+  try {
+    result = ExtractSwf(name, extracted);
+  } catch (const std::exception&) {
+    result = kSwfExtractError;
+  }
+  Platform().SetMainTimerEnabled(timerWasOn);
+  if (result == kSwfExtractError)
+    ShowMessageBox("Error while searching for embedded SWFs in file " + name);
+  return result == kSwfExtracted ? extracted : std::string();
+}
+
+}  // namespace
+
+Flash::Flash() {
+  ObjectID = ObjID::Flash;
+  MovieDict.Parent = this;
+  Frames.Parent = this;
+}
+
+void Flash::Clear() {
+  MovieDict.Clear();
+  Frames.Clear();
+  Xmin = 0, Xmax = 11000, Ymin = 0, Ymax = 8000;
+  FrameRate = 3072;
+  BkgR = BkgG = BkgB = 255;
+  Compression = CompressionInfo();
+  HeaderLoaded = false;
+}
+
+void Flash::LoadFromFile(const std::string& name, bool& cancelled) {
+  cancelled = false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(name, ec)) {
+    ShowMessageBox("File not found : " + name);
+    cancelled = true;
+    return;
+  }
+  std::string file = name;
+  if (!IsSwfFile(name)) {
+    file = ExtractFromProjector(name);
+    if (file.empty()) {
+      cancelled = true;
+      return;
+    }
+  }
+  SwfStream stream;
+  BusyScope busy("Loading SWF");
+  stream.LoadFile(file);
+  CompressionInfo info;
+  const BodyState body = InflateBody(stream, info);
+  try {
+    ImportFrom(stream, body.signatureDone, body.version);
+  } catch (...) {
+    Compression = info;  // a movie read in part still knows how its file was stored
+    throw;
+  }
+  Compression = info;
+}
+
+void Flash::SaveToFile(const std::string& name, bool overwrite) {
+  SwfStream stream;
+  stream.SetDelta(32768);
+  BusyScope busy("Saving SWF");
+  ExportTo(stream);
+  if (Prefs().SaveCompressed && Compression.Compressed) {
+    SaveCompressedFile(stream, name, Prefs().MaxCompress ? 9 : -1);
+  } else {
+    stream.SaveFile(name, overwrite);
+  }
+}
+
+void Flash::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
+  Clear();
+  SwfHeader& header = MovieDict.Header;
+  header.ImportFrom(s, signatureDone, version);
+  HeaderLoaded = true;
+  Xmin = header.FrameSize.Xmin, Xmax = header.FrameSize.Xmax;
+  Ymin = header.FrameSize.Ymin, Ymax = header.FrameSize.Ymax;
+  FrameRate = header.FrameRate;
+  Frames.ImportFrom(s, &MovieDict, header.FrameCount, s.Size() + 1, /*isSprite=*/false);
+  if (const auto* color =
+          dynamic_cast<const SetBkgColorTag*>(MovieDict.FindSpeTag(TagCode::SetBkgColor))) {
+    BkgR = color->Color.R, BkgG = color->Color.G, BkgB = color->Color.B;
+  }
+  try {
+    MovieDict.ResolveRelated();
+  } catch (const MyException&) {
+    Warning("Internal error oFL131");
+  }
+  if (Frames.Count() > 65535) {
+    AskContinue("Flash.ImportFrom:Frame count>65535");
+    Frames.SetCapacity(65535);
+  }
+  header.FrameCount = static_cast<uint16_t>(Frames.Count());
+}
+
+void Flash::ExportTo(SwfStream& s) {
+  SwfHeader& header = MovieDict.Header;
+  if (Frames.Count() > 65535) {
+    AskContinue("Flash.ExportTo:Frame count>65535");
+    Frames.SetCapacity(65535);
+  }
+  header.FrameCount = static_cast<uint16_t>(Frames.Count());
+  header.ExportTo(s);
+  MovieDict.PrepareExport();
+  MovieDict.ExportSpecialTagTo(TagCode::SetBkgColor, s, false);
+  MovieDict.ExportSpecialTagTo(TagCode::Protect, s, false);
+  MovieDict.ExportSpecialTagTo(TagCode::EnableDebugger, s, false);
+  MovieDict.ExportAllSpecialTagsTo(TagCode::ExportAssets, s);
+  Frames.ExportTo(s, &MovieDict, /*initClipSprites=*/true);
+  header.FileLength = static_cast<uint32_t>(s.Size());
+  header.FixFileLength(s);
+}
+
+}  // namespace trevanne

@@ -1,0 +1,100 @@
+// A frame holds, in file order, the tags that act on the timeline; character definitions and
+// special tags go to the dictionary while it is read and are written back in front of the
+// first tag that needs them. A frame list is a timeline: the movie's or a sprite's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ObjList.h"
+#include "swf/SwfRecords.h"
+#include "model/Tag.h"
+
+namespace trevanne {
+
+class Dict;
+class LayerList;
+class SwfStream;
+class Tag;
+
+class Frame : public ObjList {
+ public:
+  // Characters the frame writes after its tags even when none of them uses one: a movie made
+  // of a symbol alone keeps its symbol so. The frame reader never fills it.
+  std::vector<VirKey> KeptCharacters;
+
+  Frame();
+  void Clear() override;
+
+  Tag* GetTag(int32_t no) const;
+
+  // Reads tags up to and including the next ShowFrame, or until dataEnd (a 1-based position
+  // just past the timeline's data) is reached at a tag boundary.
+  void ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t dataEnd);
+  // Writes every tag with its dependencies, the pending special tags, then ShowFrame. With
+  // initClipSprites, also every sprite whose init clip was read in this frame and that is
+  // not written yet, so that a sprite that exists for its init clip survives a save.
+  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
+  void ExportPreTagsTo(SwfStream& s);
+  void ExportPlain(SwfStream& s);
+
+  int32_t FrameNo() const;
+  std::string Labels() const;
+  int ActionFlags() const;
+  int SoundFlags() const;
+
+  bool SeperateImportAssets(SwfStream& s, Dict* dict, int32_t dataEnd);
+  bool SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd);
+
+ private:
+  void RouteTag(Tag* tag, Dict* dict);
+  void ExportInitClipSprites(SwfStream& s, Dict* dict);
+};
+
+class FrameList : public ObjList {
+ public:
+  // The replay of these frames into a display list: the last frame applied (0 when none).
+  int32_t CurrentFrame = 0;
+  // The bounds of the whole timeline, once measured.
+  SwfRect Bounds;
+  bool BoundsValid = false;
+  // Whether some placement of the timeline shows a video stream: -1 until it is known.
+  int8_t PlacesVideo = -1;
+
+  FrameList();
+  ~FrameList() override;
+
+  // Changing the frames forgets the replay and what was learnt from the frames; appending
+  // keeps the replay, which stays true for the frames it applied.
+  void Clear() override;
+  void DetachChild(oBaseObj* child) override;
+  void DeleteObj(int32_t no) override;
+  void AddObj(oBaseObj* obj) override;
+  void InsertObj(oBaseObj* obj, int32_t no) override;
+  oBaseObj* TakeObj(int32_t no) override;
+  void SetObj(int32_t no, oBaseObj* obj) override;
+
+  Frame* GetFrame(int32_t no) const;
+  // The display list, made on first use.
+  LayerList& Layers();
+  bool HasLayers() const { return static_cast<bool>(layers_); }
+
+  // isSprite: an End tag always ends the list, and a missing End is no fault.
+  void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd, bool isSprite);
+  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
+  void ExportPreTagsTo(SwfStream& s);
+  void ExportPlain(SwfStream& s);
+
+ private:
+  void ForgetReplay();
+  void ForgetFacts();
+
+  Owned<LayerList> layers_{this};
+};
+
+// The special tags that a tag's post-export wants at the end of the frame being written; none
+// while no frame is being written.
+PtrList* PendingSpecialTags();
+
+}  // namespace trevanne
