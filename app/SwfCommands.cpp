@@ -40,7 +40,7 @@
 #include "model/TagNames.h"
 #include "swf/SwfStream.h"
 #include "model/SpriteTags.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/SwfReport.h"
 #include "timeline/oFlashInfo.h"
 

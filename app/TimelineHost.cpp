@@ -16,7 +16,7 @@
 #include "app/TimelineGrid.h"
 #include "app/TimelineLegend.h"
 #include "timeline/TimelineGrid.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne::app {
 namespace {

@@ -17,9 +17,9 @@
 #include "model/Flash.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/oFlashInfo.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne::app {
 namespace {

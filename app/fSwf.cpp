@@ -38,7 +38,7 @@
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/oFlashInfo.h"
 
 namespace trevanne::app {

@@ -18,7 +18,7 @@
 #include "timeline/ListCells.h"
 #include "timeline/ListViewOrder.h"
 #include "timeline/WindowSource.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 class QAction;
 class QLabel;

@@ -8,8 +8,8 @@
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineReplay.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 namespace {

@@ -18,7 +18,7 @@
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
 #include "timeline/BatchExtract.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/StatusManager.h"
 #include "model/Flash.h"
 #include "timeline/DisplayList.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne::cli {
 namespace {

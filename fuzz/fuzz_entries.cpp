@@ -22,7 +22,7 @@
 #include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/ListCells.h"
 #include "timeline/ListViewOrder.h"
 #include "timeline/PropertyRows.h"
@@ -30,7 +30,7 @@
 #include "timeline/TimelineGrid.h"
 #include "timeline/WindowSource.h"
 #include "timeline/oFlashInfo.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace {
 

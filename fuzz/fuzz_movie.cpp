@@ -18,8 +18,8 @@
 #include "swf/SwfStream.h"
 #include "model/Shapes.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineReplay.h"
+#include "timeline/TimelineInfo.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/Dict.h"
 #include "swf/SwfStream.h"
 #include "model/VideoTags.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {

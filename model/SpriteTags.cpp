@@ -5,7 +5,7 @@
 #include "swf/TagDump.h"
 #include "model/Dict.h"
 #include "swf/SwfStream.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {

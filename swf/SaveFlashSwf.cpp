@@ -11,7 +11,7 @@
 #include "swf/SwfStream.h"
 #include "model/DisplayTags.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {

@@ -7,7 +7,7 @@
 #include "swf/SwfStream.h"
 #include "model/SpriteTags.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {

@@ -12,7 +12,7 @@
 #include "swf/SaveTagSwf.h"
 #include "model/TagNames.h"
 #include "model/Flash.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 namespace {

@@ -17,7 +17,7 @@
 #include "model/TextTags.h"
 #include "model/VideoTags.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/oFlashInfo.h"
 
 namespace trevanne {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 

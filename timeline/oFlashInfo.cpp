@@ -11,7 +11,7 @@
 #include "model/Flash.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/LayerType.h"
 
 namespace trevanne {

@@ -28,7 +28,7 @@
 #include "tests/support/SwfBuilder.h"
 #include "tests/swf/PartialMovieFixture.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 #ifdef TREVANNE_HAVE_PLAYER
 #include "app/PlayerView.h"

@@ -15,7 +15,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 #include "timeline/BatchExtract.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 namespace {

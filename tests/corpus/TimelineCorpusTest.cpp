@@ -8,8 +8,8 @@
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineReplay.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {

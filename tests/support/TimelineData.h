@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne::test {
 

@@ -12,7 +12,7 @@
 #include "tests/support/TagTesting.h"
 #include "tests/swf/PartialMovieFixture.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {

@@ -8,7 +8,7 @@
 #include "swf/SaveTagSwf.h"
 #include "tests/support/TagTesting.h"
 #include "tests/swf/PartialMovieFixture.h"
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 namespace {

@@ -8,7 +8,7 @@
 #include "model/SpriteTags.h"
 #include "model/VideoTags.h"
 #include "tests/timeline/TimelineFixture.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/LayerType.h"
 
 namespace trevanne {

@@ -12,7 +12,7 @@
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne::test {
 

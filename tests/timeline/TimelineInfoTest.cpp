@@ -1,4 +1,4 @@
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 
 #include <algorithm>
 #include <vector>

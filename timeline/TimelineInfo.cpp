@@ -1,4 +1,4 @@
-#include "timeline/timeline.h"
+#include "timeline/TimelineInfo.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "core/StatusManager.h"
 #include "model/Flash.h"
 #include "timeline/DisplayList.h"
-#include "timeline/Frames.h"
+#include "timeline/TimelineReplay.h"
 #include "timeline/LayerType.h"
 
 namespace trevanne {
