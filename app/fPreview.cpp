@@ -26,10 +26,10 @@
 #include "core/StatusManager.h"
 #include "core/UserFolders.h"
 #include "model/ExportSwitches.h"
-#include "swf/SaveFlashSwf.h"
-#include "swf/SaveFrameSwf.h"
-#include "swf/SaveLayerSwf.h"
-#include "swf/SaveTagSwf.h"
+#include "writers/SaveFlashSwf.h"
+#include "writers/SaveFrameSwf.h"
+#include "writers/SaveLayerSwf.h"
+#include "writers/SaveTagSwf.h"
 #include "model/Tag.h"
 
 namespace trevanne::app {

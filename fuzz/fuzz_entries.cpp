@@ -17,7 +17,7 @@
 #include "core/Platform.h"
 #include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
-#include "swf/RelatedIDs.h"
+#include "writers/RelatedIDs.h"
 #include "swf/SwfCompression.h"
 #include "model/Flash.h"
 #include "swf/SwfStream.h"

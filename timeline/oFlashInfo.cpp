@@ -7,7 +7,7 @@
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "model/ControlTags.h"
-#include "swf/RelatedIDs.h"
+#include "writers/RelatedIDs.h"
 #include "model/Flash.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "model/MovieDump.h"
-#include "swf/SaveFlashSwf.h"
-#include "swf/SaveFrameSwf.h"
-#include "swf/SaveTagSwf.h"
+#include "writers/SaveFlashSwf.h"
+#include "writers/SaveFrameSwf.h"
+#include "writers/SaveTagSwf.h"
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
 #include "tests/support/Corpus.h"

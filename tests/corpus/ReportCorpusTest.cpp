@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/MyText.h"
-#include "swf/RelatedIDs.h"
+#include "writers/RelatedIDs.h"
 #include "model/Flash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"

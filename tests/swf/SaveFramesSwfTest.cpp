@@ -3,9 +3,9 @@
 // mode, and the display list rewound after every build.
 #include "actions/ActScript.h"
 #include "model/ControlTags.h"
-#include "swf/SaveFlashSwf.h"
-#include "swf/SaveFrameSwf.h"
-#include "swf/SaveLayerSwf.h"
+#include "writers/SaveFlashSwf.h"
+#include "writers/SaveFrameSwf.h"
+#include "writers/SaveLayerSwf.h"
 #include "model/Dict.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"

@@ -1,7 +1,7 @@
 // Symbols written as movies of their own: the three views of every kind of symbol, the helper
 // shapes and their IDs, each character written once before its first use, and the switches
 // that a build holds.
-#include "swf/SaveTagSwf.h"
+#include "writers/SaveTagSwf.h"
 
 #include "actions/ActScript.h"
 #include "model/ControlTags.h"

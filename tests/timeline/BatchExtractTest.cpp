@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "swf/SaveTagSwf.h"
+#include "writers/SaveTagSwf.h"
 #include "tests/support/TagTesting.h"
 #include "tests/swf/PartialMovieFixture.h"
 #include "timeline/TimelineInfo.h"

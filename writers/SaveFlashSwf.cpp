@@ -1,10 +1,10 @@
-#include "swf/SaveFlashSwf.h"
+#include "writers/SaveFlashSwf.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "swf/PartialMovie.h"
+#include "writers/PartialMovie.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "model/Frame.h"

@@ -1,4 +1,4 @@
-#include "swf/PartialMovie.h"
+#include "writers/PartialMovie.h"
 
 #include <algorithm>
 #include <new>

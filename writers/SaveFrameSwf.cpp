@@ -1,6 +1,6 @@
-#include "swf/SaveFrameSwf.h"
+#include "writers/SaveFrameSwf.h"
 
-#include "swf/PartialMovie.h"
+#include "writers/PartialMovie.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "model/Frame.h"

@@ -1,6 +1,6 @@
-#include "swf/SaveLayerSwf.h"
+#include "writers/SaveLayerSwf.h"
 
-#include "swf/PartialMovie.h"
+#include "writers/PartialMovie.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "swf/SwfStream.h"

@@ -1,4 +1,4 @@
-#include "swf/RelatedIDs.h"
+#include "writers/RelatedIDs.h"
 
 #include <algorithm>
 #include <unordered_map>

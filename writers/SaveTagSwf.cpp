@@ -1,11 +1,11 @@
-#include "swf/SaveTagSwf.h"
+#include "writers/SaveTagSwf.h"
 
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "core/StatusManager.h"
-#include "swf/PartialMovie.h"
+#include "writers/PartialMovie.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
