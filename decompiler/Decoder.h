@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/ObjList.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 
 namespace trevanne {
 

@@ -13,7 +13,7 @@
 #include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/FlowTools.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 
 namespace trevanne {
 

@@ -7,7 +7,7 @@
 #include "core/Preferences.h"
 #include "decompiler/Decompile.h"
 #include "decompiler/ExpStr5.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 #include "core/MyText.h"
 #include "actions/PcodeText.h"
 

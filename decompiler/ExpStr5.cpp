@@ -12,7 +12,7 @@
 #include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/Printer5.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 #include "core/MyText.h"
 #include "actions/PcodeText.h"
 

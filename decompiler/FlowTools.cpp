@@ -5,7 +5,7 @@
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "actions/ActionCodes.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 
 namespace trevanne::flow {
 

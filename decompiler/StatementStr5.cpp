@@ -9,7 +9,7 @@
 #include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/Printer5.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 
 namespace trevanne {
 namespace {

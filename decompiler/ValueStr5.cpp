@@ -11,7 +11,7 @@
 #include "decompiler/Decoder.h"
 #include "decompiler/ExpNames.h"
 #include "decompiler/Printer5.h"
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 #include "core/MyText.h"
 
 namespace trevanne {

@@ -1,4 +1,4 @@
-#include "decompiler/oExp.h"
+#include "decompiler/Exp.h"
 
 #include <charconv>
 #include <cmath>
