@@ -41,8 +41,8 @@
 #include "swf/SwfStream.h"
 #include "model/SpriteTags.h"
 #include "timeline/TimelineReplay.h"
-#include "timeline/SwfReport.h"
-#include "timeline/oFlashInfo.h"
+#include "views/SwfReport.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne::app {
 namespace {

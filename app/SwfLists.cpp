@@ -6,7 +6,7 @@
 #include "app/QtPlatform.h"
 #include "app/SwfImages.h"
 #include "model/Tag.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne::app {
 

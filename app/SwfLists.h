@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "timeline/ListCells.h"
+#include "views/ListCells.h"
 
 class QTableView;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "timeline/TimelineGrid.h"
+#include "views/TimelineGrid.h"
 
 namespace trevanne::app {
 

@@ -15,7 +15,7 @@
 #include "app/QtPlatform.h"
 #include "app/TimelineGrid.h"
 #include "app/TimelineLegend.h"
-#include "timeline/TimelineGrid.h"
+#include "views/TimelineGrid.h"
 #include "timeline/TimelineInfo.h"
 
 namespace trevanne::app {

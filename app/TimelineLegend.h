@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <string>
 
-#include "timeline/legend.h"
+#include "views/Legend.h"
 
 namespace trevanne::app {
 

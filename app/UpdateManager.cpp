@@ -18,7 +18,7 @@
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
 #include "timeline/TimelineReplay.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 #include "timeline/TimelineInfo.h"
 
 namespace trevanne::app {

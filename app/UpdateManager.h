@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "timeline/DisplayList.h"
-#include "timeline/PropertyRows.h"
+#include "views/PropertyRows.h"
 
 class QLabel;
 class QTextEdit;

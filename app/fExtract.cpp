@@ -14,7 +14,7 @@
 #include "app/QtPlatform.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 
 namespace trevanne::app {
 namespace {

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 
 namespace trevanne::app {
 

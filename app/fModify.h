@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "swf/MovieSettings.h"
+#include "views/MovieSettings.h"
 
 class QGroupBox;
 class QLabel;

@@ -14,7 +14,7 @@
 #include "app/QtPlatform.h"
 #include "app/fModify.h"
 #include "core/MyUtils.h"
-#include "swf/MovieSettings.h"
+#include "views/MovieSettings.h"
 #include "swf/SwfCompression.h"
 #include "model/Flash.h"
 

@@ -39,7 +39,7 @@
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
 #include "timeline/TimelineReplay.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne::app {
 namespace {

@@ -15,9 +15,9 @@
 #include "core/Settings.h"
 #include "core/ObjList.h"
 #include "model/Flash.h"
-#include "timeline/ListCells.h"
-#include "timeline/ListViewOrder.h"
-#include "timeline/WindowSource.h"
+#include "views/ListCells.h"
+#include "views/ListViewOrder.h"
+#include "views/WindowSource.h"
 #include "timeline/TimelineInfo.h"
 
 class QAction;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "swf/HexDump.h"
+#include "views/HexDump.h"
 
 class QAction;
 class QLabel;

@@ -16,8 +16,8 @@
 #include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
-#include "timeline/SwfReport.h"
-#include "timeline/oFlashInfo.h"
+#include "views/SwfReport.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

@@ -17,7 +17,7 @@
 #include "writers/SaveTagSwf.h"
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 #include "timeline/TimelineInfo.h"
 
 namespace trevanne::cli {

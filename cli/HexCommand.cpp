@@ -7,8 +7,8 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "cli/TagListing.h"
-#include "swf/HexDump.h"
+#include "views/TagListing.h"
+#include "views/HexDump.h"
 #include "model/Flash.h"
 
 namespace trevanne::cli {

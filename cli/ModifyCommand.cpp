@@ -13,7 +13,7 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
-#include "swf/MovieSettings.h"
+#include "views/MovieSettings.h"
 #include "model/Flash.h"
 
 namespace trevanne::cli {

@@ -8,8 +8,8 @@
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
 #include "model/Flash.h"
-#include "timeline/PropertyRows.h"
-#include "timeline/oFlashInfo.h"
+#include "views/PropertyRows.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/Preferences.h"
 #include "core/MyText.h"
 #include "model/Flash.h"
-#include "timeline/SwfReport.h"
+#include "views/SwfReport.h"
 
 namespace trevanne::cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "cli/TagListing.h"
+#include "views/TagListing.h"
 #include "model/Flash.h"
 
 namespace trevanne::cli {

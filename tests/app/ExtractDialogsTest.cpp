@@ -19,7 +19,7 @@
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/timeline/TimelineFixture.h"
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 
 namespace trevanne {
 namespace {

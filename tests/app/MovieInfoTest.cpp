@@ -8,7 +8,7 @@
 #include "app/AppState.h"
 #include "app/fModify.h"
 #include "app/fMovieInfo.h"
-#include "swf/MovieSettings.h"
+#include "views/MovieSettings.h"
 #include "model/Flash.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"

@@ -14,7 +14,7 @@
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 #include "timeline/TimelineInfo.h"
 
 namespace trevanne {

@@ -8,8 +8,8 @@
 #include "model/Flash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
-#include "timeline/SwfReport.h"
-#include "timeline/oFlashInfo.h"
+#include "views/SwfReport.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

@@ -1,5 +1,5 @@
 // The texts of the hex dump's rows and status line, and a tag's record as written on its own.
-#include "swf/HexDump.h"
+#include "views/HexDump.h"
 
 #include "model/Flash.h"
 #include "tests/support/FakePlatform.h"

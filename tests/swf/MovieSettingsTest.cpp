@@ -1,4 +1,4 @@
-#include "swf/MovieSettings.h"
+#include "views/MovieSettings.h"
 
 #include "model/Flash.h"
 #include "tests/support/FakePlatform.h"

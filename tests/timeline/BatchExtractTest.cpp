@@ -1,6 +1,6 @@
 // The symbol and layer extractions: file names, the category filter, the views and actions
 // they write in, the target folder, overwriting, and the count messages.
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 
 #include <filesystem>
 #include <set>

@@ -1,4 +1,4 @@
-#include "timeline/ListCells.h"
+#include "views/ListCells.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "decompiler/ScriptEntries.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

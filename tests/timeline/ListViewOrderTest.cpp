@@ -1,4 +1,4 @@
-#include "timeline/ListViewOrder.h"
+#include "views/ListViewOrder.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 #include "model/Tag.h"
 #include "model/SpriteTags.h"
 #include "tests/support/FakePlatform.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

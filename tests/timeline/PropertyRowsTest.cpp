@@ -1,4 +1,4 @@
-#include "timeline/PropertyRows.h"
+#include "views/PropertyRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "core/ObjList.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

@@ -1,4 +1,4 @@
-#include "timeline/SwfReport.h"
+#include "views/SwfReport.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "timeline/TimelineGrid.h"
+#include "views/TimelineGrid.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TimelineData.h"
-#include "timeline/legend.h"
+#include "views/Legend.h"
 
 namespace trevanne {
 namespace {

@@ -1,4 +1,4 @@
-#include "timeline/WindowSource.h"
+#include "views/WindowSource.h"
 
 #include <gtest/gtest.h>
 

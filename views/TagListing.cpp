@@ -1,4 +1,4 @@
-#include "cli/TagListing.h"
+#include "views/TagListing.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "swf/HexDump.h"
+#include "views/HexDump.h"
 
 #include <algorithm>
 #include <cstdio>

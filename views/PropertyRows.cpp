@@ -1,4 +1,4 @@
-#include "timeline/PropertyRows.h"
+#include "views/PropertyRows.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@
 #include "model/VideoTags.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

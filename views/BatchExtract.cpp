@@ -1,4 +1,4 @@
-#include "timeline/BatchExtract.h"
+#include "views/BatchExtract.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "timeline/ListViewOrder.h"
+#include "views/ListViewOrder.h"
 
 #include <algorithm>
 #include <compare>
@@ -9,7 +9,7 @@
 #include "decompiler/ScriptEntries.h"
 #include "model/TagNames.h"
 #include "model/SpriteTags.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

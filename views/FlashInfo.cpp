@@ -1,4 +1,4 @@
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "timeline/SwfReport.h"
+#include "views/SwfReport.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,7 +13,7 @@
 #include "model/TagNames.h"
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

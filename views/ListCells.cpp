@@ -1,11 +1,11 @@
-#include "timeline/ListCells.h"
+#include "views/ListCells.h"
 
 #include "core/MyUtils.h"
 #include "decompiler/ScriptEntries.h"
 #include "model/TagNames.h"
 #include "model/Dict.h"
 #include "model/SpriteTags.h"
-#include "timeline/oFlashInfo.h"
+#include "views/FlashInfo.h"
 
 namespace trevanne {
 namespace {

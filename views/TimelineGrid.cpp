@@ -1,4 +1,4 @@
-#include "timeline/TimelineGrid.h"
+#include "views/TimelineGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "swf/MovieSettings.h"
+#include "views/MovieSettings.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "timeline/legend.h"
+#include "views/Legend.h"
 
 namespace trevanne {
 namespace {
