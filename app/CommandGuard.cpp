@@ -6,7 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/QtPlatform.h"
-#include "app/fErrorLog.h"
+#include "app/ErrorLogForm.h"
 #include "core/ErrorManager.h"
 
 namespace trevanne::app {

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "app/AppState.h"
-#include "app/selswfdlg.h"
+#include "app/SelectSwfDialog.h"
 
 namespace trevanne::app {
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "app/QtPlatform.h"
-#include "app/TimelineGrid.h"
+#include "app/TimelineGridWidget.h"
 #include "app/TimelineLegend.h"
 #include "views/TimelineGrid.h"
 #include "timeline/TimelineInfo.h"

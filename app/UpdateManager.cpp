@@ -9,7 +9,7 @@
 #include "app/QtPlatform.h"
 #include "app/ScriptPane.h"
 #include "app/SwfImages.h"
-#include "app/fPreview.h"
+#include "app/Preview.h"
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "app/AppState.h"
-#include "app/fConfirm.h"
+#include "app/ConfirmForm.h"
 #include "core/UserFolders.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/fMain.h"
+#include "app/MainForm.h"
 #include "tests/support/FakePlatform.h"
 
 class QAbstractButton;

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "app/MovieChild.h"
-#include "app/fConfirm.h"
-#include "app/fErrorLog.h"
-#include "app/fPref.h"
+#include "app/ConfirmForm.h"
+#include "app/ErrorLogForm.h"
+#include "app/PreferencesForm.h"
 #include "core/ErrorManager.h"
 #include "tests/app/AppTest.h"
 

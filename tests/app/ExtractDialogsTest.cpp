@@ -12,9 +12,9 @@
 
 #include "app/AppState.h"
 #include "app/HelpBrowser.h"
-#include "app/fExtractLay.h"
-#include "app/fExtractSym.h"
-#include "app/fSwf.h"
+#include "app/ExtractLayersForm.h"
+#include "app/ExtractSymbolsForm.h"
+#include "app/SwfForm.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"

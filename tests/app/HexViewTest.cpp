@@ -1,5 +1,5 @@
 // The hex view: its cells and scrolling, and the window around them.
-#include "app/hexview.h"
+#include "app/HexView.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/fMain.h"
+#include "app/MainForm.h"
 
 #include <sys/stat.h>
 
@@ -29,10 +29,10 @@
 #include "app/HelpBrowser.h"
 #include "app/MovieChild.h"
 #include "app/SwfLists.h"
-#include "app/fConfirm.h"
-#include "app/fErrorLog.h"
-#include "app/fPref.h"
-#include "app/fSwf.h"
+#include "app/ConfirmForm.h"
+#include "app/ErrorLogForm.h"
+#include "app/PreferencesForm.h"
+#include "app/SwfForm.h"
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "tests/app/AppTest.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "app/AppState.h"
-#include "app/fModify.h"
-#include "app/fMovieInfo.h"
+#include "app/ModifyForm.h"
+#include "app/MovieInfoForm.h"
 #include "views/MovieSettings.h"
 #include "model/Flash.h"
 #include "tests/app/AppTest.h"

@@ -19,7 +19,7 @@
 #include "app/AppState.h"
 #include "app/MovieChild.h"
 #include "app/PreviewFiles.h"
-#include "app/fPreview.h"
+#include "app/Preview.h"
 #include "core/ScratchFolder.h"
 #include "model/ExportSwitches.h"
 #include "model/Flash.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/selswfdlg.h"
+#include "app/SelectSwfDialog.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"

@@ -1,4 +1,4 @@
-#include "app/fSwf.h"
+#include "app/SwfForm.h"
 
 #include <QAction>
 #include <QCheckBox>

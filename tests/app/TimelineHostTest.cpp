@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/TimelineGrid.h"
+#include "app/TimelineGridWidget.h"
 #include "app/TimelineHost.h"
 #include "app/TimelineLegend.h"
 #include "tests/app/AppTest.h"

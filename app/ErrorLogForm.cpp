@@ -1,4 +1,4 @@
-#include "app/fErrorLog.h"
+#include "app/ErrorLogForm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "app/fPref.h"
+#include "app/PreferencesForm.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/fExtractSym.h"
+#include "app/ExtractSymbolsForm.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

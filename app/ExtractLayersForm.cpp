@@ -1,4 +1,4 @@
-#include "app/fExtractLay.h"
+#include "app/ExtractLayersForm.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "app/fMain.h"
+#include "app/MainForm.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "app/fMovieInfo.h"
+#include "app/MovieInfoForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include "app/CommandGuard.h"
 #include "app/HelpBrowser.h"
 #include "app/QtPlatform.h"
-#include "app/fModify.h"
+#include "app/ModifyForm.h"
 #include "core/MyUtils.h"
 #include "views/MovieSettings.h"
 #include "swf/SwfCompression.h"

@@ -1,4 +1,4 @@
-#include "app/selswfdlg.h"
+#include "app/SelectSwfDialog.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

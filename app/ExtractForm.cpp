@@ -1,4 +1,4 @@
-#include "app/fExtract.h"
+#include "app/ExtractForm.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/fMain.h"
+#include "app/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,12 +28,12 @@
 #include "app/Icons.h"
 #include "app/MovieChild.h"
 #include "app/UpdateManager.h"
-#include "app/fConfirm.h"
-#include "app/fErrorLog.h"
-#include "app/fExtract.h"
-#include "app/fPref.h"
-#include "app/fPreview.h"
-#include "app/fSwf.h"
+#include "app/ConfirmForm.h"
+#include "app/ErrorLogForm.h"
+#include "app/ExtractForm.h"
+#include "app/PreferencesForm.h"
+#include "app/Preview.h"
+#include "app/SwfForm.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"

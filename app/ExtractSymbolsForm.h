@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/fExtract.h"
+#include "app/ExtractForm.h"
 
 class QCheckBox;
 

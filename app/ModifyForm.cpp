@@ -1,4 +1,4 @@
-#include "app/fModify.h"
+#include "app/ModifyForm.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/TimelineGrid.h"
+#include "app/TimelineGridWidget.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

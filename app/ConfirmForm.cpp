@@ -1,4 +1,4 @@
-#include "app/fConfirm.h"
+#include "app/ConfirmForm.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/fPreview.h"
+#include "app/Preview.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,7 +20,7 @@
 #include "app/PlayerView.h"
 #include "app/PreviewForm.h"
 #include "app/QtPlatform.h"
-#include "app/fMain.h"
+#include "app/MainForm.h"
 #include "core/ScratchFolder.h"
 #include "core/Settings.h"
 #include "core/StatusManager.h"

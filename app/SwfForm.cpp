@@ -1,4 +1,4 @@
-#include "app/fSwf.h"
+#include "app/SwfForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,8 +31,8 @@
 #include "app/SwfImages.h"
 #include "app/SwfLists.h"
 #include "app/TimelineHost.h"
-#include "app/fMain.h"
-#include "app/fPreview.h"
+#include "app/MainForm.h"
+#include "app/Preview.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"

@@ -1,4 +1,4 @@
-#include "app/hexview.h"
+#include "app/HexView.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

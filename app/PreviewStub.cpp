@@ -1,6 +1,6 @@
 // The preview entry points of a program built without the player: there is never a window, so
 // every one of them does nothing.
-#include "app/fPreview.h"
+#include "app/Preview.h"
 
 namespace trevanne::app {
 

@@ -2,7 +2,7 @@
 // that layer's depth.
 #pragma once
 
-#include "app/fExtract.h"
+#include "app/ExtractForm.h"
 
 class QCheckBox;
 
