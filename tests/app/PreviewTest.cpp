@@ -26,7 +26,7 @@
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"
-#include "tests/swf/PartialMovieFixture.h"
+#include "tests/writers/PartialMovieFixture.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/support/CliRunner.h"
 #include "tests/support/SwfBuilder.h"
-#include "tests/swf/PartialMovieFixture.h"
+#include "tests/writers/PartialMovieFixture.h"
 
 namespace trevanne {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tests/tags/ShapeFixtures.h"
+#include "tests/model/ShapeFixtures.h"
 
 namespace trevanne {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "writers/SaveTagSwf.h"
 #include "tests/support/TagTesting.h"
-#include "tests/swf/PartialMovieFixture.h"
+#include "tests/writers/PartialMovieFixture.h"
 #include "timeline/TimelineInfo.h"
 
 namespace trevanne {

@@ -10,7 +10,7 @@
 #include "model/DisplayTags.h"
 #include "model/Shapes.h"
 #include "tests/support/TagTesting.h"
-#include "tests/swf/PartialMovieFixture.h"
+#include "tests/writers/PartialMovieFixture.h"
 
 namespace trevanne {
 namespace {

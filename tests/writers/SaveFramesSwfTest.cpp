@@ -10,7 +10,7 @@
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
 #include "tests/support/TagTesting.h"
-#include "tests/swf/PartialMovieFixture.h"
+#include "tests/writers/PartialMovieFixture.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
 

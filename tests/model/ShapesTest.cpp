@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "tests/tags/ShapeFixtures.h"
+#include "tests/model/ShapeFixtures.h"
 
 namespace trevanne {
 namespace {
