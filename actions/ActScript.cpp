@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "actions/PushData.h"
 #include "actions/ActionFactory.h"
+#include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
-#include "model/Flash.h"
 #include "swf/SwfStream.h"
 
 namespace trevanne {
@@ -550,8 +549,8 @@ int32_t tActScript::IndexOf(const Act* act) {
 
 uint8_t tActScript::GetSwfVersion() {
   if (SwfVersion < 0) {
-    const auto* movie = dynamic_cast<const Flash*>(FindParentOfID(this, ObjID::Flash));
-    SwfVersion = movie ? movie->Version() : 5;
+    const auto* host = dynamic_cast<const ScriptHost*>(FindParentOfID(this, ObjID::Flash));
+    SwfVersion = host ? host->ScriptVersion() : 5;
   }
   return static_cast<uint8_t>(SwfVersion);
 }

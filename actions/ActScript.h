@@ -16,6 +16,17 @@ namespace trevanne {
 
 class SwfStream;
 
+// What a script asks of the movie that holds it: the movie's SWF version, which decides how
+// the script's texts and operators read. The movie answers; the actions never look above
+// themselves.
+class ScriptHost {
+ public:
+  virtual uint8_t ScriptVersion() const = 0;
+
+ protected:
+  ~ScriptHost() = default;
+};
+
 class tActScript : public ObjList {
  public:
   int32_t SwfVersion = -1;  // cached version of the movie holding the script

@@ -5,12 +5,12 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
-#include "actions/PushData.h"
 #include "actions/ActionFactory.h"
+#include "actions/PushData.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
-#include "core/MyText.h"
 #include "swf/TagDump.h"
 
 namespace trevanne {

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "app/AppState.h"
-#include "app/QtPlatform.h"
 #include "app/ErrorLogForm.h"
+#include "app/QtPlatform.h"
 #include "core/ErrorManager.h"
 
 namespace trevanne::app {

@@ -11,12 +11,12 @@
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
 #include "app/HelpBrowser.h"
-#include "app/QtPlatform.h"
 #include "app/ModifyForm.h"
+#include "app/QtPlatform.h"
 #include "core/MyUtils.h"
-#include "views/MovieSettings.h"
-#include "swf/SwfCompression.h"
 #include "model/Flash.h"
+#include "swf/SwfCompression.h"
+#include "views/MovieSettings.h"
 
 namespace trevanne::app {
 namespace {

@@ -17,20 +17,20 @@
 
 #include "app/AppState.h"
 #include "app/HelpBrowser.h"
+#include "app/MainForm.h"
 #include "app/PlayerView.h"
 #include "app/PreviewForm.h"
 #include "app/QtPlatform.h"
-#include "app/MainForm.h"
 #include "core/ScratchFolder.h"
 #include "core/Settings.h"
 #include "core/StatusManager.h"
 #include "core/UserFolders.h"
 #include "model/ExportSwitches.h"
+#include "model/Tag.h"
 #include "writers/SaveFlashSwf.h"
 #include "writers/SaveFrameSwf.h"
 #include "writers/SaveLayerSwf.h"
 #include "writers/SaveTagSwf.h"
-#include "model/Tag.h"
 
 namespace trevanne::app {
 namespace {

@@ -18,31 +18,31 @@
 #include "actions/ActScript.h"
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
-#include "app/QtPlatform.h"
-#include "app/ScriptPane.h"
-#include "app/SwfLists.h"
-#include "app/TimelineHost.h"
+#include "app/HexView.h"
 #include "app/MainForm.h"
 #include "app/MovieInfoForm.h"
 #include "app/Preview.h"
+#include "app/QtPlatform.h"
+#include "app/ScriptPane.h"
 #include "app/SwfForm.h"
-#include "app/HexView.h"
+#include "app/SwfLists.h"
+#include "app/TimelineHost.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
 #include "model/ControlTags.h"
+#include "model/SpriteTags.h"
+#include "model/TagNames.h"
+#include "swf/SwfStream.h"
+#include "timeline/TimelineReplay.h"
+#include "views/FlashInfo.h"
+#include "views/SwfReport.h"
 #include "writers/SaveFlashSwf.h"
 #include "writers/SaveFrameSwf.h"
 #include "writers/SaveLayerSwf.h"
 #include "writers/SaveTagSwf.h"
-#include "model/TagNames.h"
-#include "swf/SwfStream.h"
-#include "model/SpriteTags.h"
-#include "timeline/TimelineReplay.h"
-#include "views/SwfReport.h"
-#include "views/FlashInfo.h"
 
 namespace trevanne::app {
 namespace {
@@ -249,7 +249,7 @@ void TSwfForm::ShowInTimeline(int32_t frame, int32_t chrID) {
   int32_t row = -1;
   if (chrID != -1) {
     GotoFrame(movie_->Frames, frame, &movie_->MovieDict);
-    for (const Layer* layer : movie_->Frames.Layers().Items()) {
+    for (const Layer* layer : LayersOf(movie_->Frames).Items()) {
       if (layer->ReadID != chrID) continue;
       for (int32_t r = 1; r <= timeline_.LayerCount(); ++r) {
         if (timeline_.Layers[static_cast<size_t>(r - 1)]->Depth == layer->Depth) row = r;
@@ -280,7 +280,7 @@ void TSwfForm::TraceSelected(bool alternate) {
     const int32_t b = manager_.DepthOfRow(y);
     if (alternate && b != -1) {
       GotoFrame(movie_->Frames, x, &movie_->MovieDict);
-      const Layer* layer = movie_->Frames.Layers().FirstAtDepth(static_cast<uint16_t>(b));
+      const Layer* layer = LayersOf(movie_->Frames).FirstAtDepth(static_cast<uint16_t>(b));
       if (Tag* character = layer ? layer->Character(&movie_->MovieDict) : nullptr) {
         ShowLibraryRow(character);
         return;
@@ -422,7 +422,7 @@ void TSwfForm::OpenSelectedNew(bool special) {
     const int32_t depth = isMovie ? manager_.DepthOfRow(manager_.TimelineY) : manager_.LayerDepth;
     if (depth < 0) return;
     GotoFrame(movie_->Frames, frame, &movie_->MovieDict);
-    const Layer* layer = movie_->Frames.Layers().FirstAtDepth(static_cast<uint16_t>(depth));
+    const Layer* layer = LayersOf(movie_->Frames).FirstAtDepth(static_cast<uint16_t>(depth));
     if (Tag* character = layer ? layer->Character(&movie_->MovieDict) : nullptr)
       OpenSymbolWindow(character, true);
     return;

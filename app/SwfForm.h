@@ -12,13 +12,13 @@
 
 #include "app/MovieChild.h"
 #include "app/UpdateManager.h"
-#include "core/Settings.h"
 #include "core/ObjList.h"
+#include "core/Settings.h"
 #include "model/Flash.h"
+#include "timeline/TimelineInfo.h"
 #include "views/ListCells.h"
 #include "views/ListViewOrder.h"
 #include "views/WindowSource.h"
-#include "timeline/TimelineInfo.h"
 
 class QAction;
 class QLabel;

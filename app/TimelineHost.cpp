@@ -15,8 +15,8 @@
 #include "app/QtPlatform.h"
 #include "app/TimelineGridWidget.h"
 #include "app/TimelineLegend.h"
-#include "views/TimelineGrid.h"
 #include "timeline/TimelineInfo.h"
+#include "views/TimelineGrid.h"
 
 namespace trevanne::app {
 namespace {

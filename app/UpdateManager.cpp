@@ -6,20 +6,20 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "app/Preview.h"
 #include "app/QtPlatform.h"
 #include "app/ScriptPane.h"
 #include "app/SwfImages.h"
-#include "app/Preview.h"
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
-#include "model/Flash.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
+#include "timeline/TimelineInfo.h"
 #include "timeline/TimelineReplay.h"
 #include "views/FlashInfo.h"
-#include "timeline/TimelineInfo.h"
 
 namespace trevanne::app {
 namespace {
@@ -292,7 +292,7 @@ void UpdateManager::SelectTimelineUnguarded(int32_t x, int32_t y, int32_t x2, in
     const int32_t depth = DepthOfRow(y);
     if (depth >= 0 && x >= 1 && x <= Movie->Frames.Count()) {
       GotoFrame(Movie->Frames, x, &Movie->MovieDict);
-      if (const Layer* layer = Movie->Frames.Layers().FirstAtDepth(static_cast<uint16_t>(depth)))
+      if (const Layer* layer = LayersOf(Movie->Frames).FirstAtDepth(static_cast<uint16_t>(depth)))
         Cell = std::make_unique<Layer>(*layer);
     }
     ScriptObject = Cell.get();

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "actions/ActScript.h"
+#include "actions/PcodeText.h"
+#include "core/MyText.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
-#include "core/MyText.h"
-#include "actions/PcodeText.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

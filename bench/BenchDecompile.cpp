@@ -11,8 +11,8 @@
 
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
-#include "decompiler/Decompile5.h"
 #include "core/MyText.h"
+#include "decompiler/Decompile5.h"
 #include "swf/SwfStream.h"
 #include "tests/support/ActionAsm.h"
 

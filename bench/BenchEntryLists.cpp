@@ -11,13 +11,13 @@
 #include <map>
 
 #include "bench/HeapCounter.h"
-#include "decompiler/ScriptEntries.h"
 #include "core/MyText.h"
+#include "decompiler/ScriptEntries.h"
 #include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
-#include "views/SwfReport.h"
 #include "views/FlashInfo.h"
+#include "views/SwfReport.h"
 
 namespace trevanne {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "actions/ActScript.h"
-#include "decompiler/Decompiler4.h"
 #include "core/MyText.h"
+#include "decompiler/Decompiler4.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "core/Platform.h"
-#include "swf/SwfCompression.h"
 #include "model/Flash.h"
+#include "swf/SwfCompression.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -8,8 +8,8 @@
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 #include "timeline/DisplayList.h"
-#include "timeline/TimelineReplay.h"
 #include "timeline/TimelineInfo.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {
@@ -95,7 +95,7 @@ void BM_ReplayEveryFrame(benchmark::State& state) {
   LoadInto(movie);
   for (auto _ : state) {
     for (int32_t f = 1; f <= kFrames; ++f) GotoFrame(movie.Frames, f, &movie.MovieDict);
-    benchmark::DoNotOptimize(movie.Frames.Layers().Count());
+    benchmark::DoNotOptimize(LayersOf(movie.Frames).Count());
     ResetDisplayList(movie.Frames);
   }
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(kFrames) * state.iterations(),

@@ -2,8 +2,8 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "model/MovieDump.h"
 #include "model/Flash.h"
+#include "model/MovieDump.h"
 
 namespace trevanne::cli {
 namespace {

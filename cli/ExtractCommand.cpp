@@ -12,13 +12,13 @@
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
+#include "model/Flash.h"
+#include "model/SpriteTags.h"
+#include "timeline/TimelineInfo.h"
+#include "views/BatchExtract.h"
 #include "writers/SaveFlashSwf.h"
 #include "writers/SaveFrameSwf.h"
 #include "writers/SaveTagSwf.h"
-#include "model/Flash.h"
-#include "model/SpriteTags.h"
-#include "views/BatchExtract.h"
-#include "timeline/TimelineInfo.h"
 
 namespace trevanne::cli {
 namespace {

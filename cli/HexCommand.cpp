@@ -7,9 +7,9 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "views/TagListing.h"
-#include "views/HexDump.h"
 #include "model/Flash.h"
+#include "views/HexDump.h"
+#include "views/TagListing.h"
 
 namespace trevanne::cli {
 namespace {

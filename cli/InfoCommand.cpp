@@ -5,8 +5,8 @@
 #include "cli/MovieLoading.h"
 #include "core/MyUtils.h"
 #include "model/ControlTags.h"
-#include "swf/SwfCompression.h"
 #include "model/Flash.h"
+#include "swf/SwfCompression.h"
 
 namespace trevanne::cli {
 namespace {

@@ -13,8 +13,8 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
-#include "views/MovieSettings.h"
 #include "model/Flash.h"
+#include "views/MovieSettings.h"
 
 namespace trevanne::cli {
 namespace {

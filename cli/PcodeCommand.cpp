@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <string>
 
+#include "actions/PcodeText.h"
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
-#include "core/MyText.h"
-#include "actions/PcodeText.h"
-#include "model/TagNames.h"
-#include "model/Flash.h"
 #include "model/ActionTags.h"
 #include "model/ButtonTags.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 
 namespace trevanne::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
 #include "model/Flash.h"
-#include "views/PropertyRows.h"
 #include "views/FlashInfo.h"
+#include "views/PropertyRows.h"
 
 namespace trevanne::cli {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "core/Preferences.h"
 #include "core/MyText.h"
+#include "core/Preferences.h"
 #include "model/Flash.h"
 #include "views/SwfReport.h"
 

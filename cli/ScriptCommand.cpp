@@ -8,9 +8,9 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
+#include "core/MyText.h"
 #include "core/Preferences.h"
 #include "decompiler/ScriptEntries.h"
-#include "core/MyText.h"
 #include "model/Flash.h"
 
 namespace trevanne::cli {

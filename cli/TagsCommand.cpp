@@ -5,8 +5,8 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "views/TagListing.h"
 #include "model/Flash.h"
+#include "views/TagListing.h"
 
 namespace trevanne::cli {
 namespace {

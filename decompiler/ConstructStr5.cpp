@@ -1,11 +1,11 @@
 // Control structures of the Flash 5/6 printer: the constructs of If nodes, jumps, and the
 // blocks of With, ifFrameLoaded and functions.
 #include "actions/Act.h"
-#include "core/MyUtils.h"
 #include "actions/ActionCodes.h"
+#include "core/MyUtils.h"
 #include "decompiler/Decoder.h"
-#include "decompiler/Printer5.h"
 #include "decompiler/Exp.h"
+#include "decompiler/Printer5.h"
 
 namespace trevanne {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
-#include "actions/PushData.h"
-#include "core/ErrorManager.h"
 #include "actions/ActionCodes.h"
 #include "actions/PcodeText.h"
+#include "actions/PushData.h"
+#include "core/ErrorManager.h"
 
 namespace trevanne {
 

@@ -7,13 +7,13 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
-#include "actions/PushData.h"
-#include "actions/ActionFactory.h"
-#include "core/ErrorManager.h"
 #include "actions/ActionCodes.h"
+#include "actions/ActionFactory.h"
+#include "actions/PushData.h"
+#include "core/ErrorManager.h"
 #include "decompiler/Decoder.h"
-#include "decompiler/FlowTools.h"
 #include "decompiler/Exp.h"
+#include "decompiler/FlowTools.h"
 
 namespace trevanne {
 

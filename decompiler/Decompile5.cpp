@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "actions/ActScript.h"
+#include "actions/PcodeText.h"
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/Preferences.h"
 #include "decompiler/Decompile.h"
-#include "decompiler/ExpStr5.h"
 #include "decompiler/Exp.h"
-#include "core/MyText.h"
-#include "actions/PcodeText.h"
+#include "decompiler/ExpStr5.h"
 
 namespace trevanne {
 

@@ -4,23 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActScript.h"
 #include "actions/ButtonConditions.h"
 #include "actions/ClipActions.h"
-#include "actions/ActScript.h"
+#include "actions/PcodeText.h"
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
 #include "decompiler/Decompile5.h"
 #include "decompiler/Decompiler4.h"
-#include "core/MyText.h"
-#include "actions/PcodeText.h"
-#include "model/TagNames.h"
-#include "model/Dict.h"
-#include "model/Frame.h"
 #include "model/ActionTags.h"
 #include "model/ButtonTags.h"
+#include "model/Dict.h"
 #include "model/DisplayTags.h"
+#include "model/Frame.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 #include "timeline/DisplayList.h"
 
 namespace trevanne {

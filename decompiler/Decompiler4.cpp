@@ -9,8 +9,8 @@
 #include "actions/ActScript.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
-#include "core/MyUtils.h"
 #include "core/MyText.h"
+#include "core/MyUtils.h"
 
 namespace trevanne {
 namespace {

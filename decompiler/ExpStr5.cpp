@@ -5,16 +5,16 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
+#include "actions/ActionCodes.h"
+#include "actions/PcodeText.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
-#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
-#include "decompiler/Printer5.h"
 #include "decompiler/Exp.h"
-#include "core/MyText.h"
-#include "actions/PcodeText.h"
+#include "decompiler/Printer5.h"
 
 namespace trevanne {
 

@@ -2,9 +2,9 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
+#include "actions/ActionCodes.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
-#include "actions/ActionCodes.h"
 #include "decompiler/Exp.h"
 
 namespace trevanne::flow {

@@ -3,15 +3,15 @@
 #include <exception>
 
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"
-#include "core/MyText.h"
-#include "model/TagNames.h"
-#include "model/Flash.h"
 #include "model/ButtonTags.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 
 namespace trevanne {
 namespace {

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "actions/Act.h"
+#include "actions/ActionCodes.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
-#include "decompiler/Printer5.h"
 #include "decompiler/Exp.h"
+#include "decompiler/Printer5.h"
 
 namespace trevanne {
 namespace {

@@ -4,15 +4,15 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
+#include "actions/ActionCodes.h"
 #include "actions/PushData.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
-#include "actions/ActionCodes.h"
 #include "decompiler/Decoder.h"
+#include "decompiler/Exp.h"
 #include "decompiler/ExpNames.h"
 #include "decompiler/Printer5.h"
-#include "decompiler/Exp.h"
-#include "core/MyText.h"
 
 namespace trevanne {
 

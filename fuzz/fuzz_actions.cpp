@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "actions/ActScript.h"
 #include "actions/ButtonConditions.h"
 #include "actions/ClipActions.h"
-#include "actions/ActScript.h"
+#include "actions/PcodeText.h"
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
-#include "core/MyText.h"
-#include "actions/PcodeText.h"
 #include "swf/SwfStream.h"
 
 namespace {

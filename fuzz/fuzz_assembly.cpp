@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/Platform.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
-#include "core/MyText.h"
-#include "swf/SwfCompression.h"
-#include "model/Flash.h"
-#include "swf/SwfStream.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
+#include "swf/SwfCompression.h"
+#include "swf/SwfStream.h"
 
 namespace {
 

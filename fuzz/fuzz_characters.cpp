@@ -6,11 +6,11 @@
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "model/Flash.h"
 #include "model/MovieDump.h"
+#include "model/TagNames.h"
 #include "swf/SwfCompression.h"
 #include "swf/SwfRecords.h"
-#include "model/TagNames.h"
-#include "model/Flash.h"
 #include "swf/SwfStream.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
 #include "decompiler/Decompile5.h"
-#include "core/MyText.h"
 #include "swf/SwfStream.h"
 
 namespace {

@@ -14,23 +14,23 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/Platform.h"
 #include "decompiler/ScriptEntries.h"
-#include "core/MyText.h"
-#include "writers/RelatedIDs.h"
-#include "swf/SwfCompression.h"
 #include "model/Flash.h"
+#include "swf/SwfCompression.h"
 #include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
+#include "timeline/TimelineInfo.h"
 #include "timeline/TimelineReplay.h"
+#include "views/FlashInfo.h"
 #include "views/ListCells.h"
 #include "views/ListViewOrder.h"
 #include "views/PropertyRows.h"
 #include "views/SwfReport.h"
 #include "views/TimelineGrid.h"
 #include "views/WindowSource.h"
-#include "views/FlashInfo.h"
-#include "timeline/TimelineInfo.h"
+#include "writers/RelatedIDs.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void ShowTimelinePanels(Flash& movie, const ttimelineinfo& info) {
   const int32_t frame = std::max(info.Layers.front()->FirstFrame, 1);
   Try([&] {
     GotoFrame(movie.Frames, frame, &movie.MovieDict);
-    const Layer* found = movie.Frames.Layers().FirstAtDepth(static_cast<uint16_t>(depth));
+    const Layer* found = LayersOf(movie.Frames).FirstAtDepth(static_cast<uint16_t>(depth));
     const std::unique_ptr<Layer> cell = found ? std::make_unique<Layer>(*found) : nullptr;
     selection.SelectionKind = 3;
     selection.TimelineX = frame;

@@ -9,17 +9,17 @@
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "model/Flash.h"
 #include "model/MovieDump.h"
+#include "model/Shapes.h"
+#include "swf/SwfCompression.h"
+#include "swf/SwfStream.h"
+#include "timeline/DisplayList.h"
+#include "timeline/TimelineInfo.h"
+#include "timeline/TimelineReplay.h"
 #include "writers/SaveFlashSwf.h"
 #include "writers/SaveFrameSwf.h"
 #include "writers/SaveTagSwf.h"
-#include "swf/SwfCompression.h"
-#include "model/Flash.h"
-#include "swf/SwfStream.h"
-#include "model/Shapes.h"
-#include "timeline/DisplayList.h"
-#include "timeline/TimelineReplay.h"
-#include "timeline/TimelineInfo.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void ExerciseTimeline(Flash& movie) {
   GotoFrame(movie.Frames, movie.Frames.Count(), &movie.MovieDict);
   movie.MovieDict.PrepareExport();
   SwfStream frame;
-  movie.Frames.Layers().ExportFrameAsPo2Tags(frame, false, true, &movie.MovieDict);
+  LayersOf(movie.Frames).ExportFrameAsPo2Tags(frame, false, true, &movie.MovieDict);
   ResetDisplayList(movie.Frames);
 }
 

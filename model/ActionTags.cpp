@@ -1,9 +1,9 @@
 #include "model/ActionTags.h"
 
 #include "actions/PcodeText.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
 #include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 

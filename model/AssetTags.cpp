@@ -1,11 +1,11 @@
 #include "model/AssetTags.h"
 
 #include "core/ErrorManager.h"
+#include "model/Dict.h"
 #include "model/ExportSwitches.h"
 #include "swf/SwfRecords.h"
-#include "swf/TagDump.h"
-#include "model/Dict.h"
 #include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "swf/SwfRecords.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagBody.h"
+#include "swf/SwfRecords.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

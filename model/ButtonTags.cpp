@@ -1,12 +1,12 @@
 #include "model/ButtonTags.h"
 
-#include "core/ErrorManager.h"
 #include "actions/PcodeText.h"
-#include "swf/TagDump.h"
-#include "model/TagNames.h"
+#include "core/ErrorManager.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagBody.h"
+#include "model/TagNames.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "actions/ButtonConditions.h"
 #include "actions/ActScript.h"
+#include "actions/ButtonConditions.h"
 #include "core/ObjList.h"
-#include "swf/SwfRecords.h"
-#include "model/Tag.h"
 #include "model/SoundTags.h"
+#include "model/Tag.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 

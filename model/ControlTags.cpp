@@ -1,7 +1,7 @@
 #include "model/ControlTags.h"
 
-#include "swf/TagDump.h"
 #include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "swf/SwfRecords.h"
 #include "model/Tag.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "model/AssetTags.h"
 #include "model/ControlTags.h"
 #include "model/TagNames.h"
 #include "swf/SwfStream.h"
-#include "model/AssetTags.h"
 
 namespace trevanne {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/ObjList.h"
-#include "swf/SwfHeader.h"
 #include "model/Tag.h"
+#include "swf/SwfHeader.h"
 
 namespace trevanne {
 

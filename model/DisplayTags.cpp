@@ -1,13 +1,13 @@
 #include "model/DisplayTags.h"
 
 #include "actions/PcodeText.h"
-#include "model/ExportSwitches.h"
-#include "swf/TagDump.h"
-#include "model/TagNames.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
+#include "model/ExportSwitches.h"
+#include "model/Frame.h"
+#include "model/TagNames.h"
 #include "model/VideoTags.h"
-#include "timeline/TimelineReplay.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {
@@ -194,7 +194,9 @@ void PlaceObject2Tag::ExportPostTagsTo(SwfStream& s) {
     stream = dynamic_cast<VideoStreamTag*>(TagDict->FindByVirID(Character.Vir));
   } else if (!Switches().CollectingDependencies) {
     // Without a character the tag acts on what the display list holds at its depth.
-    stream = VideoMovedBy(*this);
+    if (TimelineQuestions* timeline = InstalledTimelineQuestions()) {
+      stream = timeline->VideoMovedBy(*this);
+    }
   }
   if (!stream) return;
   stream->CurrentVideoFrame = Has(HasRatio) ? Ratio + 1 : 1;

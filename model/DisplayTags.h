@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "actions/ClipActions.h"
-#include "swf/SwfRecords.h"
 #include "model/Tag.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 

@@ -7,9 +7,9 @@
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "model/ControlTags.h"
+#include "swf/ProjectorSearch.h"
 #include "swf/SwfHeader.h"
 #include "swf/SwfStream.h"
-#include "swf/ProjectorSearch.h"
 
 namespace trevanne {
 namespace {

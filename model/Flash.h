@@ -5,15 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "swf/SwfCompression.h"
+#include "actions/ActScript.h"
 #include "model/Dict.h"
 #include "model/Frame.h"
+#include "swf/SwfCompression.h"
 
 namespace trevanne {
 
 class SwfStream;
 
-class Flash : public oBaseObj {
+class Flash : public oBaseObj, public ScriptHost {
  public:
   Dict MovieDict;  // the movie's dictionary
   FrameList Frames;
@@ -39,6 +40,7 @@ class Flash : public oBaseObj {
   void ExportTo(SwfStream& s);
 
   uint8_t Version() const { return MovieDict.Header.Version; }
+  uint8_t ScriptVersion() const override { return Version(); }
 };
 
 }  // namespace trevanne

@@ -1,11 +1,11 @@
 #include "model/FontTags.h"
 
 #include "core/ErrorManager.h"
-#include "swf/SwfRecords.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagBody.h"
+#include "swf/SwfRecords.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/ObjList.h"
-#include "model/Tag.h"
 #include "model/Shapes.h"
+#include "model/Tag.h"
 
 namespace trevanne {
 

@@ -5,13 +5,12 @@
 
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
+#include "model/AssetTags.h"
 #include "model/ControlTags.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagFactory.h"
-#include "model/AssetTags.h"
 #include "model/VideoTags.h"
-#include "timeline/DisplayList.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {
@@ -368,6 +367,18 @@ bool Frame::SeperateExportAssets(SwfStream& s, Dict* dict, int32_t dataEnd) {
 
 // ---- FrameList ----
 
+namespace {
+TimelineQuestions* installedQuestions = nullptr;
+}  // namespace
+
+void InstallTimelineQuestions(TimelineQuestions* answers) {
+  installedQuestions = answers;
+}
+
+TimelineQuestions* InstalledTimelineQuestions() {
+  return installedQuestions;
+}
+
 FrameList::FrameList() {
   ObjectID = ObjID::FrameList;
   SetDelta(256);
@@ -376,11 +387,11 @@ FrameList::FrameList() {
 
 // The display list refers to tags of the frames: it goes before they do.
 FrameList::~FrameList() {
-  layers_.reset();
+  replay_.reset();
 }
 
 void FrameList::ForgetReplay() {
-  if (layers_ && (layers_->Count() > 0 || CurrentFrame != 0)) layers_->Clear();
+  if (replay_ && (!replay_->IsEmpty() || CurrentFrame != 0)) replay_->Clear();
   CurrentFrame = 0;
   ForgetFacts();
 }
@@ -396,7 +407,7 @@ void FrameList::Clear() {
 }
 
 void FrameList::DetachChild(oBaseObj* child) {
-  if (layers_.ForgetIfHeld(child)) return;
+  if (replay_.ForgetIfHeld(child)) return;
   ForgetReplay();
   ObjList::DetachChild(child);
 }
@@ -428,15 +439,6 @@ void FrameList::SetObj(int32_t no, oBaseObj* obj) {
 
 Frame* FrameList::GetFrame(int32_t no) const {
   return GetAs<Frame>(no);
-}
-
-LayerList& FrameList::Layers() {
-  if (!layers_) {
-    LayerList* list = NewObj<LayerList>(this);
-    if (!list) throw std::bad_alloc();
-    layers_.reset(list);
-  }
-  return *layers_;
 }
 
 void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,

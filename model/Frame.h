@@ -8,15 +8,39 @@
 #include <vector>
 
 #include "core/ObjList.h"
-#include "swf/SwfRecords.h"
 #include "model/Tag.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 
 class Dict;
-class LayerList;
+class FrameList;
+class PlaceObject2Tag;
 class SwfStream;
 class Tag;
+class VideoStreamTag;
+
+// The display list that the timeline layer replays a frame list into. The frame list owns it,
+// keeps it between questions and forgets it when its frames change.
+class FrameReplay : public oBaseObj {
+ public:
+  virtual bool IsEmpty() const = 0;
+};
+
+// What the model asks of a timeline's replay. The timeline layer answers: it installs its
+// answers at start-up when it is linked in. Without it a sprite has no bounds and a move finds
+// no video stream.
+class TimelineQuestions {
+ public:
+  virtual void TimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) = 0;
+  // The video stream that a PlaceObject2 without a character moves, if any.
+  virtual VideoStreamTag* VideoMovedBy(const PlaceObject2Tag& tag) = 0;
+
+ protected:
+  ~TimelineQuestions() = default;
+};
+void InstallTimelineQuestions(TimelineQuestions* answers);
+TimelineQuestions* InstalledTimelineQuestions();
 
 class Frame : public ObjList {
  public:
@@ -76,9 +100,10 @@ class FrameList : public ObjList {
   void SetObj(int32_t no, oBaseObj* obj) override;
 
   Frame* GetFrame(int32_t no) const;
-  // The display list, made on first use.
-  LayerList& Layers();
-  bool HasLayers() const { return static_cast<bool>(layers_); }
+  // The display list of the timeline layer (see LayersOf), kept here once it is made.
+  FrameReplay* Replay() const { return replay_.get(); }
+  void KeepReplay(FrameReplay* replay) { replay_.reset(replay); }
+  bool HasLayers() const { return static_cast<bool>(replay_); }
 
   // isSprite: an End tag always ends the list, and a missing End is no fault.
   void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd, bool isSprite);
@@ -90,7 +115,7 @@ class FrameList : public ObjList {
   void ForgetReplay();
   void ForgetFacts();
 
-  Owned<LayerList> layers_{this};
+  Owned<FrameReplay> replay_{this};
 };
 
 // The special tags that a tag's post-export wants at the end of the frame being written; none

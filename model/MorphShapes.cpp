@@ -1,8 +1,8 @@
 #include "model/MorphShapes.h"
 
-#include "swf/TagDump.h"
 #include "model/Dict.h"
 #include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

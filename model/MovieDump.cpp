@@ -1,9 +1,9 @@
 #include "model/MovieDump.h"
 
 #include "core/MyUtils.h"
-#include "swf/TagDump.h"
-#include "model/TagNames.h"
 #include "model/Flash.h"
+#include "model/TagNames.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "swf/TagDump.h"
 #include "model/Dict.h"
 #include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

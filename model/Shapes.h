@@ -12,9 +12,9 @@
 
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
+#include "model/Tag.h"
 #include "swf/SwfRecords.h"
 #include "swf/SwfStream.h"
-#include "model/Tag.h"
 
 namespace trevanne {
 

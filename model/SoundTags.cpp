@@ -1,10 +1,10 @@
 #include "model/SoundTags.h"
 
 #include "core/ErrorManager.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagBody.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

@@ -1,11 +1,10 @@
 #include "model/SpriteTags.h"
 
 #include "core/ErrorManager.h"
-#include "model/MovieDump.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
+#include "model/MovieDump.h"
 #include "swf/SwfStream.h"
-#include "timeline/TimelineReplay.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {
@@ -76,7 +75,11 @@ void DefineSpriteTag::ExportPostTagsTo(SwfStream& s) {
 }
 
 void DefineSpriteTag::GetBounds(SwfRect& rect) {
-  GetTimelineBounds(Frames, TagDict, rect);
+  if (TimelineQuestions* timeline = InstalledTimelineQuestions()) {
+    timeline->TimelineBounds(Frames, TagDict, rect);
+  } else {
+    Tag::GetBounds(rect);
+  }
 }
 
 void DefineSpriteTag::DumpBody(DumpWriter& w) {

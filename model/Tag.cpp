@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
-#include "model/ExportSwitches.h"
-#include "swf/SwfRecords.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
+#include "model/ExportSwitches.h"
 #include "model/Frame.h"
+#include "swf/SwfRecords.h"
 #include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "model/AssetTags.h"
 #include "model/ControlTags.h"
 #include "model/Dict.h"
-#include "model/Tag.h"
-#include "model/AssetTags.h"
 #include "model/FontTags.h"
 #include "model/SpriteTags.h"
+#include "model/Tag.h"
 #include "model/TextTags.h"
 
 namespace trevanne {

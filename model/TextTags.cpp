@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/FontTags.h"
 #include "model/TagBody.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/ObjList.h"
-#include "swf/SwfRecords.h"
 #include "model/Tag.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 

@@ -4,12 +4,12 @@
 #include <unordered_map>
 
 #include "core/Preferences.h"
-#include "model/ExportSwitches.h"
-#include "swf/SwfRecords.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
+#include "model/ExportSwitches.h"
 #include "model/TagBody.h"
+#include "swf/SwfRecords.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 
 namespace trevanne {
 namespace {

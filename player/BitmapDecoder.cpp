@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "model/BitmapTags.h"
 #include "model/Dict.h"
 #include "model/Tag.h"
-#include "model/BitmapTags.h"
 
 namespace trevanne::player {
 namespace {

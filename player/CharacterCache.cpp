@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "core/ErrorManager.h"
-#include "player/BitmapDecoder.h"
-#include "player/DisplayTree.h"
-#include "player/EditTextLayout.h"
 #include "model/Dict.h"
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
 #include "model/Shapes.h"
 #include "model/TextTags.h"
+#include "player/BitmapDecoder.h"
+#include "player/DisplayTree.h"
+#include "player/EditTextLayout.h"
 
 namespace trevanne::player {
 namespace {

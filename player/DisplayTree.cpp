@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "core/ErrorManager.h"
-#include "player/TimelineActions.h"
-#include "model/ControlTags.h"
-#include "swf/SwfRecords.h"
-#include "model/Dict.h"
-#include "model/Frame.h"
 #include "model/ActionTags.h"
 #include "model/ButtonTags.h"
+#include "model/ControlTags.h"
+#include "model/Dict.h"
 #include "model/DisplayTags.h"
+#include "model/Frame.h"
 #include "model/SpriteTags.h"
+#include "player/TimelineActions.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne::player {
 

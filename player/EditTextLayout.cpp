@@ -9,9 +9,9 @@
 #include <unordered_map>
 
 #include "core/ErrorManager.h"
-#include "player/CharacterCache.h"
 #include "model/FontTags.h"
 #include "model/TextTags.h"
+#include "player/CharacterCache.h"
 
 namespace trevanne::player {
 namespace {

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "core/ErrorManager.h"
+#include "model/ControlTags.h"
+#include "model/Flash.h"
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/Renderer.h"
-#include "model/ControlTags.h"
-#include "model/Flash.h"
 
 namespace trevanne::player {
 

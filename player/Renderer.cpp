@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/ErrorManager.h"
-#include "player/CharacterCache.h"
 #include "model/Tag.h"
 #include "model/VideoTags.h"
+#include "player/CharacterCache.h"
 
 namespace trevanne::player {
 namespace {

@@ -8,10 +8,10 @@
 #include "core/MyUtils.h"
 #include "model/ControlTags.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/DisplayTags.h"
 #include "model/SoundTags.h"
 #include "model/VideoTags.h"
+#include "swf/SwfStream.h"
 #include "timeline/LayerType.h"
 
 namespace trevanne {
@@ -612,6 +612,14 @@ std::string LayerList::LabelsText() const {
   std::string text = JoinNames(Labels);
   if (!Anchors.empty()) text += (text.empty() ? "" : " ") + JoinNames(Anchors);
   return text;
+}
+
+LayerList& LayersOf(FrameList& frames) {
+  if (auto* list = static_cast<LayerList*>(frames.Replay())) return *list;
+  auto* list = NewObj<LayerList>(&frames);
+  if (!list) throw std::bad_alloc();
+  frames.KeepReplay(list);
+  return *list;
 }
 
 }  // namespace trevanne

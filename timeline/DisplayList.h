@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "swf/SwfRecords.h"
+#include "model/Frame.h"
 #include "model/Tag.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne {
 
@@ -105,7 +106,7 @@ class Layer : public oBaseObj {
 // Owns its entries. They are chained in placement order and indexed by depth, by depth and
 // character, and by video stream, so that a frame's replay costs what its tags do and not what
 // the list holds; positions (1-based) are worked out only when asked for.
-class LayerList : public oBaseObj {
+class LayerList : public FrameReplay {
  public:
   // What the last applied frame did.
   uint8_t Changed = 0;             // some tag of it was handled
@@ -130,6 +131,7 @@ class LayerList : public oBaseObj {
   void ClearFrameState();
 
   int32_t Count() const { return count_; }
+  bool IsEmpty() const override { return count_ == 0; }
   // The entries in placement order; valid until the list changes.
   const std::vector<Layer*>& Items() const;
   Layer* GetLayer(int32_t no) const;  // 1-based
@@ -200,5 +202,8 @@ class LayerList : public oBaseObj {
   mutable std::vector<Layer*> items_;
   mutable bool itemsValid_ = true;
 };
+
+// The display list of a timeline, made on first use and kept by the frame list.
+LayerList& LayersOf(FrameList& frames);
 
 }  // namespace trevanne

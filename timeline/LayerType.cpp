@@ -1,7 +1,7 @@
 #include "timeline/LayerType.h"
 
-#include "model/Dict.h"
 #include "model/ButtonTags.h"
+#include "model/Dict.h"
 #include "model/DisplayTags.h"
 #include "timeline/DisplayList.h"
 

@@ -7,8 +7,8 @@
 #include "core/StatusManager.h"
 #include "model/Flash.h"
 #include "timeline/DisplayList.h"
-#include "timeline/TimelineReplay.h"
 #include "timeline/LayerType.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {
@@ -50,7 +50,7 @@ class TimelineBuilder {
   };
 
   void AddFrame(int32_t f) {
-    const LayerList& list = frames_.Layers();
+    const LayerList& list = LayersOf(frames_);
     // One cell per depth: several entries at a depth share it, the first giving its type.
     list.ForEachDepth([&](uint16_t depth, const Layer* first) {
       const int32_t row = RowOf(depth, f);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/DisplayTags.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
-#include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
 #include "model/VideoTags.h"
 #include "timeline/DisplayList.h"
@@ -70,7 +70,7 @@ int32_t FrameNoNearCursor(const FrameList& frames, const Frame* frame) {
 }  // namespace
 
 void GotoFrame(FrameList& frames, int32_t n, Dict* dict) {
-  LayerList& list = frames.Layers();
+  LayerList& list = LayersOf(frames);
   const int32_t count = frames.Count();
   if (count == 0) {
     ResetDisplayList(frames);
@@ -97,7 +97,7 @@ void GotoFrame(FrameList& frames, int32_t n, Dict* dict) {
 }
 
 void ResetDisplayList(FrameList& frames) {
-  if (frames.HasLayers()) frames.Layers().Clear();
+  if (frames.HasLayers()) LayersOf(frames).Clear();
   frames.CurrentFrame = 0;
 }
 
@@ -123,7 +123,7 @@ void GetTimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) {
   SwfRect bounds;
   for (int32_t f = 1; f <= frames.Count(); ++f) {
     GotoFrame(frames, f, dict);
-    const LayerList& list = frames.Layers();
+    const LayerList& list = LayersOf(frames);
     if (list.Count() == 0) {
       bounds.SetEmptyBounds();
       Unite(total, any, bounds);
@@ -174,8 +174,26 @@ VideoStreamTag* VideoMovedBy(const PlaceObject2Tag& tag) {
   const int32_t n = FrameNoNearCursor(*frames, frame);
   if (n == 0) return nullptr;
   GotoFrame(*frames, n, tag.TagDict);
-  const Layer* entry = frames->Layers().FirstAtDepth(tag.Depth);
+  const Layer* entry = LayersOf(*frames).FirstAtDepth(tag.Depth);
   return entry ? dynamic_cast<VideoStreamTag*>(entry->Character(tag.TagDict)) : nullptr;
 }
+
+namespace {
+
+// The timeline's answers to the model, installed while the program starts.
+class ReplayAnswers final : public TimelineQuestions {
+ public:
+  ReplayAnswers() { InstallTimelineQuestions(this); }
+  void TimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) override {
+    GetTimelineBounds(frames, dict, rect);
+  }
+  VideoStreamTag* VideoMovedBy(const PlaceObject2Tag& tag) override {
+    return trevanne::VideoMovedBy(tag);
+  }
+};
+
+ReplayAnswers answers;
+
+}  // namespace
 
 }  // namespace trevanne

@@ -8,11 +8,11 @@
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
+#include "model/Flash.h"
+#include "model/TagNames.h"
+#include "timeline/TimelineInfo.h"
 #include "writers/SaveFlashSwf.h"
 #include "writers/SaveTagSwf.h"
-#include "model/TagNames.h"
-#include "model/Flash.h"
-#include "timeline/TimelineInfo.h"
 
 namespace trevanne {
 namespace {

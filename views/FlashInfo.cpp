@@ -7,12 +7,12 @@
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "model/ControlTags.h"
-#include "writers/RelatedIDs.h"
-#include "model/Flash.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
-#include "timeline/TimelineReplay.h"
 #include "timeline/LayerType.h"
+#include "timeline/TimelineReplay.h"
+#include "writers/RelatedIDs.h"
 
 namespace trevanne {
 namespace {
@@ -127,7 +127,7 @@ void MarkTimelineCharacters(Flash& movie, const EntriesByID& byID, ObjList& entr
   try {
     for (int32_t f = 1; f <= count; ++f) {
       GotoFrame(frames, f, &dict);
-      const LayerList& list = frames.Layers();
+      const LayerList& list = LayersOf(frames);
       for (const Layer* layer : list.TouchedLayers()) {
         const auto it = byTag.find(layer->Character(&dict));
         if (it != byTag.end()) onTimeline[it->second] = true;
@@ -267,7 +267,7 @@ void BuildFrameEntries(Flash& movie, ObjList& entries) {
   try {
     for (int32_t f = 1; f <= count; ++f) {
       GotoFrame(frames, f, &movie.MovieDict);
-      const LayerList& list = frames.Layers();
+      const LayerList& list = LayersOf(frames);
       auto& entry = AddEntry<FrameEntry>(entries, "BuildFrameEntries");
       entry.FrameIndex = f;
       entry.LabelsText = list.LabelsText();
@@ -290,7 +290,7 @@ void BuildLayerEntries(Flash& movie, int32_t frame, ObjList& entries) {
   Dict& dict = movie.MovieDict;
   FrameList& frames = movie.Frames;
   GotoFrame(frames, frame, &dict);
-  const std::vector<Layer*> layers = frames.Layers().Items();
+  const std::vector<Layer*> layers = LayersOf(frames).Items();
   for (size_t i = 0; i < layers.size(); ++i) {
     const Layer& layer = *layers[i];
     auto& entry = AddEntry<LayerEntry>(entries, "BuildLayerEntries", layer);

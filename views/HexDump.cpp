@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/MyUtils.h"
-#include "swf/SwfStream.h"
 #include "model/Tag.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/MyUtils.h"
 #include "decompiler/ScriptEntries.h"
-#include "model/TagNames.h"
 #include "model/Dict.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 #include "views/FlashInfo.h"
 
 namespace trevanne {

@@ -4,11 +4,11 @@
 #include <compare>
 
 #include "core/MyUtils.h"
-#include "core/StatusManager.h"
 #include "core/ObjList.h"
+#include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "model/TagNames.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 #include "views/FlashInfo.h"
 
 namespace trevanne {

@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "core/MyText.h"
 #include "model/ControlTags.h"
-#include "model/TagNames.h"
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 #include "views/FlashInfo.h"
 
 namespace trevanne {

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "core/MyUtils.h"
-#include "model/ControlTags.h"
-#include "model/TagNames.h"
-#include "model/Flash.h"
 #include "model/AssetTags.h"
+#include "model/ControlTags.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 
 namespace trevanne::cli {
 namespace {

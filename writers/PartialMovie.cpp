@@ -5,12 +5,12 @@
 
 #include "model/ControlTags.h"
 #include "model/Dict.h"
+#include "model/DisplayTags.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
-#include "swf/SwfStream.h"
-#include "model/TagFactory.h"
-#include "model/DisplayTags.h"
 #include "model/SoundTags.h"
+#include "model/TagFactory.h"
+#include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
-#include "model/ExportSwitches.h"
 #include "model/Dict.h"
+#include "model/ExportSwitches.h"
 #include "model/Frame.h"
 #include "swf/SwfStream.h"
 

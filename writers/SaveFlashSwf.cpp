@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "writers/PartialMovie.h"
 #include "model/Dict.h"
+#include "model/DisplayTags.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
 #include "swf/SwfStream.h"
-#include "model/DisplayTags.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
+#include "writers/PartialMovie.h"
 
 namespace trevanne {
 namespace {
@@ -98,7 +98,7 @@ struct RangeBuild {
   void WriteFirstFrame(int32_t n) {
     Dict* dict = &source.MovieDict;
     GotoFrame(source.Frames, n, dict);
-    LayerList& list = source.Frames.Layers();
+    LayerList& list = LayersOf(source.Frames);
     if (filter.Active()) {
       const std::vector<Layer*> entries = list.Items();
       for (Layer* layer : entries) {

@@ -1,13 +1,13 @@
 #include "writers/SaveFrameSwf.h"
 
-#include "writers/PartialMovie.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
-#include "swf/SwfStream.h"
 #include "model/SpriteTags.h"
+#include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
+#include "writers/PartialMovie.h"
 
 namespace trevanne {
 namespace {
@@ -54,7 +54,7 @@ void BuildFrameMovie(Flash& movie, Frame* frame, oBaseObj* timeline, bool allEnt
     BuildPartialMovie(movie, [&] {
       GotoFrame(*frames, n, dict);
       dict->ExportAllSpecialTagsTo(TagCode::ExportAssets, scratch);
-      frames->Layers().ExportFrameAsPo2Tags(scratch, withoutClipDepth, allEntries, dict);
+      LayersOf(*frames).ExportFrameAsPo2Tags(scratch, withoutClipDepth, allEntries, dict);
       ReadBackAsNewFrame(scratch, movie);
     });
   } catch (...) {

@@ -1,10 +1,10 @@
 #include "writers/SaveLayerSwf.h"
 
-#include "writers/PartialMovie.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "swf/SwfStream.h"
 #include "timeline/DisplayList.h"
+#include "writers/PartialMovie.h"
 
 namespace trevanne {
 

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "core/StatusManager.h"
-#include "writers/PartialMovie.h"
-#include "model/Dict.h"
-#include "model/Flash.h"
-#include "model/Frame.h"
-#include "swf/SwfStream.h"
 #include "model/ButtonTags.h"
+#include "model/Dict.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/FontTags.h"
+#include "model/Frame.h"
 #include "model/Shapes.h"
 #include "model/SpriteTags.h"
 #include "model/VideoTags.h"
+#include "swf/SwfStream.h"
+#include "writers/PartialMovie.h"
 
 namespace trevanne {
 namespace {

@@ -1,9 +1,9 @@
 #include "actions/ActScript.h"
 
 #include "actions/PushData.h"
+#include "model/ActionTags.h"
 #include "model/Flash.h"
 #include "model/TagFactory.h"
-#include "model/ActionTags.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

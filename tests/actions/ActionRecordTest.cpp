@@ -1,8 +1,8 @@
 #include <functional>
 
 #include "actions/Act.h"
-#include "actions/PushData.h"
 #include "actions/ActionFactory.h"
+#include "actions/PushData.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

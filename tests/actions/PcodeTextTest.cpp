@@ -1,11 +1,11 @@
 #include "actions/PcodeText.h"
 
 #include "actions/PushData.h"
-#include "core/StatusManager.h"
 #include "core/MyText.h"
+#include "core/StatusManager.h"
+#include "model/ActionTags.h"
 #include "model/Flash.h"
 #include "model/TagFactory.h"
-#include "model/ActionTags.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
 

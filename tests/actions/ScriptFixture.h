@@ -7,8 +7,8 @@
 #include "actions/Act.h"
 #include "actions/ActScript.h"
 #include "actions/ActionFactory.h"
-#include "core/Preferences.h"
 #include "actions/PcodeText.h"
+#include "core/Preferences.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

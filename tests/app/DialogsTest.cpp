@@ -7,9 +7,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/MovieChild.h"
 #include "app/ConfirmForm.h"
 #include "app/ErrorLogForm.h"
+#include "app/MovieChild.h"
 #include "app/PreferencesForm.h"
 #include "core/ErrorManager.h"
 #include "tests/app/AppTest.h"

@@ -11,9 +11,9 @@
 #include <set>
 
 #include "app/AppState.h"
-#include "app/HelpBrowser.h"
 #include "app/ExtractLayersForm.h"
 #include "app/ExtractSymbolsForm.h"
+#include "app/HelpBrowser.h"
 #include "app/SwfForm.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"

@@ -8,11 +8,11 @@
 #include "app/AppState.h"
 #include "app/ModifyForm.h"
 #include "app/MovieInfoForm.h"
-#include "views/MovieSettings.h"
 #include "model/Flash.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/support/SwfBuilder.h"
+#include "views/MovieSettings.h"
 
 namespace trevanne {
 namespace {

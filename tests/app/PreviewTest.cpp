@@ -18,8 +18,8 @@
 #include "actions/ActScript.h"
 #include "app/AppState.h"
 #include "app/MovieChild.h"
-#include "app/PreviewFiles.h"
 #include "app/Preview.h"
+#include "app/PreviewFiles.h"
 #include "core/ScratchFolder.h"
 #include "model/ExportSwitches.h"
 #include "model/Flash.h"
@@ -448,7 +448,7 @@ TEST_F(PreviewTest, AnInstanceAndARangeOfFramesArePreviewedAsMoviesOfTheirOwn) {
   TPreviewForm* form = Open();
   ASSERT_NE(form, nullptr);
   GotoFrame(source.Frames, 1, &source.MovieDict);
-  Layer* sprite = source.Frames.Layers().FirstAtDepth(1);
+  Layer* sprite = LayersOf(source.Frames).FirstAtDepth(1);
   ASSERT_NE(sprite, nullptr);
   const SwfRect stage(0, 1000, 0, 800);
   app::PreviewLayer(*sprite, source.MovieDict, stage, "FFFFFF", 1);

@@ -6,12 +6,12 @@
 #include <map>
 #include <set>
 
-#include "model/MovieDump.h"
-#include "model/TagNames.h"
-#include "model/Flash.h"
 #include "model/AssetTags.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
+#include "model/MovieDump.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"

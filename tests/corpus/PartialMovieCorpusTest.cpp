@@ -5,17 +5,17 @@
 #include <map>
 #include <string>
 
-#include "model/MovieDump.h"
-#include "writers/SaveFlashSwf.h"
-#include "writers/SaveFrameSwf.h"
-#include "writers/SaveTagSwf.h"
 #include "model/Flash.h"
+#include "model/MovieDump.h"
 #include "model/SpriteTags.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
-#include "views/BatchExtract.h"
 #include "timeline/TimelineInfo.h"
+#include "views/BatchExtract.h"
+#include "writers/SaveFlashSwf.h"
+#include "writers/SaveFrameSwf.h"
+#include "writers/SaveTagSwf.h"
 
 namespace trevanne {
 namespace {

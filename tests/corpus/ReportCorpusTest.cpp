@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "core/MyText.h"
-#include "writers/RelatedIDs.h"
 #include "model/Flash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
-#include "views/SwfReport.h"
 #include "views/FlashInfo.h"
+#include "views/SwfReport.h"
+#include "writers/RelatedIDs.h"
 
 namespace trevanne {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(ReportCorpusTest, EveryMovieGivesItsReport) {
     EXPECT_EQ(frames.Count(), movie.Frames.Count());
     for (int32_t f = 1; f <= movie.Frames.Count(); ++f) {
       EXPECT_NO_THROW(BuildLayerEntries(movie, f, layers));
-      EXPECT_EQ(layers.Count(), movie.Frames.Layers().Count());
+      EXPECT_EQ(layers.Count(), LayersOf(movie.Frames).Count());
     }
   }
 }

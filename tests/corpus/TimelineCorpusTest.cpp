@@ -8,8 +8,8 @@
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 #include "timeline/DisplayList.h"
-#include "timeline/TimelineReplay.h"
 #include "timeline/TimelineInfo.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {
@@ -20,7 +20,7 @@ void ExpectCellsMatchTheReplay(Flash& movie, const ttimelineinfo& info) {
   for (int32_t f = 1; f <= info.FrameCount; ++f) {
     GotoFrame(movie.Frames, f, &movie.MovieDict);
     std::set<int32_t> occupied;
-    for (const Layer* layer : movie.Frames.Layers().Items()) occupied.insert(layer->Depth);
+    for (const Layer* layer : LayersOf(movie.Frames).Items()) occupied.insert(layer->Depth);
     std::set<int32_t> withCells;
     for (const auto& row : info.Layers) {
       if (row->CellAt(f) != 0) withCells.insert(row->Depth);

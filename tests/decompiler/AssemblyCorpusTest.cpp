@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "core/MyText.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
-#include "core/MyText.h"
 #include "model/Flash.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"

@@ -5,9 +5,9 @@
 #include <random>
 #include <set>
 
-#include "actions/PushData.h"
 #include "actions/ActionFactory.h"
 #include "actions/PcodeText.h"
+#include "actions/PushData.h"
 #include "tests/decompiler/Flash5Fixture.h"
 
 namespace trevanne {

@@ -2,13 +2,13 @@
 
 #include "actions/ButtonConditions.h"
 #include "actions/ClipActions.h"
+#include "core/MyText.h"
 #include "core/StatusManager.h"
 #include "decompiler/Decompile5.h"
-#include "core/MyText.h"
-#include "model/Flash.h"
 #include "model/ActionTags.h"
 #include "model/ButtonTags.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
 #include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"
@@ -187,7 +187,7 @@ TEST_F(DecompileASObjTest, PlacedInstances) {
                           Lines{"}", "", "on (release) {"} + kPcodeStop + Lines{"}"}));
   // The same instance as an entry of the replayed display list.
   GotoFrame(movie.Frames, 1, &movie.MovieDict);
-  Layer* entry = movie.Frames.Layers().FirstAtDepth(1);
+  Layer* entry = LayersOf(movie.Frames).FirstAtDepth(1);
   ASSERT_NE(entry, nullptr);
   StringListTarget fromEntry;
   DecompileASObj(entry, &fromEntry, false, -1, 6, &movie.MovieDict, true);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "actions/ActScript.h"
-#include "decompiler/Decompile5.h"
 #include "core/MyText.h"
+#include "decompiler/Decompile5.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/ActionAsm.h"
 #include "tests/support/FakePlatform.h"

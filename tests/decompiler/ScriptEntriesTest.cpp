@@ -1,9 +1,9 @@
 #include "decompiler/ScriptEntries.h"
 
-#include "core/StatusManager.h"
 #include "core/MyText.h"
-#include "model/Flash.h"
+#include "core/StatusManager.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/SpriteTags.h"
 #include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"

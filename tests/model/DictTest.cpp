@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "model/Flash.h"
-#include "swf/SwfStream.h"
-#include "model/TagFactory.h"
 #include "model/AssetTags.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
+#include "model/TagFactory.h"
+#include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 

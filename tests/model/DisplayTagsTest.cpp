@@ -3,10 +3,10 @@
 #include <functional>
 #include <tuple>
 
-#include "swf/TagDump.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagFactory.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

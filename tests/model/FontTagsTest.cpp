@@ -1,7 +1,7 @@
 #include "model/FontTags.h"
 
-#include "model/TagNames.h"
 #include "model/Dict.h"
+#include "model/TagNames.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "core/ScratchFolder.h"
-#include "model/ControlTags.h"
-#include "swf/SwfCompression.h"
-#include "model/TagNames.h"
 #include "model/AssetTags.h"
+#include "model/ControlTags.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
+#include "model/TagNames.h"
+#include "swf/SwfCompression.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/BaseObj.h"
-#include "swf/SwfCompression.h"
-#include "swf/TagDump.h"
 #include "model/Dict.h"
 #include "model/Flash.h"
-#include "swf/SwfStream.h"
 #include "model/TagFactory.h"
+#include "swf/SwfCompression.h"
+#include "swf/SwfStream.h"
+#include "swf/TagDump.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "model/Flash.h"
 #include "model/AssetTags.h"
+#include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
 

@@ -4,8 +4,8 @@
 
 #include "model/ControlTags.h"
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/TagFactory.h"
+#include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 

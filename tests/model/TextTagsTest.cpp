@@ -1,9 +1,9 @@
 #include "model/TextTags.h"
 
-#include "model/MovieDump.h"
-#include "swf/TagDump.h"
-#include "model/TagNames.h"
 #include "model/Dict.h"
+#include "model/MovieDump.h"
+#include "model/TagNames.h"
+#include "swf/TagDump.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

@@ -1,9 +1,9 @@
 #include "model/VideoTags.h"
 
 #include "core/Preferences.h"
-#include "model/ExportSwitches.h"
 #include "model/Dict.h"
 #include "model/DisplayTags.h"
+#include "model/ExportSwitches.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/Flash.h"
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/PlayerEngine.h"
-#include "model/Flash.h"
 #include "tests/player/PlayerTesting.h"
 
 namespace trevanne {

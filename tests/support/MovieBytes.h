@@ -2,8 +2,8 @@
 // do around the file itself, so that model tests need no files.
 #pragma once
 
-#include "swf/SwfCompression.h"
 #include "model/Flash.h"
+#include "swf/SwfCompression.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

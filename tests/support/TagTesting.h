@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ErrorManager.h"
-#include "swf/SwfCompression.h"
 #include "model/Flash.h"
+#include "swf/SwfCompression.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
 

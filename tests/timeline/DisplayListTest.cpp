@@ -3,13 +3,13 @@
 #include <tuple>
 
 #include "model/Dict.h"
-#include "swf/SwfStream.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
 #include "model/VideoTags.h"
+#include "swf/SwfStream.h"
 #include "tests/timeline/TimelineFixture.h"
-#include "timeline/TimelineReplay.h"
 #include "timeline/LayerType.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {
@@ -391,10 +391,10 @@ TEST_F(DisplayListTest, ASpriteSpansEveryFrameOfItsTimelineAndKeepsTheResult) {
   GetTimelineBounds(movie.Frames, &Chars(), r);
   EXPECT_EQ(std::make_tuple(r.Xmin, r.Xmax, r.Ymin, r.Ymax), std::make_tuple(0, 5500, 0, 4000));
   GotoFrame(spriteTag->Frames, 1, &Chars());
-  spriteTag->Frames.Layers().GetFrameBounds(r, &Chars());
+  LayersOf(spriteTag->Frames).GetFrameBounds(r, &Chars());
   EXPECT_EQ(std::make_tuple(r.Xmin, r.Xmax, r.Ymin, r.Ymax), std::make_tuple(1000, 1200, 0, 100));
   GotoFrame(spriteTag->Frames, 3, &Chars());
-  spriteTag->Frames.Layers().GetFrameBounds(r, &Chars());
+  LayersOf(spriteTag->Frames).GetFrameBounds(r, &Chars());
   EXPECT_EQ(std::make_tuple(r.Xmin, r.Xmax, r.Ymin, r.Ymax), std::make_tuple(0, 20, 0, 20));
   EXPECT_TRUE(Log().empty());
 }

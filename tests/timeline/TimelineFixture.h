@@ -58,7 +58,7 @@ class TimelineTest : public ModelTest {
  protected:
   void Load(const ByteVec& file) { LoadMovie(file, movie); }
   void Goto(int32_t n) { GotoFrame(movie.Frames, n, &movie.MovieDict); }
-  LayerList& List() { return movie.Frames.Layers(); }
+  LayerList& List() { return LayersOf(movie.Frames); }
   Dict& Chars() { return movie.MovieDict; }
   VirKey Vir(int32_t id) { return movie.MovieDict.VirIDOfChrID(id); }
   // Depth and change bits of every entry, in list order.

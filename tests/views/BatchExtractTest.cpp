@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <set>
 
-#include "writers/SaveTagSwf.h"
 #include "tests/support/TagTesting.h"
 #include "tests/writers/PartialMovieFixture.h"
 #include "timeline/TimelineInfo.h"
+#include "writers/SaveTagSwf.h"
 
 namespace trevanne {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
-#include "model/Tag.h"
 #include "model/SpriteTags.h"
+#include "model/Tag.h"
 #include "tests/support/FakePlatform.h"
 #include "views/FlashInfo.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StatusManager.h"
 #include "core/MyText.h"
+#include "core/StatusManager.h"
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"

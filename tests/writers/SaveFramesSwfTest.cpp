@@ -3,9 +3,6 @@
 // mode, and the display list rewound after every build.
 #include "actions/ActScript.h"
 #include "model/ControlTags.h"
-#include "writers/SaveFlashSwf.h"
-#include "writers/SaveFrameSwf.h"
-#include "writers/SaveLayerSwf.h"
 #include "model/Dict.h"
 #include "model/DisplayTags.h"
 #include "model/SpriteTags.h"
@@ -13,6 +10,9 @@
 #include "tests/writers/PartialMovieFixture.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
+#include "writers/SaveFlashSwf.h"
+#include "writers/SaveFrameSwf.h"
+#include "writers/SaveLayerSwf.h"
 
 namespace trevanne {
 namespace {
@@ -27,7 +27,7 @@ class SaveFramesSwfTest : public test::PartialMovieTest {
  protected:
   void ExpectRewound() {
     EXPECT_EQ(source.Frames.CurrentFrame, 0);
-    EXPECT_EQ(source.Frames.Layers().Count(), 0);
+    EXPECT_EQ(LayersOf(source.Frames).Count(), 0);
   }
 };
 
@@ -98,7 +98,7 @@ TEST_F(SaveFramesSwfTest, ASpritesFrameTakesTheSpritesBoundsAndAFrameOfAnotherTi
 TEST_F(SaveFramesSwfTest, AnInstanceIsWrittenAloneOnTheStageItIsGiven) {
   Load(TwoFrameMovie());
   GotoFrame(source.Frames, 1, &source.MovieDict);
-  Layer* mask = source.Frames.Layers().FirstAtDepth(2);
+  Layer* mask = LayersOf(source.Frames).FirstAtDepth(2);
   const SwfRect stage(0, 100, 0, 200);
   Flash part;
   BuildLayerMovie(part, mask, &source.MovieDict, &stage, kKeepScripts, true);
@@ -256,7 +256,7 @@ TEST_F(SaveFramesSwfTest, TheSaveFunctionsWriteTheBuiltMovieAndAskBeforeOverwrit
   platform.answers = {Answer::No};
   GotoFrame(source.Frames, 1, &source.MovieDict);
   const SwfRect stage;
-  EXPECT_THROW(SaveLayerSwf(source.Frames.Layers().FirstAtDepth(1), &source.MovieDict, &stage,
+  EXPECT_THROW(SaveLayerSwf(LayersOf(source.Frames).FirstAtDepth(1), &source.MovieDict, &stage,
                             false, kKeepScripts, false, file.path()),
                MyException);
   EXPECT_EQ(platform.questions.back(), "Overwrite existing file " + file.path());

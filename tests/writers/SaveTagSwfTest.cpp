@@ -5,9 +5,9 @@
 
 #include "actions/ActScript.h"
 #include "model/ControlTags.h"
-#include "model/ExportSwitches.h"
 #include "model/Dict.h"
 #include "model/DisplayTags.h"
+#include "model/ExportSwitches.h"
 #include "model/Shapes.h"
 #include "tests/support/TagTesting.h"
 #include "tests/writers/PartialMovieFixture.h"
