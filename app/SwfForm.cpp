@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
 #include "app/MainForm.h"
-#include "app/Preview.h"
 #include "app/QtPlatform.h"
 #include "app/ScriptPane.h"
 #include "app/SwfImages.h"
@@ -41,7 +39,6 @@
 #include "app/TimelineHost.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
 #include "timeline/TimelineReplay.h"
