@@ -830,6 +830,12 @@ void TSwfForm::FramesListFocused(EntryList list) {
   lastFramesList_ = list == EntryList::Layers ? 2 : 1;
 }
 
+int TSwfForm::FindRow(EntryList list, const std::function<bool(const oBaseObj*)>& match) const {
+  const auto& rows = models_.at(list)->Rows();
+  const auto found = std::find_if(rows.begin(), rows.end(), match);
+  return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
 size_t TSwfForm::EntryCount(EntryList list) const {
   const std::pair<EntryList, const ObjList*> kEntries[] = {
       {EntryList::Frames, &allFrames_},        {EntryList::Layers, &layerEntries_},

@@ -159,6 +159,8 @@ class TSwfForm final : public QWidget, public MovieChild {
   void RebuildLayers();
   void RebuildLibrary();
   void FramesRowChanged();
+  // The first row that list shows for which match holds; -1 for none.
+  int FindRow(EntryList list, const std::function<bool(const oBaseObj*)>& match) const;
   // The entries of list as built, before the options leave any out.
   size_t EntryCount(EntryList list) const;
   // Every list the report names, built as the views build them.

@@ -84,90 +84,79 @@ void SwfPopupMenus::ListDoubleClicked(EntryList list) {
   });
 }
 
-void SwfPopupMenus::AddFramesItems(QMenu& menu) {
-  const bool trace = window_.TraceCommands().CanTrace();
-  SetBold(AddItem(
-      menu, Latin1("Trace in Timeline"), [this] { window_.TraceSelected(false); }, trace,
-      "Trace selected in Timeline"));
-  AddItem(
-      menu, Latin1("Open in &New Window"), [this] { window_.OpenSelectedNew(false); },
+QAction* SwfPopupMenus::AddTrace(QMenu& menu, const char* caption, bool alternate,
+                                 const char* hint) {
+  return AddItem(
+      menu, Latin1(caption), [this, alternate] { window_.TraceSelected(alternate); },
+      window_.TraceCommands().CanTrace(), hint);
+}
+
+QAction* SwfPopupMenus::AddOpen(QMenu& menu, const char* caption, bool special) {
+  return AddItem(
+      menu, Latin1(caption), [this, special] { window_.OpenSelectedNew(special); },
       window_.OpenCommands().CanOpen());
-  AddItem(
-      menu, Latin1("Sa&ve as Swf"), [this] { window_.SaveCommands().SaveSelected(); },
+}
+
+QAction* SwfPopupMenus::AddSave(QMenu& menu, const QString& caption) {
+  return AddItem(
+      menu, caption, [this] { window_.SaveCommands().SaveSelected(); },
       window_.SaveCommands().CanSave());
+}
+
+void SwfPopupMenus::AddFramesItems(QMenu& menu) {
+  SetBold(AddTrace(menu, "Trace in Timeline", false, "Trace selected in Timeline"));
+  AddOpen(menu, "Open in &New Window", false);
+  AddSave(menu, Latin1("Sa&ve as Swf"));
   menu.addSeparator();
   AddActions(&menu, window_.Actions(), {SwfAction::ShowUnmodifiedFrames, SwfAction::MovieInfo});
 }
 
 void SwfPopupMenus::AddLayersItems(QMenu& menu) {
-  const bool trace = window_.TraceCommands().CanTrace();
-  const bool open = window_.OpenCommands().CanOpen();
-  SetBold(AddItem(
-      menu, Latin1("Trace in Library"), [this] { window_.TraceSelected(false); }, trace,
-      "Trace selected in Library"));
-  AddItem(
-      menu, Latin1("Trace in &Timeline"), [this] { window_.TraceSelected(true); }, trace);
-  AddItem(
-      menu, Latin1("Open in N&ew Window Special"), [this] { window_.OpenSelectedNew(true); }, open);
-  AddItem(
-      menu, Latin1("Open in &New window"), [this] { window_.OpenSelectedNew(false); }, open);
-  AddItem(
-      menu, Latin1("Sa&ve as Swf"), [this] { window_.SaveCommands().SaveSelected(); },
-      window_.SaveCommands().CanSave());
+  SetBold(AddTrace(menu, "Trace in Library", false, "Trace selected in Library"));
+  AddTrace(menu, "Trace in &Timeline", true);
+  AddOpen(menu, "Open in N&ew Window Special", true);
+  AddOpen(menu, "Open in &New window", false);
+  AddSave(menu, Latin1("Sa&ve as Swf"));
   menu.addSeparator();
   menu.addAction(window_.Action(SwfAction::ShowUnmodifiedLayers));
 }
 
 void SwfPopupMenus::AddLibraryItems(QMenu& menu) {
-  const bool trace = window_.TraceCommands().CanTrace();
-  const bool open = window_.OpenCommands().CanOpen();
-  SetBold(AddItem(
-      menu, Latin1("Open in N&ew Window Special"), [this] { window_.OpenSelectedNew(true); },
-      open));
-  AddItem(
-      menu, Latin1("Open in &New Window"), [this] { window_.OpenSelectedNew(false); }, open);
-  AddItem(
-      menu, Latin1("Trace in &Timeline"), [this] { window_.TraceSelected(true); }, trace);
-  AddItem(
-      menu, Latin1("Trace in &Frames"), [this] { window_.TraceSelected(false); }, trace,
-      "Trace selected in Frames");
-  AddItem(
-      menu, Latin1("Sa&ve as Swf"), [this] { window_.SaveCommands().SaveSelected(); },
-      window_.SaveCommands().CanSave());
+  SetBold(AddOpen(menu, "Open in N&ew Window Special", true));
+  AddOpen(menu, "Open in &New Window", false);
+  AddTrace(menu, "Trace in &Timeline", true);
+  AddTrace(menu, "Trace in &Frames", false, "Trace selected in Frames");
+  AddSave(menu, Latin1("Sa&ve as Swf"));
   menu.addAction(window_.Action(SwfAction::HexView));
   menu.addSeparator();
   AddItem(menu, Latin1("Save All &Library Symbols as Swf"), [this] { window_.SaveAllSymbols(); });
 }
 
 void SwfPopupMenus::AddNameItems(QMenu& menu, bool instanceNames) {
-  SetBold(AddItem(
-      menu, Latin1("&Trace"), [this] { window_.TraceSelected(false); },
-      window_.TraceCommands().CanTrace()));
-  AddItem(
-      menu, Latin1(instanceNames ? "Open Frame in &New Window" : "Open Frame in &New window"),
-      [this] { window_.OpenSelectedNew(false); }, window_.OpenCommands().CanOpen());
-  AddItem(
-      menu, Latin1("Sa&ve Frame as Swf"), [this] { window_.SaveCommands().SaveSelected(); },
-      window_.SaveCommands().CanSave());
+  SetBold(AddTrace(menu, "&Trace", false));
+  AddOpen(menu, instanceNames ? "Open Frame in &New Window" : "Open Frame in &New window", false);
+  AddSave(menu, Latin1("Sa&ve Frame as Swf"));
   menu.addAction(
       window_.Action(instanceNames ? SwfAction::CopyInstanceName : SwfAction::CopyFrameLabel));
+}
+
+void SwfPopupMenus::AddInstanceNameItems(QMenu& menu) {
+  AddNameItems(menu, true);
+}
+
+void SwfPopupMenus::AddFrameLabelItems(QMenu& menu) {
+  AddNameItems(menu, false);
 }
 
 void SwfPopupMenus::AddScriptsItems(QMenu& menu) {
   const auto* entry =
       static_cast<ScriptEntry*>(SelectedEntry(window_.ListView(EntryList::Scripts)));
-  const bool open = window_.OpenCommands().CanOpen();
-  SetBold(AddItem(
-      menu, Latin1("&Trace"), [this] { window_.TraceSelected(false); },
-      window_.TraceCommands().CanTrace()));
-  AddItem(
-      menu, Latin1("Open in N&ew Window Special"), [this] { window_.OpenSelectedNew(true); },
-      open && entry && entry->Kind == ScriptEntry::ButtonScript);
-  AddItem(
-      menu, Latin1("Open in &New window"), [this] { window_.OpenSelectedNew(false); }, open);
-  AddItem(
-      menu, Latin1("Sa&ve as Swf"), [this] { window_.SaveCommands().SaveSelected(); },
-      window_.SaveCommands().CanSave());
+  SetBold(AddTrace(menu, "&Trace", false));
+  // Only a button's script opens its symbol as a special view.
+  QAction* special = AddOpen(menu, "Open in N&ew Window Special", true);
+  special->setEnabled(special->isEnabled() && entry && entry->Kind == ScriptEntry::ButtonScript);
+  AddOpen(menu, "Open in &New window", false);
+  AddSave(menu, Latin1("Sa&ve as Swf"));
   AddActions(&menu, window_.Actions(), {SwfAction::SaveScriptText, SwfAction::CopyScriptText});
   menu.addSeparator();
   AddItem(
@@ -178,12 +167,8 @@ void SwfPopupMenus::AddScriptsItems(QMenu& menu) {
 void SwfPopupMenus::AddSpecialTagsItems(QMenu& menu) {
   menu.addAction(window_.Action(SwfAction::HexView));
   SetBold(menu.actions().front());
-  AddItem(
-      menu, Latin1("&Trace"), [this] { window_.TraceSelected(false); },
-      window_.TraceCommands().CanTrace());
-  AddItem(
-      menu, Latin1("Sa&ve as Swf"), [this] { window_.SaveCommands().SaveSelected(); },
-      window_.SaveCommands().CanSave());
+  AddTrace(menu, "&Trace", false);
+  AddSave(menu, Latin1("Sa&ve as Swf"));
 }
 
 void SwfPopupMenus::ShowListMenu(EntryList list, const QPoint& pos) {
@@ -195,26 +180,17 @@ void SwfPopupMenus::ShowListMenu(EntryList list, const QPoint& pos) {
     window_.UpdateActions();
   });
   QMenu menu(&window_);
-  switch (list) {
-    case EntryList::Frames:
-      AddFramesItems(menu);
-      break;
-    case EntryList::Layers:
-      AddLayersItems(menu);
-      break;
-    case EntryList::Library:
-      AddLibraryItems(menu);
-      break;
-    case EntryList::InstanceNames:
-    case EntryList::FrameLabels:
-      AddNameItems(menu, list == EntryList::InstanceNames);
-      break;
-    case EntryList::Scripts:
-      AddScriptsItems(menu);
-      break;
-    case EntryList::SpecialTags:
-      AddSpecialTagsItems(menu);
-      break;
+  using AddItems = void (SwfPopupMenus::*)(QMenu&);
+  constexpr std::pair<EntryList, AddItems> kMenus[] = {
+      {EntryList::Frames, &SwfPopupMenus::AddFramesItems},
+      {EntryList::Layers, &SwfPopupMenus::AddLayersItems},
+      {EntryList::Library, &SwfPopupMenus::AddLibraryItems},
+      {EntryList::InstanceNames, &SwfPopupMenus::AddInstanceNameItems},
+      {EntryList::FrameLabels, &SwfPopupMenus::AddFrameLabelItems},
+      {EntryList::Scripts, &SwfPopupMenus::AddScriptsItems},
+      {EntryList::SpecialTags, &SwfPopupMenus::AddSpecialTagsItems}};
+  for (auto [kind, addItems] : kMenus) {
+    if (kind == list) (this->*addItems)(menu);
   }
   menu.exec(view->viewport()->mapToGlobal(pos));
 }
@@ -225,27 +201,17 @@ void SwfPopupMenus::ShowTimelineMenu(int frame, int row, bool layerHeader,
   if (layerHeader ? row != cells.y : !cells.Contains(frame, row)) return;
   RunGuarded([] { FlushUpdate(); });
   const UpdateManager& manager = window_.Manager();
-  const bool open = window_.OpenCommands().CanOpen();
   QMenu menu(&window_);
-  AddItem(
-      menu, QStringLiteral("Trace in Frames"), [this] { window_.TraceSelected(false); },
-      window_.TraceCommands().CanTrace(), "Trace selected in Frames");
+  AddTrace(menu, "Trace in Frames", false, "Trace selected in Frames");
   const bool resolves = manager.Cell && manager.Cell->Character(&window_.Movie().MovieDict);
-  AddItem(
-      menu, QStringLiteral("Trace in &Library"), [this] { window_.TraceSelected(true); }, resolves);
-  AddItem(
-      menu, QStringLiteral("Open Selection in N&ew Window Special"),
-      [this] { window_.OpenSelectedNew(true); }, open);
-  AddItem(
-      menu, QStringLiteral("Open Selection in &New window"),
-      [this] { window_.OpenSelectedNew(false); }, open);
-  const QString save =
+  AddTrace(menu, "Trace in &Library", true)->setEnabled(resolves);
+  AddOpen(menu, "Open Selection in N&ew Window Special", true);
+  AddOpen(menu, "Open Selection in &New window", false);
+  AddSave(
+      menu,
       layerHeader
           ? QStringLiteral("Save Layer %1 (depth %2)").arg(cells.y).arg(manager.DepthOfRow(cells.y))
-          : QStringLiteral("Save selection as Swf");
-  AddItem(
-      menu, save, [this] { window_.SaveCommands().SaveSelected(); },
-      window_.SaveCommands().CanSave());
+          : QStringLiteral("Save selection as Swf"));
   menu.addSeparator();
   AddItem(menu, QStringLiteral("Save All &Layers as Swf"), [this] { window_.SaveAllLayers(); });
   menu.exec(globalPos);

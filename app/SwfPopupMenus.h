@@ -32,10 +32,16 @@ class SwfPopupMenus {
   // An item of menu that runs command as a user command.
   QAction* AddItem(QMenu& menu, const QString& caption, std::function<void()> command,
                    bool enabled = true, const char* hint = nullptr);
+  // The items of the commands on the selection, enabled by their units' rules.
+  QAction* AddTrace(QMenu& menu, const char* caption, bool alternate, const char* hint = nullptr);
+  QAction* AddOpen(QMenu& menu, const char* caption, bool special);
+  QAction* AddSave(QMenu& menu, const QString& caption);
   void AddFramesItems(QMenu& menu);
   void AddLayersItems(QMenu& menu);
   void AddLibraryItems(QMenu& menu);
   void AddNameItems(QMenu& menu, bool instanceNames);
+  void AddInstanceNameItems(QMenu& menu);
+  void AddFrameLabelItems(QMenu& menu);
   void AddScriptsItems(QMenu& menu);
   void AddSpecialTagsItems(QMenu& menu);
 

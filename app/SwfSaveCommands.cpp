@@ -17,7 +17,8 @@
 namespace trevanne::app {
 namespace {
 
-constexpr char kSwfFilter[] = "Flash Movie (*.swf) (*.swf);;All files (*)";
+constexpr SaveDialog kSwfDialog{"Save SWF File", "swf",
+                                "Flash Movie (*.swf) (*.swf);;All files (*)"};
 
 int SaveSymbolMode(uint16_t code) {
   switch (code) {
@@ -46,20 +47,31 @@ bool IsLayerObject(const oBaseObj* obj) {
   return obj && obj->ObjectID == ObjID::Layer;
 }
 
-std::string AskSaveFileName(QWidget* parent, const QString& title, const QString& suffix,
-                            const QString& filter, std::string& folder) {
-  QFileDialog dialog(parent, title, QString(), filter);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(suffix);
-  if (!folder.empty()) dialog.setDirectory(ToQt(folder));
+std::string AskSaveFileName(QWidget* parent, const SaveDialog& dialog, std::string& folder) {
+  QFileDialog files(parent, QString::fromLatin1(dialog.title), QString(),
+                    QString::fromLatin1(dialog.filter));
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.setAcceptMode(QFileDialog::AcceptSave);
+  files.setDefaultSuffix(QString::fromLatin1(dialog.suffix));
+  if (!folder.empty()) files.setDirectory(ToQt(folder));
   {
     ModalDialogScope scope;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return {};
   }
-  const std::string path = FromQt(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+  const std::string path = FromQt(QFileInfo(files.selectedFiles().first()).absoluteFilePath());
   folder = PathOf(path);
   return path;
+}
+
+std::string AskFileToSave(TSwfForm& window, oBaseObj* UpdateManager::*object,
+                          const SaveDialog& dialog, std::string& folder) {
+  FlushUpdate();
+  window.EndTimelineDrag();
+  const UpdateManager& manager = window.Manager();
+  const oBaseObj* asked = manager.*object;
+  if (!asked) return {};
+  std::string file = AskSaveFileName(&window, dialog, folder);
+  return manager.*object == asked ? file : std::string();
 }
 
 SwfSaveCommands::SwfSaveCommands(TSwfForm& window) : window_(window) {
@@ -75,15 +87,10 @@ void SwfSaveCommands::UpdateActions() {
 }
 
 void SwfSaveCommands::SaveSelected() {
-  FlushUpdate();
-  window_.EndTimelineDrag();
+  const std::string file = AskFileToSave(window_, &UpdateManager::SaveObject, kSwfDialog, folder_);
+  if (file.empty()) return;
   const UpdateManager& manager = window_.Manager();
   oBaseObj* save = manager.SaveObject;
-  if (!save) return;
-  const std::string file =
-      AskSaveFileName(&window_, QStringLiteral("Save SWF File"), QStringLiteral("swf"),
-                      QString::fromLatin1(kSwfFilter), folder_);
-  if (file.empty() || manager.SaveObject != save) return;
   BusyScope busy("Processing");
   Flash& movie = window_.Movie();
   if (IsTagObject(save)) {

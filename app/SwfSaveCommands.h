@@ -2,7 +2,6 @@
 // of its own, into a folder that the window remembers from one save to the next.
 #pragma once
 
-#include <QString>
 #include <string>
 
 class QWidget;
@@ -14,16 +13,28 @@ class oBaseObj;
 namespace trevanne::app {
 
 class TSwfForm;
+class UpdateManager;
 
 // The kinds of object a selection saves.
 bool IsTagObject(const oBaseObj* obj);
 bool IsFrameObject(const oBaseObj* obj);
 bool IsLayerObject(const oBaseObj* obj);
 
-// The file chosen in a save dialog opened in folder; folder becomes the chosen file's folder.
-// Empty when the dialog was cancelled.
-std::string AskSaveFileName(QWidget* parent, const QString& title, const QString& suffix,
-                            const QString& filter, std::string& folder);
+// A save dialog: its title, the suffix it adds and its file type filter.
+struct SaveDialog {
+  const char* title;
+  const char* suffix;
+  const char* filter;
+};
+
+// The file chosen in dialog opened in folder; folder becomes the chosen file's folder. Empty
+// when the dialog was cancelled.
+std::string AskSaveFileName(QWidget* parent, const SaveDialog& dialog, std::string& folder);
+// The same for what the selection of window has in manager.*object (none: nothing is asked),
+// after the pending update and the timeline's drag. Empty too when the selection changed
+// while the dialog was up.
+std::string AskFileToSave(TSwfForm& window, oBaseObj* UpdateManager::*object,
+                          const SaveDialog& dialog, std::string& folder);
 
 class SwfSaveCommands {
  public:

@@ -25,6 +25,8 @@ namespace trevanne::app {
 namespace {
 
 constexpr char kTextFilter[] = "Text files (*.txt) (*.txt);;All files (*.*) (*)";
+constexpr SaveDialog kScriptDialog{"Save Actionscript", "txt", kTextFilter};
+constexpr SaveDialog kDataDialog{"Save Swf Data", "txt", kTextFilter};
 
 class FileLines final : public ScriptTextTarget {
  public:
@@ -78,15 +80,11 @@ void SwfTextCommands::CopyText() {
 }
 
 void SwfTextCommands::SaveText() {
-  FlushUpdate();
-  window_.EndTimelineDrag();
+  const std::string file =
+      AskFileToSave(window_, &UpdateManager::ScriptObject, kScriptDialog, folder_);
+  if (file.empty()) return;
   const UpdateManager& manager = window_.Manager();
   oBaseObj* script = manager.ScriptObject;
-  if (!script) return;
-  const std::string file =
-      AskSaveFileName(&window_, QStringLiteral("Save Actionscript"), QStringLiteral("txt"),
-                      QString::fromLatin1(kTextFilter), folder_);
-  if (file.empty() || manager.ScriptObject != script) return;
   folderUsed_ = true;
   BusyScope busy("Saving Actionscript");
   StringListTarget lines;
@@ -103,9 +101,7 @@ void SwfTextCommands::SaveText() {
 void SwfTextCommands::SaveSwfDataAsText() {
   FlushUpdate();
   window_.EndTimelineDrag();
-  const std::string file =
-      AskSaveFileName(&window_, QStringLiteral("Save Swf Data"), QStringLiteral("txt"),
-                      QString::fromLatin1(kTextFilter), folder_);
+  const std::string file = AskSaveFileName(&window_, kDataDialog, folder_);
   if (file.empty()) return;
   folderUsed_ = true;
   const SwfReportLists lists = window_.ReportLists();

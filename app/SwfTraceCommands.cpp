@@ -46,14 +46,12 @@ void SwfTraceCommands::ShowFrameRow(int32_t frame, int32_t chrID, int32_t depth)
   window_.Tabs()->setCurrentIndex(TabFrames);
   QTableView* frames = window_.ListView(EntryList::Frames);
   frames->clearSelection();
+  const auto atFrame = [frame](const oBaseObj* e) {
+    return static_cast<const FrameEntry*>(e)->FrameIndex == frame;
+  };
   for (int pass = 0; pass < 2; ++pass) {
-    const auto& rows = window_.ListModel(EntryList::Frames)->Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (static_cast<FrameEntry*>(rows[i])->FrameIndex == frame) {
-        SelectRow(frames, static_cast<int>(i));
-        break;
-      }
-    }
+    if (const int row = window_.FindRow(EntryList::Frames, atFrame); row >= 0)
+      SelectRow(frames, row);
     if (SelectedRow(frames) >= 0 || window_.EntryCount(EntryList::Frames) == 0) break;
     if (!window_.WindowOptions().SwitchUnmodifiedFramesOn()) break;
     window_.RebuildFrames();
@@ -65,18 +63,17 @@ void SwfTraceCommands::ShowFrameRow(int32_t frame, int32_t chrID, int32_t depth)
 
 void SwfTraceCommands::ShowLayerRow(int32_t chrID, int32_t depth) {
   QTableView* layers = window_.ListView(EntryList::Layers);
+  const auto wanted = [chrID, depth](const oBaseObj* e) {
+    const auto* entry = static_cast<const LayerEntry*>(e);
+    return depth != -1 ? entry->Depth == depth : entry->LayerCopy.ReadID == chrID;
+  };
   for (int pass = 0; pass < 2; ++pass) {
     if (depth == -1 && chrID == -1) break;
-    const auto& rows = window_.ListModel(EntryList::Layers)->Rows();
     if (chrID != -1 && depth == -1) layers->clearSelection();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const auto* entry = static_cast<LayerEntry*>(rows[i]);
-      if (depth != -1 ? entry->Depth == depth : entry->LayerCopy.ReadID == chrID) {
-        SelectRow(layers, static_cast<int>(i));
-        layers->setFocus();
-        window_.FramesListFocused(EntryList::Layers);
-        break;
-      }
+    if (const int row = window_.FindRow(EntryList::Layers, wanted); row >= 0) {
+      SelectRow(layers, row);
+      layers->setFocus();
+      window_.FramesListFocused(EntryList::Layers);
     }
     if (SelectedRow(layers) >= 0 || window_.EntryCount(EntryList::Layers) == 0) break;
     if (!window_.WindowOptions().SwitchUnmodifiedLayersOn()) break;
@@ -89,13 +86,13 @@ void SwfTraceCommands::ShowLibraryRow(const Tag* tag) {
   QTableView* library = window_.ListView(EntryList::Library);
   library->clearSelection();
   for (int pass = 0; pass < 2; ++pass) {
-    const auto& rows = window_.ListModel(EntryList::Library)->Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (static_cast<LibraryEntry*>(rows[i])->Character == tag) {
-        SelectRow(library, static_cast<int>(i));
-        library->setFocus();
-        return;
-      }
+    const int row = window_.FindRow(EntryList::Library, [tag](const oBaseObj* e) {
+      return static_cast<const LibraryEntry*>(e)->Character == tag;
+    });
+    if (row >= 0) {
+      SelectRow(library, row);
+      library->setFocus();
+      return;
     }
     if (window_.EntryCount(EntryList::Library) == 0 ||
         !window_.WindowOptions().SwitchLibraryFiltersOn())
