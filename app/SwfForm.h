@@ -2,14 +2,16 @@
 // frames with the layers of the selected frame, the library, instance names, frame labels,
 // scripts and special tags), a script pane and a property panel that follow the selection,
 // with the commands that act on the selection and the options that the window keeps. The window
-// lays out its views and wires them; each group of commands is a unit of its own (app/Swf*
-// Commands, SwfWindowOptions, SwfPopupMenus) that owns its actions of SwfActionTable, their
+// lays out and fills its views and wires them; each group of commands is a unit of its own
+// (SwfTraceCommands, SwfOpenCommands, SwfSaveCommands, SwfTextCommands, SwfMovieCommands,
+// SwfWindowOptions, SwfPopupMenus) that binds its actions of SwfActionTable and keeps their
 // enabling rule and their state.
 #pragma once
 
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
