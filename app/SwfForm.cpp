@@ -1,11 +1,9 @@
 #include "app/SwfForm.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,15 +25,20 @@
 #include "app/AppState.h"
 #include "app/CommandGuard.h"
 #include "app/MainForm.h"
-#include "app/Preview.h"
 #include "app/QtPlatform.h"
 #include "app/ScriptPane.h"
 #include "app/SwfImages.h"
 #include "app/SwfLists.h"
+#include "app/SwfMovieCommands.h"
+#include "app/SwfOpenCommands.h"
+#include "app/SwfPopupMenus.h"
+#include "app/SwfSaveCommands.h"
+#include "app/SwfTextCommands.h"
+#include "app/SwfTraceCommands.h"
+#include "app/SwfWindowOptions.h"
 #include "app/TimelineHost.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
-#include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
 #include "timeline/TimelineReplay.h"
@@ -62,36 +65,12 @@ constexpr const char* kTabCaptions[kSwfTabCount] = {
     "&Timeline",     "F&rames",        "&Library",     "&Instance names",
     "Frame La&bels", "&Actionscripts", "&Special Tags"};
 
-struct FilterCommand {
-  const char* name;
-  const char* caption;
-  const char* hint;
-  int icon;
-};
-
-// In the order of LibraryFilter.
-constexpr FilterCommand kFilters[kLibraryFilterCount] = {
-    {"ActionShowMC", "Show Movie Clips", "Show MovieClips", 3},
-    {"ActionShowBut", "Show Buttons", "Show Buttons", 2},
-    {"ActionShowGra", "Show Graphics", "Show Graphics", 1},
-    {"ActionShowTxt", "Show Text", "Show Text Symbols", 4},
-    {"ActionShowBmp", "Show Bitmaps", "Show Bitmaps", 8},
-    {"ActionShowSnd", "Show Sounds", "Show Sounds", 6},
-    {"ActionShowFnt", "Show Fonts", "Show Fonts", 7},
-    {"ActionShowImp", "Show Imported Symbols", "Show Imported Symbols", 11},
-    {"ActionShowVid", "Show &Embedded Video", "Show Embedded Video Symbols", 13}};
-
 constexpr EntryList kAllLists[] = {
     EntryList::Frames,      EntryList::Layers,  EntryList::Library,    EntryList::InstanceNames,
     EntryList::FrameLabels, EntryList::Scripts, EntryList::SpecialTags};
 
 std::vector<oBaseObj*> RowsOf(const ObjList& list) {
   return std::vector<oBaseObj*>(list.Items().begin(), list.Items().end());
-}
-
-int FontStyleBits(const QFont& font) {
-  return (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
-         (font.strikeOut() ? 8 : 0);
 }
 
 }  // namespace
@@ -101,13 +80,12 @@ const char* TabHelpTopic(int tab) {
 }
 
 TSwfForm::TSwfForm(TMainForm* main, QWidget* parent)
-    : QWidget(parent), main_(main), movie_(std::make_unique<Flash>()) {
+    : QWidget(parent), main_(main), movie_(std::make_unique<Flash>()), actions_(this) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   movie_->Parent = nullptr;
   context_.MovieDict = &movie_->MovieDict;
-  CreateActions();
   CreateLayout();
-  ConnectActions();
+  CreateCommandUnits();
   ConnectViews();
   manager_.Movie = movie_.get();
   manager_.ScriptPane = scriptPane_;
@@ -117,8 +95,8 @@ TSwfForm::TSwfForm(TMainForm* main, QWidget* parent)
   manager_.Timeline = &timeline_;
   manager_.Updated = [this] { UpdateActions(); };
   ReadWindowSettings();
-  manager_.Pcode = options_.PcodeMode;
-  resize(options_.Width, options_.Height);
+  manager_.Pcode = options_->Settings().PcodeMode;
+  resize(options_->Settings().Width, options_->Settings().Height);
   UpdateActions();
 }
 
@@ -140,72 +118,21 @@ TSwfForm::~TSwfForm() {
     QMessageBox::critical(nullptr, QString::fromLatin1(kAppTitle),
                           QStringLiteral("intenal error: FD453"));
   }
-  if (scriptSaveUsed_ && main_) {
-    const std::string folder = saveASDir_;
-    main_->Settings().Update([&](IniFile& ini) { WriteSaveASDir(ini, folder); });
-  }
+  text_->RememberFolder();
 }
 
-QAction* TSwfForm::NewAction(const char* name, const char* caption, int icon, QKeySequence key,
-                             bool checkable) {
-  auto* action = new QAction(QString::fromLatin1(caption), this);
-  action->setObjectName(QString::fromLatin1(name));
-  if (icon >= 0) action->setIcon(SwfIcon(icon));
-  if (!key.isEmpty()) {
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  }
-  action->setCheckable(checkable);
-  addAction(action);
-  return action;
+void TSwfForm::CreateCommandUnits() {
+  options_ = std::make_unique<SwfWindowOptions>(*this);
+  movieCommands_ = std::make_unique<SwfMovieCommands>(*this);
+  trace_ = std::make_unique<SwfTraceCommands>(*this);
+  open_ = std::make_unique<SwfOpenCommands>(*this);
+  save_ = std::make_unique<SwfSaveCommands>(*this);
+  text_ = std::make_unique<SwfTextCommands>(*this);
+  menus_ = std::make_unique<SwfPopupMenus>(*this);
 }
 
-QAction* TSwfForm::Action(const char* name) const {
-  return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
-
-void TSwfForm::CreateActions() {
-  NewAction("ActionMovieInfo", "&Movie Information", 38, Qt::Key_F6);
-  NewAction("ActionBkgColor", "Change &Background Color", 30, QKeySequence("Ctrl+B"));
-  NewAction("ActionEnaActs", "&Enable Actions in Preview Window", 36, QKeySequence("Ctrl+F7"),
-            true);
-  NewAction("ActionStopActs", "Convert Actions to Sto&p in Preview Window", 37,
-            QKeySequence("Ctrl+P"), true)
-      ->setChecked(true);
-  NewAction("ActionShowUnmodFrames", "Show Unmodified &Frames", 19, QKeySequence("Ctrl+Shift+F"),
-            true);
-  NewAction("ActionShowUnmodLayers", "Show Unmodified &Layers", 23, QKeySequence("Ctrl+Shift+L"),
-            true);
-  NewAction("ActionChangeFont", "C&hange Actionscript Font", 29);
-  NewAction("ActionShowLong", "Show Lon&g Actionscripts", 26, QKeySequence("Ctrl+G"), true);
-  NewAction("ActionWordWrap", "Word&wrap Actionscripts", 27, QKeySequence("Ctrl+W"), true);
-  NewAction("ActionColorize", "Colori&ze Actionscripts", 28, QKeySequence("Ctrl+Alt+Z"), true);
-  NewAction("ActionPcode", "&Show Actions as P-code", 45, Qt::Key_F11, true);
-  NewAction("ActionF5Mode", "&Force Flash 5 Mode", 35, Qt::Key_F8, true);
-  NewAction("ActionCopyText", "&Copy Actionscript (as Text)", 31, Qt::Key_F9);
-  NewAction("ActionSaveText", "Sa&ve Actionscript (as Text)", 32, Qt::Key_F12);
-  NewAction("ActionOpenSelectedNew", "Open Selected in &New window", 48,
-            QKeySequence("Ctrl+Shift+N"));
-  NewAction("ActionOpenSelectedNewSpecial", "Open Selected in N&ew Window Special", 44,
-            QKeySequence("Ctrl+N"));
-  NewAction("ActionTraceSelected", "&Trace Selected", 34, QKeySequence("Ctrl+T"));
-  NewAction("ActionSaveSelected", "Sa&ve Selected as Swf", 46, QKeySequence("Ctrl+F2"));
-  for (int i = 0; i < kLibraryFilterCount; ++i) {
-    QAction* filter = NewAction(kFilters[i].name, kFilters[i].caption, kFilters[i].icon,
-                                QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)), true);
-    filter->setToolTip(QString::fromLatin1(kFilters[i].hint));
-    filter->setStatusTip(QString::fromLatin1(kFilters[i].hint));
-  }
-  NewAction("ActionCopyInsNam", "&Copy Name to Clipboard", 31);
-  NewAction("ActionCopyFrLab", "&Copy Name to Clipboard", 31);
-  NewAction("ActionCopyValue", "&Copy Value to Clipboard", 31);
-  NewAction("ActionHexView", "&Hex View", -1);
-  auto* colors = new QActionGroup(this);
-  colors->addAction(NewAction("ActionColAni", "Colorize &Animations", -1, {}, true));
-  colors->addAction(NewAction("ActionColSymTyp", "Colorize Symbol &Types", -1, {}, true));
-  NewAction("ActionLegend", "View/Hide Le&gend", -1);
-  NewAction("ActionSaveOptions", "Save Options as D&efault", -1);
-  NewAction("ActionLoadOptions", "Load &Default Options", -1);
+QAction* TSwfForm::Action(const char* objectName) const {
+  return actions_.Find(objectName);
 }
 
 QToolBar* TSwfForm::CreateToolBar() {
@@ -213,79 +140,59 @@ QToolBar* TSwfForm::CreateToolBar() {
   bar->setObjectName(QStringLiteral("ToolBar"));
   bar->setIconSize(QSize(16, 16));
   bar->setFixedHeight(26);
-  const char* const kButtons[] = {"ActionMovieInfo",
-                                  "ActionBkgColor",
-                                  "|",
-                                  "ActionEnaActs",
-                                  "ActionStopActs",
-                                  "|",
-                                  "ActionShowUnmodFrames",
-                                  "ActionShowUnmodLayers",
-                                  "|",
-                                  "ActionChangeFont",
-                                  "ActionShowLong",
-                                  "ActionWordWrap",
-                                  "ActionColorize",
-                                  "ActionPcode",
-                                  "ActionF5Mode",
-                                  "|",
-                                  "ActionCopyText",
-                                  "ActionSaveText",
-                                  "|",
-                                  "ActionOpenSelectedNew",
-                                  "ActionOpenSelectedNewSpecial",
-                                  "ActionTraceSelected",
-                                  "ActionSaveSelected",
-                                  "|"};
-  for (const char* name : kButtons) {
-    if (name[0] == '|')
-      bar->addSeparator();
-    else
-      bar->addAction(Action(name));
+  using A = SwfAction;
+  const std::initializer_list<SwfAction> kGroups[] = {
+      {A::MovieInfo, A::BackgroundColor},
+      {A::EnablePreviewActions, A::StopPreviewActions},
+      {A::ShowUnmodifiedFrames, A::ShowUnmodifiedLayers},
+      {A::ChangeScriptFont, A::ShowLongScripts, A::WordWrapScripts, A::ColorizeScripts, A::Pcode,
+       A::F5Mode},
+      {A::CopyScriptText, A::SaveScriptText},
+      {A::OpenSelectedNew, A::OpenSelectedNewSpecial, A::TraceSelected, A::SaveSelected}};
+  for (const auto& group : kGroups) {
+    AddActions(bar, actions_, group);
+    bar->addSeparator();
   }
   return bar;
 }
 
 void TSwfForm::CreateMenus(QMenuBar* bar) {
+  using A = SwfAction;
   QMenu* utility = bar->addMenu(QStringLiteral("&Utility"));
-  for (const char* name :
-       {"ActionMovieInfo", "ActionBkgColor", "-", "ActionCopyText", "ActionSaveText", "-",
-        "ActionOpenSelectedNew", "ActionOpenSelectedNewSpecial", "ActionTraceSelected",
-        "ActionSaveSelected"}) {
-    if (name[0] == '-')
-      utility->addSeparator();
-    else
-      utility->addAction(Action(name));
-  }
+  AddActions(utility, actions_, {A::MovieInfo, A::BackgroundColor});
+  utility->addSeparator();
+  AddActions(utility, actions_, {A::CopyScriptText, A::SaveScriptText});
+  utility->addSeparator();
+  AddActions(utility, actions_,
+             {A::OpenSelectedNew, A::OpenSelectedNewSpecial, A::TraceSelected, A::SaveSelected});
   QMenu* options = bar->addMenu(QStringLiteral("&Options"));
   QMenu* timeline = options->addMenu(QStringLiteral("&Timeline View Options"));
-  timeline->addAction(Action("ActionColAni"));
-  timeline->addAction(Action("ActionColSymTyp"));
+  AddActions(timeline, actions_, {A::ColorizeAnimations, A::ColorizeSymbolTypes});
   timeline->addSeparator();
-  timeline->addAction(Action("ActionLegend"));
+  timeline->addAction(actions_[A::TimelineLegend]);
   QMenu* frames = options->addMenu(QStringLiteral("&Frames View Options"));
-  frames->addAction(Action("ActionShowUnmodFrames"));
-  frames->addAction(Action("ActionShowUnmodLayers"));
+  AddActions(frames, actions_, {A::ShowUnmodifiedFrames, A::ShowUnmodifiedLayers});
   QMenu* library = options->addMenu(QStringLiteral("&Library View Options"));
-  for (const FilterCommand& f : kFilters) library->addAction(Action(f.name));
+  for (int i = 0; i < kLibraryFilterCount; ++i)
+    library->addAction(actions_[LibraryFilterAction(i)]);
   QMenu* scripts = options->addMenu(QStringLiteral("&Actionscript View Options"));
-  for (const char* name : {"ActionChangeFont", "ActionShowLong", "ActionWordWrap", "ActionColorize",
-                           "ActionPcode", "ActionF5Mode"})
-    scripts->addAction(Action(name));
+  AddActions(scripts, actions_,
+             {A::ChangeScriptFont, A::ShowLongScripts, A::WordWrapScripts, A::ColorizeScripts,
+              A::Pcode, A::F5Mode});
   QMenu* preview = options->addMenu(QStringLiteral("&Preview Window Options"));
   // The same commands, captioned shorter in this menu.
   auto* enable = preview->addAction(QStringLiteral("&Enable Actions in Preview"));
   auto* stop = preview->addAction(QStringLiteral("Convert Actions to Sto&p in Preview"));
-  for (auto [item, name] : {std::pair{enable, "ActionEnaActs"}, {stop, "ActionStopActs"}}) {
-    QAction* action = Action(name);
+  for (auto [item, id] :
+       {std::pair{enable, A::EnablePreviewActions}, {stop, A::StopPreviewActions}}) {
+    QAction* action = actions_[id];
     item->setCheckable(true);
     item->setChecked(action->isChecked());
     connect(item, &QAction::triggered, action, &QAction::trigger);
     connect(action, &QAction::toggled, item, &QAction::setChecked);
   }
   options->addSeparator();
-  options->addAction(Action("ActionSaveOptions"));
-  options->addAction(Action("ActionLoadOptions"));
+  AddActions(options, actions_, {A::SaveOptions, A::LoadOptions});
 }
 
 void TSwfForm::CreateListView(EntryList list, const char* name) {
@@ -312,7 +219,8 @@ QWidget* TSwfForm::CreateLibraryTab() {
   layout->setSpacing(0);
   auto* filters = new QToolBar(page);
   filters->setIconSize(QSize(16, 16));
-  for (const FilterCommand& f : kFilters) filters->addAction(Action(f.name));
+  for (int i = 0; i < kLibraryFilterCount; ++i)
+    filters->addAction(actions_[LibraryFilterAction(i)]);
   layout->addWidget(filters);
   layout->addWidget(views_[EntryList::Library]);
   return page;
@@ -443,72 +351,16 @@ void TSwfForm::CreateLayout() {
   layout->addWidget(mainSplitter_, 1);
 }
 
-void TSwfForm::Command(const char* name, std::function<void()> fn) {
-  connect(Action(name), &QAction::triggered, this, [fn] { RunCommand(fn); });
-}
-
-void TSwfForm::ConnectActions() {
-  Command("ActionMovieInfo", [this] { MovieInformation(); });
-  Command("ActionBkgColor", [this] { BackgroundColor(); });
-  Command("ActionEnaActs", [this] { SetPreviewMode(Action("ActionEnaActs")); });
-  Command("ActionStopActs", [this] { SetPreviewMode(Action("ActionStopActs")); });
-  Command("ActionShowUnmodFrames", [this] { ToggleShowUnmodFrames(); });
-  Command("ActionShowUnmodLayers", [this] { ToggleShowUnmodLayers(); });
-  Command("ActionChangeFont", [this] { ChangeFont(); });
-  Command("ActionShowLong", [this] {
-    SetShowLong();
-    SelectionChanged(5);
-  });
-  Command("ActionWordWrap", [this] {
-    scriptPane_->setLineWrapMode(Action("ActionWordWrap")->isChecked() ? QTextEdit::WidgetWidth
-                                                                       : QTextEdit::NoWrap);
-  });
-  Command("ActionColorize", [this] {
-    manager_.Colorize = Action("ActionColorize")->isChecked();
-    SelectionChanged(5);
-  });
-  Command("ActionPcode", [this] {
-    manager_.Pcode = Action("ActionPcode")->isChecked();
-    SelectionChanged(5);
-  });
-  Command("ActionF5Mode", [this] { ToggleF5Mode(); });
-  Command("ActionCopyText", [this] { CopyText(); });
-  Command("ActionSaveText", [this] { SaveText(); });
-  Command("ActionOpenSelectedNew", [this] { OpenSelectedNew(false); });
-  Command("ActionOpenSelectedNewSpecial", [this] { OpenSelectedNew(true); });
-  Command("ActionTraceSelected", [this] { TraceSelected(false); });
-  Command("ActionSaveSelected", [this] { SaveSelected(); });
-  for (int i = 0; i < kLibraryFilterCount; ++i)
-    Command(kFilters[i].name, [this, i] { ToggleLibraryFilter(i); });
-  Command("ActionCopyInsNam", [this] { CopyName(); });
-  Command("ActionCopyFrLab", [this] { CopyName(); });
-  Command("ActionCopyValue", [this] { CopyValue(); });
-  Command("ActionHexView", [this] { HexView(); });
-  Command("ActionColAni", [this] {
-    if (ttl_->HasData()) ttl_->SetColorMode(0);
-  });
-  Command("ActionColSymTyp", [this] {
-    if (ttl_->HasData()) ttl_->SetColorMode(1);
-  });
-  Command("ActionLegend", [this] {
-    if (ttl_->HasData()) ttl_->ToggleLegend();
-  });
-  connect(Action("ActionSaveOptions"), &QAction::triggered, this,
-          [this] { RunCommand([this] { SaveOptionsAsDefault(); }); });
-  connect(Action("ActionLoadOptions"), &QAction::triggered, this,
-          [this] { RunCommand([this] { LoadDefaultOptions(); }); });
+void TSwfForm::ConnectViews() {
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
     RunGuarded([this, tab] {
       TabChanged(tab);
-      SelectionChanged(0);
+      SelectionChanged(SkipUpdate::Nothing);
     });
   });
   // The enabling rules follow the idle moments of the toolkit: every menu that opens and every
   // change of the selection.
   connect(menuBar_, &QMenuBar::hovered, this, [this] { UpdateActions(); });
-}
-
-void TSwfForm::ConnectViews() {
   for (EntryList list : kAllLists) {
     QTableView* view = views_[list];
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
@@ -518,44 +370,20 @@ void TSwfForm::ConnectViews() {
           if (auto* entry = static_cast<LayerEntry*>(SelectedEntry(views_[list])))
             selectedDepth_ = entry->Depth;
         }
-        SelectionChanged(0);
+        SelectionChanged(SkipUpdate::Nothing);
       });
     });
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint& pos) { ShowListMenu(list, pos); });
-    connect(view, &QAbstractItemView::doubleClicked, this,
-            [this, list] { ListDoubleClicked(list); });
     connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, list](int col) { RunCommand([this, list, col] { SortList(list, col); }); });
   }
   connect(ttl_, &TtlForm::SelChange, this, [this](int x, int y, int x2, int y2) {
     RunGuarded([=, this] { TimelineSelected(x, y, x2, y2); });
   });
-  connect(ttl_, &TtlForm::LayerRightClick, this,
-          [this](int row, const QPoint& pos) { ShowTimelineMenu(0, row, true, pos); });
-  connect(ttl_, &TtlForm::FrameRightClick, this, [this](int frame, int row, const QPoint& pos) {
-    ShowTimelineMenu(frame, row, false, pos);
-  });
   ttl_->FrameLabelQuery = [this](int frame) -> std::string {
     const Frame* f = movie_->Frames.GetFrame(frame);
     return f ? MovieTextToUtf8(f->Labels(), movie_->Version()) : std::string();
   };
   ttl_->WillFocus = [this] { return tabs_->currentIndex() == TabTimeline; };
-  connect(scriptPane_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    UpdateActions();
-    QMenu menu(this);
-    for (const char* name :
-         {"ActionCopyText", "ActionSaveText", "ActionChangeFont", "ActionShowLong",
-          "ActionWordWrap", "ActionColorize", "ActionPcode", "ActionF5Mode"})
-      menu.addAction(Action(name));
-    menu.exec(scriptPane_->mapToGlobal(pos));
-  });
-  connect(objInfo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    UpdateActions();
-    QMenu menu(this);
-    menu.addAction(Action("ActionCopyValue"));
-    menu.exec(objInfo_->viewport()->mapToGlobal(pos));
-  });
   connect(objInfo_, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
 }
 
@@ -577,10 +405,11 @@ bool TSwfForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSwfForm::ListFocused(QTableView* view) {
-  if (view == views_[EntryList::Frames]) lastFramesList_ = 1;
-  if (view == views_[EntryList::Layers]) lastFramesList_ = 2;
+  for (EntryList list : {EntryList::Frames, EntryList::Layers}) {
+    if (view == views_[list]) FramesListFocused(list);
+  }
   if (SelectedRow(view) < 0 && view->model()->rowCount() > 0) SelectRow(view, 0);
-  SelectionChanged(0);
+  SelectionChanged(SkipUpdate::Nothing);
 }
 
 // --- Life cycle ---
@@ -611,9 +440,7 @@ bool TSwfForm::OpenFromFile(const std::string& fileName) {
 }
 
 void TSwfForm::AfterLoad() {
-  const bool f5 = movie_->Version() > 4 || Prefs().F5ModeDefault;
-  Action("ActionF5Mode")->setChecked(f5);
-  manager_.FlashVersion = f5 ? 5 : movie_->Version();
+  options_->MovieOpened();
   manager_.BkgColor = movie_->MovieDict.BkgColorHex();
   ApplySourceToViews();
   RefreshViews();
@@ -639,9 +466,7 @@ void TSwfForm::OpenWithMovie(std::unique_ptr<Flash> movie, const tWindowSource& 
     manager_.Movie = movie_.get();
   }
   source_ = source;
-  const bool f5 = movie_->Version() > 4 || Prefs().F5ModeDefault;
-  Action("ActionF5Mode")->setChecked(f5);
-  manager_.FlashVersion = f5 ? 5 : movie_->Version();
+  options_->MovieOpened();
   manager_.BkgColor = movie_->MovieDict.BkgColorHex();
   ApplySourceToViews();
   RefreshViews();
@@ -668,8 +493,8 @@ void TSwfForm::SelectFirstFrameRow() {
   QTableView* frames = views_[EntryList::Frames];
   SelectRow(frames, 0);
   if (isVisible()) frames->setFocus();
-  lastFramesList_ = 1;
-  SelectionChanged(0);
+  FramesListFocused(EntryList::Frames);
+  SelectionChanged(SkipUpdate::Nothing);
 }
 
 void TSwfForm::SaveMovieAs(const std::string& fileName) {
@@ -682,7 +507,7 @@ void TSwfForm::ClearWindow() {
   BusyScope busy("Clearing");
   built_.clear();
   timelineBuilt_ = false;
-  tx_ = ty_ = tx2_ = ty2_ = 0;
+  timelineCells_ = {};
   selectedDepth_ = -1;
   manager_.Reset();
   DropUpdate(&manager_);
@@ -726,8 +551,8 @@ void TSwfForm::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (QWidget* frame = parentWidget()) {
-    if (options_.State == WindowState::Maximized) frame->showMaximized();
-    if (options_.State == WindowState::Minimized) frame->showMinimized();
+    if (Options().State == WindowState::Maximized) frame->showMaximized();
+    if (Options().State == WindowState::Minimized) frame->showMinimized();
   }
   const QColor strip = captionStrip_->palette().color(QPalette::Window);
   QPalette text = panelInfoCap_->palette();
@@ -740,7 +565,7 @@ void TSwfForm::Activated() {
   previousHelpTopic_ = HelpTopic();
   HelpTopic() = HelpTopicName();
   ttl_->Entered();
-  SelectionChanged(6);
+  SelectionChanged(SkipUpdate::AllButPreview);
 }
 
 std::string TSwfForm::HelpTopicName() const {
@@ -763,11 +588,7 @@ bool TSwfForm::HasLayers() const {
 
 void TSwfForm::RefreshViews() {
   BusyScope busy("Updating");
-  scriptPane_->setLineWrapMode(Action("ActionWordWrap")->isChecked() ? QTextEdit::WidgetWidth
-                                                                     : QTextEdit::NoWrap);
-  SetShowLong();
-  manager_.ShowUnmodifiedLayers = Action("ActionShowUnmodLayers")->isChecked();
-  manager_.Colorize = Action("ActionColorize")->isChecked();
+  options_->ApplyToViews();
   RebuildTimeline();
   Status().SetProgress(10);
   RebuildFrames();
@@ -807,7 +628,7 @@ void TSwfForm::RebuildFrames() {
     built_[EntryList::Frames] = true;
     BuildFrameEntries(*movie_, allFrames_);
   }
-  const bool all = Action("ActionShowUnmodFrames")->isChecked();
+  const bool all = options_->ShowsUnmodifiedFrames();
   std::vector<oBaseObj*> rows;
   for (oBaseObj* obj : allFrames_.Items()) {
     if (FrameListed(*static_cast<FrameEntry*>(obj), all)) rows.push_back(obj);
@@ -823,7 +644,7 @@ void TSwfForm::RebuildLayers() {
   auto* frame = static_cast<FrameEntry*>(SelectedEntry(views_[EntryList::Frames]));
   if (!frame) return;
   BuildLayerEntries(*movie_, frame->FrameIndex, layerEntries_);
-  const bool all = Action("ActionShowUnmodLayers")->isChecked();
+  const bool all = options_->ShowsUnmodifiedLayers();
   std::vector<oBaseObj*> rows;
   for (oBaseObj* obj : layerEntries_.Items()) {
     if (LayerListed(*static_cast<LayerEntry*>(obj), all)) rows.push_back(obj);
@@ -854,17 +675,13 @@ void TSwfForm::RebuildLibrary() {
     built_[EntryList::Library] = true;
     BuildLibraryEntries(*movie_, library_);
   }
-  LibraryFilterSet shown{};
-  for (int i = 0; i < kLibraryFilterCount; ++i)
-    shown[static_cast<size_t>(i)] = Action(kFilters[i].name)->isChecked();
+  const LibraryFilterSet shown = options_->LibraryFilters();
   std::vector<oBaseObj*> rows;
   for (oBaseObj* obj : library_.Items()) {
     if (LibraryEntryListed(*static_cast<LibraryEntry*>(obj), shown)) rows.push_back(obj);
   }
   models_[EntryList::Library]->SetRows(std::move(rows));
-  const LibraryFilterSet used = LibraryFiltersInUse(library_);
-  for (int i = 0; i < kLibraryFilterCount; ++i)
-    Action(kFilters[i].name)->setEnabled(used[static_cast<size_t>(i)]);
+  options_->EnableLibraryFilters(LibraryFiltersInUse(library_));
 }
 
 void TSwfForm::RebuildList(EntryList list) {
@@ -988,271 +805,169 @@ SelectionView TSwfForm::FocusedView() const {
   }
 }
 
-void TSwfForm::SelectionChanged(int flags) {
+void TSwfForm::SelectionChanged(int skip) {
   if (!movie_) return;
   const SelectionView view = FocusedView();
   if (view == SelectionView::Timeline) {
-    manager_.SelectTimeline(tx_, ty_, tx2_, ty2_);
+    const TimelineCells& cells = timelineCells_;
+    manager_.SelectTimeline(cells.x, cells.y, cells.x2, cells.y2);
   } else {
     const auto* it = std::find_if(std::begin(kListViews), std::end(kListViews),
                                   [view](const auto& pair) { return pair.second == view; });
     manager_.Select(view, it == std::end(kListViews) ? nullptr : SelectedEntry(views_[it->first]));
   }
-  manager_.SkipFlags = flags;
+  manager_.SkipFlags = skip;
   ScheduleUpdate(&manager_);
   UpdateActions();
 }
 
 void TSwfForm::TimelineSelected(int x, int y, int x2, int y2) {
-  tx_ = x;
-  ty_ = y;
-  tx2_ = x2;
-  ty2_ = y2;
-  SelectionChanged(0);
+  timelineCells_ = {x, y, x2, y2};
+  SelectionChanged(SkipUpdate::Nothing);
+}
+
+void TSwfForm::FramesListFocused(EntryList list) {
+  lastFramesList_ = list == EntryList::Layers ? 2 : 1;
+}
+
+int TSwfForm::FindRow(EntryList list, const std::function<bool(const oBaseObj*)>& match) const {
+  const auto& rows = models_.at(list)->Rows();
+  const auto found = std::find_if(rows.begin(), rows.end(), match);
+  return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+size_t TSwfForm::EntryCount(EntryList list) const {
+  const std::pair<EntryList, const ObjList*> kEntries[] = {
+      {EntryList::Frames, &allFrames_},        {EntryList::Layers, &layerEntries_},
+      {EntryList::Library, &library_},         {EntryList::InstanceNames, &instanceNames_},
+      {EntryList::FrameLabels, &frameLabels_}, {EntryList::Scripts, &scripts_},
+      {EntryList::SpecialTags, &specialTags_}};
+  for (auto [kind, entries] : kEntries) {
+    if (kind == list) return entries->Count();
+  }
+  return 0;
+}
+
+SwfReportLists TSwfForm::ReportLists() {
+  for (EntryList list : {EntryList::Library, EntryList::InstanceNames, EntryList::FrameLabels,
+                         EntryList::Scripts, EntryList::SpecialTags}) {
+    if (!built_[list]) list == EntryList::Library ? RebuildLibrary() : RebuildList(list);
+  }
+  return {scripts_, frameLabels_, instanceNames_, library_, specialTags_};
 }
 
 void TSwfForm::UpdateActions() {
-  const bool script = manager_.ScriptObject && ScriptPaneLineCount(scriptPane_) > 0;
-  Action("ActionCopyText")->setEnabled(script);
-  Action("ActionSaveText")->setEnabled(script);
-  const bool save = manager_.SaveObject != nullptr;
-  Action("ActionOpenSelectedNew")->setEnabled(save && !source_.SpecialView);
-  Action("ActionOpenSelectedNewSpecial")->setEnabled(save && !source_.SpecialView);
-  Action("ActionSaveSelected")->setEnabled(save);
-  const bool trace = manager_.TraceEntry != nullptr;
-  for (const char* name : {"ActionTraceSelected", "ActionCopyInsNam", "ActionCopyFrLab"})
-    Action(name)->setEnabled(trace);
-  const uint8_t id = trace ? manager_.TraceEntry->ObjectID : 0;
-  Action("ActionHexView")->setEnabled(id == ObjID::LibraryEntry || id == ObjID::SpecialTagEntry);
-  const QTreeWidgetItem* row = objInfo_->currentItem();
-  Action("ActionCopyValue")->setEnabled(row && !row->text(1).isEmpty());
-  const bool timeline = ttl_->HasData();
-  for (const char* name : {"ActionColAni", "ActionColSymTyp", "ActionLegend"})
-    Action(name)->setEnabled(timeline);
-  if (timeline) {
-    Action("ActionColAni")->setChecked(ttl_->ColorMode() == 0);
-    Action("ActionColSymTyp")->setChecked(ttl_->ColorMode() == 1);
-  }
+  text_->UpdateActions();
+  open_->UpdateActions();
+  save_->UpdateActions();
+  trace_->UpdateActions();
+  options_->UpdateActions();
 }
 
-// --- Options ---
+// --- Commands ---
 
-void TSwfForm::SetShowLong() {
-  manager_.ScriptLimit = Action("ActionShowLong")->isChecked() ? -1 : options_.ShortDecompile;
+void TSwfForm::TraceSelected(bool alternate) {
+  trace_->TraceSelected(alternate);
 }
 
-void TSwfForm::SetPreviewMode(QAction* toggled) {
-  QAction* enable = Action("ActionEnaActs");
-  QAction* stop = Action("ActionStopActs");
-  if (toggled->isChecked()) (toggled == enable ? stop : enable)->setChecked(false);
-  manager_.ActionsMode = stop->isChecked() ? 1 : enable->isChecked() ? 0 : 2;
-  SelectionChanged(6);
+void TSwfForm::OpenSelectedNew(bool special) {
+  open_->OpenSelectedNew(special);
 }
 
-void TSwfForm::ToggleF5Mode() {
-  QAction* f5 = Action("ActionF5Mode");
-  if (movie_->Version() > 4) {
-    f5->setChecked(true);
-    return;
-  }
-  manager_.FlashVersion = f5->isChecked() ? 5 : movie_->Version();
-  SelectionChanged(5);
+std::vector<uint8_t> TSwfForm::HexViewBytes(Tag& tag, int& headerLength) {
+  return SwfOpenCommands::HexViewBytes(tag, headerLength);
 }
 
-void TSwfForm::ToggleShowUnmodFrames() {
-  QTableView* frames = views_[EntryList::Frames];
-  const auto* selected = static_cast<const FrameEntry*>(SelectedEntry(frames));
-  const int32_t remembered = selected ? selected->FrameIndex : -1;
-  RebuildFrames();
-  int row = 0;
-  if (remembered >= 0) {
-    const auto& rows = models_[EntryList::Frames]->Rows();
-    row = static_cast<int>(rows.size()) - 1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (static_cast<FrameEntry*>(rows[i])->FrameIndex >= remembered) {
-        row = static_cast<int>(i);
-        break;
-      }
-    }
-  }
-  tabs_->setCurrentIndex(TabFrames);
-  SelectRow(frames, row);
-  frames->setFocus();
-  lastFramesList_ = 1;
+void TSwfForm::SaveSwfDataAsText() {
+  text_->SaveSwfDataAsText();
 }
 
-void TSwfForm::ToggleShowUnmodLayers() {
-  manager_.ShowUnmodifiedLayers = Action("ActionShowUnmodLayers")->isChecked();
-  FramesRowChanged();
-  tabs_->setCurrentIndex(TabFrames);
-  QTableView* frames = views_[EntryList::Frames];
-  frames->setFocus();
-  lastFramesList_ = 1;
-  if (SelectedRow(frames) >= 0) frames->scrollTo(frames->model()->index(SelectedRow(frames), 0));
-  SelectionChanged(0);
+void TSwfForm::SaveAllSymbols() {
+  if (main_) main_->BatchSymbols(*movie_);
 }
 
-void TSwfForm::ToggleLibraryFilter(int /*filter*/) {
-  RebuildLibrary();
-  tabs_->setCurrentIndex(TabLibrary);
+void TSwfForm::SaveAllLayers() {
+  if (main_) main_->BatchLayers(*movie_, timeline_);
 }
 
-bool TSwfForm::SwitchLibraryFiltersOn() {
-  bool switched = false;
-  for (const FilterCommand& f : kFilters) {
-    QAction* filter = Action(f.name);
-    if (filter->isChecked()) continue;
-    filter->setChecked(true);
-    switched = true;
-  }
-  return switched;
-}
+// --- Options and layout ---
 
-void TSwfForm::ApplyOptionsToActions() {
-  for (int i = 0; i < kLibraryFilterCount; ++i)
-    Action(kFilters[i].name)->setChecked(options_.LibraryFilters[static_cast<size_t>(i)]);
-  Action("ActionShowUnmodFrames")->setChecked(options_.ShowUnmodifiedFrames);
-  Action("ActionShowUnmodLayers")->setChecked(options_.ShowUnmodifiedLayers);
-  Action("ActionShowLong")->setChecked(options_.ShowLongActionScripts);
-  Action("ActionWordWrap")->setChecked(options_.WordWrapActionScripts);
-  Action("ActionColorize")->setChecked(options_.ColorizeActionScripts);
-  Action("ActionPcode")->setChecked(options_.PcodeMode);
-  Action("ActionColAni")->setChecked(options_.TimelineColorize == 0);
-  Action("ActionColSymTyp")->setChecked(options_.TimelineColorize == 1);
-  if (ttl_->HasData()) ttl_->SetColorMode(options_.TimelineColorize);
-  manager_.Pcode = options_.PcodeMode;
-  manager_.Colorize = options_.ColorizeActionScripts;
-  manager_.ShowUnmodifiedLayers = options_.ShowUnmodifiedLayers;
-  SetShowLong();
-  scriptPane_->setLineWrapMode(options_.WordWrapActionScripts ? QTextEdit::WidgetWidth
-                                                              : QTextEdit::NoWrap);
+const SwfWindowSettings& TSwfForm::Options() const {
+  return options_->Settings();
 }
 
 void TSwfForm::ApplyLayout() {
-  resize(options_.Width, options_.Height);
+  const SwfWindowSettings& options = options_->Settings();
+  resize(options.Width, options.Height);
   mainSplitter_->setSizes(
-      {std::max(90, options_.Height - options_.PanelBotHeight), options_.PanelBotHeight});
+      {std::max(90, options.Height - options.PanelBotHeight), options.PanelBotHeight});
   bottomSplitter_->setSizes(
-      {std::max(90, options_.Width - options_.PanelRightWidth), options_.PanelRightWidth});
+      {std::max(90, options.Width - options.PanelRightWidth), options.PanelRightWidth});
   framesSplitter_->setSizes(
-      {options_.FramesListViewWidth, std::max(90, options_.Width - options_.FramesListViewWidth)});
+      {options.FramesListViewWidth, std::max(90, options.Width - options.FramesListViewWidth)});
   for (EntryList list : kAllLists) {
-    const std::vector<int>& widths = options_.ColumnWidths[static_cast<size_t>(list)];
+    const std::vector<int>& widths = options.ColumnWidths[static_cast<size_t>(list)];
     for (size_t c = 0; c < widths.size(); ++c)
       views_[list]->setColumnWidth(static_cast<int>(c), widths[c]);
   }
-  const std::vector<int>& info = options_.ColumnWidths[static_cast<size_t>(SwfList::ObjInfo)];
+  const std::vector<int>& info = options.ColumnWidths[static_cast<size_t>(SwfList::ObjInfo)];
   for (size_t c = 0; c < info.size(); ++c) objInfo_->setColumnWidth(static_cast<int>(c), info[c]);
-}
-
-void TSwfForm::ApplyScriptFont() {
-  QFont font(ToQt(options_.FontName));
-  font.setPixelSize(std::max(1, std::abs(options_.FontHeight)));
-  font.setBold(options_.FontStyle & 1);
-  font.setItalic(options_.FontStyle & 2);
-  font.setUnderline(options_.FontStyle & 4);
-  font.setStrikeOut(options_.FontStyle & 8);
-  font.setStyleHint(QFont::Monospace);
-  scriptPane_->append(QStringLiteral("Updating font"));
-  scriptPane_->setFont(font);
-  scriptPane_->document()->setDefaultFont(font);
-  ClearScriptPane(scriptPane_);
 }
 
 void TSwfForm::ReadWindowSettings() {
   if (QWidget* frame = parentWidget(); frame && frame->isMaximized()) frame->showNormal();
-  SwfWindowSettings read;
-  bool ok = false;
-  if (main_) {
-    try {
-      ok = ReadSwfSettings(main_->Settings().Read(), read);
-    } catch (const std::exception&) {
-      ok = false;
-    }
-  }
-  options_ = ok ? read : SwfWindowSettings::BuiltInLayout();
-  if (!ok) {
+  if (!options_->Read(main_)) {
     if (QWidget* frame = parentWidget()) frame->move(0, 0);
-    options_.SaveASDir.clear();
-    options_.PcodeMode = false;
-    options_.State = WindowState::Normal;
   }
-  if (options_.SaveASDir != "*") saveASDir_ = options_.SaveASDir;
-  ApplyOptionsToActions();
+  text_->SetFolder(Options().SaveASDir);
+  options_->ApplyToActions();
   ApplyLayout();
-  ApplyScriptFont();
+  options_->ApplyScriptFont();
   if (isVisible() && parentWidget()) {
-    if (options_.State == WindowState::Maximized) parentWidget()->showMaximized();
-    if (options_.State == WindowState::Minimized) parentWidget()->showMinimized();
+    if (Options().State == WindowState::Maximized) parentWidget()->showMaximized();
+    if (Options().State == WindowState::Minimized) parentWidget()->showMinimized();
   }
 }
 
 void TSwfForm::CaptureLayout() {
+  SwfWindowSettings& options = options_->Settings();
   const QList<int> main = mainSplitter_->sizes(), bottom = bottomSplitter_->sizes(),
                    frames = framesSplitter_->sizes();
-  options_.Width = width();
-  options_.Height = height();
-  if (main.size() == 2 && panelBot_->isVisible()) options_.PanelBotHeight = main[1];
-  if (bottom.size() == 2 && panelRight_->isVisible()) options_.PanelRightWidth = bottom[1];
-  if (frames.size() == 2) options_.FramesListViewWidth = frames[0];
+  options.Width = width();
+  options.Height = height();
+  if (main.size() == 2 && panelBot_->isVisible()) options.PanelBotHeight = main[1];
+  if (bottom.size() == 2 && panelRight_->isVisible()) options.PanelRightWidth = bottom[1];
+  if (frames.size() == 2) options.FramesListViewWidth = frames[0];
   for (EntryList list : kAllLists) {
-    std::vector<int>& widths = options_.ColumnWidths[static_cast<size_t>(list)];
+    std::vector<int>& widths = options.ColumnWidths[static_cast<size_t>(list)];
     for (size_t c = 0; c < widths.size(); ++c)
       widths[c] = views_[list]->columnWidth(static_cast<int>(c));
   }
-  std::vector<int>& info = options_.ColumnWidths[static_cast<size_t>(SwfList::ObjInfo)];
+  std::vector<int>& info = options.ColumnWidths[static_cast<size_t>(SwfList::ObjInfo)];
   for (size_t c = 0; c < info.size(); ++c) info[c] = objInfo_->columnWidth(static_cast<int>(c));
-  for (int i = 0; i < kLibraryFilterCount; ++i)
-    options_.LibraryFilters[static_cast<size_t>(i)] = Action(kFilters[i].name)->isChecked();
-  options_.ShowUnmodifiedFrames = Action("ActionShowUnmodFrames")->isChecked();
-  options_.ShowUnmodifiedLayers = Action("ActionShowUnmodLayers")->isChecked();
-  options_.ShowLongActionScripts = Action("ActionShowLong")->isChecked();
-  options_.WordWrapActionScripts = Action("ActionWordWrap")->isChecked();
-  options_.ColorizeActionScripts = Action("ActionColorize")->isChecked();
-  options_.PcodeMode = Action("ActionPcode")->isChecked();
-  options_.TimelineColorize = ttl_->HasData() ? ttl_->ColorMode() : options_.TimelineColorize;
-  const QFont font = scriptPane_->font();
-  options_.FontName = FromQt(font.family());
-  // A font from the font dialog comes in points: its height in pixels is what it shows as.
-  const int pixels = QFontInfo(font).pixelSize();
-  if (pixels > 0) options_.FontHeight = -pixels;
-  options_.FontStyle = FontStyleBits(font);
 }
 
 void TSwfForm::WriteWindowSettings() {
   if (!main_ || main_->Settings().ReadOnly()) return;
+  SwfWindowSettings& options = options_->Settings();
   QWidget* frame = parentWidget();
   const bool maximized = frame && frame->isMaximized();
-  options_.State = maximized                       ? WindowState::Maximized
-                   : frame && frame->isMinimized() ? WindowState::Minimized
-                                                   : WindowState::Normal;
+  options.State = maximized                       ? WindowState::Maximized
+                  : frame && frame->isMinimized() ? WindowState::Minimized
+                                                  : WindowState::Normal;
   if (maximized) frame->showNormal();
   CaptureLayout();
+  options_->CaptureFromActions();
   if (maximized) frame->showMaximized();
-  main_->Settings().Update([this](IniFile& ini) { WriteSwfSettings(ini, options_); });
-}
-
-// A Yes/No question, counted as a modal dialog while it is up.
-bool TSwfForm::AskYes(const char* question) {
-  ModalDialogScope scope;
-  return QMessageBox::question(this, QString::fromLatin1(kAppTitle),
-                               QString::fromLatin1(question)) == QMessageBox::Yes;
+  main_->Settings().Update([&options](IniFile& ini) { WriteSwfSettings(ini, options); });
 }
 
 void TSwfForm::SaveOptionsAsDefault() {
-  if (AskYes("Save options and layout as default?")) WriteWindowSettings();
+  options_->SaveAsDefault();
 }
 
 void TSwfForm::LoadDefaultOptions() {
-  if (!AskYes("Load default options and layout?")) return;
-  ReadWindowSettings();
-  RefreshViews();
-  tabs_->setCurrentIndex(TabFrames);
-  QTableView* frames = views_[EntryList::Frames];
-  if (SelectedRow(frames) < 0) SelectRow(frames, 0);
-  frames->setFocus();
-  lastFramesList_ = 1;
-  SelectionChanged(0);
+  options_->LoadDefault();
 }
 
 }  // namespace trevanne::app

@@ -1,16 +1,23 @@
 // The movie window: one movie, or one part of a movie, shown in seven views (the timeline, the
 // frames with the layers of the selected frame, the library, instance names, frame labels,
 // scripts and special tags), a script pane and a property panel that follow the selection,
-// with the commands that act on the selection and the options that the window keeps.
+// with the commands that act on the selection and the options that the window keeps. The window
+// lays out and fills its views and wires them; each group of commands is a unit of its own
+// (SwfTraceCommands, SwfOpenCommands, SwfSaveCommands, SwfTextCommands, SwfMovieCommands,
+// SwfWindowOptions, SwfPopupMenus) that binds its actions of SwfActionTable and keeps their
+// enabling rule and their state.
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/MovieChild.h"
+#include "app/SwfActions.h"
 #include "app/UpdateManager.h"
 #include "core/ObjList.h"
 #include "core/Settings.h"
@@ -18,6 +25,7 @@
 #include "timeline/TimelineInfo.h"
 #include "views/ListCells.h"
 #include "views/ListViewOrder.h"
+#include "views/SwfReport.h"
 #include "views/WindowSource.h"
 
 class QAction;
@@ -35,6 +43,13 @@ class QTreeWidget;
 namespace trevanne::app {
 
 class EntryListModel;
+class SwfMovieCommands;
+class SwfOpenCommands;
+class SwfPopupMenus;
+class SwfSaveCommands;
+class SwfTextCommands;
+class SwfTraceCommands;
+class SwfWindowOptions;
 class TMainForm;
 class TtlForm;
 
@@ -53,6 +68,17 @@ enum SwfTab {
 // The help page of each tab.
 const char* TabHelpTopic(int tab);
 
+// The cells of the timeline's selection: from the cell first clicked (x, y) to the cell where
+// the drag ended (x2, y2), frames across and rows down.
+struct TimelineCells {
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+
+  bool Contains(int frame, int row) const {
+    return frame >= std::min(x, x2) && frame <= std::max(x, x2) && row >= std::min(y, y2) &&
+           row <= std::max(y, y2);
+  }
+};
+
 class TSwfForm final : public QWidget, public MovieChild {
  public:
   // main may be none (then no other window is reached and the settings are the defaults).
@@ -67,7 +93,7 @@ class TSwfForm final : public QWidget, public MovieChild {
   std::string HelpTopicName() const override;
   bool IsMovieWindow() const override { return true; }
   void EndTimelineDrag() override;
-  void SelectionChanged(int flags) override;
+  void SelectionChanged(int skip) override;
   void SaveOptionsAsDefault() override;
   void LoadDefaultOptions() override;
   bool HasTextToSave() const override { return true; }
@@ -87,9 +113,18 @@ class TSwfForm final : public QWidget, public MovieChild {
 
   const tWindowSource& Source() const { return source_; }
   Flash& Movie() { return *movie_; }
+  const Flash& Movie() const { return *movie_; }
   UpdateManager& Manager() { return manager_; }
+  const UpdateManager& Manager() const { return manager_; }
   const ttimelineinfo& TimelineData() const { return timeline_; }
-  QAction* Action(const char* name) const;
+  // May be none.
+  TMainForm* MainWindow() const { return main_; }
+  QAction* Action(SwfAction id) const { return actions_[id]; }
+  // By object name, as the settings and the tests know the actions; nullptr for none.
+  QAction* Action(const char* objectName) const;
+  const SwfActionTable& Actions() const { return actions_; }
+  // The command units bind their actions.
+  SwfActionTable& Actions() { return actions_; }
   QTabWidget* Tabs() const { return tabs_; }
   QTableView* ListView(EntryList list) const;
   EntryListModel* ListModel(EntryList list) const;
@@ -100,8 +135,15 @@ class TSwfForm final : public QWidget, public MovieChild {
   QWidget* RightPanel() const { return panelRight_; }
   QLineEdit* SearchEdit(EntryList list) const;
   TtlForm* Timeline() const { return ttl_; }
-  const SwfWindowSettings& Options() const { return options_; }
+  const SwfWindowSettings& Options() const;
   int LastFramesList() const { return lastFramesList_; }
+
+  // The command units.
+  SwfTraceCommands& TraceCommands() { return *trace_; }
+  SwfOpenCommands& OpenCommands() { return *open_; }
+  SwfSaveCommands& SaveCommands() { return *save_; }
+  SwfTextCommands& TextCommands() { return *text_; }
+  SwfWindowOptions& WindowOptions() { return *options_; }
 
   // Applies the panel rules and the help topic of the active tab.
   void TabChanged(int tab);
@@ -109,15 +151,26 @@ class TSwfForm final : public QWidget, public MovieChild {
   void UpdateActions();
   // The timeline reported a selection.
   void TimelineSelected(int x, int y, int x2, int y2);
+  const TimelineCells& TimelineSelection() const { return timelineCells_; }
+  // The Frames or the Layers list took the focus: it decides the selection of the frames tab.
+  void FramesListFocused(EntryList list);
+  // The layer to select again when another frame is selected is forgotten.
+  void ForgetLayerDepth() { selectedDepth_ = -1; }
+  // Rebuilding the views after an option changed what they list.
+  void RebuildFrames();
+  void RebuildLayers();
+  void RebuildLibrary();
+  void FramesRowChanged();
+  // The first row that list shows for which match holds; -1 for none.
+  int FindRow(EntryList list, const std::function<bool(const oBaseObj*)>& match) const;
+  // The entries of list as built, before the options leave any out.
+  size_t EntryCount(EntryList list) const;
+  // Every list the report names, built as the views build them.
+  SwfReportLists ReportLists();
+
   // Commands on the selection.
   void TraceSelected(bool alternate);
   void OpenSelectedNew(bool special);
-  void SaveSelected();
-  void HexView();
-  void CopyText();
-  void SaveText();
-  void CopyName();
-  void CopyValue();
   // The bytes a hex view of the tag shows, with the length of their record header.
   static std::vector<uint8_t> HexViewBytes(Tag& tag, int& headerLength);
 
@@ -127,21 +180,16 @@ class TSwfForm final : public QWidget, public MovieChild {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateActions();
-  QAction* NewAction(const char* name, const char* caption, int icon, QKeySequence key = {},
-                     bool checkable = false);
   void CreateLayout();
   QWidget* CreateFramesTab();
   QWidget* CreateLibraryTab();
-  bool AskYes(const char* question);
   QWidget* CreateSearchTab(EntryList list, const char* name);
   QWidget* CreatePanelRight();
   void CreateMenus(QMenuBar* bar);
   QToolBar* CreateToolBar();
   void CreateListView(EntryList list, const char* name);
-  void ConnectActions();
+  void CreateCommandUnits();
   void ConnectViews();
-  void Command(const char* name, std::function<void()> fn);
 
   void LoadMovie(const std::string& fileName, bool& cancelled);
   void AfterLoad();
@@ -151,9 +199,6 @@ class TSwfForm final : public QWidget, public MovieChild {
 
   // Rebuilding the views.
   void RebuildTimeline();
-  void RebuildFrames();
-  void RebuildLayers();
-  void RebuildLibrary();
   void RebuildList(EntryList list);
   void UpdateTabVisibility();
   void SortList(EntryList list, int column);
@@ -161,40 +206,11 @@ class TSwfForm final : public QWidget, public MovieChild {
 
   // Selection.
   SelectionView FocusedView() const;
-  void FramesRowChanged();
   void ListFocused(QTableView* view);
 
-  // Options.
-  void ApplyOptionsToActions();
+  // The layout the settings keep.
   void ApplyLayout();
-  void ApplyScriptFont();
   void CaptureLayout();
-  void ToggleShowUnmodFrames();
-  void ToggleShowUnmodLayers();
-  void ToggleLibraryFilter(int filter);
-  // False when every filter was on already.
-  bool SwitchLibraryFiltersOn();
-  void ToggleF5Mode();
-  void SetPreviewMode(QAction* toggled);
-  void ChangeFont();
-  void MovieInformation();
-  void BackgroundColor();
-  void SetShowLong();
-
-  // Trace steps.
-  void ShowFrameRow(int32_t frame, int32_t chrID, int32_t depth);
-  void ShowLibraryRow(const Tag* tag);
-  void ShowInTimeline(int32_t frame, int32_t chrID);
-  int32_t FrameOfTag(const Tag* tag) const;
-  void ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);
-  void OpenSymbolWindow(Tag* tag, bool special);
-
-  // Pop-up menus.
-  void ShowListMenu(EntryList list, const QPoint& pos);
-  void ListDoubleClicked(EntryList list);
-  void ShowTimelineMenu(int frame, int row, bool layerHeader, const QPoint& globalPos);
-  std::string SaveFileName(const QString& title, const QString& suffix, const QString& filter,
-                           std::string& folder);
 
   TMainForm* main_;
   std::unique_ptr<Flash> movie_;
@@ -205,17 +221,21 @@ class TSwfForm final : public QWidget, public MovieChild {
   bool timelineBuilt_ = false;
   UpdateManager manager_;
   ListContext context_;
-  int tx_ = 0, ty_ = 0, tx2_ = 0, ty2_ = 0;
+  TimelineCells timelineCells_;
   int32_t selectedDepth_ = -1;
   int lastFramesList_ = -1;
   std::map<EntryList, ListSortOrder> sortOrder_;
-  SwfWindowSettings options_;
-  std::string saveASDir_;        // the script save dialog's folder
-  std::string saveSelectedDir_;  // the SWF save dialog's folder
-  bool scriptSaveUsed_ = false;
   bool shownOnce_ = false;
-  bool closing_ = false;
   std::string previousHelpTopic_;
+
+  SwfActionTable actions_;
+  std::unique_ptr<SwfWindowOptions> options_;
+  std::unique_ptr<SwfMovieCommands> movieCommands_;
+  std::unique_ptr<SwfTraceCommands> trace_;
+  std::unique_ptr<SwfOpenCommands> open_;
+  std::unique_ptr<SwfSaveCommands> save_;
+  std::unique_ptr<SwfTextCommands> text_;
+  std::unique_ptr<SwfPopupMenus> menus_;
 
   QMenuBar* menuBar_ = nullptr;
   QToolBar* toolBar_ = nullptr;

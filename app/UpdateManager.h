@@ -46,6 +46,11 @@ enum class PreviewKind { None = 0, Frame = 1, TimelineBlock = 2, Layer = 3, Tag 
 // Bits of SelectionChanged: what the update leaves alone.
 namespace SkipUpdate {
 inline constexpr int Preview = 1, ScriptPane = 2, PropertyPanel = 4;
+// A new selection redoes every part.
+inline constexpr int Nothing = 0;
+// An option of the script pane, or of the preview, changed: the other parts stay as they are.
+inline constexpr int AllButScriptPane = Preview | PropertyPanel;
+inline constexpr int AllButPreview = ScriptPane | PropertyPanel;
 }  // namespace SkipUpdate
 
 class UpdateManager {

@@ -1,0 +1,60 @@
+#include "app/SwfMovieCommands.h"
+
+#include <QColorDialog>
+#include <cstdio>
+
+#include "app/AppState.h"
+#include "app/MovieInfoForm.h"
+#include "app/Preview.h"
+#include "app/SwfForm.h"
+#include "model/ControlTags.h"
+#include "views/FlashInfo.h"
+
+namespace trevanne::app {
+
+SwfMovieCommands::SwfMovieCommands(TSwfForm& window) : window_(window) {
+  SwfActionTable& actions = window_.Actions();
+  actions.Bind(SwfAction::MovieInfo, [this] { MovieInformation(); });
+  actions.Bind(SwfAction::BackgroundColor, [this] { BackgroundColor(); });
+}
+
+void SwfMovieCommands::MovieInformation() {
+  FlushUpdate();
+  window_.EndTimelineDrag();
+  Flash& movie = window_.Movie();
+  bool changed = false;
+  {
+    ModalDialogScope scope;
+    changed = ShowMovieInfo(&window_, movie, window_.Source().FileName,
+                            WindowSourceText(window_.Source(), false, false));
+  }
+  if (changed) {
+    window_.Manager().BkgColor = movie.MovieDict.BkgColorHex();
+    window_.SelectionChanged(SkipUpdate::ScriptPane);
+  }
+}
+
+void SwfMovieCommands::BackgroundColor() {
+  FlushUpdate();
+  window_.EndTimelineDrag();
+  QColor color;
+  {
+    ModalDialogScope scope;
+    color = QColorDialog::getColor(Qt::white, &window_);
+  }
+  if (!color.isValid()) return;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", color.red(), color.green(), color.blue());
+  UpdateManager& manager = window_.Manager();
+  manager.BkgColor = hex;
+  if (Tag* tag = window_.Movie().MovieDict.FindSpeTag(TagCode::SetBkgColor)) {
+    if (auto* bkg = dynamic_cast<SetBkgColorTag*>(tag)) {
+      bkg->Color.R = static_cast<uint8_t>(color.red());
+      bkg->Color.G = static_cast<uint8_t>(color.green());
+      bkg->Color.B = static_cast<uint8_t>(color.blue());
+    }
+  }
+  if (PreviewOpen()) SetPreviewBkgColor(manager.BkgColor);
+}
+
+}  // namespace trevanne::app
