@@ -283,6 +283,89 @@ void DefineFunctionAct::ExportBodyTo(SwfStream& s) {
   s.WriteWord(static_cast<uint16_t>(CodeSize));
 }
 
+void DefineFunction2Act::Clear() {
+  LinkedAct::Clear();
+  Name.clear();
+  RegisterCount = 0;
+  Flags = 0;
+  Params.clear();
+  CodeSize = 0;
+}
+void DefineFunction2Act::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
+  Name = ReadStringWithin(s, end);
+  const uint16_t count = s.ReadWord();
+  RegisterCount = s.ReadByte();
+  Flags = s.ReadWord();
+  // Each parameter takes at least two bytes: a count beyond the record is not read on.
+  Params.reserve(std::min<size_t>(count, static_cast<size_t>(std::max(end - s.Pos(), 0)) / 2));
+  for (uint16_t i = 0; i < count; ++i) {
+    if (s.Pos() >= end)
+      CriticalError("DefineFunction2Act.ImportBodyFrom:Params.Count beyond the action");
+    Param param;
+    param.Register = s.ReadByte();
+    param.Name = ReadStringWithin(s, end);
+    Params.push_back(std::move(param));
+  }
+  CodeSize = s.ReadWord();
+}
+void DefineFunction2Act::ExportBodyTo(SwfStream& s) {
+  s.WriteString(Name);
+  const uint16_t count =
+      CountToWrite(Params.size(), "DefineFunction2Act.ExportBodyTo:Params.Count out of range");
+  s.WriteWord(count);
+  s.WriteByte(RegisterCount);
+  s.WriteWord(Flags);
+  for (uint16_t i = 0; i < count; ++i) {
+    s.WriteByte(Params[i].Register);
+    s.WriteString(Params[i].Name);
+  }
+  s.WriteWord(static_cast<uint16_t>(CodeSize));
+}
+uint8_t DefineFunction2Act::PreloadRegister(uint16_t preloadFlag) const {
+  static constexpr uint16_t kOrder[] = {PreloadThis, PreloadArguments, PreloadSuper,
+                                        PreloadRoot, PreloadParent,    PreloadGlobal};
+  uint8_t reg = 1;
+  for (uint16_t flag : kOrder) {
+    if (!(Flags & flag)) continue;
+    if (flag == preloadFlag) return reg;
+    ++reg;
+  }
+  return 0;
+}
+
+void TryAct::Clear() {
+  Act::Clear();
+  Flags = 0;
+  TrySize = CatchSize = FinallySize = 0;
+  CatchName.clear();
+  CatchRegister = 0;
+  TryEnd = CatchEnd = FinallyEnd = nullptr;
+}
+void TryAct::ImportBodyFrom(SwfStream& s, int32_t length) {
+  const int32_t end = s.Pos() + length;
+  Flags = s.ReadByte();
+  TrySize = s.ReadWord();
+  CatchSize = s.ReadWord();
+  FinallySize = s.ReadWord();
+  if (Flags & CatchInRegister) {
+    CatchRegister = s.ReadByte();
+  } else {
+    CatchName = ReadStringWithin(s, end);
+  }
+}
+void TryAct::ExportBodyTo(SwfStream& s) {
+  s.WriteByte(Flags);
+  s.WriteWord(TrySize);
+  s.WriteWord(CatchSize);
+  s.WriteWord(FinallySize);
+  if (Flags & CatchInRegister) {
+    s.WriteByte(CatchRegister);
+  } else {
+    s.WriteString(CatchName);
+  }
+}
+
 void GotoFrame2Act::Clear() {
   Act::Clear();
   Play = 0;

@@ -26,9 +26,10 @@ namespace ActCode {
 inline constexpr uint16_t End = 0x00, Stop = 0x07, GotoFrame = 0x81, GetURL = 0x83,
                           StoreRegister = 0x87, ConstantPool = 0x88, WaitForFrame = 0x8A,
                           SetTarget = 0x8B, GotoLabel = 0x8C, WaitForFrame2 = 0x8D,
-                          DefineFunction2 = 0x8E, Try = 0x8F, With = 0x94, Push = 0x96, Jump = 0x99,
-                          GetURL2 = 0x9A, DefineFunction = 0x9B, If = 0x9D, Call = 0x9E,
-                          GotoFrame2 = 0x9F;
+                          DefineFunction2 = 0x8E, Try = 0x8F, Throw = 0x2A, CastOp = 0x2B,
+                          ImplementsOp = 0x2C, Extends = 0x69, With = 0x94, Push = 0x96,
+                          Jump = 0x99, GetURL2 = 0x9A, DefineFunction = 0x9B, If = 0x9D,
+                          Call = 0x9E, GotoFrame2 = 0x9F;
 }  // namespace ActCode
 
 class Act : public oBaseObj, public PooledMemory {
@@ -173,6 +174,56 @@ class DefineFunctionAct : public LinkedAct {
   std::string Name;
   std::vector<std::string> Params;
   int32_t CodeSize = 0;  // bytes of the body after the record
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+};
+
+// A function with registers of its own (SWF 7): each parameter lives in a register (0: a named
+// local instead) and the flags preload this, arguments, super, _root, _parent and _global into
+// the first registers, in that order, or suppress them.
+class DefineFunction2Act : public LinkedAct {
+ public:
+  struct Param {
+    uint8_t Register = 0;
+    std::string Name;
+  };
+  enum : uint16_t {
+    PreloadThis = 0x0001,
+    SuppressThis = 0x0002,
+    PreloadArguments = 0x0004,
+    SuppressArguments = 0x0008,
+    PreloadSuper = 0x0010,
+    SuppressSuper = 0x0020,
+    PreloadRoot = 0x0040,
+    PreloadParent = 0x0080,
+    PreloadGlobal = 0x0100,
+  };
+  std::string Name;
+  uint8_t RegisterCount = 0;
+  uint16_t Flags = 0;  // the two flag bytes, first byte low
+  std::vector<Param> Params;
+  int32_t CodeSize = 0;  // bytes of the body after the record
+  void Clear() override;
+  void ImportBodyFrom(SwfStream& s, int32_t length) override;
+  void ExportBodyTo(SwfStream& s) override;
+  // The register each preloaded value goes to (0: not preloaded), as players assign them.
+  uint8_t PreloadRegister(uint16_t preloadFlag) const;
+};
+
+// try { } catch { } finally { } (SWF 7): the three blocks follow the record in that order. The
+// catch takes the thrown value into a variable or a register. Each block's end is kept as the
+// action after it, so that the sizes follow when the blocks change.
+class TryAct : public Act {
+ public:
+  enum : uint8_t { HasCatch = 0x01, HasFinally = 0x02, CatchInRegister = 0x04 };
+  uint8_t Flags = 0;
+  uint16_t TrySize = 0, CatchSize = 0, FinallySize = 0;
+  std::string CatchName;
+  uint8_t CatchRegister = 0;
+  Act* TryEnd = nullptr;      // the first action after the try block
+  Act* CatchEnd = nullptr;    // ... after the catch block
+  Act* FinallyEnd = nullptr;  // ... after the finally block
   void Clear() override;
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;

@@ -416,6 +416,8 @@ Act* tActScript::TargetOf(Act* act, int32_t index, const char* waitLinkError,
     return ActAtPos(jump->RecordEnd() + jump->Offset);
   if (const auto* function = ActAs<DefineFunctionAct>(act, ActCode::DefineFunction))
     return ActAtPos(function->RecordEnd() + function->CodeSize);
+  if (const auto* function = ActAs<DefineFunction2Act>(act, ActCode::DefineFunction2))
+    return ActAtPos(function->RecordEnd() + function->CodeSize);
   return nullptr;
 }
 
@@ -425,7 +427,16 @@ void tActScript::FixLinksAfterImport() {
     if (Act* target = TargetOf(act, i, "ActScript.FixLinksAfterImport:WaitForFrame link error",
                                "ActScript.FixLinksAfterImport:WaitForFrame2 link error"))
       act->SetLink(target);
+    if (auto* block = ActAs<TryAct>(act, ActCode::Try)) LinkTryBlocks(*block);
   }
+}
+
+void tActScript::LinkTryBlocks(TryAct& block) {
+  const int32_t tryEnd = block.RecordEnd() + block.TrySize;
+  const int32_t catchEnd = tryEnd + block.CatchSize;
+  block.TryEnd = ActAtPos(tryEnd);
+  block.CatchEnd = ActAtPos(catchEnd);
+  block.FinallyEnd = ActAtPos(catchEnd + block.FinallySize);
 }
 
 void tActScript::UpdateIsJumpedFlags() {
@@ -509,8 +520,30 @@ void tActScript::FixLinksBeforeExport() {
       function->CodeSize =
           Relative(target->Pos - act->RecordEnd(), 0, 65535,
                    "ActScript.FixLinksBeforeExport:DefineFunction relative jump error");
+    } else if (auto* function2 = ActAs<DefineFunction2Act>(act, ActCode::DefineFunction2)) {
+      const Act* target =
+          LinkedTarget(act, "ActScript.FixLinksBeforeExport:DefineFunction2 link error");
+      function2->CodeSize =
+          Relative(target->Pos - act->RecordEnd(), 0, 65535,
+                   "ActScript.FixLinksBeforeExport:DefineFunction2 relative jump error");
+    } else if (auto* block = ActAs<TryAct>(act, ActCode::Try)) {
+      SizeTryBlocks(*block);
     }
   }
+}
+
+// A block's size from the positions of the actions around it; a block whose end is lost keeps
+// the size it was read with, and so do the blocks after it.
+void tActScript::SizeTryBlocks(TryAct& block) {
+  const auto size = [&](int32_t from, const Act* to, uint16_t& field) {
+    if (IndexOf(to) == 0) return false;
+    field = static_cast<uint16_t>(
+        Relative(to->Pos - from, 0, 65535, "ActScript.FixLinksBeforeExport:Try block size error"));
+    return true;
+  };
+  if (!size(block.RecordEnd(), block.TryEnd, block.TrySize)) return;
+  if (!size(block.TryEnd->Pos, block.CatchEnd, block.CatchSize)) return;
+  size(block.CatchEnd->Pos, block.FinallyEnd, block.FinallySize);
 }
 
 void tActScript::ExportTo(SwfStream& s) {

@@ -15,6 +15,7 @@
 namespace trevanne {
 
 class SwfStream;
+class TryAct;
 
 // What a script asks of the movie that holds it: the movie's SWF version, which decides how
 // the script's texts and operators read. The movie answers; the actions never look above
@@ -63,6 +64,8 @@ class tActScript : public ObjList {
   // Where a branching action leads, from its fields as read; none for other kinds.
   Act* TargetOf(Act* act, int32_t index, const char* waitLinkError, const char* wait2LinkError);
   Act* LinkedTarget(Act* act, const char* linkError);
+  void LinkTryBlocks(TryAct& block);
+  void SizeTryBlocks(TryAct& block);
   void IndexAll();
 
   // The positions of the actions in list order, for ActAtPos; rebuilt when the list changed.

@@ -48,6 +48,9 @@ constexpr ActionNames kActionTable[] = {
     {0x27, "startDrag", "StartDrag"},
     {0x28, "stopDrag", "EndDrag"},
     {0x29, "stringLessThan", "StringLess"},
+    {0x2A, "throw", "Throw"},
+    {0x2B, "castOp", "CastOp"},
+    {0x2C, "implementsOp", "ImplementsOp"},
     {0x30, "random", "Random"},
     {0x31, "mbLength", "MBStringLength"},
     {0x32, "ord", "CharToAscii"},
@@ -93,6 +96,7 @@ constexpr ActionNames kActionTable[] = {
     {0x66, "strictEquals", "StrictEquals"},
     {0x67, "greaterThan", "Greater"},
     {0x68, "stringGreaterThan", "StringGreater"},
+    {0x69, "extends", "Extends"},
     {0x81, "gotoFrame", "GotoFrame"},
     {0x83, "getUrl", "GetURL"},
     {0x87, "setRegister", "StoreRegister"},
@@ -101,6 +105,8 @@ constexpr ActionNames kActionTable[] = {
     {0x8B, "setTarget", "SetTarget"},
     {0x8C, "gotoLabel", "GotoLabel"},
     {0x8D, "ifFrameLoadedExpr", "WaitForFrame2"},
+    {0x8E, "function2", "DefineFunction2"},
+    {0x8F, "try", "Try"},
     {0x94, "with", "With"},
     {0x96, "push", "Push"},
     {0x99, "branch", "Jump"},
@@ -155,6 +161,10 @@ Act* MakeAct(uint16_t code, oBaseObj* parent) {
       return NewObj<JumpAct>(parent);
     case ActCode::GetURL2:
       return NewObj<GetURL2Act>(parent);
+    case ActCode::DefineFunction2:
+      return NewObj<DefineFunction2Act>(parent);
+    case ActCode::Try:
+      return NewObj<TryAct>(parent);
     case ActCode::DefineFunction:
       return NewObj<DefineFunctionAct>(parent);
     case ActCode::If:

@@ -27,6 +27,11 @@ std::string LinkIndex(const Act* act) {
   return std::to_string(script ? script->IndexOf(act->GetLink()) : 0);
 }
 
+std::string IndexText(const Act* owner, const Act* act) {
+  tActScript* script = ScriptOf(owner);
+  return std::to_string(script ? script->IndexOf(act) : 0);
+}
+
 std::string Hex2(unsigned value) {
   static const char* const digits = "0123456789ABCDEF";
   return {digits[(value >> 4) & 15], digits[value & 15]};
@@ -61,6 +66,45 @@ std::string UnknownText(const Act& act) {
     }
   }
   return text + " // Unknown action";
+}
+
+// The name, the parameters with their registers, the register count, what the function
+// preloads or suppresses, and where its body ends.
+std::string Function2Text(const std::string& name, const DefineFunction2Act& function) {
+  using F = DefineFunction2Act;
+  std::string text = name + " " + Quoted(function.Name) + " (";
+  for (size_t i = 0; i < function.Params.size(); ++i) {
+    const F::Param& param = function.Params[i];
+    text += (i > 0 ? ", " : "") + std::string("r:") + std::to_string(param.Register) + "=" +
+            Quoted(param.Name);
+  }
+  text += ") registers " + std::to_string(function.RegisterCount);
+  static const std::pair<uint16_t, const char*> kFlags[] = {
+      {F::PreloadThis, "this"},  {F::PreloadArguments, "arguments"}, {F::PreloadSuper, "super"},
+      {F::PreloadRoot, "_root"}, {F::PreloadParent, "_parent"},      {F::PreloadGlobal, "_global"}};
+  static const std::pair<uint16_t, const char*> kSuppressed[] = {
+      {F::SuppressThis, "this"}, {F::SuppressArguments, "arguments"}, {F::SuppressSuper, "super"}};
+  std::string preload, suppress;
+  for (const auto& [flag, word] : kFlags)
+    if (function.Flags & flag) preload += std::string(" ") + word;
+  for (const auto& [flag, word] : kSuppressed)
+    if (function.Flags & flag) suppress += std::string(" ") + word;
+  if (!preload.empty()) text += ", preload" + preload;
+  if (!suppress.empty()) text += ", suppress" + suppress;
+  return text + " @" + LinkIndex(&function);
+}
+
+// Where each block ends (the action after it), and where the catch puts the thrown value.
+std::string TryText(const std::string& name, const TryAct& block) {
+  std::string text = name + " @" + IndexText(&block, block.TryEnd);
+  if (block.Flags & TryAct::HasCatch) {
+    text += ", catch ";
+    text += (block.Flags & TryAct::CatchInRegister) ? "r:" + std::to_string(block.CatchRegister)
+                                                    : Quoted(block.CatchName);
+    text += " @" + IndexText(&block, block.CatchEnd);
+  }
+  if (block.Flags & TryAct::HasFinally) text += ", finally @" + IndexText(&block, block.FinallyEnd);
+  return text;
 }
 
 std::string GotoFrame2Text(const std::string& name, const GotoFrame2Act& go) {
@@ -103,6 +147,10 @@ std::string RawActText(const Act& act) {
     case ActCode::DefineFunction:
       return n + " " + Quoted(static_cast<const DefineFunctionAct&>(act).Name) + " @" +
              LinkIndex(&act);
+    case ActCode::DefineFunction2:
+      return Function2Text(n, static_cast<const DefineFunction2Act&>(act));
+    case ActCode::Try:
+      return TryText(n, static_cast<const TryAct&>(act));
     case ActCode::SetTarget:
       return n + " " + Quoted(static_cast<const SetTargetAct&>(act).Target);
     case ActCode::GotoLabel:
@@ -140,6 +188,10 @@ bool HasModelledType(const Act& act) {
       return dynamic_cast<const JumpAct*>(&act);
     case ActCode::DefineFunction:
       return dynamic_cast<const DefineFunctionAct*>(&act);
+    case ActCode::DefineFunction2:
+      return dynamic_cast<const DefineFunction2Act*>(&act);
+    case ActCode::Try:
+      return dynamic_cast<const TryAct*>(&act);
     case ActCode::SetTarget:
       return dynamic_cast<const SetTargetAct*>(&act);
     case ActCode::GotoLabel:

@@ -164,6 +164,41 @@ TEST_F(ActScriptTest, SafeWalkEndsOnCyclesAndSelfJumps) {
   }
 }
 
+TEST_F(ActScriptTest, DroppedBytesInsideTryAndFunction2BodiesShrinkTheirSizes) {
+  // A jump over one unreachable byte inside each body: the safe import drops the byte, and the
+  // sizes written must follow, or the body would swallow the action after it.
+  const ByteVec jumpOverOne = Bytes().act(0x99, Bytes().u16(1)).act(0x07);
+  const ByteVec jumpNowhere = Bytes().act(0x99, Bytes().u16(0));
+  const struct {
+    ByteVec read, written;
+  } cases[] = {
+      {Bytes()
+           .act(0x8E, Bytes().str("f").u16(0).u8(1).u16(0).u16(6))
+           .add(jumpOverOne)
+           .act(0x06)
+           .act(0x00),
+       Bytes()
+           .act(0x8E, Bytes().str("f").u16(0).u8(1).u16(0).u16(5))
+           .add(jumpNowhere)
+           .act(0x06)
+           .act(0x00)},
+      {Bytes()
+           .act(0x8F, Bytes().u8(1).u16(6).u16(1).u16(0).str("e"))
+           .add(jumpOverOne)
+           .act(0x06)
+           .act(0x00),
+       Bytes()
+           .act(0x8F, Bytes().u8(1).u16(5).u16(1).u16(0).str("e"))
+           .add(jumpNowhere)
+           .act(0x06)
+           .act(0x00)},
+  };
+  for (const auto& c : cases) {
+    test::ReadScript(script, c.read, kSafe);
+    EXPECT_EQ(test::WrittenScript(script), c.written);
+  }
+}
+
 TEST_F(ActScriptTest, SafeImportKeepsTryAndFunction2Code) {
   // try { stop } catch { play } finally { toggleQuality }: the catch block is reached only
   // through the Try record.
@@ -184,7 +219,7 @@ TEST_F(ActScriptTest, SafeImportKeepsTryAndFunction2Code) {
     Errors().ResetErrors();
     test::ReadScript(script, bytes, kSafe);
     EXPECT_EQ(test::WrittenScript(script), bytes);
-    EXPECT_EQ(Log(), Lines{"NewAct: Unknown ActionID. [Warning]"}) << "once per record";
+    EXPECT_EQ(Log(), Lines{}) << "both records are known";
   }
 }
 

@@ -77,6 +77,32 @@ std::vector<RecordCase> RecordCases() {
          });
        },
        "function 'f' @0"},
+      // Parameters in registers 1 and 2 (0: a named local), this and _root preloaded (they go
+      // to registers 1 and 2 at run time), arguments and super suppressed.
+      {Bytes().act(0x8E,
+                   Bytes().str("f").u16(2).u8(4).u16(0x0069).u8(3).str("a").u8(0).str("b").u16(9)),
+       [] {
+         return Make<DefineFunction2Act>(0x8E, [](auto& a) {
+           a.Name = "f", a.RegisterCount = 4, a.Flags = 0x0069, a.Params = {{3, "a"}, {0, "b"}},
+           a.CodeSize = 9;
+         });
+       },
+       "function2 'f' (r:3='a', r:0='b') registers 4, preload this _root, suppress arguments super "
+       "@0"},
+      {Bytes().act(0x8F, Bytes().u8(3).u16(4).u16(2).u16(1).str("e")),
+       [] {
+         return Make<TryAct>(0x8F, [](auto& a) {
+           a.Flags = 3, a.TrySize = 4, a.CatchSize = 2, a.FinallySize = 1, a.CatchName = "e";
+         });
+       },
+       "try @0, catch 'e' @0, finally @0"},
+      {Bytes().act(0x8F, Bytes().u8(5).u16(4).u16(2).u16(0).u8(7)),
+       [] {
+         return Make<TryAct>(0x8F, [](auto& a) {
+           a.Flags = 5, a.TrySize = 4, a.CatchSize = 2, a.CatchRegister = 7;
+         });
+       },
+       "try @0, catch r:7 @0"},
       {Bytes().act(0x9F, Bytes().u8(1)),
        [] { return Make<GotoFrame2Act>(0x9F, [](auto& a) { a.Play = 1; }); }, "gotoAndPlay"},
       {Bytes().act(0x9F, Bytes().u8(0)), [] { return Make<GotoFrame2Act>(0x9F); }, "gotoAndStop"},
@@ -261,15 +287,21 @@ TEST_F(ActionRecordTest, TheActionTableNamesEveryRowTwice) {
               {0x68, "stringGreaterThan", "StringGreater"},
               {0x9A, "getUrl2", "GetUrl2"},
               {0x9E, "callFrame", "Call"},
-              {0x9F, "goto", "GotoFrame2"}};
+              {0x9F, "goto", "GotoFrame2"},
+              {0x2A, "throw", "Throw"},
+              {0x2B, "castOp", "CastOp"},
+              {0x2C, "implementsOp", "ImplementsOp"},
+              {0x69, "extends", "Extends"},
+              {0x8E, "function2", "DefineFunction2"},
+              {0x8F, "try", "Try"}};
   for (const auto& row : rows) {
     EXPECT_STREQ(ActionPcodeName(row.code), row.pcode);
     EXPECT_STREQ(ActionLongName(row.code), row.longName);
   }
   int known = 0;
   for (uint16_t code = 0; code < 256; ++code) known += IsKnownAction(code);
-  EXPECT_EQ(known, 94);
-  for (uint16_t code : {0x01, 0x16, 0x19, 0x2A, 0x38, 0x56, 0x69, 0x80, 0x8E, 0x8F, 0xFF, 0x100}) {
+  EXPECT_EQ(known, 100);
+  for (uint16_t code : {0x01, 0x16, 0x19, 0x2D, 0x38, 0x56, 0x6A, 0x80, 0x90, 0xFF, 0x100}) {
     EXPECT_FALSE(IsKnownAction(code)) << code;
     EXPECT_STREQ(ActionPcodeName(code), "?");
   }

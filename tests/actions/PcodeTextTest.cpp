@@ -61,7 +61,7 @@ TEST_F(PcodeTest, ActionTexts) {
                              .act(0x9F, Bytes().u8(1))
                              .act(0x9F, Bytes().u8(3).u16(2))
                              .act(0xA0, Bytes{1, 2})
-                             .act(0x8E, {})
+                             .act(0x80, {})
                              .act(0x00);
   const struct {
     ByteVec bytes;
@@ -76,7 +76,7 @@ TEST_F(PcodeTest, ActionTexts) {
       {others, 3, "gotoAndPlay +2", "Action_GotoFrame2AndPlay +2 (play=3)"},
       {others, 4, "swfAction0xA0  hexdata 0x01,0x02 // Unknown action",
        "swfAction0xA0  hexdata 0x01,0x02 // Unknown action"},
-      {others, 5, "swfAction0x8E  // Unknown action", "swfAction0x8E  // Unknown action"},
+      {others, 5, "swfAction0x80  // Unknown action", "swfAction0x80  // Unknown action"},
   };
   for (const auto& c : cases) {
     for (bool debug : {false, true}) {

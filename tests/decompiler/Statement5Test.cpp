@@ -197,12 +197,12 @@ TEST_F(Statement5Test, ActionAddressesAndUnknownActions) {
   EXPECT_EQ(Decompiled(Asm().str("x").num(1).act(0x1D).act(0x07)),
             (Lines{"    @3 x = 1;", "    @4 stop();"}));
   Prefs().DEBUGACT1 = false;
-  EXPECT_EQ(Decompiled(Asm().act(0x8E, Bytes().str("").u16(0).u8(0).u16(0).u16(0)).act(0x07)),
-            (Lines{"    // swfAction0x8E  hexdata 0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00 // "
+  EXPECT_EQ(Decompiled(Asm().act(0xA0, Bytes().str("").u16(0).u8(0).u16(0).u16(0)).act(0x07)),
+            (Lines{"    // swfAction0xA0  hexdata 0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00 // "
                    "Unknown action",
                    "    stop();"}));
   EXPECT_TRUE(
-      Logged("DecodeBlock: unhandled action swfAction0x8E  hexdata "
+      Logged("DecodeBlock: unhandled action swfAction0xA0  hexdata "
              "0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00 "
              "// Unknown action. [Warning]"));
   // A missing operand shows as a marker and a warning.

@@ -362,6 +362,13 @@ ByteVec LaterVersionScript() {
       .act(0x08)
       .act(0x8E, Bytes().str("g").u16(0).u8(1).u16(0).u16(5))
       .act(0x99, Bytes().u16(0xFFFB))
+      // Parameters in registers, preloads, a catch into a register, and the one-byte actions.
+      .act(0x8E, Bytes().str("h").u16(2).u8(4).u16(0x0145).u8(3).str("a").u8(0).str("b").u16(4))
+      .act(0x8F, Bytes().u8(7).u16(1).u16(1).u16(1).u8(2))
+      .act(0x2A)
+      .act(0x2B)
+      .act(0x2C)
+      .act(0x69)
       .act(0x00)
       .vec();
 }
