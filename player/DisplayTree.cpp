@@ -289,11 +289,44 @@ void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
   }
 }
 
+namespace {
+
+// The kinds of character whose instances a move may give another character of the same kind.
+enum class SwapKind { None, Shape, Morph, StaticText };
+
+SwapKind SwapKindOf(const Tag& character) {
+  switch (character.TagID) {
+    case TagCode::DefineShape:
+    case TagCode::DefineShape2:
+    case TagCode::DefineShape3:
+      return SwapKind::Shape;
+    case TagCode::DefineMorph:
+      return SwapKind::Morph;
+    case TagCode::DefineText:
+    case TagCode::DefineText2:
+      return SwapKind::StaticText;
+    default:
+      return SwapKind::None;
+  }
+}
+
+// As the reference player does it: a sprite, button or edit text stays what it is and takes
+// only the other fields of the move.
+bool MoveSwapsCharacter(const Tag& shown, const Tag& moved) {
+  const SwapKind kind = SwapKindOf(shown);
+  return kind != SwapKind::None && kind == SwapKindOf(moved);
+}
+
+}  // namespace
+
 void Timeline::Place(const Placement& p, DisplayList* reuse) {
   auto it = list_.find(p.depth);
   DisplayNode* node = it == list_.end() ? nullptr : it->second.get();
   if (p.move && !node) return;  // nothing to move
-  if (p.character && (!node || !p.move || node->Character != p.character)) {
+  // A placement that does not move finds its depth taken: the first instance stays.
+  if (!p.move && node) return;
+  if (p.character && (!node || (node->Character != p.character &&
+                                MoveSwapsCharacter(*node->Character, *p.character)))) {
     std::unique_ptr<DisplayNode> made = MakeNode(p.character, p.depth, reuse);
     if (!made) return;
     if (node && p.move) {

@@ -167,6 +167,45 @@ TEST_F(PlayingTest, SpritesPlayTheirOwnTimelinesAndLoop) {
   EXPECT_TRUE(Near(PixelAt(RenderImage(player, 10, 10), 5, 5), kBlue));
 }
 
+// As the reference player: a placement without Move at a taken depth is ignored, and a move
+// that names a character swaps it only between shapes (or morphs, or static texts); a sprite
+// stays and takes only the move's other fields.
+TEST_F(PlayingTest, PlacementsFollowTheReferencePlayersDisplayListRules) {
+  const ByteVec greenSprite = Tags().tag(26, Place(1, 1)).showFrame().end();
+  Place2 moveToBlue;
+  moveToBlue.move = true;
+  moveToBlue.depth = 1;
+  moveToBlue.id = 2;
+  Place2 moveToSprite = moveToBlue;
+  moveToSprite.id = 4;
+  const auto movie = [&](const ByteVec& first, const ByteVec& second) {
+    return Stage100()
+        .tag(32, RectShape(1, 0, 0, 2000, 2000, Solid(kGreen)))
+        .tag(32, RectShape(2, 0, 0, 2000, 2000, Solid(kBlue)))
+        .tag(32, RectShape(3, 0, 0, 2000, 2000, Solid(kRed)))
+        .tag(39, SpriteBody(4, 1, greenSprite))
+        .tag(26, first)
+        .showFrame()
+        .tag(26, second)
+        .showFrame()
+        .end();
+  };
+  const struct {
+    const char* what;
+    ByteVec first, second;
+    uint32_t shown;
+  } cases[] = {
+      {"a second placement at the depth", Place(3, 1), Place(2, 1), kRed},
+      {"a move between shapes", Place(3, 1), PlaceObject2Body(moveToBlue), kBlue},
+      {"a move of a sprite to a shape", Place(4, 1), PlaceObject2Body(moveToBlue), kGreen},
+      {"a move of a shape to a sprite", Place(3, 1), PlaceObject2Body(moveToSprite), kRed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(Near(PixelAt(Show(movie(c.first, c.second), 2), 50, 50), c.shown));
+  }
+}
+
 TEST_F(PlayingTest, ColourTransformsComposeDownTheTree) {
   // The inner transform halves red, the outer adds 100 to it: 255 / 2 + 100.
   Place2 inner;
