@@ -86,8 +86,8 @@ TEST_F(ButtonTagsTest, DamagedRecordIsDroppedAfterTheQuestion) {
     Errors().ResetErrors();
     platform.questions.clear();
     Flash movie;
-    test::LoadMovie(Movie().tag(2, kShape).tag(v == 0 ? 7 : 34, bodies[v]).showFrame().end().fws(),
-                    movie);
+    test::LoadMovie(movie,
+                    Movie().tag(2, kShape).tag(v == 0 ? 7 : 34, bodies[v]).showFrame().end().fws());
     const auto* button = dynamic_cast<ButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Records().Count(), 1);
@@ -115,11 +115,11 @@ TEST_F(ButtonTagsTest, ActionOffsetCountsFromItsFieldToTheEndOfTheRecords) {
                              .end()
                              .fws();
     Flash movie;
-    test::LoadMovie(file, movie);
+    test::LoadMovie(movie, file);
     const auto* button = dynamic_cast<DefineButton2Tag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->HasActions(), conditional);
-    EXPECT_EQ(test::SavedMovie(movie), file);
+    EXPECT_EQ(test::SavedBytes(movie), file);
   }
   EXPECT_TRUE(Log().empty());
 }
@@ -135,12 +135,12 @@ TEST_F(ButtonTagsTest, ButtonScriptsAreParsedAndWrittenBack) {
             .showFrame()
             .end()
             .fws();
-    test::LoadMovie(file, movie);
+    test::LoadMovie(movie, file);
     const auto* button = dynamic_cast<DefineButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Script.Count(), static_cast<int32_t>(actions.size()));  // one-byte actions
     EXPECT_EQ(button->HasActions(), actions.size() == 2);
-    EXPECT_EQ(test::SavedMovie(movie), file);
+    EXPECT_EQ(test::SavedBytes(movie), file);
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(ButtonTagsTest, SoundsGoBeforeTheButtonAndItsAttachedTagsAfterIt) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   const auto* attached = dynamic_cast<DefineButtonSoundTag*>(movie.MovieDict.FindSpeTag(17));
   ASSERT_NE(attached, nullptr);
   EXPECT_EQ(attached->RelatedVirID, movie.MovieDict.VirIDOfChrID(2));
@@ -169,7 +169,7 @@ TEST_F(ButtonTagsTest, SoundsGoBeforeTheButtonAndItsAttachedTagsAfterIt) {
   EXPECT_TRUE(attached->Slots[2].Present);
   EXPECT_EQ(attached->Slots[2].Info.LoopCount, 3);
 
-  const ByteVec saved = test::SavedMovie(movie);
+  const ByteVec saved = test::SavedBytes(movie);
   EXPECT_EQ(test::TagCodes(saved), (std::vector<uint16_t>{2, 14, 7, 23, 17, 4, 1, 0}));
   const auto tags = test::SplitTags(saved);
   EXPECT_EQ(tags[4].body, buttonSound);
@@ -195,7 +195,7 @@ TEST_F(ButtonTagsTest, AttachedTagsRecoverTheirButtonId) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   EXPECT_TRUE(test::WasWarned("Related Character 8 not found for DefineButtonSound"));
   EXPECT_TRUE(test::WasWarned("Related Character 8 not found for DefineButtonCXForm"));
   EXPECT_EQ(movie.MovieDict.FindSpeTag(17)->BodyBytes(), (ByteVec{8, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -206,7 +206,7 @@ TEST_F(ButtonTagsTest, AttachedTagsRecoverTheirButtonId) {
 
 TEST_F(ButtonTagsTest, RecordAsPlaceObject2WritesItsCharacterFirst) {
   Flash movie;
-  test::LoadMovie(Movie().tag(2, kShape).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(2, kShape).showFrame().end().fws());
   Dict& dict = movie.MovieDict;
   dict.PrepareExport();
   ButRec2 rec;
@@ -246,15 +246,14 @@ TEST_F(ButtonTagsTest, BoundsAreTheUnionOfTheStates) {
                              .u8(0);
   const ByteVec empty = Bytes().u16(4).u8(0).u8(0);
   Flash movie;
-  test::LoadMovie(Movie()
-                      .tag(20, bitmapA)
-                      .tag(20, bitmapB)
-                      .tag(7, button)
-                      .tag(7, empty)
-                      .showFrame()
-                      .end()
-                      .fws(),
-                  movie);
+  test::LoadMovie(movie, Movie()
+                             .tag(20, bitmapA)
+                             .tag(20, bitmapB)
+                             .tag(7, button)
+                             .tag(7, empty)
+                             .showFrame()
+                             .end()
+                             .fws());
   SwfRect rect;
   movie.MovieDict.FindChrTag(3)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax, rect.Ymin, rect.Ymax), std::make_tuple(0, 1100, 0, 900));
@@ -268,7 +267,7 @@ TEST_F(ButtonTagsTest, BoundsOfDeeplyNestedButtonsStayOnTheStack) {
   for (uint16_t id = 2; id < 3000; ++id)
     m.tag(7, Bytes().u16(id).add(ButtonRecord(0x01, id - 1, 1, NoMatrix())).u8(0).u8(0));
   Flash movie;
-  test::LoadMovie(m.showFrame().end().fws(), movie);
+  test::LoadMovie(movie, m.showFrame().end().fws());
   SwfRect rect;
   movie.MovieDict.FindChrTag(2999)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax), std::make_tuple(0, 20));
@@ -286,7 +285,7 @@ TEST_F(ButtonTagsTest, AButtonShownTwiceByEachOfFortyButtonsIsMeasuredOnce) {
                  .u8(0));
   }
   Flash movie;
-  test::LoadMovie(m.showFrame().end().fws(), movie);
+  test::LoadMovie(movie, m.showFrame().end().fws());
   SwfRect rect;
   movie.MovieDict.FindChrTag(41)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax, rect.Ymin, rect.Ymax), std::make_tuple(0, 1000, 0, 100));

@@ -24,12 +24,6 @@ std::string DumpText(const std::function<void(DumpWriter&)>& dump) {
   return w.Result();
 }
 
-ByteVec Written(const std::function<void(SwfStream&)>& write) {
-  SwfStream s;
-  write(s);
-  return test::Contents(s);
-}
-
 // ---- styles: one table, both directions ----
 
 struct MorphStyleCase {
@@ -61,11 +55,10 @@ TEST_F(MorphShapesTest, FillStylesBothDirections) {
   for (const auto& c : cases) {
     platform.questions.clear();
     MorphFillStyleList list;
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     list.ImportFrom(s, &dict);
     EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
-    EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
+    EXPECT_EQ(test::Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
     EXPECT_EQ(platform.questions,
               c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
         << c.name;
@@ -75,12 +68,11 @@ TEST_F(MorphShapesTest, FillStylesBothDirections) {
 TEST_F(MorphShapesTest, LineStylesBothDirections) {
   const ByteVec bytes = Bytes{1, 20, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8};
   MorphLineStyleList list;
-  SwfStream s;
-  test::Put(s, bytes);
+  SwfStream s = test::StreamOf(bytes);
   list.ImportFrom(s);
   EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }),
             "line styles: 1\n  line 1: width 20 -> 40 #01020304 -> #05060708\n");
-  EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), bytes);
+  EXPECT_EQ(test::Written([&](SwfStream& out) { list.ExportTo(out); }), bytes);
 }
 
 // ---- whole morph shapes ----
@@ -178,24 +170,23 @@ TEST_F(MorphShapesTest, EmptyStartEdgesGiveAnOffsetOfFour) {
 TEST_F(MorphShapesTest, CountsUseTheEscapeAndTheirLimits) {
   MorphLineStyleList lines;
   for (int i = 0; i < 255; ++i) lines.AddObj(NewObj<MorphLineStyle>(nullptr));
-  ByteVec out = Written([&](SwfStream& s) { lines.ExportTo(s); });
+  ByteVec out = test::Written([&](SwfStream& s) { lines.ExportTo(s); });
   EXPECT_EQ(ByteVec(out.begin(), out.begin() + 3), (ByteVec{0xFF, 0xFF, 0x00}));
   EXPECT_EQ(out.size(), 3u + 255 * 12);
-  SwfStream s;
-  test::Put(s, out);
+  SwfStream s = test::StreamOf(out);
   lines.ImportFrom(s);
   EXPECT_EQ(lines.Count(), 255);
 
   for (int i = 255; i < 32768; ++i) lines.AddObj(NewObj<MorphLineStyle>(nullptr));
-  Written([&](SwfStream& w) { lines.ExportTo(w); });
+  test::Written([&](SwfStream& w) { lines.ExportTo(w); });
   EXPECT_EQ(lines.Count(), 32767);
   MorphFillStyleList fills;
   for (int i = 0; i < 32768; ++i) fills.AddObj(NewObj<MFSSolid>(nullptr));
-  Written([&](SwfStream& w) { fills.ExportTo(w); });
+  test::Written([&](SwfStream& w) { fills.ExportTo(w); });
   EXPECT_EQ(fills.Count(), 32767);
   MorphGradRecList grad;
   for (int i = 0; i < 256; ++i) grad.AddObj(NewObj<MorphGradRec>(nullptr));
-  EXPECT_EQ(Written([&](SwfStream& w) { grad.ExportTo(w); })[0], 255);
+  EXPECT_EQ(test::Written([&](SwfStream& w) { grad.ExportTo(w); })[0], 255);
   EXPECT_EQ(platform.questions,
             (std::vector<std::string>{"MorphLineStyleList.ExportTo: Count>32767",
                                       "MorphFillStyleList.ExportTo: Count>32767",
@@ -232,14 +223,12 @@ TEST_F(MorphShapesTest, DamagedStylesAskAndDropTheItem) {
   };
   for (const auto& c : cases) {
     platform.questions.clear();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     EXPECT_EQ(c.read(s), 1) << c.questions.front();
     EXPECT_EQ(platform.questions, c.questions);
   }
   MorphFillStyleList fills;
-  SwfStream s;
-  test::Put(s, Bytes{1, 0x30, 0, 0});
+  SwfStream s = test::StreamOf(Bytes{1, 0x30, 0, 0});
   EXPECT_THROW(fills.ImportFrom(s, &dict), MyException);
   EXPECT_TRUE(Logged("MorphFillStyleList.ImportFrom: totally unknown type. [Critical Error]"));
 }
@@ -273,14 +262,14 @@ TEST_F(MorphShapesTest, BitmapFillsAreWrittenBeforeTheMorph) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndMorph(true).fws());
   EXPECT_EQ(
-      test::TagCodes(test::SaveMovie(movie)),
+      test::TagCodes(test::SavedBytes(movie)),
       (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless, TagCode::DefineMorph,
                              TagCode::PlaceObject2, TagCode::ShowFrame, TagCode::End}));
   EXPECT_TRUE(Log().empty()) << Log().front();
 
   Flash later;
   test::LoadMovie(later, BitmapAndMorph(false).fws());
-  test::SaveMovie(later);
+  test::SavedBytes(later);
   EXPECT_TRUE(Logged("MFSBitmap.ExportBodyTo: recovering BmpID. [Warning]"));
 }
 
@@ -296,7 +285,7 @@ TEST_F(MorphShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
                         .end()
                         .fws());
     EXPECT_EQ(movie.Frames.Count(), 1) << length;
-    test::SaveMovie(movie);
+    test::SavedBytes(movie);
   }
 }
 

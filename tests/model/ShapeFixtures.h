@@ -1,5 +1,5 @@
-// What the shape and morph tests share: reading one tag from its body, loading and saving whole
-// movies in memory, the tag codes of a written movie, and the dump of a tag's values.
+// What the shape and morph tests share: reading one tag from its body, the dump of a tag's values
+// and a check that a test frees what it made.
 #pragma once
 
 #include <memory>
@@ -8,13 +8,11 @@
 
 #include "core/BaseObj.h"
 #include "model/Dict.h"
-#include "model/Flash.h"
 #include "model/TagFactory.h"
-#include "swf/SwfCompression.h"
-#include "swf/SwfStream.h"
 #include "swf/TagDump.h"
 #include "tests/support/FakePlatform.h"
-#include "tests/support/SwfBuilder.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne::test {
 
@@ -23,19 +21,9 @@ struct TagDeleter {
 };
 using TagPtr = std::unique_ptr<Tag, TagDeleter>;
 
-inline void Put(SwfStream& s, const ByteVec& bytes) {
-  s.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-  s.SetPos(1);
-}
-
-inline ByteVec Contents(const SwfStream& s) {
-  return {s.Data(), s.Data() + s.Size()};
-}
-
 // A tag read from its record the way a frame reads it.
 inline TagPtr ReadTag(Dict& dict, uint16_t code, const ByteVec& body) {
-  SwfStream s;
-  Put(s, TagRecord(code, body));
+  SwfStream s = StreamOf(TagRecord(code, body));
   TagPtr tag(NewTag(code, nullptr));
   tag->ImportFrom(s, &dict);
   return tag;
@@ -50,20 +38,6 @@ inline std::string DumpOf(Tag& tag, bool showWidths = false) {
   DumpWriter w(6, showWidths);
   tag.DumpBody(w);
   return w.Result();
-}
-
-inline void LoadMovie(Flash& movie, const ByteVec& file) {
-  SwfStream s;
-  Put(s, file);
-  CompressionInfo info;
-  const BodyState body = InflateBody(s, info);
-  movie.ImportFrom(s, body.signatureDone, body.version);
-}
-
-inline ByteVec SaveMovie(Flash& movie) {
-  SwfStream out;
-  movie.ExportTo(out);
-  return Contents(out);
 }
 
 // Checks at its end that the test freed every object it made.

@@ -22,12 +22,6 @@ class ShapesTest : public test::CountingTest {
   Dict dict;
 };
 
-ByteVec Written(const std::function<void(SwfStream&)>& write) {
-  SwfStream s;
-  write(s);
-  return test::Contents(s);
-}
-
 std::string DumpText(const std::function<void(DumpWriter&)>& dump, bool showWidths = false) {
   DumpWriter w(6, showWidths);
   dump(w);
@@ -94,11 +88,10 @@ TEST_F(ShapesTest, ShapeRecordsBothDirections) {
   for (const auto& c : cases) {
     ShapeRec* rec = c.make();
     ShapeWriteState out{false, false, c.fillBits, c.lineBits};
-    EXPECT_EQ(Written([&](SwfStream& s) { rec->ExportTo(s, out); }), c.bytes) << c.name;
+    EXPECT_EQ(test::Written([&](SwfStream& s) { rec->ExportTo(s, out); }), c.bytes) << c.name;
 
     ShapeRec* read = c.make();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     ShapeReadState in{false, nullptr, c.fillBits, c.lineBits};
     read->ImportFrom(s, in);
     EXPECT_EQ(RecordDump(*read), RecordDump(*rec)) << c.name;
@@ -150,8 +143,7 @@ TEST_F(ShapesTest, WrongTypeBitsAreWarnedAndReadOn) {
   };
   for (const auto& c : cases) {
     ShapeRec* rec = c.make();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     ShapeReadState in{false, nullptr, 1, 1};
     rec->ImportFrom(s, in);
     EXPECT_TRUE(Logged(c.logged)) << c.logged;
@@ -208,11 +200,10 @@ TEST_F(ShapesTest, FillStylesBothDirections) {
     Errors().ResetErrors();
     platform.questions.clear();
     FillStyleXList list(c.withAlpha);
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     list.ImportFrom(s, &dict);
     EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
-    EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
+    EXPECT_EQ(test::Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
     EXPECT_EQ(platform.questions,
               c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
         << c.name;
@@ -223,21 +214,19 @@ TEST_F(ShapesTest, LineStylesAndGradientsBothDirections) {
   LineStyleXList lines(true);
   const ByteVec lineBytes =
       Bytes{2}.add(Line{20, 0x000000, 0xFF}.bytes(true)).add(Line{1, 0xABCDEF, 0x10}.bytes(true));
-  SwfStream s;
-  test::Put(s, lineBytes);
+  SwfStream s = test::StreamOf(lineBytes);
   lines.ImportFrom(s);
   EXPECT_EQ(DumpText([&](DumpWriter& w) { lines.Dump(w); }),
             "line styles: 2\n  line 1: width 20 #000000FF\n  line 2: width 1 #ABCDEF10\n");
-  EXPECT_EQ(Written([&](SwfStream& out) { lines.ExportTo(out); }), lineBytes);
+  EXPECT_EQ(test::Written([&](SwfStream& out) { lines.ExportTo(out); }), lineBytes);
 
   GradRecXList grad(false);
   const ByteVec gradBytes = Bytes{3, 0, 1, 2, 3, 128, 4, 5, 6, 255, 7, 8, 9};
-  SwfStream g;
-  test::Put(g, gradBytes);
+  SwfStream g = test::StreamOf(gradBytes);
   grad.ImportFrom(g);
   EXPECT_EQ(grad.Count(), 3);
   EXPECT_EQ(grad.GetRec(2)->Ratio, 128);
-  EXPECT_EQ(Written([&](SwfStream& out) { grad.ExportTo(out); }), gradBytes);
+  EXPECT_EQ(test::Written([&](SwfStream& out) { grad.ExportTo(out); }), gradBytes);
 }
 
 // ---- counts and their limits ----
@@ -255,12 +244,12 @@ TEST_F(ShapesTest, StyleCountsUseTheEscapeFrom255) {
   for (const auto& c : cases) {
     FillStyleXList fills(false);
     AddSolids(fills, c.count);
-    const ByteVec out = Written([&](SwfStream& s) { fills.ExportTo(s); });
+    const ByteVec out = test::Written([&](SwfStream& s) { fills.ExportTo(s); });
     EXPECT_EQ(ByteVec(out.begin(), out.begin() + c.head.size()), c.head) << c.count;
     EXPECT_EQ(out.size(), c.head.size() + 4u * c.count);
     LineStyleXList lines(false);
     for (int i = 0; i < c.count; ++i) lines.AddStyle(1, SwfColor());
-    const ByteVec lineOut = Written([&](SwfStream& s) { lines.ExportTo(s); });
+    const ByteVec lineOut = test::Written([&](SwfStream& s) { lines.ExportTo(s); });
     EXPECT_EQ(ByteVec(lineOut.begin(), lineOut.begin() + c.head.size()), c.head) << c.count;
   }
   // Read in every shape version, DefineShape included.
@@ -283,18 +272,18 @@ TEST_F(ShapesTest, StyleCountsUseTheEscapeFrom255) {
 TEST_F(ShapesTest, OverlongListsAreCutAfterAQuestion) {
   FillStyleXList fills(false);
   AddSolids(fills, 32768);
-  const ByteVec out = Written([&](SwfStream& s) { fills.ExportTo(s); });
+  const ByteVec out = test::Written([&](SwfStream& s) { fills.ExportTo(s); });
   EXPECT_EQ(ByteVec(out.begin(), out.begin() + 3), (ByteVec{0xFF, 0xFF, 0x7F}));
   EXPECT_EQ(fills.Count(), 32767);
 
   LineStyleXList lines(false);
   for (int i = 0; i < 32768; ++i) lines.AddStyle(1, SwfColor());
-  Written([&](SwfStream& s) { lines.ExportTo(s); });
+  test::Written([&](SwfStream& s) { lines.ExportTo(s); });
   EXPECT_EQ(lines.Count(), 32767);
 
   GradRecXList grad(false);
   for (int i = 0; i < 256; ++i) grad.AddRec(static_cast<uint8_t>(i), SwfColor());
-  EXPECT_EQ(Written([&](SwfStream& s) { grad.ExportTo(s); })[0], 255);
+  EXPECT_EQ(test::Written([&](SwfStream& s) { grad.ExportTo(s); })[0], 255);
   EXPECT_EQ(grad.Count(), 255);
 
   EXPECT_EQ(platform.questions, (std::vector<std::string>{"FillStyleXList.ExportTo: Count>32677",
@@ -344,8 +333,7 @@ TEST_F(ShapesTest, AStyleThatFailsIsDroppedAfterAQuestion) {
   };
   for (const auto& c : cases) {
     platform.questions.clear();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     EXPECT_EQ(c.read(s), 1) << c.question;
     EXPECT_EQ(platform.questions, std::vector<std::string>{c.question});
   }
@@ -353,16 +341,14 @@ TEST_F(ShapesTest, AStyleThatFailsIsDroppedAfterAQuestion) {
 
 TEST_F(ShapesTest, AnUnknownFillTypeAsksAndATotallyUnknownOneFails) {
   FillStyleXList fills(false);
-  SwfStream s;
-  test::Put(s, Bytes{1, 0x20, 0, 0, 0});
+  SwfStream s = test::StreamOf(Bytes{1, 0x20, 0, 0, 0});
   EXPECT_THROW(fills.ImportFrom(s, &dict), MyException);
   EXPECT_EQ(platform.questions,
             std::vector<std::string>{"FillStyleXList.ImportFrom: unknown type"});
   EXPECT_TRUE(Logged("FillStyleXList.ImportFrom: totally unknown type. [Critical Error]"));
 
   platform.answers = {Answer::No};
-  SwfStream again;
-  test::Put(again, Bytes{1, 0x13, 0, 0});
+  SwfStream again = test::StreamOf(Bytes{1, 0x13, 0, 0});
   EXPECT_THROW(fills.ImportFrom(again, &dict), MyException);
   EXPECT_EQ(fills.Count(), 0);
 }
@@ -460,10 +446,9 @@ TEST_F(ShapesTest, StyleBitsFollowTheStyleCounts) {
   EXPECT_EQ(one[one.size() - 2], 0x11);
   for (const ByteVec& shape : {none, one}) {
     ShapeWithStyle parsed(false);
-    SwfStream s;
-    test::Put(s, shape);
+    SwfStream s = test::StreamOf(shape);
     parsed.ImportFrom(s, &dict);
-    EXPECT_EQ(Written([&](SwfStream& out) { parsed.ExportTo(out); }), shape);
+    EXPECT_EQ(test::Written([&](SwfStream& out) { parsed.ExportTo(out); }), shape);
   }
 }
 
@@ -531,7 +516,7 @@ TEST_F(ShapesTest, OutlineFormWritesTheFirstRecordsAsHairlines) {
     ASSERT_EQ(test::As<DefineShapeTag>(tag).Shape.Count(), 5);
 
     const auto outline = [&](int n) {
-      return Written([&](SwfStream& s) { tag->ExportBodyToEx(s, 9, n); });
+      return test::Written([&](SwfStream& s) { tag->ExportBodyToEx(s, 9, n); });
     };
     const ByteVec bounds = test::MinRect(0, 100, 0, 100);
     const Line hairline{1, 0x000000, 0xFF};
@@ -607,8 +592,7 @@ TEST_F(ShapesTest, ARecordThatFailsIsDroppedAfterAQuestion) {
   EXPECT_EQ(shape.GetRec(2)->ObjectID, ObjID::StraightEdgeRec);
 
   ShapeX glyph(false);
-  SwfStream s;
-  test::Put(s, Shape().moveTo(0, 0).newStyles({unknown}, {}).edges(false));
+  SwfStream s = test::StreamOf(Shape().moveTo(0, 0).newStyles({unknown}, {}).edges(false));
   glyph.ImportFrom(s, &dict);
   EXPECT_EQ(platform.questions.back(), "ShapeX.ImportFrom: error importing shape record");
 }
@@ -623,7 +607,7 @@ TEST_F(ShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
         movie,
         test::Movie().tag(TagCode::DefineShape3, cut).tag(TagCode::ShowFrame, {}).end().fws());
     EXPECT_EQ(movie.Frames.Count(), 1) << "the tags behind the shape were read, length " << length;
-    const ByteVec saved = test::SaveMovie(movie);
+    const ByteVec saved = test::SavedBytes(movie);
     Flash again;
     test::LoadMovie(again, saved);
   }
@@ -647,7 +631,7 @@ test::Movie BitmapAndShape(bool bitmapFirst) {
 TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndShape(true).fws());
-  const std::vector<uint16_t> codes = test::TagCodes(test::SaveMovie(movie));
+  const std::vector<uint16_t> codes = test::TagCodes(test::SavedBytes(movie));
   EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless,
                                           TagCode::DefineShape2, TagCode::PlaceObject,
                                           TagCode::ShowFrame, TagCode::End}));
@@ -660,7 +644,7 @@ TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
 TEST_F(ShapesTest, ABitmapDefinedLaterIsWrittenWithItsIDAndAWarning) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndShape(false).fws());
-  const ByteVec saved = test::SaveMovie(movie);
+  const ByteVec saved = test::SavedBytes(movie);
   EXPECT_TRUE(Logged("FSBitmap.ExportBodyTo: recovering BmpID. [Warning]"));
   Flash again;
   test::LoadMovie(again, saved);
@@ -672,7 +656,7 @@ TEST_F(ShapesTest, ABitmapDefinedLaterIsWrittenWithItsIDAndAWarning) {
 TEST_F(ShapesTest, AnUnsetBitmapIsWrittenAsFFFFWithoutAWarning) {
   FSBitmap fill(false, 0x41);
   fill.Clear();
-  const ByteVec out = Written([&](SwfStream& s) { fill.ExportTo(s); });
+  const ByteVec out = test::Written([&](SwfStream& s) { fill.ExportTo(s); });
   EXPECT_EQ(ByteVec(out.begin(), out.begin() + 3), (ByteVec{0x41, 0xFF, 0xFF}));
   EXPECT_TRUE(Log().empty());
 }

@@ -95,7 +95,7 @@ TEST_F(SoundTagsTest, DefineSoundParsesItsFormatAndRoundTrips) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   const auto* tag = dynamic_cast<tDefineSoundTag*>(movie.MovieDict.FindChrTag(1));
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(std::tie(tag->Format, tag->Rate, tag->Size, tag->Type, tag->SampleCount),
@@ -103,7 +103,7 @@ TEST_F(SoundTagsTest, DefineSoundParsesItsFormatAndRoundTrips) {
   const auto* start = dynamic_cast<StartSoundTag*>(movie.Frames.GetFrame(1)->GetTag(1));
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Info.LoopCount, 2);
-  EXPECT_EQ(test::SavedMovie(movie), file);
+  EXPECT_EQ(test::SavedBytes(movie), file);
   EXPECT_TRUE(Log().empty());
 }
 

@@ -179,7 +179,7 @@ TEST_F(TextTagsTest, DamagedRecordAsksAndTheRestIsRead) {
                            .u8(0x88)
                            .u8(1);
   Flash movie;
-  test::LoadMovie(Movie().tag(11, body).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(11, body).showFrame().end().fws());
   const auto* text = dynamic_cast<DefineTextTag*>(movie.MovieDict.FindChrTag(2));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Records.Count(), 1);
@@ -201,7 +201,7 @@ Flash* TextMovie(Flash& movie, uint16_t fontCode,
   if (fontCode == 37) m.tag(37, Bytes().u16(1).add(test::Rect(1, 0, 0, 0, 0)).u16(0).u8(0));
   for (const auto& [code, body] : infos) m.tag(code, body);
   m.tag(11, Bytes().u16(2).add(test::Rect(1, 0, 0, 0, 0)).add(test::NoMatrix()).add(records));
-  test::LoadMovie(m.showFrame().end().fws(), movie);
+  test::LoadMovie(movie, m.showFrame().end().fws());
   return &movie;
 }
 
@@ -323,7 +323,7 @@ TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   auto* edit = dynamic_cast<DefineEditTextTag*>(movie.MovieDict.FindChrTag(3));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(std::tie(edit->FontHeight, edit->MaxLength, edit->Align, edit->Leading),
@@ -335,7 +335,7 @@ TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
   SwfRect bounds;
   edit->GetBounds(bounds);
   EXPECT_EQ(std::tie(bounds.Xmin, bounds.Xmax), std::make_tuple(-40, 2000));
-  const ByteVec saved = test::SavedMovie(movie);
+  const ByteVec saved = test::SavedBytes(movie);
   EXPECT_EQ(test::SplitTags(saved), test::SplitTags(file));
   EXPECT_EQ(saved, file);
   EXPECT_TRUE(Log().empty());

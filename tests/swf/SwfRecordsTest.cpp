@@ -5,6 +5,7 @@
 #include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -14,19 +15,8 @@ using test::ByteVec;
 
 class SwfRecordsTest : public test::ModelTest {};
 
-ByteVec Written(const std::function<void(SwfStream&)>& write) {
-  SwfStream s;
-  write(s);
-  return {s.Data(), s.Data() + s.Size()};
-}
-
-void ReadFrom(const ByteVec& bytes, const std::function<void(SwfStream&)>& read) {
-  SwfStream s;
-  s.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-  s.SetPos(1);
-  read(s);
-  EXPECT_EQ(s.Pos(), s.Size() + 1) << "the record did not end where its bytes end";
-}
+using test::ReadFrom;
+using test::Written;
 
 TEST_F(SwfRecordsTest, CalcMinBits) {
   const struct {
