@@ -1,6 +1,8 @@
 #include "swf/SwfRecords.h"
 
 #include <functional>
+#include <memory>
+#include <tuple>
 
 #include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
