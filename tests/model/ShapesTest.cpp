@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/model/ShapeFixtures.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -30,30 +31,59 @@ std::string DumpText(const std::function<void(DumpWriter&)>& dump, bool showWidt
 
 // ---- shape records: one table, both directions ----
 
-struct RecordCase {
-  const char* name;
-  std::function<ShapeRec*()> make;
-  int fillBits, lineBits;  // the running bits around the record
-  ByteVec bytes;
+// A shape record of one kind, and the running bits around it.
+struct RecordContext {
+  std::function<ShapeRec*()> blank;
+  int fillBits = 0, lineBits = 0;
 };
+using ShapeRecordVectors = test::VectorCodec<ShapeRec, std::string, RecordContext>;
+using SetShapeRec = std::function<void(ShapeRec&)>;
+
+ShapeRec* NewStraight() {
+  return NewObj<StraightEdgeRec>(nullptr);
+}
+ShapeRec* NewCurve() {
+  return NewObj<CurvedEdgeRec>(nullptr);
+}
+ShapeRec* NewChange() {
+  return NewObj<StyleChangeRec>(nullptr, false);
+}
+
+SetShapeRec StraightValues(bool general, bool vertical, int32_t dx, int32_t dy) {
+  return test::SetAs<StraightEdgeRec>([=](StraightEdgeRec& r) {
+    r.GeneralLine = general, r.Vertical = vertical, r.DeltaX = dx, r.DeltaY = dy;
+  });
+}
+
+SetShapeRec CurveValues(int32_t cx, int32_t cy, int32_t ax, int32_t ay) {
+  return test::SetAs<CurvedEdgeRec>([=](CurvedEdgeRec& r) {
+    r.ControlDeltaX = cx, r.ControlDeltaY = cy, r.AnchorDeltaX = ax, r.AnchorDeltaY = ay;
+  });
+}
+
+SetShapeRec ChangeValues(uint8_t flags, int32_t x, int32_t y, int32_t fill0, int32_t fill1,
+                         int32_t line) {
+  return test::SetAs<StyleChangeRec>([=](StyleChangeRec& r) {
+    r.Flags = flags, r.MoveDeltaX = x, r.MoveDeltaY = y;
+    r.FillStyle0 = fill0, r.FillStyle1 = fill1, r.LineStyle = line;
+  });
+}
+
+ShapeRec* Made(ShapeRec* blank, const SetShapeRec& set) {
+  set(*blank);
+  return blank;
+}
 
 ShapeRec* Straight(bool general, bool vertical, int32_t dx, int32_t dy) {
-  auto* r = NewObj<StraightEdgeRec>(nullptr);
-  r->GeneralLine = general, r->Vertical = vertical, r->DeltaX = dx, r->DeltaY = dy;
-  return r;
+  return Made(NewStraight(), StraightValues(general, vertical, dx, dy));
 }
 
 ShapeRec* Curve(int32_t cx, int32_t cy, int32_t ax, int32_t ay) {
-  auto* r = NewObj<CurvedEdgeRec>(nullptr);
-  r->ControlDeltaX = cx, r->ControlDeltaY = cy, r->AnchorDeltaX = ax, r->AnchorDeltaY = ay;
-  return r;
+  return Made(NewCurve(), CurveValues(cx, cy, ax, ay));
 }
 
 ShapeRec* Change(uint8_t flags, int32_t x, int32_t y, int32_t fill0, int32_t fill1, int32_t line) {
-  auto* r = NewObj<StyleChangeRec>(nullptr, false);
-  r->Flags = flags, r->MoveDeltaX = x, r->MoveDeltaY = y;
-  r->FillStyle0 = fill0, r->FillStyle1 = fill1, r->LineStyle = line;
-  return r;
+  return Made(NewChange(), ChangeValues(flags, x, y, fill0, fill1, line));
 }
 
 std::string RecordDump(const ShapeRec& rec) {
@@ -61,44 +91,80 @@ std::string RecordDump(const ShapeRec& rec) {
 }
 
 TEST_F(ShapesTest, ShapeRecordsBothDirections) {
-  const RecordCase cases[] = {
-      {"general line", [] { return Straight(true, false, 20, -3); }, 0, 0,
-       Bits().u(3, 2).u(4, 4).bit(1).s(20, 6).s(-3, 6).bytes()},
-      {"general line 1 0 takes two bits", [] { return Straight(true, false, 1, 0); }, 0, 0,
-       Bits().u(3, 2).u(0, 4).bit(1).s(1, 2).s(0, 2).bytes()},
-      {"vertical line", [] { return Straight(false, true, 0, -64); }, 0, 0,
-       Bits().u(3, 2).u(6, 4).bit(0).bit(1).s(-64, 8).bytes()},
-      {"horizontal line", [] { return Straight(false, false, 1000, 0); }, 0, 0,
-       Bits().u(3, 2).u(9, 4).bit(0).bit(0).s(1000, 11).bytes()},
-      {"vertical -65536 in the 17 bits it needs", [] { return Straight(false, true, 0, -65536); },
-       0, 0, Bits().u(3, 2).u(15, 4).bit(0).bit(1).s(-65536, 17).bytes()},
-      {"curve", [] { return Curve(10, 10, 10, -10); }, 0, 0,
-       Bits().u(2, 2).u(3, 4).s(10, 5).s(10, 5).s(10, 5).s(-10, 5).bytes()},
-      {"curve with -65536", [] { return Curve(-65536, 5, 65535, 0); }, 0, 0,
-       Bits().u(2, 2).u(15, 4).s(-65536, 17).s(5, 17).s(65535, 17).s(0, 17).bytes()},
-      {"move, fill 0 and line", [] { return Change(0x0B, 100, -200, 1, 0, 2); }, 1, 2,
-       Bits().u(0, 1).u(0x0B, 5).u(9, 5).s(100, 9).s(-200, 9).u(1, 1).u(2, 2).bytes()},
-      {"fill 1 only", [] { return Change(0x04, 0, 0, 0, 3, 0); }, 2, 0,
-       Bits().u(0, 1).u(0x04, 5).u(3, 2).bytes()},
-      {"move to 0 0", [] { return Change(0x01, 0, 0, 0, 0, 0); }, 0, 0,
-       Bits().u(0, 1).u(0x01, 5).u(1, 5).s(0, 1).s(0, 1).bytes()},
-      {"move to -2^30 in the 31 bits it needs", [] { return Change(0x01, -(1 << 30), 0, 0, 0, 0); },
-       0, 0, Bits().u(0, 1).u(0x01, 5).u(31, 5).s(-(1 << 30), 31).s(0, 31).bytes()},
+  const ShapeRecordVectors codec{
+      .make = [](const auto& row) { return test::Owned(row.context.blank()); },
+      .write =
+          [](ShapeRec& rec, SwfStream& s, const auto& row) {
+            ShapeWriteState out{false, false, row.context.fillBits, row.context.lineBits};
+            rec.ExportTo(s, out);
+          },
+      .read =
+          [](ShapeRec& rec, SwfStream& s, const auto& row) {
+            ShapeReadState in{false, nullptr, row.context.fillBits, row.context.lineBits};
+            rec.ImportFrom(s, in);
+          },
+      .values = [](ShapeRec& rec) { return RecordDump(rec); },
+      .end = test::RecordEnd::InLastByte,
   };
-  for (const auto& c : cases) {
-    ShapeRec* rec = c.make();
-    ShapeWriteState out{false, false, c.fillBits, c.lineBits};
-    EXPECT_EQ(test::Written([&](SwfStream& s) { rec->ExportTo(s, out); }), c.bytes) << c.name;
-
-    ShapeRec* read = c.make();
-    SwfStream s = test::StreamOf(c.bytes);
-    ShapeReadState in{false, nullptr, c.fillBits, c.lineBits};
-    read->ImportFrom(s, in);
-    EXPECT_EQ(RecordDump(*read), RecordDump(*rec)) << c.name;
-    EXPECT_EQ(s.Pos(), s.Size() + (s.Aligned() ? 1 : 0)) << c.name;
-    FreeObj(rec, nullptr);
-    FreeObj(read, nullptr);
-  }
+  const RecordContext edge{NewStraight}, curve{NewCurve}, change{NewChange};
+  test::CheckBothDirections(
+      codec, {
+                 {"general line",
+                  Bits().u(3, 2).u(4, 4).bit(1).s(20, 6).s(-3, 6).bytes(),
+                  StraightValues(true, false, 20, -3),
+                  {},
+                  edge},
+                 {"general line 1 0 takes two bits",
+                  Bits().u(3, 2).u(0, 4).bit(1).s(1, 2).s(0, 2).bytes(),
+                  StraightValues(true, false, 1, 0),
+                  {},
+                  edge},
+                 {"vertical line",
+                  Bits().u(3, 2).u(6, 4).bit(0).bit(1).s(-64, 8).bytes(),
+                  StraightValues(false, true, 0, -64),
+                  {},
+                  edge},
+                 {"horizontal line",
+                  Bits().u(3, 2).u(9, 4).bit(0).bit(0).s(1000, 11).bytes(),
+                  StraightValues(false, false, 1000, 0),
+                  {},
+                  edge},
+                 {"vertical -65536 in the 17 bits it needs",
+                  Bits().u(3, 2).u(15, 4).bit(0).bit(1).s(-65536, 17).bytes(),
+                  StraightValues(false, true, 0, -65536),
+                  {},
+                  edge},
+                 {"curve",
+                  Bits().u(2, 2).u(3, 4).s(10, 5).s(10, 5).s(10, 5).s(-10, 5).bytes(),
+                  CurveValues(10, 10, 10, -10),
+                  {},
+                  curve},
+                 {"curve with -65536",
+                  Bits().u(2, 2).u(15, 4).s(-65536, 17).s(5, 17).s(65535, 17).s(0, 17).bytes(),
+                  CurveValues(-65536, 5, 65535, 0),
+                  {},
+                  curve},
+                 {"move, fill 0 and line",
+                  Bits().u(0, 1).u(0x0B, 5).u(9, 5).s(100, 9).s(-200, 9).u(1, 1).u(2, 2).bytes(),
+                  ChangeValues(0x0B, 100, -200, 1, 0, 2),
+                  {},
+                  {NewChange, 1, 2}},
+                 {"fill 1 only",
+                  Bits().u(0, 1).u(0x04, 5).u(3, 2).bytes(),
+                  ChangeValues(0x04, 0, 0, 0, 3, 0),
+                  {},
+                  {NewChange, 2, 0}},
+                 {"move to 0 0",
+                  Bits().u(0, 1).u(0x01, 5).u(1, 5).s(0, 1).s(0, 1).bytes(),
+                  ChangeValues(0x01, 0, 0, 0, 0, 0),
+                  {},
+                  change},
+                 {"move to -2^30 in the 31 bits it needs",
+                  Bits().u(0, 1).u(0x01, 5).u(31, 5).s(-(1 << 30), 31).s(0, 31).bytes(),
+                  ChangeValues(0x01, -(1 << 30), 0, 0, 0, 0),
+                  {},
+                  change},
+             });
   EXPECT_TRUE(Log().empty());
 }
 
