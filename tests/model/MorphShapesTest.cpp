@@ -18,61 +18,46 @@ class MorphShapesTest : public test::CountingTest {
   Dict dict;
 };
 
-std::string DumpText(const std::function<void(DumpWriter&)>& dump) {
-  DumpWriter w(6);
-  dump(w);
-  return w.Result();
-}
-
 // ---- styles: one table, both directions ----
 
-struct MorphStyleCase {
-  const char* name;
-  ByteVec bytes;
-  std::string dump;
-  const char* question;
-};
-
 TEST_F(MorphShapesTest, FillStylesBothDirections) {
-  const MorphStyleCase cases[] = {
-      {"solid", Bytes().u8(1).add(MorphSolid(0xFF0000FF, 0x00FF0080).bytes()),
-       "fill styles: 1\n  fill 1: solid #FF0000FF -> #00FF0080\n", nullptr},
-      {"radial gradient",
-       Bytes().u8(1).add(test::MorphLinear({{0, 0x000000FF, 10, 0xFFFFFF00}}, 0x12).bytes()),
-       "fill styles: 1\n  fill 1: radial gradient\n    start matrix: translate 0 0\n"
-       "    end matrix: translate 0 0\n    stop 1: ratio 0 #000000FF -> ratio 10 #FFFFFF00\n",
-       nullptr},
-      {"bitmap", Bytes().u8(1).add(test::MorphBitmap(0xFFFF, 0x42).bytes()),
-       "fill styles: 1\n  fill 1: non-smoothed repeating bitmap\n    bitmap: 65535\n"
-       "    start matrix: translate 0 0\n    end matrix: translate 0 0\n",
-       nullptr},
-      {"type 0x11 reads as a gradient and keeps its type",
-       Bytes().u8(1).add(test::MorphLinear({}, 0x11).bytes()),
-       "fill styles: 1\n  fill 1: gradient (type 0x11)\n    start matrix: translate 0 0\n"
-       "    end matrix: translate 0 0\n",
-       "MorphFillStyleList.ImportFrom: unknown type"},
-  };
-  for (const auto& c : cases) {
-    platform.questions.clear();
-    MorphFillStyleList list;
-    SwfStream s = test::StreamOf(c.bytes);
-    list.ImportFrom(s, &dict);
-    EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
-    EXPECT_EQ(test::Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
-    EXPECT_EQ(platform.questions,
-              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
-        << c.name;
-  }
+  test::CheckBothDirections(
+      test::StyleCodec<MorphFillStyleList>(
+          platform, [&](MorphFillStyleList& l, SwfStream& s) { l.ImportFrom(s, &dict); }),
+      {
+          {"solid",
+           Bytes().u8(1).add(MorphSolid(0xFF0000FF, 0x00FF0080).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: solid #FF0000FF -> #00FF0080\n"},
+          {"radial gradient",
+           Bytes().u8(1).add(test::MorphLinear({{0, 0x000000FF, 10, 0xFFFFFF00}}, 0x12).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: radial gradient\n    start matrix: translate 0 0\n"
+           "    end matrix: translate 0 0\n    stop 1: ratio 0 #000000FF -> ratio 10 #FFFFFF00\n"},
+          {"bitmap",
+           Bytes().u8(1).add(test::MorphBitmap(0xFFFF, 0x42).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: non-smoothed repeating bitmap\n    bitmap: 65535\n"
+           "    start matrix: translate 0 0\n    end matrix: translate 0 0\n"},
+          {"type 0x11 reads as a gradient and keeps its type",
+           Bytes().u8(1).add(test::MorphLinear({}, 0x11).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: gradient (type 0x11)\n    start matrix: translate 0 0\n"
+           "    end matrix: translate 0 0\n",
+           {false, "MorphFillStyleList.ImportFrom: unknown type"}},
+      });
 }
 
 TEST_F(MorphShapesTest, LineStylesBothDirections) {
-  const ByteVec bytes = Bytes{1, 20, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-  MorphLineStyleList list;
-  SwfStream s = test::StreamOf(bytes);
-  list.ImportFrom(s);
-  EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }),
-            "line styles: 1\n  line 1: width 20 -> 40 #01020304 -> #05060708\n");
-  EXPECT_EQ(test::Written([&](SwfStream& out) { list.ExportTo(out); }), bytes);
+  test::CheckBothDirections(
+      test::StyleCodec<MorphLineStyleList>(
+          platform, [](MorphLineStyleList& l, SwfStream& s) { l.ImportFrom(s); }),
+      {
+          {"one line style",
+           Bytes{1, 20, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+           {},
+           "line styles: 1\n  line 1: width 20 -> 40 #01020304 -> #05060708\n"},
+      });
 }
 
 // ---- whole morph shapes ----

@@ -2,8 +2,10 @@
 // and a check that a test frees what it made.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/BaseObj.h"
@@ -38,6 +40,48 @@ inline std::string DumpOf(Tag& tag, bool showWidths = false) {
   DumpWriter w(6, showWidths);
   tag.DumpBody(w);
   return w.Result();
+}
+
+template <class List>
+std::string DumpOf(const List& list) {
+  DumpWriter w(6);
+  list.Dump(w);
+  return w.Result();
+}
+
+// A list of styles stated by its bytes and its dump; reading it asks the question, if any.
+struct StyleContext {
+  bool withAlpha = false;
+  const char* question = nullptr;
+};
+template <class List>
+using StyleVectors = VectorCodec<List, std::string, StyleContext>;
+
+// The codec of such lists: made with their alpha flag when they take one, read by read.
+template <class List>
+StyleVectors<List> StyleCodec(FakePlatform& platform,
+                              const std::function<void(List&, SwfStream&)>& read) {
+  return {
+      .make =
+          [](const auto& row) {
+            if constexpr (std::is_constructible_v<List, bool>) {
+              return std::make_shared<List>(row.context.withAlpha);
+            } else {
+              return std::make_shared<List>();
+            }
+          },
+      .write = [](List& list, SwfStream& s, const auto&) { list.ExportTo(s); },
+      .read =
+          [&platform, read](List& list, SwfStream& s, const auto& row) {
+            Errors().ResetErrors();
+            platform.questions.clear();
+            read(list, s);
+            const char* question = row.context.question;
+            EXPECT_EQ(platform.questions,
+                      question ? std::vector<std::string>{question} : std::vector<std::string>{});
+          },
+      .values = [](List& list) { return DumpOf(list); },
+  };
 }
 
 // Checks at its end that the test freed every object it made.

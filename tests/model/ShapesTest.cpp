@@ -221,78 +221,79 @@ TEST_F(ShapesTest, WrongTypeBitsAreWarnedAndReadOn) {
 
 // ---- styles: one table, both directions (bytes in, values out, the same bytes back) ----
 
-struct StyleCase {
-  const char* name;
-  bool withAlpha;
-  ByteVec bytes;
-  std::string dump;
-  const char* question;  // asked while reading, or none
-};
-
 TEST_F(ShapesTest, FillStylesBothDirections) {
-  const StyleCase cases[] = {
-      {"solid", false, Bytes{1, 0x00, 0xFF, 0x00, 0x00},
-       "fill styles: 1\n  fill 1: solid #FF0000\n", nullptr},
-      {"solid with alpha", true, Bytes{1, 0x00, 0x11, 0x22, 0x33, 0x44},
-       "fill styles: 1\n  fill 1: solid #11223344\n", nullptr},
-      {"linear gradient", false,
-       Bytes().u8(1).add(Linear({{0, 0xFF0000}, {255, 0x0000FF}}).bytes(false)),
-       "fill styles: 1\n  fill 1: linear gradient\n    matrix: translate 0 0\n"
-       "    stop 1: ratio 0 #FF0000\n    stop 2: ratio 255 #0000FF\n",
-       nullptr},
-      {"radial gradient with alpha", true,
-       Bytes().u8(1).add(test::Radial({{128, 0x00FF00, 0x80}}).bytes(true)),
-       "fill styles: 1\n  fill 1: radial gradient\n    matrix: translate 0 0\n    stop 1: ratio "
-       "128 #00FF0080\n",
-       nullptr},
-      {"clipped bitmap", false,
-       Bytes().u8(1).add(test::BitmapFill(7, 0x41, test::TranslateMatrix(20, -20)).bytes(false)),
-       "fill styles: 1\n  fill 1: clipped bitmap\n    bitmap: 7\n    matrix: translate 20 -20\n",
-       nullptr},
-      {"type 0x13 reads as a gradient and keeps its type", false,
-       Bytes().u8(1).add(Linear({{0, 0x010203}}, 0x13).bytes(false)),
-       "fill styles: 1\n  fill 1: gradient (type 0x13)\n    matrix: translate 0 0\n    stop 1: "
-       "ratio 0 #010203\n",
-       "FillStyleXList.ImportFrom: unknown type"},
-      {"type 0x44 reads as a bitmap", false,
-       Bytes().u8(1).add(test::BitmapFill(3, 0x44).bytes(false)),
-       "fill styles: 1\n  fill 1: bitmap (type 0x44)\n    bitmap: 3\n    matrix: translate 0 0\n",
-       "FillStyleXList.ImportFrom: unknown type"},
-      {"type 0x05 reads as a solid fill", false, Bytes{1, 0x05, 1, 2, 3},
-       "fill styles: 1\n  fill 1: solid (type 0x05) #010203\n",
-       "FillStyleXList.ImportFrom: unknown type"},
-  };
-  for (const auto& c : cases) {
-    Errors().ResetErrors();
-    platform.questions.clear();
-    FillStyleXList list(c.withAlpha);
-    SwfStream s = test::StreamOf(c.bytes);
-    list.ImportFrom(s, &dict);
-    EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
-    EXPECT_EQ(test::Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
-    EXPECT_EQ(platform.questions,
-              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
-        << c.name;
-  }
+  test::CheckBothDirections(
+      test::StyleCodec<FillStyleXList>(
+          platform, [&](FillStyleXList& l, SwfStream& s) { l.ImportFrom(s, &dict); }),
+      {
+          {"solid",
+           Bytes{1, 0x00, 0xFF, 0x00, 0x00},
+           {},
+           "fill styles: 1\n  fill 1: solid #FF0000\n"},
+          {"solid with alpha",
+           Bytes{1, 0x00, 0x11, 0x22, 0x33, 0x44},
+           {},
+           "fill styles: 1\n  fill 1: solid #11223344\n",
+           {true}},
+          {"linear gradient",
+           Bytes().u8(1).add(Linear({{0, 0xFF0000}, {255, 0x0000FF}}).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: linear gradient\n    matrix: translate 0 0\n"
+           "    stop 1: ratio 0 #FF0000\n    stop 2: ratio 255 #0000FF\n"},
+          {"radial gradient with alpha",
+           Bytes().u8(1).add(test::Radial({{128, 0x00FF00, 0x80}}).bytes(true)),
+           {},
+           "fill styles: 1\n  fill 1: radial gradient\n    matrix: translate 0 0\n"
+           "    stop 1: ratio 128 #00FF0080\n",
+           {true}},
+          {"clipped bitmap",
+           Bytes().u8(1).add(
+               test::BitmapFill(7, 0x41, test::TranslateMatrix(20, -20)).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: clipped bitmap\n    bitmap: 7\n"
+           "    matrix: translate 20 -20\n"},
+          {"type 0x13 reads as a gradient and keeps its type",
+           Bytes().u8(1).add(Linear({{0, 0x010203}}, 0x13).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: gradient (type 0x13)\n    matrix: translate 0 0\n    stop 1: "
+           "ratio 0 #010203\n",
+           {false, "FillStyleXList.ImportFrom: unknown type"}},
+          {"type 0x44 reads as a bitmap",
+           Bytes().u8(1).add(test::BitmapFill(3, 0x44).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: bitmap (type 0x44)\n    bitmap: 3\n    matrix: translate 0 "
+           "0\n",
+           {false, "FillStyleXList.ImportFrom: unknown type"}},
+          {"type 0x05 reads as a solid fill",
+           Bytes{1, 0x05, 1, 2, 3},
+           {},
+           "fill styles: 1\n  fill 1: solid (type 0x05) #010203\n",
+           {false, "FillStyleXList.ImportFrom: unknown type"}},
+      });
 }
 
 TEST_F(ShapesTest, LineStylesAndGradientsBothDirections) {
-  LineStyleXList lines(true);
-  const ByteVec lineBytes =
-      Bytes{2}.add(Line{20, 0x000000, 0xFF}.bytes(true)).add(Line{1, 0xABCDEF, 0x10}.bytes(true));
-  SwfStream s = test::StreamOf(lineBytes);
-  lines.ImportFrom(s);
-  EXPECT_EQ(DumpText([&](DumpWriter& w) { lines.Dump(w); }),
-            "line styles: 2\n  line 1: width 20 #000000FF\n  line 2: width 1 #ABCDEF10\n");
-  EXPECT_EQ(test::Written([&](SwfStream& out) { lines.ExportTo(out); }), lineBytes);
-
-  GradRecXList grad(false);
-  const ByteVec gradBytes = Bytes{3, 0, 1, 2, 3, 128, 4, 5, 6, 255, 7, 8, 9};
-  SwfStream g = test::StreamOf(gradBytes);
-  grad.ImportFrom(g);
-  EXPECT_EQ(grad.Count(), 3);
-  EXPECT_EQ(grad.GetRec(2)->Ratio, 128);
-  EXPECT_EQ(test::Written([&](SwfStream& out) { grad.ExportTo(out); }), gradBytes);
+  test::CheckBothDirections(
+      test::StyleCodec<LineStyleXList>(platform,
+                                       [](LineStyleXList& l, SwfStream& s) { l.ImportFrom(s); }),
+      {
+          {"two line styles with alpha",
+           Bytes{2}
+               .add(Line{20, 0x000000, 0xFF}.bytes(true))
+               .add(Line{1, 0xABCDEF, 0x10}.bytes(true)),
+           {},
+           "line styles: 2\n  line 1: width 20 #000000FF\n  line 2: width 1 #ABCDEF10\n",
+           {true}},
+      });
+  test::CheckBothDirections(
+      test::StyleCodec<GradRecXList>(platform,
+                                     [](GradRecXList& l, SwfStream& s) { l.ImportFrom(s); }),
+      {
+          {"three stops",
+           Bytes{3, 0, 1, 2, 3, 128, 4, 5, 6, 255, 7, 8, 9},
+           {},
+           "stop 1: ratio 0 #010203\nstop 2: ratio 128 #040506\nstop 3: ratio 255 #070809\n"},
+      });
 }
 
 // ---- counts and their limits ----
