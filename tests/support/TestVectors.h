@@ -78,9 +78,9 @@ template <class R, class Values, class Context = NoContext>
 struct VectorRow {
   std::string name;
   ByteVec bytes;
-  std::function<void(R&)> set = {};
-  std::optional<Values> values = {};
-  Context context = {};
+  std::function<void(R&)> set{};
+  std::optional<Values> values{};
+  Context context{};
 };
 
 // How the records of one table are made, written, read and compared.
