@@ -79,6 +79,7 @@ struct VectorRow {
   std::string name;
   ByteVec bytes;
   std::function<void(R&)> set{};
+  // Braced: `= {}` here stops GCC with an internal error once Values holds a vector.
   std::optional<Values> values{};
   Context context{};
 };
