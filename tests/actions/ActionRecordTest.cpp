@@ -5,6 +5,7 @@
 #include "actions/PushData.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -14,141 +15,111 @@ using test::ByteVec;
 
 class ActionRecordTest : public test::ModelTest {};
 
-// A record's bytes, the action that holds its values, and those values as text.
-struct RecordCase {
-  ByteVec bytes;
-  std::function<Act*()> make;
-  std::string text;
-};
+// Actions made by the factory from their first byte; the values compared are their p-code text.
+using ActionVectors = test::VectorCodec<Act, std::string>;
 
-template <class T>
-T* Make(uint16_t code, const std::function<void(T&)>& fill = {}) {
-  auto* act = static_cast<T*>(NewAct(code, nullptr));
-  if (fill) fill(*act);
-  return act;
-}
-
-std::vector<RecordCase> RecordCases() {
+std::vector<ActionVectors::Row> RecordRows() {
   return {
-      {Bytes().act(0x07), [] { return Make<GenericAct>(0x07); }, "stop"},
-      {Bytes().act(0x00), [] { return Make<GenericAct>(0x00); }, "end"},
-      {Bytes().act(0x81, Bytes().u16(4)),
-       [] { return Make<GotoFrameAct>(0x81, [](auto& a) { a.Frame = 4; }); }, "gotoFrame 5"},
-      {Bytes().act(0x83, Bytes().str("http://x").str("_blank")),
-       [] {
-         return Make<GetURLAct>(0x83, [](auto& a) { a.URL = "http://x", a.Target = "_blank"; });
-       },
+      {"stop", Bytes().act(0x07), test::kAsMade, "stop"},
+      {"end", Bytes().act(0x00), test::kAsMade, "end"},
+      {"gotoFrame 5", Bytes().act(0x81, Bytes().u16(4)),
+       test::SetAs<GotoFrameAct>([](auto& a) { a.Frame = 4; }), "gotoFrame 5"},
+      {"getUrl 'http://x', '_blank'", Bytes().act(0x83, Bytes().str("http://x").str("_blank")),
+       test::SetAs<GetURLAct>([](auto& a) { a.URL = "http://x", a.Target = "_blank"; }),
        "getUrl 'http://x', '_blank'"},
-      {Bytes().act(0x87, Bytes().u8(3)),
-       [] { return Make<StoreRegisterAct>(0x87, [](auto& a) { a.Register = 3; }); },
-       "setRegister r:3"},
-      {Bytes().act(0x88, Bytes().u16(3).str("a").str("").str("a")),
-       [] { return Make<ConstantPoolAct>(0x88, [](auto& a) {
-              a.Pool = {"a", "", "a"};
-            }); },
+      {"setRegister r:3", Bytes().act(0x87, Bytes().u8(3)),
+       test::SetAs<StoreRegisterAct>([](auto& a) { a.Register = 3; }), "setRegister r:3"},
+      {"constants 'a', '', 'a'", Bytes().act(0x88, Bytes().u16(3).str("a").str("").str("a")),
+       test::SetAs<ConstantPoolAct>([](auto& a) {
+         a.Pool = {"a", "", "a"};
+       }),
        "constants 'a', '', 'a'"},
-      {Bytes{0x88, 0x02, 0x00, 0x00, 0x00}, [] { return Make<ConstantPoolAct>(0x88); },
-       "constants "},
-      {Bytes().act(0x8A, Bytes().u16(4).u8(2)),
-       [] { return Make<WaitForFrameAct>(0x8A, [](auto& a) { a.Frame = 4, a.SkipCount = 2; }); },
+      {"constants ", Bytes{0x88, 0x02, 0x00, 0x00, 0x00}, test::kAsMade, "constants "},
+      {"ifFrameLoaded 5 continue, else @0", Bytes().act(0x8A, Bytes().u16(4).u8(2)),
+       test::SetAs<WaitForFrameAct>([](auto& a) { a.Frame = 4, a.SkipCount = 2; }),
        "ifFrameLoaded 5 continue, else @0"},
-      {Bytes().act(0x8B, Bytes().str("/clip")),
-       [] { return Make<SetTargetAct>(0x8B, [](auto& a) { a.Target = "/clip"; }); },
-       "setTarget '/clip'"},
-      {Bytes().act(0x8C, Bytes().str("intro")),
-       [] { return Make<GotoLabelAct>(0x8C, [](auto& a) { a.Label = "intro"; }); },
-       "gotoLabel 'intro'"},
-      {Bytes().act(0x8D, Bytes().u8(1)),
-       [] { return Make<WaitForFrame2Act>(0x8D, [](auto& a) { a.SkipCount = 1; }); },
+      {"setTarget '/clip'", Bytes().act(0x8B, Bytes().str("/clip")),
+       test::SetAs<SetTargetAct>([](auto& a) { a.Target = "/clip"; }), "setTarget '/clip'"},
+      {"gotoLabel 'intro'", Bytes().act(0x8C, Bytes().str("intro")),
+       test::SetAs<GotoLabelAct>([](auto& a) { a.Label = "intro"; }), "gotoLabel 'intro'"},
+      {"ifFrameLoadedExpr continue, else @0", Bytes().act(0x8D, Bytes().u8(1)),
+       test::SetAs<WaitForFrame2Act>([](auto& a) { a.SkipCount = 1; }),
        "ifFrameLoadedExpr continue, else @0"},
-      {Bytes().act(0x94, Bytes().u16(300)),
-       [] { return Make<WithAct>(0x94, [](auto& a) { a.Size = 300; }); }, "with @0"},
-      {Bytes().act(0x99, Bytes().u16(0xFFF0)),
-       [] { return Make<JumpAct>(0x99, [](auto& a) { a.Offset = -16; }); }, "branch @0"},
-      {Bytes().act(0x9D, Bytes().u16(7)),
-       [] { return Make<IfAct>(0x9D, [](auto& a) { a.Offset = 7; }); }, "branchIfTrue @0"},
-      {Bytes().act(0x9A, Bytes().u8(0x42)),
-       [] { return Make<GetURL2Act>(0x9A, [](auto& a) { a.Method = 0x42; }); },
-       "getUrl2 (method=66)"},
-      {Bytes().act(0x9B, Bytes().str("f").u16(2).str("x").str("y").u16(12)),
-       [] {
-         return Make<DefineFunctionAct>(0x9B, [](auto& a) {
-           a.Name = "f", a.Params = {"x", "y"}, a.CodeSize = 12;
-         });
-       },
+      {"with @0", Bytes().act(0x94, Bytes().u16(300)),
+       test::SetAs<WithAct>([](auto& a) { a.Size = 300; }), "with @0"},
+      {"branch @0", Bytes().act(0x99, Bytes().u16(0xFFF0)),
+       test::SetAs<JumpAct>([](auto& a) { a.Offset = -16; }), "branch @0"},
+      {"branchIfTrue @0", Bytes().act(0x9D, Bytes().u16(7)),
+       test::SetAs<IfAct>([](auto& a) { a.Offset = 7; }), "branchIfTrue @0"},
+      {"getUrl2 (method=66)", Bytes().act(0x9A, Bytes().u8(0x42)),
+       test::SetAs<GetURL2Act>([](auto& a) { a.Method = 0x42; }), "getUrl2 (method=66)"},
+      {"function 'f' @0", Bytes().act(0x9B, Bytes().str("f").u16(2).str("x").str("y").u16(12)),
+       test::SetAs<DefineFunctionAct>([](auto& a) {
+         a.Name = "f", a.Params = {"x", "y"}, a.CodeSize = 12;
+       }),
        "function 'f' @0"},
-      // Parameters in registers 1 and 2 (0: a named local), this and _root preloaded (they go
+      // Parameters in registers 3 and 0 (0: a named local), this and _root preloaded (they go
       // to registers 1 and 2 at run time), arguments and super suppressed.
-      {Bytes().act(0x8E,
+      {"function2 'f'",
+       Bytes().act(0x8E,
                    Bytes().str("f").u16(2).u8(4).u16(0x0069).u8(3).str("a").u8(0).str("b").u16(9)),
-       [] {
-         return Make<DefineFunction2Act>(0x8E, [](auto& a) {
-           a.Name = "f", a.RegisterCount = 4, a.Flags = 0x0069, a.Params = {{3, "a"}, {0, "b"}},
-           a.CodeSize = 9;
-         });
-       },
+       test::SetAs<DefineFunction2Act>([](auto& a) {
+         a.Name = "f", a.RegisterCount = 4, a.Flags = 0x0069, a.Params = {{3, "a"}, {0, "b"}},
+         a.CodeSize = 9;
+       }),
        "function2 'f' (r:3='a', r:0='b') registers 4, preload this _root, suppress arguments super "
        "@0"},
-      {Bytes().act(0x8F, Bytes().u8(3).u16(4).u16(2).u16(1).str("e")),
-       [] {
-         return Make<TryAct>(0x8F, [](auto& a) {
-           a.Flags = 3, a.TrySize = 4, a.CatchSize = 2, a.FinallySize = 1, a.CatchName = "e";
-         });
-       },
+      {"try catch finally", Bytes().act(0x8F, Bytes().u8(3).u16(4).u16(2).u16(1).str("e")),
+       test::SetAs<TryAct>([](auto& a) {
+         a.Flags = 3, a.TrySize = 4, a.CatchSize = 2, a.FinallySize = 1, a.CatchName = "e";
+       }),
        "try @0, catch 'e' @0, finally @0"},
-      {Bytes().act(0x8F, Bytes().u8(5).u16(4).u16(2).u16(0).u8(7)),
-       [] {
-         return Make<TryAct>(0x8F, [](auto& a) {
-           a.Flags = 5, a.TrySize = 4, a.CatchSize = 2, a.CatchRegister = 7;
-         });
-       },
+      {"try catch into a register", Bytes().act(0x8F, Bytes().u8(5).u16(4).u16(2).u16(0).u8(7)),
+       test::SetAs<TryAct>(
+           [](auto& a) { a.Flags = 5, a.TrySize = 4, a.CatchSize = 2, a.CatchRegister = 7; }),
        "try @0, catch r:7 @0"},
-      {Bytes().act(0x9F, Bytes().u8(1)),
-       [] { return Make<GotoFrame2Act>(0x9F, [](auto& a) { a.Play = 1; }); }, "gotoAndPlay"},
-      {Bytes().act(0x9F, Bytes().u8(0)), [] { return Make<GotoFrame2Act>(0x9F); }, "gotoAndStop"},
+      {"gotoAndPlay", Bytes().act(0x9F, Bytes().u8(1)),
+       test::SetAs<GotoFrame2Act>([](auto& a) { a.Play = 1; }), "gotoAndPlay"},
+      {"gotoAndStop", Bytes().act(0x9F, Bytes().u8(0)), test::kAsMade, "gotoAndStop"},
       // The scene bias that flag bit 1 announces is kept, and play is bit 0 alone.
-      {Bytes().act(0x9F, Bytes().u8(3).u16(2)),
-       [] {
-         return Make<GotoFrame2Act>(
-             0x9F, [](auto& a) { a.Play = 3, a.HasSceneBias = true, a.SceneBias = 2; });
-       },
+      {"gotoAndPlay +2", Bytes().act(0x9F, Bytes().u8(3).u16(2)),
+       test::SetAs<GotoFrame2Act>(
+           [](auto& a) { a.Play = 3, a.HasSceneBias = true, a.SceneBias = 2; }),
        "gotoAndPlay +2"},
-      {Bytes().act(0x9F, Bytes().u8(2).u16(7)),
-       [] {
-         return Make<GotoFrame2Act>(
-             0x9F, [](auto& a) { a.Play = 2, a.HasSceneBias = true, a.SceneBias = 7; });
-       },
+      {"gotoAndStop +7", Bytes().act(0x9F, Bytes().u8(2).u16(7)),
+       test::SetAs<GotoFrame2Act>(
+           [](auto& a) { a.Play = 2, a.HasSceneBias = true, a.SceneBias = 7; }),
        "gotoAndStop +7"},
-      {Bytes().act(0x9E, Bytes{1, 2, 3}),
-       [] { return Make<GenericAct>(0x9E, [](auto& a) {
-              a.Body = {1, 2, 3};
-            }); }, "callFrame"},
-      {Bytes().act(0x96, Bytes().u8(0).str("a").u8(7).u32(3)),
-       [] {
-         return Make<PushAct>(0x96, [](PushAct& a) {
-           auto* s = static_cast<PushString*>(NewPushData(PushType::String, &a.Values));
-           s->Value = "a";
-           a.Values.AddObj(s);
-           auto* n = static_cast<PushInteger*>(NewPushData(PushType::Integer, &a.Values));
-           n->Value = 3;
-           a.Values.AddObj(n);
-         });
-       },
+      {"callFrame", Bytes().act(0x9E, Bytes{1, 2, 3}), test::SetAs<GenericAct>([](auto& a) {
+         a.Body = {1, 2, 3};
+       }),
+       "callFrame"},
+      {"push 'a', 3", Bytes().act(0x96, Bytes().u8(0).str("a").u8(7).u32(3)),
+       test::SetAs<PushAct>([](PushAct& a) {
+         auto* s = static_cast<PushString*>(NewPushData(PushType::String, &a.Values));
+         s->Value = "a";
+         a.Values.AddObj(s);
+         auto* n = static_cast<PushInteger*>(NewPushData(PushType::Integer, &a.Values));
+         n->Value = 3;
+         a.Values.AddObj(n);
+       }),
        "push 'a', 3"},
   };
 }
 
 TEST_F(ActionRecordTest, RecordsBothDirections) {
-  for (const RecordCase& c : RecordCases()) {
-    Act* read = test::ReadAct(c.bytes);
-    EXPECT_EQ(ActText(read), c.text);
-    EXPECT_EQ(test::WrittenAct(*read), c.bytes) << c.text;
-    FreeObj(read, nullptr);
-    Act* made = c.make();
-    EXPECT_EQ(test::WrittenAct(*made), c.bytes) << c.text;
-    EXPECT_EQ(ActText(made), c.text);
-    FreeObj(made, nullptr);
-  }
+  test::CheckBothDirections(
+      ActionVectors{
+          .make = [](const auto& row) { return test::Owned(NewAct(row.bytes.front(), nullptr)); },
+          .write = [](Act& act, SwfStream& s, const auto&) { act.ExportTo(s); },
+          .read =
+              [](Act& act, SwfStream& s, const auto&) {
+                act.Pos = 1;
+                act.ImportFrom(s);
+              },
+          .values = [](Act& act) { return ActText(&act); },
+      },
+      RecordRows());
   EXPECT_TRUE(Log().empty()) << Log().front();
 }
 

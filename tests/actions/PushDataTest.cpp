@@ -2,11 +2,13 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include "actions/Act.h"
 #include "actions/PushData.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -16,76 +18,65 @@ using test::ByteVec;
 
 class PushDataTest : public test::ModelTest {};
 
-// A push value's bytes (type byte first), the value made in code, and its four texts and
-// its numeric value.
-struct ValueCase {
-  ByteVec bytes;
-  std::function<PushData*(oBaseObj*)> make;
-  std::string typed, plain, quoted, pcode;
-  double value;
-};
+// A push value's four texts (typed, plain, quoted, p-code) and its numeric value.
+using Texts = std::tuple<std::string, std::string, std::string, std::string, double>;
+using ValueVectors = test::VectorCodec<PushData, Texts>;
 
-template <class T>
-std::function<PushData*(oBaseObj*)> Make(uint8_t type, std::function<void(T&)> fill = {}) {
-  return [type, fill](oBaseObj* parent) {
-    auto* v = static_cast<T*>(NewPushData(type, parent));
-    if (fill) fill(*v);
-    return v;
-  };
-}
-
-std::vector<ValueCase> ValueCases() {
+// The bytes of each value start with its type byte.
+std::vector<ValueVectors::Row> ValueRows() {
   return {
-      {Bytes().u8(0).str("12.5"), Make<PushString>(0, [](auto& v) { v.Value = "12.5"; }),
-       "'12.5'(string)", "12.5", "\"12.5\"", "'12.5'", 12.5},
-      {Bytes().u8(0).str("x y"), Make<PushString>(0, [](auto& v) { v.Value = "x y"; }),
-       "'x y'(string)", "x y", "\"x y\"", "'x y'", 0},
-      {Bytes().u8(1).f32(2), Make<PushFloat>(1, [](auto& v) { v.Value = 2; }), "2(single)", "2",
-       "2", "2.0", 2},
-      {Bytes().u8(1).f32(-0.5f), Make<PushFloat>(1, [](auto& v) { v.Value = -0.5f; }),
-       "-0.5(single)", "-0.5", "-0.5", "-0.5", -0.5},
-      {Bytes().u8(2), Make<PushRaw>(2), "(null)", "null", "null", "NULL", 0},
-      {Bytes().u8(3), Make<PushRaw>(3), "(undefined)", "undefined", "undefined", "UNDEF", 0},
-      {Bytes().u8(4).u8(1), Make<PushRegister>(4, [](auto& v) { v.Register = 1; }), "Reg#1",
-       "Reg#1", "Reg#1", "r:1", 1},
-      {Bytes().u8(5).u8(1), Make<PushBoolean>(5, [](auto& v) { v.Value = 1; }), "True(boolean)",
-       "true", "true", "TRUE", 1},
-      {Bytes().u8(5).u8(0), Make<PushBoolean>(5), "False(boolean)", "false", "false", "FALSE", 0},
-      {Bytes().u8(6).f64(3), Make<PushDouble>(6, [](auto& v) { v.Value = 3; }), "3(double)", "3",
-       "3", "3.00", 3},
-      {Bytes().u8(6).f64(3.141592653589793),
-       Make<PushDouble>(6, [](auto& v) { v.Value = 3.141592653589793; }),
-       "3.141592653589793(double)", "3.141592653589793", "3.141592653589793",
-       "Math.PI // 3.141592653589793", 3.141592653589793},
-      {Bytes().u8(7).u32(static_cast<uint32_t>(-2)),
-       Make<PushInteger>(7, [](auto& v) { v.Value = -2; }), "-2(longint)", "-2", "-2", "-2", -2},
-      {Bytes().u8(0x0C).u8(9).u8(8),
-       Make<PushRaw>(0x0C,
-                     [](auto& v) {
-                       v.Data = {9, 8};
-                     }),
-       "?", "?", "?", "?", 0},
+      {"'12.5'(string)", Bytes().u8(0).str("12.5"),
+       test::SetAs<PushString>([](auto& v) { v.Value = "12.5"; }),
+       Texts{"'12.5'(string)", "12.5", "\"12.5\"", "'12.5'", 12.5}},
+      {"'x y'(string)", Bytes().u8(0).str("x y"),
+       test::SetAs<PushString>([](auto& v) { v.Value = "x y"; }),
+       Texts{"'x y'(string)", "x y", "\"x y\"", "'x y'", 0}},
+      {"2(single)", Bytes().u8(1).f32(2), test::SetAs<PushFloat>([](auto& v) { v.Value = 2; }),
+       Texts{"2(single)", "2", "2", "2.0", 2}},
+      {"-0.5(single)", Bytes().u8(1).f32(-0.5f),
+       test::SetAs<PushFloat>([](auto& v) { v.Value = -0.5f; }),
+       Texts{"-0.5(single)", "-0.5", "-0.5", "-0.5", -0.5}},
+      {"(null)", Bytes().u8(2), test::kAsMade, Texts{"(null)", "null", "null", "NULL", 0}},
+      {"(undefined)", Bytes().u8(3), test::kAsMade,
+       Texts{"(undefined)", "undefined", "undefined", "UNDEF", 0}},
+      {"Reg#1", Bytes().u8(4).u8(1), test::SetAs<PushRegister>([](auto& v) { v.Register = 1; }),
+       Texts{"Reg#1", "Reg#1", "Reg#1", "r:1", 1}},
+      {"True(boolean)", Bytes().u8(5).u8(1), test::SetAs<PushBoolean>([](auto& v) { v.Value = 1; }),
+       Texts{"True(boolean)", "true", "true", "TRUE", 1}},
+      {"False(boolean)", Bytes().u8(5).u8(0), test::kAsMade,
+       Texts{"False(boolean)", "false", "false", "FALSE", 0}},
+      {"3(double)", Bytes().u8(6).f64(3), test::SetAs<PushDouble>([](auto& v) { v.Value = 3; }),
+       Texts{"3(double)", "3", "3", "3.00", 3}},
+      {"3.141592653589793(double)", Bytes().u8(6).f64(3.141592653589793),
+       test::SetAs<PushDouble>([](auto& v) { v.Value = 3.141592653589793; }),
+       Texts{"3.141592653589793(double)", "3.141592653589793", "3.141592653589793",
+             "Math.PI // 3.141592653589793", 3.141592653589793}},
+      {"-2(longint)", Bytes().u8(7).u32(static_cast<uint32_t>(-2)),
+       test::SetAs<PushInteger>([](auto& v) { v.Value = -2; }),
+       Texts{"-2(longint)", "-2", "-2", "-2", -2}},
+      {"an unknown type is kept raw", Bytes().u8(0x0C).u8(9).u8(8),
+       test::SetAs<PushRaw>([](auto& v) {
+         v.Data = {9, 8};
+       }),
+       Texts{"?", "?", "?", "?", 0}},
   };
 }
 
 TEST_F(PushDataTest, ValuesBothDirectionsWithTheirTexts) {
-  for (const ValueCase& c : ValueCases()) {
-    SwfStream s = test::StreamOf(c.bytes);
-    PushData* read = NewPushData(c.bytes[0], nullptr);
-    read->ImportFrom(s, static_cast<int32_t>(c.bytes.size()));
-    EXPECT_TRUE(s.AtEnd()) << c.typed;
-    for (PushData* v : {read, c.make(nullptr)}) {
-      SwfStream out;
-      v->ExportTo(out);
-      EXPECT_EQ(test::BytesOf(out), c.bytes) << c.typed;
-      EXPECT_EQ(v->TypedText(), c.typed);
-      EXPECT_EQ(v->PlainText(), c.plain);
-      EXPECT_EQ(v->QuotedText(), c.quoted);
-      EXPECT_EQ(v->PcodeText(), c.pcode);
-      EXPECT_EQ(v->GetValue(), c.value) << c.typed;
-      FreeObj(v, nullptr);
-    }
-  }
+  test::CheckBothDirections(
+      ValueVectors{
+          .make =
+              [](const auto& row) { return test::Owned(NewPushData(row.bytes.front(), nullptr)); },
+          .write = [](PushData& v, SwfStream& s, const auto&) { v.ExportTo(s); },
+          .read = [](PushData& v, SwfStream& s,
+                     const auto& row) { v.ImportFrom(s, static_cast<int32_t>(row.bytes.size())); },
+          .values =
+              [](PushData& v) {
+                return Texts(v.TypedText(), v.PlainText(), v.QuotedText(), v.PcodeText(),
+                             v.GetValue());
+              },
+      },
+      ValueRows());
 }
 
 TEST_F(PushDataTest, ConstantsReadTheirPool) {

@@ -6,6 +6,7 @@
 #include "model/SpriteTags.h"
 #include "tests/actions/ScriptFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -115,30 +116,48 @@ ByteVec ClipActions6(const std::vector<Handler>& handlers, uint32_t allEvents,
   return b.fill(endFlagBytes).vec();
 }
 
+// The handlers' count, the flags of all of them, and each one's key.
+using ClipActionValues = std::tuple<int32_t, uint32_t, std::vector<uint16_t>>;
+struct ListContext {
+  bool wide = false;
+};
+using ClipActionVectors = test::VectorCodec<ClipActionList, ClipActionValues, ListContext>;
+
 TEST_F(ScriptContainersTest, ClipActionListsBothVersions) {
-  const ByteVec wide =
-      ClipActions6({{0x1, -1, kStopEnd}, {ClipAction::KeyPressEvent, 'k', kPlayEnd}},
-                   0x1 | ClipAction::KeyPressEvent);
-  ClipActionList list;
-  list.Wide = true;
-  SwfStream s = test::StreamOf(wide);
-  list.ImportFrom(s, static_cast<int32_t>(wide.size()));
-  ASSERT_EQ(list.Count(), 2);
-  EXPECT_EQ(list.GetClipAction(2)->KeyCode, 'k');
-  EXPECT_TRUE(s.AtEnd());
-  SwfStream out;
-  list.ExportTo(out);
-  EXPECT_EQ(test::BytesOf(out), wide) << "the key byte follows the size, which counts it";
-  // Version 5: 16-bit flags.
-  const ByteVec narrow =
-      Bytes().u16(0).u16(0x6).u16(0x2).u32(2).add(kStopEnd).u16(0x4).u32(2).add(kPlayEnd).u16(0);
-  ClipActionList list5;
-  SwfStream s5 = test::StreamOf(narrow);
-  list5.ImportFrom(s5, static_cast<int32_t>(narrow.size()));
-  EXPECT_EQ(list5.CombinedFlags(), 0x6u);
-  SwfStream out5;
-  list5.ExportTo(out5);
-  EXPECT_EQ(test::BytesOf(out5), narrow);
+  const ClipActionVectors codec{
+      .make =
+          [](const auto& row) {
+            auto list = std::make_shared<ClipActionList>();
+            list->Wide = row.context.wide;
+            return list;
+          },
+      .write = [](ClipActionList& list, SwfStream& s, const auto&) { list.ExportTo(s); },
+      .read = [](ClipActionList& list, SwfStream& s,
+                 const auto& row) { list.ImportFrom(s, static_cast<int32_t>(row.bytes.size())); },
+      .values =
+          [](ClipActionList& list) {
+            std::vector<uint16_t> keys;
+            for (int32_t i = 1; i <= list.Count(); ++i)
+              keys.push_back(list.GetClipAction(i)->KeyCode);
+            return ClipActionValues(list.Count(), list.CombinedFlags(), keys);
+          },
+  };
+  const uint32_t wideFlags = 0x1 | ClipAction::KeyPressEvent;
+  test::CheckBothDirections(
+      codec,
+      {
+          {"version 6: the key byte follows the size, which counts it",
+           ClipActions6({{0x1, -1, kStopEnd}, {ClipAction::KeyPressEvent, 'k', kPlayEnd}},
+                        wideFlags),
+           {},
+           ClipActionValues(2, wideFlags, {0, 'k'}),
+           {.wide = true}},
+          {"version 5: 16-bit flags",
+           Bytes().u16(0).u16(0x6).u16(0x2).u32(2).add(kStopEnd).u16(0x4).u32(2).add(kPlayEnd).u16(
+               0),
+           {},
+           ClipActionValues(2, 0x6, {0, 0})},
+      });
   EXPECT_TRUE(Log().empty());
 }
 

@@ -11,19 +11,9 @@
 #include "core/Preferences.h"
 #include "swf/SwfStream.h"
 #include "tests/support/SwfBuilder.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne::test {
-
-inline SwfStream StreamOf(const ByteVec& bytes) {
-  SwfStream s;
-  s.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-  s.SetPos(1);
-  return s;
-}
-
-inline ByteVec BytesOf(const SwfStream& s) {
-  return {s.Data(), s.Data() + s.Size()};
-}
 
 // One record read as the importer reads it: the factory by the first byte, then ImportFrom.
 inline Act* ReadAct(const ByteVec& bytes, oBaseObj* parent = nullptr) {

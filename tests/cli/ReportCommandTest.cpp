@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"
+#include "tests/support/ActionAsm.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/SwfBuilder.h"
 
@@ -20,7 +20,7 @@ test::ByteVec Flash4Movie() {
       .version(4)
       .tag(2, test::MinimalCharacterBody(2, 1))
       .tag(26, test::PlaceObject2Body({.depth = 1, .id = 1, .name = "dot"}))
-      .tag(12, test::ScriptAsm().push({"x", "1"}).op(0x1D).build())
+      .tag(12, test::Asm().push({"x", "1"}).op(0x1D).build())
       .showFrame()
       .end()
       .fws();

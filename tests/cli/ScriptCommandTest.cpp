@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/decompiler/ScriptAsm.h"
 #include "tests/decompiler/ScriptFixtures.h"
+#include "tests/support/ActionAsm.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/SwfBuilder.h"
 
@@ -24,7 +24,7 @@ test::ByteVec Flash4Movie() {
       .version(4)
       .tag(2, test::MinimalCharacterBody(2, 1))
       .tag(7, test::ButtonBody(2, test::DoActionOf({0x07})))
-      .tag(12, test::ScriptAsm().push({"x", "1"}).op(0x1D).build())
+      .tag(12, test::Asm().push({"x", "1"}).op(0x1D).build())
       .showFrame()
       .end()
       .fws();

@@ -20,7 +20,7 @@ std::tuple<int32_t, int32_t, int32_t, int32_t> BoundsOf(uint16_t code, const Byt
                                                         const SwfRect& start = SwfRect(1, 2, 3,
                                                                                        4)) {
   Flash movie;
-  test::LoadMovie(Movie().tag(code, body).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(code, body).showFrame().end().fws());
   SwfRect rect = start;
   Tag* tag = movie.MovieDict.FindChrTag(1);
   EXPECT_NE(tag, nullptr);
@@ -86,8 +86,8 @@ TEST_F(BitmapTagsTest, BitmapsRoundTripByteForByte) {
   for (uint16_t id = 1; id <= 6; ++id)
     m.tag(56, Bytes().u16(1).u16(id).str("bitmap" + std::to_string(id)));
   Flash movie;
-  test::LoadMovie(m.showFrame().end().fws(), movie);
-  const auto tags = test::SplitTags(test::SavedMovie(movie));
+  test::LoadMovie(movie, m.showFrame().end().fws());
+  const auto tags = test::SplitTags(test::SavedBytes(movie));
   ASSERT_EQ(tags.size(), 1u + 6 * 2 + 2);
   EXPECT_EQ(tags[0], (test::TagRec{8, tables, false}));  // the tables before the DefineBits
   for (int i = 0; i < 6; ++i) {

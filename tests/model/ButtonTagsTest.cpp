@@ -4,6 +4,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -24,47 +25,60 @@ const ByteVec kShape = test::MinimalCharacterBody(TagCode::DefineShape, 1);
 // CXFORMWITHALPHA with neither term, as the writer encodes it.
 const ByteVec kNoCxform = test::Bits().bit(false).bit(false).u(1, 4).bytes();
 
-struct RecordCase {
-  bool version2;
-  uint8_t flags;
-  uint16_t character, depth;
-  int32_t x, y;
-  int32_t addR;  // with version2
-  ByteVec bytes;
+// The list's count, then the first record's flags, character, depth, translation and, in a
+// version 2 record, the colour transform's red addend.
+using RecordValues = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+struct ListContext {
+  bool version2 = false;
 };
+using ButtonRecordVectors = test::VectorCodec<ButRecList, RecordValues, ListContext>;
+
+std::function<void(ButRecList&)> OneRecord(uint8_t flags, uint16_t character, uint16_t depth,
+                                           int32_t x, int32_t y, int32_t addR = 0) {
+  return [=](ButRecList& list) {
+    const bool version2 = list.ObjectID == ObjID::ButRec2List;
+    ButRec* rec = version2 ? NewObj<ButRec2>(nullptr) : NewObj<ButRec>(nullptr);
+    rec->Flags = flags, rec->Character.IdAsRead = character, rec->Depth = depth;
+    rec->Matrix.TranslateX = x, rec->Matrix.TranslateY = y;
+    rec->Matrix.ZeroTranslateBits = x == 0 && y == 0;
+    if (auto* rec2 = dynamic_cast<ButRec2*>(rec))
+      rec2->ColorTransform.HasAdd = true, rec2->ColorTransform.AddR = addR;
+    list.AddObj(rec);
+  };
+}
 
 TEST_F(ButtonTagsTest, RecordsBothDirections) {
-  const RecordCase cases[] = {
-      {false, 0x0F, 3, 1, 0, 0, 0, ButtonRecord(0x0F, 3, 1, NoMatrix())},
-      // The two high bits of the flags byte are written back as read.
-      {false, 0xC1, 7, 2, 100, -40, 0, ButtonRecord(0xC1, 7, 2, Translate(8, 100, -40))},
-      {true, 0x08, 3, 5, 20, 0, -255,
-       ButtonRecord(0x08, 3, 5, Translate(6, 20, 0), AddColor(9, {-255, 0, 0, 0}))},
+  const ButtonRecordVectors codec{
+      .make = [](const auto& row) { return std::make_shared<ButRecList>(row.context.version2); },
+      .write = [](ButRecList& list, SwfStream& s, const auto&) { list.ExportTo(s); },
+      .read = [](ButRecList& list, SwfStream& s, const auto&) { list.ImportFrom(s, nullptr); },
+      .values =
+          [](ButRecList& list) {
+            if (list.Count() == 0) return RecordValues(0, 0, 0, 0, 0, 0, 0);
+            const ButRec* r = list.GetRec(1);
+            const auto* r2 = dynamic_cast<const ButRec2*>(r);
+            return RecordValues(list.Count(), r->Flags, r->Character.IdAsRead, r->Depth,
+                                r->Matrix.TranslateX, r->Matrix.TranslateY,
+                                r2 ? r2->ColorTransform.AddR : 0);
+          },
   };
-  for (const auto& c : cases) {
-    ButRecList list(c.version2);
-    ButRec* rec = c.version2 ? NewObj<ButRec2>(nullptr) : NewObj<ButRec>(nullptr);
-    rec->Flags = c.flags, rec->Character.IdAsRead = c.character, rec->Depth = c.depth;
-    rec->Matrix.TranslateX = c.x, rec->Matrix.TranslateY = c.y;
-    rec->Matrix.ZeroTranslateBits = c.x == 0 && c.y == 0;
-    if (auto* rec2 = dynamic_cast<ButRec2*>(rec))
-      rec2->ColorTransform.HasAdd = true, rec2->ColorTransform.AddR = c.addR;
-    list.AddObj(rec);
-    ByteVec bytes = c.bytes;
-    bytes.push_back(0);  // the end of the list
-    EXPECT_EQ(test::Written([&](SwfStream& s) { list.ExportTo(s); }), bytes);
-
-    ButRecList read(c.version2);
-    test::ReadFrom(bytes, [&](SwfStream& s) { read.ImportFrom(s, nullptr); });
-    ASSERT_EQ(read.Count(), 1);
-    const ButRec* r = read.GetRec(1);
-    EXPECT_EQ(std::tie(r->Flags, r->Character.IdAsRead, r->Depth, r->Matrix.TranslateX,
-                       r->Matrix.TranslateY),
-              std::make_tuple(c.flags, int32_t{c.character}, c.depth, c.x, c.y));
-    if (c.version2) {
-      EXPECT_EQ(static_cast<const ButRec2*>(r)->ColorTransform.AddR, c.addR);
-    }
-  }
+  // Each list ends with its end byte.
+  test::CheckBothDirections(
+      codec,
+      {
+          {"version 1", Bytes().add(ButtonRecord(0x0F, 3, 1, NoMatrix())).u8(0),
+           OneRecord(0x0F, 3, 1, 0, 0)},
+          {"the two high bits of the flags byte are written back as read",
+           Bytes().add(ButtonRecord(0xC1, 7, 2, Translate(8, 100, -40))).u8(0),
+           OneRecord(0xC1, 7, 2, 100, -40)},
+          {"version 2 with a colour transform",
+           Bytes()
+               .add(ButtonRecord(0x08, 3, 5, Translate(6, 20, 0), AddColor(9, {-255, 0, 0, 0})))
+               .u8(0),
+           OneRecord(0x08, 3, 5, 20, 0, -255),
+           {},
+           {true}},
+      });
   // The character resolves to nothing here: each write recovered the ID as read.
   EXPECT_TRUE(test::WasWarned("ButRec.ExportTo:recovering ButtonID"));
 }
@@ -86,8 +100,8 @@ TEST_F(ButtonTagsTest, DamagedRecordIsDroppedAfterTheQuestion) {
     Errors().ResetErrors();
     platform.questions.clear();
     Flash movie;
-    test::LoadMovie(Movie().tag(2, kShape).tag(v == 0 ? 7 : 34, bodies[v]).showFrame().end().fws(),
-                    movie);
+    test::LoadMovie(movie,
+                    Movie().tag(2, kShape).tag(v == 0 ? 7 : 34, bodies[v]).showFrame().end().fws());
     const auto* button = dynamic_cast<ButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Records().Count(), 1);
@@ -115,11 +129,11 @@ TEST_F(ButtonTagsTest, ActionOffsetCountsFromItsFieldToTheEndOfTheRecords) {
                              .end()
                              .fws();
     Flash movie;
-    test::LoadMovie(file, movie);
+    test::LoadMovie(movie, file);
     const auto* button = dynamic_cast<DefineButton2Tag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->HasActions(), conditional);
-    EXPECT_EQ(test::SavedMovie(movie), file);
+    EXPECT_EQ(test::SavedBytes(movie), file);
   }
   EXPECT_TRUE(Log().empty());
 }
@@ -135,12 +149,12 @@ TEST_F(ButtonTagsTest, ButtonScriptsAreParsedAndWrittenBack) {
             .showFrame()
             .end()
             .fws();
-    test::LoadMovie(file, movie);
+    test::LoadMovie(movie, file);
     const auto* button = dynamic_cast<DefineButtonTag*>(movie.MovieDict.FindChrTag(2));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Script.Count(), static_cast<int32_t>(actions.size()));  // one-byte actions
     EXPECT_EQ(button->HasActions(), actions.size() == 2);
-    EXPECT_EQ(test::SavedMovie(movie), file);
+    EXPECT_EQ(test::SavedBytes(movie), file);
   }
 }
 
@@ -161,7 +175,7 @@ TEST_F(ButtonTagsTest, SoundsGoBeforeTheButtonAndItsAttachedTagsAfterIt) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   const auto* attached = dynamic_cast<DefineButtonSoundTag*>(movie.MovieDict.FindSpeTag(17));
   ASSERT_NE(attached, nullptr);
   EXPECT_EQ(attached->RelatedVirID, movie.MovieDict.VirIDOfChrID(2));
@@ -169,7 +183,7 @@ TEST_F(ButtonTagsTest, SoundsGoBeforeTheButtonAndItsAttachedTagsAfterIt) {
   EXPECT_TRUE(attached->Slots[2].Present);
   EXPECT_EQ(attached->Slots[2].Info.LoopCount, 3);
 
-  const ByteVec saved = test::SavedMovie(movie);
+  const ByteVec saved = test::SavedBytes(movie);
   EXPECT_EQ(test::TagCodes(saved), (std::vector<uint16_t>{2, 14, 7, 23, 17, 4, 1, 0}));
   const auto tags = test::SplitTags(saved);
   EXPECT_EQ(tags[4].body, buttonSound);
@@ -195,7 +209,7 @@ TEST_F(ButtonTagsTest, AttachedTagsRecoverTheirButtonId) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   EXPECT_TRUE(test::WasWarned("Related Character 8 not found for DefineButtonSound"));
   EXPECT_TRUE(test::WasWarned("Related Character 8 not found for DefineButtonCXForm"));
   EXPECT_EQ(movie.MovieDict.FindSpeTag(17)->BodyBytes(), (ByteVec{8, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -206,7 +220,7 @@ TEST_F(ButtonTagsTest, AttachedTagsRecoverTheirButtonId) {
 
 TEST_F(ButtonTagsTest, RecordAsPlaceObject2WritesItsCharacterFirst) {
   Flash movie;
-  test::LoadMovie(Movie().tag(2, kShape).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(2, kShape).showFrame().end().fws());
   Dict& dict = movie.MovieDict;
   dict.PrepareExport();
   ButRec2 rec;
@@ -246,15 +260,14 @@ TEST_F(ButtonTagsTest, BoundsAreTheUnionOfTheStates) {
                              .u8(0);
   const ByteVec empty = Bytes().u16(4).u8(0).u8(0);
   Flash movie;
-  test::LoadMovie(Movie()
-                      .tag(20, bitmapA)
-                      .tag(20, bitmapB)
-                      .tag(7, button)
-                      .tag(7, empty)
-                      .showFrame()
-                      .end()
-                      .fws(),
-                  movie);
+  test::LoadMovie(movie, Movie()
+                             .tag(20, bitmapA)
+                             .tag(20, bitmapB)
+                             .tag(7, button)
+                             .tag(7, empty)
+                             .showFrame()
+                             .end()
+                             .fws());
   SwfRect rect;
   movie.MovieDict.FindChrTag(3)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax, rect.Ymin, rect.Ymax), std::make_tuple(0, 1100, 0, 900));
@@ -268,7 +281,7 @@ TEST_F(ButtonTagsTest, BoundsOfDeeplyNestedButtonsStayOnTheStack) {
   for (uint16_t id = 2; id < 3000; ++id)
     m.tag(7, Bytes().u16(id).add(ButtonRecord(0x01, id - 1, 1, NoMatrix())).u8(0).u8(0));
   Flash movie;
-  test::LoadMovie(m.showFrame().end().fws(), movie);
+  test::LoadMovie(movie, m.showFrame().end().fws());
   SwfRect rect;
   movie.MovieDict.FindChrTag(2999)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax), std::make_tuple(0, 20));
@@ -286,7 +299,7 @@ TEST_F(ButtonTagsTest, AButtonShownTwiceByEachOfFortyButtonsIsMeasuredOnce) {
                  .u8(0));
   }
   Flash movie;
-  test::LoadMovie(m.showFrame().end().fws(), movie);
+  test::LoadMovie(movie, m.showFrame().end().fws());
   SwfRect rect;
   movie.MovieDict.FindChrTag(41)->GetBounds(rect);
   EXPECT_EQ(std::tie(rect.Xmin, rect.Xmax, rect.Ymin, rect.Ymax), std::make_tuple(0, 1000, 0, 100));

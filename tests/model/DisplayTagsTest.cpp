@@ -9,6 +9,7 @@
 #include "swf/TagDump.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -74,10 +75,12 @@ class DisplayTagsTest : public test::ModelTest {
   std::vector<Tag*> tags_;
 };
 
-template <class T>
-std::function<void(Tag&)> Fields(std::function<void(T&)> set) {
-  return [set](Tag& tag) { set(static_cast<T&>(tag)); };
-}
+// What reading a tag's body must know beforehand.
+struct TagContext {
+  uint16_t code;
+  uint8_t version;
+};
+using TagVectors = test::VectorCodec<Tag, std::string, TagContext>;
 
 TEST_F(DisplayTagsTest, BodiesBothDirections) {
   const ByteVec matrix = TranslateMatrix(8, 100, -50);
@@ -86,85 +89,111 @@ TEST_F(DisplayTagsTest, BodiesBothDirections) {
   const ByteVec cxformAlpha =
       Bits().bit(true).bit(false).u(9, 4).s(10, 9).s(-3, 9).s(0, 9).s(255, 9).bytes();
   const auto translated = [](SwfMatrix& m) { m.TranslateX = 100, m.TranslateY = -50; };
-  const struct {
-    const char* what;
-    uint16_t code;
-    uint8_t version;
-    std::function<void(Tag&)> set;
-    ByteVec body;
-  } cases[] = {
-      {"PlaceObject", 4, 6, Fields<PlaceObjectTag>([&](PlaceObjectTag& t) {
-         t.Character.Set(5, &dict);
-         t.Depth = 1;
-         translated(t.Matrix);
-       }),
-       Bytes().u16(5).u16(1).add(matrix)},
-      {"PlaceObject with colour transform", 4, 4, Fields<PlaceObjectTag>([&](PlaceObjectTag& t) {
-         t.Character.Set(40000, &dict);
-         t.Depth = 2;
-         t.Matrix.ZeroTranslateBits = true;
-         t.HasColorTransform = true;
-         t.ColorTransform.HasMult = true;
-         t.ColorTransform.MultR = 256, t.ColorTransform.MultG = 128, t.ColorTransform.MultB = 0;
-       }),
-       Bytes().u16(40000).u16(2).add(TranslateMatrix(0, 0, 0)).add(cxform)},
-      {"RemoveObject", 5, 6, Fields<RemoveObjectTag>([&](RemoveObjectTag& t) {
-         t.Character.Set(5, &dict);
-         t.Depth = 2;
-       }),
-       Bytes().u16(5).u16(2)},
-      {"RemoveObject2", 28, 6, Fields<RemoveObject2Tag>([](RemoveObject2Tag& t) { t.Depth = 7; }),
-       Bytes().u16(7)},
-      {"PlaceObject2 name before clip depth, SWF 6", 26, 6,
-       Fields<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
-         t.Flags = 0x62;
-         t.Depth = 3;
-         t.Character.Set(5, &dict);
-         t.Name = "mask";
-         t.ClipDepth = 9;
-       }),
-       test::PlaceObject2Body({.depth = 3, .id = 5, .name = "mask", .clipDepth = 9})},
-      {"PlaceObject2 name before clip depth, SWF 5", 26, 5,
-       Fields<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
-         t.Flags = 0x62;
-         t.Depth = 3;
-         t.Character.Set(5, &dict);
-         t.Name = "mask";
-         t.ClipDepth = 9;
-       }),
-       test::PlaceObject2Body({.depth = 3, .id = 5, .name = "mask", .clipDepth = 9})},
-      {"PlaceObject2 move", 26, 6, Fields<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
-         t.Flags = 0x1D;
-         t.Depth = 4;
-         translated(t.Matrix);
-         t.ColorTransform.HasAdd = true;
-         t.ColorTransform.AddR = 10, t.ColorTransform.AddG = -3, t.ColorTransform.AddA = 255;
-         t.Ratio = 65535;
-       }),
-       test::PlaceObject2Body(
-           {.move = true, .depth = 4, .matrix = matrix, .cxform = cxformAlpha, .ratio = 65535})},
-      {"PlaceObject2 clip actions", 26, 6, Fields<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
-         t.Flags = 0x82;
-         t.Depth = 1;
-         t.Character.Set(5, &dict);
-         // One onClipEvent (load) handler holding only the End action.
-         SwfStream list;
-         list.WriteBytes(kLoadHandler.data(), static_cast<int32_t>(kLoadHandler.size()));
-         list.SetPos(1);
-         t.ClipActions.Wide = true;
-         t.ClipActions.ImportFrom(list, list.Size());
-       }),
-       test::PlaceObject2Body({.depth = 1, .id = 5, .clipActions = kLoadHandler})},
+  const TagVectors codec{
+      .make =
+          [&](const auto& row) {
+            dict.Header.Version = row.context.version;
+            Tag* tag = NewTag(row.context.code, nullptr);
+            tag->TagDict = &dict;
+            return test::Owned(tag);
+          },
+      .write =
+          [](Tag& tag, SwfStream& s, const auto&) {
+            const ByteVec body = tag.BodyBytes();
+            s.WriteBytes(body.data(), static_cast<int32_t>(body.size()));
+          },
+      .read = [&](Tag& tag, SwfStream& s, const auto&) { tag.ImportFrom(s, &dict); },
+      .values = [&](Tag& tag) { return Dump(&tag); },
+      .framed = [](const auto& row) { return TagRecord(row.context.code, row.bytes); },
   };
-  for (const auto& c : cases) {
-    dict.Header.Version = c.version;
-    Tag* made = Make(c.code);
-    c.set(*made);
-    EXPECT_EQ(made->BodyBytes(), c.body) << c.what;
-    Tag* read = Read(c.code, c.body);
-    EXPECT_EQ(Dump(read), Dump(made)) << c.what;
-    EXPECT_EQ(read->BodyBytes(), c.body) << c.what;
-  }
+  test::CheckBothDirections(
+      codec,
+      {
+          {"PlaceObject",
+           Bytes().u16(5).u16(1).add(matrix),
+           test::SetAs<PlaceObjectTag>([&](PlaceObjectTag& t) {
+             t.Character.Set(5, &dict);
+             t.Depth = 1;
+             translated(t.Matrix);
+           }),
+           {},
+           {4, 6}},
+          {"PlaceObject with colour transform",
+           Bytes().u16(40000).u16(2).add(TranslateMatrix(0, 0, 0)).add(cxform),
+           test::SetAs<PlaceObjectTag>([&](PlaceObjectTag& t) {
+             t.Character.Set(40000, &dict);
+             t.Depth = 2;
+             t.Matrix.ZeroTranslateBits = true;
+             t.HasColorTransform = true;
+             t.ColorTransform.HasMult = true;
+             t.ColorTransform.MultR = 256, t.ColorTransform.MultG = 128, t.ColorTransform.MultB = 0;
+           }),
+           {},
+           {4, 4}},
+          {"RemoveObject",
+           Bytes().u16(5).u16(2),
+           test::SetAs<RemoveObjectTag>([&](RemoveObjectTag& t) {
+             t.Character.Set(5, &dict);
+             t.Depth = 2;
+           }),
+           {},
+           {5, 6}},
+          {"RemoveObject2",
+           Bytes().u16(7),
+           test::SetAs<RemoveObject2Tag>([](RemoveObject2Tag& t) { t.Depth = 7; }),
+           {},
+           {28, 6}},
+          {"PlaceObject2 name before clip depth, SWF 6",
+           test::PlaceObject2Body({.depth = 3, .id = 5, .name = "mask", .clipDepth = 9}),
+           test::SetAs<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
+             t.Flags = 0x62;
+             t.Depth = 3;
+             t.Character.Set(5, &dict);
+             t.Name = "mask";
+             t.ClipDepth = 9;
+           }),
+           {},
+           {26, 6}},
+          {"PlaceObject2 name before clip depth, SWF 5",
+           test::PlaceObject2Body({.depth = 3, .id = 5, .name = "mask", .clipDepth = 9}),
+           test::SetAs<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
+             t.Flags = 0x62;
+             t.Depth = 3;
+             t.Character.Set(5, &dict);
+             t.Name = "mask";
+             t.ClipDepth = 9;
+           }),
+           {},
+           {26, 5}},
+          {"PlaceObject2 move",
+           test::PlaceObject2Body(
+               {.move = true, .depth = 4, .matrix = matrix, .cxform = cxformAlpha, .ratio = 65535}),
+           test::SetAs<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
+             t.Flags = 0x1D;
+             t.Depth = 4;
+             translated(t.Matrix);
+             t.ColorTransform.HasAdd = true;
+             t.ColorTransform.AddR = 10, t.ColorTransform.AddG = -3, t.ColorTransform.AddA = 255;
+             t.Ratio = 65535;
+           }),
+           {},
+           {26, 6}},
+          {"PlaceObject2 clip actions",
+           test::PlaceObject2Body({.depth = 1, .id = 5, .clipActions = kLoadHandler}),
+           test::SetAs<PlaceObject2Tag>([&](PlaceObject2Tag& t) {
+             t.Flags = 0x82;
+             t.Depth = 1;
+             t.Character.Set(5, &dict);
+             // One onClipEvent (load) handler holding only the End action.
+             SwfStream list;
+             list.WriteBytes(kLoadHandler.data(), static_cast<int32_t>(kLoadHandler.size()));
+             list.SetPos(1);
+             t.ClipActions.Wide = true;
+             t.ClipActions.ImportFrom(list, list.Size());
+           }),
+           {},
+           {26, 6}},
+      });
   EXPECT_TRUE(Log().empty()) << Log().front();
 }
 

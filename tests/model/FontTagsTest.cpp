@@ -51,7 +51,7 @@ TEST_F(FontTagsTest, FontWithItsInformationRoundTripsAndNamesItself) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   auto* font = Character<DefineFontTag>(movie, 1);
   ASSERT_NE(font, nullptr);
   ASSERT_EQ(font->GlyphCount(), 2);
@@ -62,7 +62,7 @@ TEST_F(FontTagsTest, FontWithItsInformationRoundTripsAndNamesItself) {
   EXPECT_EQ(info->RelatedVirID, font->VirID);
   EXPECT_EQ(info->CodeTable.Items(), (std::vector<uint16_t>{'H', 'i'}));
   EXPECT_EQ(SymbolDetails(font), "2 outlines \"Arial\"");
-  EXPECT_EQ(test::SavedMovie(movie), file);
+  EXPECT_EQ(test::SavedBytes(movie), file);
   EXPECT_TRUE(Log().empty());
 }
 
@@ -95,7 +95,7 @@ TEST_F(FontTagsTest, FontBodiesAreWrittenBackAsReadWhateverTheirGlyphsGave) {
     platform.questions.clear();
     const ByteVec body = Bytes().u16(1).add(c.body);
     Flash movie;
-    test::LoadMovie(Movie().tag(10, body).showFrame().end().fws(), movie);
+    test::LoadMovie(movie, Movie().tag(10, body).showFrame().end().fws());
     auto* font = Character<DefineFontTag>(movie, 1);
     ASSERT_NE(font, nullptr) << c.what;
     EXPECT_EQ(font->GlyphCount(), c.glyphs) << c.what;
@@ -130,7 +130,7 @@ test::Font2 Verdana() {
 TEST_F(FontTagsTest, DefineFont2ReadsNameCodesAndLayout) {
   const ByteVec body = Verdana().body();
   Flash movie;
-  test::LoadMovie(Movie().tag(48, body).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(48, body).showFrame().end().fws());
   auto* font = Character<DefineFont2Tag>(movie, 1);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->Flags, 0x0184);
@@ -160,7 +160,7 @@ TEST_F(FontTagsTest, DamagedDefineFont2StillRoundTripsExactly) {
     ASSERT_GT(body.size(), keep);
     body.resize(keep);
     Flash movie;
-    test::LoadMovie(Movie().tag(48, body).showFrame().end().fws(), movie);
+    test::LoadMovie(movie, Movie().tag(48, body).showFrame().end().fws());
     auto* font = Character<DefineFont2Tag>(movie, 1);
     ASSERT_NE(font, nullptr) << keep;
     EXPECT_EQ(font->BodyBytes(), body) << keep;
@@ -171,7 +171,7 @@ TEST_F(FontTagsTest, DamagedDefineFont2StillRoundTripsExactly) {
 TEST_F(FontTagsTest, DeviceFontMayEndAfterItsGlyphCount) {
   const ByteVec body = Bytes().u16(1).u8(0).u8(0).u8(4).raw("Sans").u16(0);
   Flash movie;
-  test::LoadMovie(Movie().tag(48, body).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(48, body).showFrame().end().fws());
   auto* font = Character<DefineFont2Tag>(movie, 1);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->FontName, "Sans");
@@ -213,7 +213,7 @@ TEST_F(FontTagsTest, CodeTableLengthOfTheInformationTags) {
     Movie m;
     if (c.fontKnown) m.tag(10, DefineFontBody(1, {kTriangle, kBar}));
     Flash movie;
-    test::LoadMovie(m.tag(code, c.body).showFrame().end().fws(), movie);
+    test::LoadMovie(movie, m.tag(code, c.body).showFrame().end().fws());
     auto* info = dynamic_cast<DefineFontInfoTag*>(movie.MovieDict.FindSpeTag(code));
     ASSERT_NE(info, nullptr) << c.what;
     EXPECT_TRUE(info->Parsed) << c.what;
@@ -235,7 +235,7 @@ TEST_F(FontTagsTest, NameOfAnInformationTagThatFailedToParse) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   const auto* cut = dynamic_cast<DefineFontInfoTag*>(movie.MovieDict.GetSpeTag(1));
   const auto* empty = dynamic_cast<DefineFontInfoTag*>(movie.MovieDict.GetSpeTag(2));
   ASSERT_TRUE(cut && empty);
@@ -256,8 +256,8 @@ TEST_F(FontTagsTest, FontIsWrittenBeforeItsInformationTags) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
-  EXPECT_EQ(test::TagCodes(test::SavedMovie(movie)),
+  test::LoadMovie(movie, file);
+  EXPECT_EQ(test::TagCodes(test::SavedBytes(movie)),
             (std::vector<uint16_t>{10, 62, 13, 11, 4, 1, 0}));
   EXPECT_EQ(SymbolDetails(Character<DefineFontTag>(movie, 1)), "2 outlines \"Arial\" \"Arial\"");
 }

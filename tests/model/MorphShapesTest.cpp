@@ -18,69 +18,46 @@ class MorphShapesTest : public test::CountingTest {
   Dict dict;
 };
 
-std::string DumpText(const std::function<void(DumpWriter&)>& dump) {
-  DumpWriter w(6);
-  dump(w);
-  return w.Result();
-}
-
-ByteVec Written(const std::function<void(SwfStream&)>& write) {
-  SwfStream s;
-  write(s);
-  return test::Contents(s);
-}
-
 // ---- styles: one table, both directions ----
 
-struct MorphStyleCase {
-  const char* name;
-  ByteVec bytes;
-  std::string dump;
-  const char* question;
-};
-
 TEST_F(MorphShapesTest, FillStylesBothDirections) {
-  const MorphStyleCase cases[] = {
-      {"solid", Bytes().u8(1).add(MorphSolid(0xFF0000FF, 0x00FF0080).bytes()),
-       "fill styles: 1\n  fill 1: solid #FF0000FF -> #00FF0080\n", nullptr},
-      {"radial gradient",
-       Bytes().u8(1).add(test::MorphLinear({{0, 0x000000FF, 10, 0xFFFFFF00}}, 0x12).bytes()),
-       "fill styles: 1\n  fill 1: radial gradient\n    start matrix: translate 0 0\n"
-       "    end matrix: translate 0 0\n    stop 1: ratio 0 #000000FF -> ratio 10 #FFFFFF00\n",
-       nullptr},
-      {"bitmap", Bytes().u8(1).add(test::MorphBitmap(0xFFFF, 0x42).bytes()),
-       "fill styles: 1\n  fill 1: non-smoothed repeating bitmap\n    bitmap: 65535\n"
-       "    start matrix: translate 0 0\n    end matrix: translate 0 0\n",
-       nullptr},
-      {"type 0x11 reads as a gradient and keeps its type",
-       Bytes().u8(1).add(test::MorphLinear({}, 0x11).bytes()),
-       "fill styles: 1\n  fill 1: gradient (type 0x11)\n    start matrix: translate 0 0\n"
-       "    end matrix: translate 0 0\n",
-       "MorphFillStyleList.ImportFrom: unknown type"},
-  };
-  for (const auto& c : cases) {
-    platform.questions.clear();
-    MorphFillStyleList list;
-    SwfStream s;
-    test::Put(s, c.bytes);
-    list.ImportFrom(s, &dict);
-    EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
-    EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
-    EXPECT_EQ(platform.questions,
-              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
-        << c.name;
-  }
+  test::CheckBothDirections(
+      test::StyleCodec<MorphFillStyleList>(
+          platform, [&](MorphFillStyleList& l, SwfStream& s) { l.ImportFrom(s, &dict); }),
+      {
+          {"solid",
+           Bytes().u8(1).add(MorphSolid(0xFF0000FF, 0x00FF0080).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: solid #FF0000FF -> #00FF0080\n"},
+          {"radial gradient",
+           Bytes().u8(1).add(test::MorphLinear({{0, 0x000000FF, 10, 0xFFFFFF00}}, 0x12).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: radial gradient\n    start matrix: translate 0 0\n"
+           "    end matrix: translate 0 0\n    stop 1: ratio 0 #000000FF -> ratio 10 #FFFFFF00\n"},
+          {"bitmap",
+           Bytes().u8(1).add(test::MorphBitmap(0xFFFF, 0x42).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: non-smoothed repeating bitmap\n    bitmap: 65535\n"
+           "    start matrix: translate 0 0\n    end matrix: translate 0 0\n"},
+          {"type 0x11 reads as a gradient and keeps its type",
+           Bytes().u8(1).add(test::MorphLinear({}, 0x11).bytes()),
+           {},
+           "fill styles: 1\n  fill 1: gradient (type 0x11)\n    start matrix: translate 0 0\n"
+           "    end matrix: translate 0 0\n",
+           {false, "MorphFillStyleList.ImportFrom: unknown type"}},
+      });
 }
 
 TEST_F(MorphShapesTest, LineStylesBothDirections) {
-  const ByteVec bytes = Bytes{1, 20, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8};
-  MorphLineStyleList list;
-  SwfStream s;
-  test::Put(s, bytes);
-  list.ImportFrom(s);
-  EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }),
-            "line styles: 1\n  line 1: width 20 -> 40 #01020304 -> #05060708\n");
-  EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), bytes);
+  test::CheckBothDirections(
+      test::StyleCodec<MorphLineStyleList>(
+          platform, [](MorphLineStyleList& l, SwfStream& s) { l.ImportFrom(s); }),
+      {
+          {"one line style",
+           Bytes{1, 20, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8},
+           {},
+           "line styles: 1\n  line 1: width 20 -> 40 #01020304 -> #05060708\n"},
+      });
 }
 
 // ---- whole morph shapes ----
@@ -178,24 +155,23 @@ TEST_F(MorphShapesTest, EmptyStartEdgesGiveAnOffsetOfFour) {
 TEST_F(MorphShapesTest, CountsUseTheEscapeAndTheirLimits) {
   MorphLineStyleList lines;
   for (int i = 0; i < 255; ++i) lines.AddObj(NewObj<MorphLineStyle>(nullptr));
-  ByteVec out = Written([&](SwfStream& s) { lines.ExportTo(s); });
+  ByteVec out = test::Written([&](SwfStream& s) { lines.ExportTo(s); });
   EXPECT_EQ(ByteVec(out.begin(), out.begin() + 3), (ByteVec{0xFF, 0xFF, 0x00}));
   EXPECT_EQ(out.size(), 3u + 255 * 12);
-  SwfStream s;
-  test::Put(s, out);
+  SwfStream s = test::StreamOf(out);
   lines.ImportFrom(s);
   EXPECT_EQ(lines.Count(), 255);
 
   for (int i = 255; i < 32768; ++i) lines.AddObj(NewObj<MorphLineStyle>(nullptr));
-  Written([&](SwfStream& w) { lines.ExportTo(w); });
+  test::Written([&](SwfStream& w) { lines.ExportTo(w); });
   EXPECT_EQ(lines.Count(), 32767);
   MorphFillStyleList fills;
   for (int i = 0; i < 32768; ++i) fills.AddObj(NewObj<MFSSolid>(nullptr));
-  Written([&](SwfStream& w) { fills.ExportTo(w); });
+  test::Written([&](SwfStream& w) { fills.ExportTo(w); });
   EXPECT_EQ(fills.Count(), 32767);
   MorphGradRecList grad;
   for (int i = 0; i < 256; ++i) grad.AddObj(NewObj<MorphGradRec>(nullptr));
-  EXPECT_EQ(Written([&](SwfStream& w) { grad.ExportTo(w); })[0], 255);
+  EXPECT_EQ(test::Written([&](SwfStream& w) { grad.ExportTo(w); })[0], 255);
   EXPECT_EQ(platform.questions,
             (std::vector<std::string>{"MorphLineStyleList.ExportTo: Count>32767",
                                       "MorphFillStyleList.ExportTo: Count>32767",
@@ -232,14 +208,12 @@ TEST_F(MorphShapesTest, DamagedStylesAskAndDropTheItem) {
   };
   for (const auto& c : cases) {
     platform.questions.clear();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     EXPECT_EQ(c.read(s), 1) << c.questions.front();
     EXPECT_EQ(platform.questions, c.questions);
   }
   MorphFillStyleList fills;
-  SwfStream s;
-  test::Put(s, Bytes{1, 0x30, 0, 0});
+  SwfStream s = test::StreamOf(Bytes{1, 0x30, 0, 0});
   EXPECT_THROW(fills.ImportFrom(s, &dict), MyException);
   EXPECT_TRUE(Logged("MorphFillStyleList.ImportFrom: totally unknown type. [Critical Error]"));
 }
@@ -273,14 +247,14 @@ TEST_F(MorphShapesTest, BitmapFillsAreWrittenBeforeTheMorph) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndMorph(true).fws());
   EXPECT_EQ(
-      test::TagCodes(test::SaveMovie(movie)),
+      test::TagCodes(test::SavedBytes(movie)),
       (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless, TagCode::DefineMorph,
                              TagCode::PlaceObject2, TagCode::ShowFrame, TagCode::End}));
   EXPECT_TRUE(Log().empty()) << Log().front();
 
   Flash later;
   test::LoadMovie(later, BitmapAndMorph(false).fws());
-  test::SaveMovie(later);
+  test::SavedBytes(later);
   EXPECT_TRUE(Logged("MFSBitmap.ExportBodyTo: recovering BmpID. [Warning]"));
 }
 
@@ -296,7 +270,7 @@ TEST_F(MorphShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
                         .end()
                         .fws());
     EXPECT_EQ(movie.Frames.Count(), 1) << length;
-    test::SaveMovie(movie);
+    test::SavedBytes(movie);
   }
 }
 

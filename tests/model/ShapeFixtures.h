@@ -1,20 +1,20 @@
-// What the shape and morph tests share: reading one tag from its body, loading and saving whole
-// movies in memory, the tag codes of a written movie, and the dump of a tag's values.
+// What the shape and morph tests share: reading one tag from its body, the dump of a tag's values
+// and a check that a test frees what it made.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/BaseObj.h"
 #include "model/Dict.h"
-#include "model/Flash.h"
 #include "model/TagFactory.h"
-#include "swf/SwfCompression.h"
-#include "swf/SwfStream.h"
 #include "swf/TagDump.h"
 #include "tests/support/FakePlatform.h"
-#include "tests/support/SwfBuilder.h"
+#include "tests/support/MovieBytes.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne::test {
 
@@ -23,19 +23,9 @@ struct TagDeleter {
 };
 using TagPtr = std::unique_ptr<Tag, TagDeleter>;
 
-inline void Put(SwfStream& s, const ByteVec& bytes) {
-  s.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-  s.SetPos(1);
-}
-
-inline ByteVec Contents(const SwfStream& s) {
-  return {s.Data(), s.Data() + s.Size()};
-}
-
 // A tag read from its record the way a frame reads it.
 inline TagPtr ReadTag(Dict& dict, uint16_t code, const ByteVec& body) {
-  SwfStream s;
-  Put(s, TagRecord(code, body));
+  SwfStream s = StreamOf(TagRecord(code, body));
   TagPtr tag(NewTag(code, nullptr));
   tag->ImportFrom(s, &dict);
   return tag;
@@ -52,18 +42,46 @@ inline std::string DumpOf(Tag& tag, bool showWidths = false) {
   return w.Result();
 }
 
-inline void LoadMovie(Flash& movie, const ByteVec& file) {
-  SwfStream s;
-  Put(s, file);
-  CompressionInfo info;
-  const BodyState body = InflateBody(s, info);
-  movie.ImportFrom(s, body.signatureDone, body.version);
+template <class List>
+std::string DumpOf(const List& list) {
+  DumpWriter w(6);
+  list.Dump(w);
+  return w.Result();
 }
 
-inline ByteVec SaveMovie(Flash& movie) {
-  SwfStream out;
-  movie.ExportTo(out);
-  return Contents(out);
+// A list of styles stated by its bytes and its dump; reading it asks the question, if any.
+struct StyleContext {
+  bool withAlpha = false;
+  const char* question = nullptr;
+};
+template <class List>
+using StyleVectors = VectorCodec<List, std::string, StyleContext>;
+
+// The codec of such lists: made with their alpha flag when they take one, read by read.
+template <class List>
+StyleVectors<List> StyleCodec(FakePlatform& platform,
+                              const std::function<void(List&, SwfStream&)>& read) {
+  return {
+      .make =
+          [](const auto& row) {
+            if constexpr (std::is_constructible_v<List, bool>) {
+              return std::make_shared<List>(row.context.withAlpha);
+            } else {
+              return std::make_shared<List>();
+            }
+          },
+      .write = [](List& list, SwfStream& s, const auto&) { list.ExportTo(s); },
+      .read =
+          [&platform, read](List& list, SwfStream& s, const auto& row) {
+            Errors().ResetErrors();
+            platform.questions.clear();
+            read(list, s);
+            const char* question = row.context.question;
+            EXPECT_EQ(platform.questions,
+                      question ? std::vector<std::string>{question} : std::vector<std::string>{});
+          },
+      .values = [](List& list) { return DumpOf(list); },
+  };
 }
 
 // Checks at its end that the test freed every object it made.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tests/model/ShapeFixtures.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -22,12 +23,6 @@ class ShapesTest : public test::CountingTest {
   Dict dict;
 };
 
-ByteVec Written(const std::function<void(SwfStream&)>& write) {
-  SwfStream s;
-  write(s);
-  return test::Contents(s);
-}
-
 std::string DumpText(const std::function<void(DumpWriter&)>& dump, bool showWidths = false) {
   DumpWriter w(6, showWidths);
   dump(w);
@@ -36,30 +31,59 @@ std::string DumpText(const std::function<void(DumpWriter&)>& dump, bool showWidt
 
 // ---- shape records: one table, both directions ----
 
-struct RecordCase {
-  const char* name;
-  std::function<ShapeRec*()> make;
-  int fillBits, lineBits;  // the running bits around the record
-  ByteVec bytes;
+// A shape record of one kind, and the running bits around it.
+struct RecordContext {
+  std::function<ShapeRec*()> blank;
+  int fillBits = 0, lineBits = 0;
 };
+using ShapeRecordVectors = test::VectorCodec<ShapeRec, std::string, RecordContext>;
+using SetShapeRec = std::function<void(ShapeRec&)>;
+
+ShapeRec* NewStraight() {
+  return NewObj<StraightEdgeRec>(nullptr);
+}
+ShapeRec* NewCurve() {
+  return NewObj<CurvedEdgeRec>(nullptr);
+}
+ShapeRec* NewChange() {
+  return NewObj<StyleChangeRec>(nullptr, false);
+}
+
+SetShapeRec StraightValues(bool general, bool vertical, int32_t dx, int32_t dy) {
+  return test::SetAs<StraightEdgeRec>([=](StraightEdgeRec& r) {
+    r.GeneralLine = general, r.Vertical = vertical, r.DeltaX = dx, r.DeltaY = dy;
+  });
+}
+
+SetShapeRec CurveValues(int32_t cx, int32_t cy, int32_t ax, int32_t ay) {
+  return test::SetAs<CurvedEdgeRec>([=](CurvedEdgeRec& r) {
+    r.ControlDeltaX = cx, r.ControlDeltaY = cy, r.AnchorDeltaX = ax, r.AnchorDeltaY = ay;
+  });
+}
+
+SetShapeRec ChangeValues(uint8_t flags, int32_t x, int32_t y, int32_t fill0, int32_t fill1,
+                         int32_t line) {
+  return test::SetAs<StyleChangeRec>([=](StyleChangeRec& r) {
+    r.Flags = flags, r.MoveDeltaX = x, r.MoveDeltaY = y;
+    r.FillStyle0 = fill0, r.FillStyle1 = fill1, r.LineStyle = line;
+  });
+}
+
+ShapeRec* Made(ShapeRec* blank, const SetShapeRec& set) {
+  set(*blank);
+  return blank;
+}
 
 ShapeRec* Straight(bool general, bool vertical, int32_t dx, int32_t dy) {
-  auto* r = NewObj<StraightEdgeRec>(nullptr);
-  r->GeneralLine = general, r->Vertical = vertical, r->DeltaX = dx, r->DeltaY = dy;
-  return r;
+  return Made(NewStraight(), StraightValues(general, vertical, dx, dy));
 }
 
 ShapeRec* Curve(int32_t cx, int32_t cy, int32_t ax, int32_t ay) {
-  auto* r = NewObj<CurvedEdgeRec>(nullptr);
-  r->ControlDeltaX = cx, r->ControlDeltaY = cy, r->AnchorDeltaX = ax, r->AnchorDeltaY = ay;
-  return r;
+  return Made(NewCurve(), CurveValues(cx, cy, ax, ay));
 }
 
 ShapeRec* Change(uint8_t flags, int32_t x, int32_t y, int32_t fill0, int32_t fill1, int32_t line) {
-  auto* r = NewObj<StyleChangeRec>(nullptr, false);
-  r->Flags = flags, r->MoveDeltaX = x, r->MoveDeltaY = y;
-  r->FillStyle0 = fill0, r->FillStyle1 = fill1, r->LineStyle = line;
-  return r;
+  return Made(NewChange(), ChangeValues(flags, x, y, fill0, fill1, line));
 }
 
 std::string RecordDump(const ShapeRec& rec) {
@@ -67,45 +91,80 @@ std::string RecordDump(const ShapeRec& rec) {
 }
 
 TEST_F(ShapesTest, ShapeRecordsBothDirections) {
-  const RecordCase cases[] = {
-      {"general line", [] { return Straight(true, false, 20, -3); }, 0, 0,
-       Bits().u(3, 2).u(4, 4).bit(1).s(20, 6).s(-3, 6).bytes()},
-      {"general line 1 0 takes two bits", [] { return Straight(true, false, 1, 0); }, 0, 0,
-       Bits().u(3, 2).u(0, 4).bit(1).s(1, 2).s(0, 2).bytes()},
-      {"vertical line", [] { return Straight(false, true, 0, -64); }, 0, 0,
-       Bits().u(3, 2).u(6, 4).bit(0).bit(1).s(-64, 8).bytes()},
-      {"horizontal line", [] { return Straight(false, false, 1000, 0); }, 0, 0,
-       Bits().u(3, 2).u(9, 4).bit(0).bit(0).s(1000, 11).bytes()},
-      {"vertical -65536 in the 17 bits it needs", [] { return Straight(false, true, 0, -65536); },
-       0, 0, Bits().u(3, 2).u(15, 4).bit(0).bit(1).s(-65536, 17).bytes()},
-      {"curve", [] { return Curve(10, 10, 10, -10); }, 0, 0,
-       Bits().u(2, 2).u(3, 4).s(10, 5).s(10, 5).s(10, 5).s(-10, 5).bytes()},
-      {"curve with -65536", [] { return Curve(-65536, 5, 65535, 0); }, 0, 0,
-       Bits().u(2, 2).u(15, 4).s(-65536, 17).s(5, 17).s(65535, 17).s(0, 17).bytes()},
-      {"move, fill 0 and line", [] { return Change(0x0B, 100, -200, 1, 0, 2); }, 1, 2,
-       Bits().u(0, 1).u(0x0B, 5).u(9, 5).s(100, 9).s(-200, 9).u(1, 1).u(2, 2).bytes()},
-      {"fill 1 only", [] { return Change(0x04, 0, 0, 0, 3, 0); }, 2, 0,
-       Bits().u(0, 1).u(0x04, 5).u(3, 2).bytes()},
-      {"move to 0 0", [] { return Change(0x01, 0, 0, 0, 0, 0); }, 0, 0,
-       Bits().u(0, 1).u(0x01, 5).u(1, 5).s(0, 1).s(0, 1).bytes()},
-      {"move to -2^30 in the 31 bits it needs", [] { return Change(0x01, -(1 << 30), 0, 0, 0, 0); },
-       0, 0, Bits().u(0, 1).u(0x01, 5).u(31, 5).s(-(1 << 30), 31).s(0, 31).bytes()},
+  const ShapeRecordVectors codec{
+      .make = [](const auto& row) { return test::Owned(row.context.blank()); },
+      .write =
+          [](ShapeRec& rec, SwfStream& s, const auto& row) {
+            ShapeWriteState out{false, false, row.context.fillBits, row.context.lineBits};
+            rec.ExportTo(s, out);
+          },
+      .read =
+          [](ShapeRec& rec, SwfStream& s, const auto& row) {
+            ShapeReadState in{false, nullptr, row.context.fillBits, row.context.lineBits};
+            rec.ImportFrom(s, in);
+          },
+      .values = [](ShapeRec& rec) { return RecordDump(rec); },
+      .end = test::RecordEnd::InLastByte,
   };
-  for (const auto& c : cases) {
-    ShapeRec* rec = c.make();
-    ShapeWriteState out{false, false, c.fillBits, c.lineBits};
-    EXPECT_EQ(Written([&](SwfStream& s) { rec->ExportTo(s, out); }), c.bytes) << c.name;
-
-    ShapeRec* read = c.make();
-    SwfStream s;
-    test::Put(s, c.bytes);
-    ShapeReadState in{false, nullptr, c.fillBits, c.lineBits};
-    read->ImportFrom(s, in);
-    EXPECT_EQ(RecordDump(*read), RecordDump(*rec)) << c.name;
-    EXPECT_EQ(s.Pos(), s.Size() + (s.Aligned() ? 1 : 0)) << c.name;
-    FreeObj(rec, nullptr);
-    FreeObj(read, nullptr);
-  }
+  const RecordContext edge{NewStraight}, curve{NewCurve}, change{NewChange};
+  test::CheckBothDirections(
+      codec, {
+                 {"general line",
+                  Bits().u(3, 2).u(4, 4).bit(1).s(20, 6).s(-3, 6).bytes(),
+                  StraightValues(true, false, 20, -3),
+                  {},
+                  edge},
+                 {"general line 1 0 takes two bits",
+                  Bits().u(3, 2).u(0, 4).bit(1).s(1, 2).s(0, 2).bytes(),
+                  StraightValues(true, false, 1, 0),
+                  {},
+                  edge},
+                 {"vertical line",
+                  Bits().u(3, 2).u(6, 4).bit(0).bit(1).s(-64, 8).bytes(),
+                  StraightValues(false, true, 0, -64),
+                  {},
+                  edge},
+                 {"horizontal line",
+                  Bits().u(3, 2).u(9, 4).bit(0).bit(0).s(1000, 11).bytes(),
+                  StraightValues(false, false, 1000, 0),
+                  {},
+                  edge},
+                 {"vertical -65536 in the 17 bits it needs",
+                  Bits().u(3, 2).u(15, 4).bit(0).bit(1).s(-65536, 17).bytes(),
+                  StraightValues(false, true, 0, -65536),
+                  {},
+                  edge},
+                 {"curve",
+                  Bits().u(2, 2).u(3, 4).s(10, 5).s(10, 5).s(10, 5).s(-10, 5).bytes(),
+                  CurveValues(10, 10, 10, -10),
+                  {},
+                  curve},
+                 {"curve with -65536",
+                  Bits().u(2, 2).u(15, 4).s(-65536, 17).s(5, 17).s(65535, 17).s(0, 17).bytes(),
+                  CurveValues(-65536, 5, 65535, 0),
+                  {},
+                  curve},
+                 {"move, fill 0 and line",
+                  Bits().u(0, 1).u(0x0B, 5).u(9, 5).s(100, 9).s(-200, 9).u(1, 1).u(2, 2).bytes(),
+                  ChangeValues(0x0B, 100, -200, 1, 0, 2),
+                  {},
+                  {NewChange, 1, 2}},
+                 {"fill 1 only",
+                  Bits().u(0, 1).u(0x04, 5).u(3, 2).bytes(),
+                  ChangeValues(0x04, 0, 0, 0, 3, 0),
+                  {},
+                  {NewChange, 2, 0}},
+                 {"move to 0 0",
+                  Bits().u(0, 1).u(0x01, 5).u(1, 5).s(0, 1).s(0, 1).bytes(),
+                  ChangeValues(0x01, 0, 0, 0, 0, 0),
+                  {},
+                  change},
+                 {"move to -2^30 in the 31 bits it needs",
+                  Bits().u(0, 1).u(0x01, 5).u(31, 5).s(-(1 << 30), 31).s(0, 31).bytes(),
+                  ChangeValues(0x01, -(1 << 30), 0, 0, 0, 0),
+                  {},
+                  change},
+             });
   EXPECT_TRUE(Log().empty());
 }
 
@@ -150,8 +209,7 @@ TEST_F(ShapesTest, WrongTypeBitsAreWarnedAndReadOn) {
   };
   for (const auto& c : cases) {
     ShapeRec* rec = c.make();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     ShapeReadState in{false, nullptr, 1, 1};
     rec->ImportFrom(s, in);
     EXPECT_TRUE(Logged(c.logged)) << c.logged;
@@ -163,81 +221,79 @@ TEST_F(ShapesTest, WrongTypeBitsAreWarnedAndReadOn) {
 
 // ---- styles: one table, both directions (bytes in, values out, the same bytes back) ----
 
-struct StyleCase {
-  const char* name;
-  bool withAlpha;
-  ByteVec bytes;
-  std::string dump;
-  const char* question;  // asked while reading, or none
-};
-
 TEST_F(ShapesTest, FillStylesBothDirections) {
-  const StyleCase cases[] = {
-      {"solid", false, Bytes{1, 0x00, 0xFF, 0x00, 0x00},
-       "fill styles: 1\n  fill 1: solid #FF0000\n", nullptr},
-      {"solid with alpha", true, Bytes{1, 0x00, 0x11, 0x22, 0x33, 0x44},
-       "fill styles: 1\n  fill 1: solid #11223344\n", nullptr},
-      {"linear gradient", false,
-       Bytes().u8(1).add(Linear({{0, 0xFF0000}, {255, 0x0000FF}}).bytes(false)),
-       "fill styles: 1\n  fill 1: linear gradient\n    matrix: translate 0 0\n"
-       "    stop 1: ratio 0 #FF0000\n    stop 2: ratio 255 #0000FF\n",
-       nullptr},
-      {"radial gradient with alpha", true,
-       Bytes().u8(1).add(test::Radial({{128, 0x00FF00, 0x80}}).bytes(true)),
-       "fill styles: 1\n  fill 1: radial gradient\n    matrix: translate 0 0\n    stop 1: ratio "
-       "128 #00FF0080\n",
-       nullptr},
-      {"clipped bitmap", false,
-       Bytes().u8(1).add(test::BitmapFill(7, 0x41, test::TranslateMatrix(20, -20)).bytes(false)),
-       "fill styles: 1\n  fill 1: clipped bitmap\n    bitmap: 7\n    matrix: translate 20 -20\n",
-       nullptr},
-      {"type 0x13 reads as a gradient and keeps its type", false,
-       Bytes().u8(1).add(Linear({{0, 0x010203}}, 0x13).bytes(false)),
-       "fill styles: 1\n  fill 1: gradient (type 0x13)\n    matrix: translate 0 0\n    stop 1: "
-       "ratio 0 #010203\n",
-       "FillStyleXList.ImportFrom: unknown type"},
-      {"type 0x44 reads as a bitmap", false,
-       Bytes().u8(1).add(test::BitmapFill(3, 0x44).bytes(false)),
-       "fill styles: 1\n  fill 1: bitmap (type 0x44)\n    bitmap: 3\n    matrix: translate 0 0\n",
-       "FillStyleXList.ImportFrom: unknown type"},
-      {"type 0x05 reads as a solid fill", false, Bytes{1, 0x05, 1, 2, 3},
-       "fill styles: 1\n  fill 1: solid (type 0x05) #010203\n",
-       "FillStyleXList.ImportFrom: unknown type"},
-  };
-  for (const auto& c : cases) {
-    Errors().ResetErrors();
-    platform.questions.clear();
-    FillStyleXList list(c.withAlpha);
-    SwfStream s;
-    test::Put(s, c.bytes);
-    list.ImportFrom(s, &dict);
-    EXPECT_EQ(DumpText([&](DumpWriter& w) { list.Dump(w); }), c.dump) << c.name;
-    EXPECT_EQ(Written([&](SwfStream& out) { list.ExportTo(out); }), c.bytes) << c.name;
-    EXPECT_EQ(platform.questions,
-              c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{})
-        << c.name;
-  }
+  test::CheckBothDirections(
+      test::StyleCodec<FillStyleXList>(
+          platform, [&](FillStyleXList& l, SwfStream& s) { l.ImportFrom(s, &dict); }),
+      {
+          {"solid",
+           Bytes{1, 0x00, 0xFF, 0x00, 0x00},
+           {},
+           "fill styles: 1\n  fill 1: solid #FF0000\n"},
+          {"solid with alpha",
+           Bytes{1, 0x00, 0x11, 0x22, 0x33, 0x44},
+           {},
+           "fill styles: 1\n  fill 1: solid #11223344\n",
+           {true}},
+          {"linear gradient",
+           Bytes().u8(1).add(Linear({{0, 0xFF0000}, {255, 0x0000FF}}).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: linear gradient\n    matrix: translate 0 0\n"
+           "    stop 1: ratio 0 #FF0000\n    stop 2: ratio 255 #0000FF\n"},
+          {"radial gradient with alpha",
+           Bytes().u8(1).add(test::Radial({{128, 0x00FF00, 0x80}}).bytes(true)),
+           {},
+           "fill styles: 1\n  fill 1: radial gradient\n    matrix: translate 0 0\n"
+           "    stop 1: ratio 128 #00FF0080\n",
+           {true}},
+          {"clipped bitmap",
+           Bytes().u8(1).add(
+               test::BitmapFill(7, 0x41, test::TranslateMatrix(20, -20)).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: clipped bitmap\n    bitmap: 7\n"
+           "    matrix: translate 20 -20\n"},
+          {"type 0x13 reads as a gradient and keeps its type",
+           Bytes().u8(1).add(Linear({{0, 0x010203}}, 0x13).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: gradient (type 0x13)\n    matrix: translate 0 0\n    stop 1: "
+           "ratio 0 #010203\n",
+           {false, "FillStyleXList.ImportFrom: unknown type"}},
+          {"type 0x44 reads as a bitmap",
+           Bytes().u8(1).add(test::BitmapFill(3, 0x44).bytes(false)),
+           {},
+           "fill styles: 1\n  fill 1: bitmap (type 0x44)\n    bitmap: 3\n    matrix: translate 0 "
+           "0\n",
+           {false, "FillStyleXList.ImportFrom: unknown type"}},
+          {"type 0x05 reads as a solid fill",
+           Bytes{1, 0x05, 1, 2, 3},
+           {},
+           "fill styles: 1\n  fill 1: solid (type 0x05) #010203\n",
+           {false, "FillStyleXList.ImportFrom: unknown type"}},
+      });
 }
 
 TEST_F(ShapesTest, LineStylesAndGradientsBothDirections) {
-  LineStyleXList lines(true);
-  const ByteVec lineBytes =
-      Bytes{2}.add(Line{20, 0x000000, 0xFF}.bytes(true)).add(Line{1, 0xABCDEF, 0x10}.bytes(true));
-  SwfStream s;
-  test::Put(s, lineBytes);
-  lines.ImportFrom(s);
-  EXPECT_EQ(DumpText([&](DumpWriter& w) { lines.Dump(w); }),
-            "line styles: 2\n  line 1: width 20 #000000FF\n  line 2: width 1 #ABCDEF10\n");
-  EXPECT_EQ(Written([&](SwfStream& out) { lines.ExportTo(out); }), lineBytes);
-
-  GradRecXList grad(false);
-  const ByteVec gradBytes = Bytes{3, 0, 1, 2, 3, 128, 4, 5, 6, 255, 7, 8, 9};
-  SwfStream g;
-  test::Put(g, gradBytes);
-  grad.ImportFrom(g);
-  EXPECT_EQ(grad.Count(), 3);
-  EXPECT_EQ(grad.GetRec(2)->Ratio, 128);
-  EXPECT_EQ(Written([&](SwfStream& out) { grad.ExportTo(out); }), gradBytes);
+  test::CheckBothDirections(
+      test::StyleCodec<LineStyleXList>(platform,
+                                       [](LineStyleXList& l, SwfStream& s) { l.ImportFrom(s); }),
+      {
+          {"two line styles with alpha",
+           Bytes{2}
+               .add(Line{20, 0x000000, 0xFF}.bytes(true))
+               .add(Line{1, 0xABCDEF, 0x10}.bytes(true)),
+           {},
+           "line styles: 2\n  line 1: width 20 #000000FF\n  line 2: width 1 #ABCDEF10\n",
+           {true}},
+      });
+  test::CheckBothDirections(
+      test::StyleCodec<GradRecXList>(platform,
+                                     [](GradRecXList& l, SwfStream& s) { l.ImportFrom(s); }),
+      {
+          {"three stops",
+           Bytes{3, 0, 1, 2, 3, 128, 4, 5, 6, 255, 7, 8, 9},
+           {},
+           "stop 1: ratio 0 #010203\nstop 2: ratio 128 #040506\nstop 3: ratio 255 #070809\n"},
+      });
 }
 
 // ---- counts and their limits ----
@@ -255,12 +311,12 @@ TEST_F(ShapesTest, StyleCountsUseTheEscapeFrom255) {
   for (const auto& c : cases) {
     FillStyleXList fills(false);
     AddSolids(fills, c.count);
-    const ByteVec out = Written([&](SwfStream& s) { fills.ExportTo(s); });
+    const ByteVec out = test::Written([&](SwfStream& s) { fills.ExportTo(s); });
     EXPECT_EQ(ByteVec(out.begin(), out.begin() + c.head.size()), c.head) << c.count;
     EXPECT_EQ(out.size(), c.head.size() + 4u * c.count);
     LineStyleXList lines(false);
     for (int i = 0; i < c.count; ++i) lines.AddStyle(1, SwfColor());
-    const ByteVec lineOut = Written([&](SwfStream& s) { lines.ExportTo(s); });
+    const ByteVec lineOut = test::Written([&](SwfStream& s) { lines.ExportTo(s); });
     EXPECT_EQ(ByteVec(lineOut.begin(), lineOut.begin() + c.head.size()), c.head) << c.count;
   }
   // Read in every shape version, DefineShape included.
@@ -283,18 +339,18 @@ TEST_F(ShapesTest, StyleCountsUseTheEscapeFrom255) {
 TEST_F(ShapesTest, OverlongListsAreCutAfterAQuestion) {
   FillStyleXList fills(false);
   AddSolids(fills, 32768);
-  const ByteVec out = Written([&](SwfStream& s) { fills.ExportTo(s); });
+  const ByteVec out = test::Written([&](SwfStream& s) { fills.ExportTo(s); });
   EXPECT_EQ(ByteVec(out.begin(), out.begin() + 3), (ByteVec{0xFF, 0xFF, 0x7F}));
   EXPECT_EQ(fills.Count(), 32767);
 
   LineStyleXList lines(false);
   for (int i = 0; i < 32768; ++i) lines.AddStyle(1, SwfColor());
-  Written([&](SwfStream& s) { lines.ExportTo(s); });
+  test::Written([&](SwfStream& s) { lines.ExportTo(s); });
   EXPECT_EQ(lines.Count(), 32767);
 
   GradRecXList grad(false);
   for (int i = 0; i < 256; ++i) grad.AddRec(static_cast<uint8_t>(i), SwfColor());
-  EXPECT_EQ(Written([&](SwfStream& s) { grad.ExportTo(s); })[0], 255);
+  EXPECT_EQ(test::Written([&](SwfStream& s) { grad.ExportTo(s); })[0], 255);
   EXPECT_EQ(grad.Count(), 255);
 
   EXPECT_EQ(platform.questions, (std::vector<std::string>{"FillStyleXList.ExportTo: Count>32677",
@@ -344,8 +400,7 @@ TEST_F(ShapesTest, AStyleThatFailsIsDroppedAfterAQuestion) {
   };
   for (const auto& c : cases) {
     platform.questions.clear();
-    SwfStream s;
-    test::Put(s, c.bytes);
+    SwfStream s = test::StreamOf(c.bytes);
     EXPECT_EQ(c.read(s), 1) << c.question;
     EXPECT_EQ(platform.questions, std::vector<std::string>{c.question});
   }
@@ -353,16 +408,14 @@ TEST_F(ShapesTest, AStyleThatFailsIsDroppedAfterAQuestion) {
 
 TEST_F(ShapesTest, AnUnknownFillTypeAsksAndATotallyUnknownOneFails) {
   FillStyleXList fills(false);
-  SwfStream s;
-  test::Put(s, Bytes{1, 0x20, 0, 0, 0});
+  SwfStream s = test::StreamOf(Bytes{1, 0x20, 0, 0, 0});
   EXPECT_THROW(fills.ImportFrom(s, &dict), MyException);
   EXPECT_EQ(platform.questions,
             std::vector<std::string>{"FillStyleXList.ImportFrom: unknown type"});
   EXPECT_TRUE(Logged("FillStyleXList.ImportFrom: totally unknown type. [Critical Error]"));
 
   platform.answers = {Answer::No};
-  SwfStream again;
-  test::Put(again, Bytes{1, 0x13, 0, 0});
+  SwfStream again = test::StreamOf(Bytes{1, 0x13, 0, 0});
   EXPECT_THROW(fills.ImportFrom(again, &dict), MyException);
   EXPECT_EQ(fills.Count(), 0);
 }
@@ -460,10 +513,9 @@ TEST_F(ShapesTest, StyleBitsFollowTheStyleCounts) {
   EXPECT_EQ(one[one.size() - 2], 0x11);
   for (const ByteVec& shape : {none, one}) {
     ShapeWithStyle parsed(false);
-    SwfStream s;
-    test::Put(s, shape);
+    SwfStream s = test::StreamOf(shape);
     parsed.ImportFrom(s, &dict);
-    EXPECT_EQ(Written([&](SwfStream& out) { parsed.ExportTo(out); }), shape);
+    EXPECT_EQ(test::Written([&](SwfStream& out) { parsed.ExportTo(out); }), shape);
   }
 }
 
@@ -531,7 +583,7 @@ TEST_F(ShapesTest, OutlineFormWritesTheFirstRecordsAsHairlines) {
     ASSERT_EQ(test::As<DefineShapeTag>(tag).Shape.Count(), 5);
 
     const auto outline = [&](int n) {
-      return Written([&](SwfStream& s) { tag->ExportBodyToEx(s, 9, n); });
+      return test::Written([&](SwfStream& s) { tag->ExportBodyToEx(s, 9, n); });
     };
     const ByteVec bounds = test::MinRect(0, 100, 0, 100);
     const Line hairline{1, 0x000000, 0xFF};
@@ -607,8 +659,7 @@ TEST_F(ShapesTest, ARecordThatFailsIsDroppedAfterAQuestion) {
   EXPECT_EQ(shape.GetRec(2)->ObjectID, ObjID::StraightEdgeRec);
 
   ShapeX glyph(false);
-  SwfStream s;
-  test::Put(s, Shape().moveTo(0, 0).newStyles({unknown}, {}).edges(false));
+  SwfStream s = test::StreamOf(Shape().moveTo(0, 0).newStyles({unknown}, {}).edges(false));
   glyph.ImportFrom(s, &dict);
   EXPECT_EQ(platform.questions.back(), "ShapeX.ImportFrom: error importing shape record");
 }
@@ -623,7 +674,7 @@ TEST_F(ShapesTest, TruncatedBodiesNeverCrashNorReadBeyondTheirTag) {
         movie,
         test::Movie().tag(TagCode::DefineShape3, cut).tag(TagCode::ShowFrame, {}).end().fws());
     EXPECT_EQ(movie.Frames.Count(), 1) << "the tags behind the shape were read, length " << length;
-    const ByteVec saved = test::SaveMovie(movie);
+    const ByteVec saved = test::SavedBytes(movie);
     Flash again;
     test::LoadMovie(again, saved);
   }
@@ -647,7 +698,7 @@ test::Movie BitmapAndShape(bool bitmapFirst) {
 TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndShape(true).fws());
-  const std::vector<uint16_t> codes = test::TagCodes(test::SaveMovie(movie));
+  const std::vector<uint16_t> codes = test::TagCodes(test::SavedBytes(movie));
   EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless,
                                           TagCode::DefineShape2, TagCode::PlaceObject,
                                           TagCode::ShowFrame, TagCode::End}));
@@ -660,7 +711,7 @@ TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
 TEST_F(ShapesTest, ABitmapDefinedLaterIsWrittenWithItsIDAndAWarning) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndShape(false).fws());
-  const ByteVec saved = test::SaveMovie(movie);
+  const ByteVec saved = test::SavedBytes(movie);
   EXPECT_TRUE(Logged("FSBitmap.ExportBodyTo: recovering BmpID. [Warning]"));
   Flash again;
   test::LoadMovie(again, saved);
@@ -672,7 +723,7 @@ TEST_F(ShapesTest, ABitmapDefinedLaterIsWrittenWithItsIDAndAWarning) {
 TEST_F(ShapesTest, AnUnsetBitmapIsWrittenAsFFFFWithoutAWarning) {
   FSBitmap fill(false, 0x41);
   fill.Clear();
-  const ByteVec out = Written([&](SwfStream& s) { fill.ExportTo(s); });
+  const ByteVec out = test::Written([&](SwfStream& s) { fill.ExportTo(s); });
   EXPECT_EQ(ByteVec(out.begin(), out.begin() + 3), (ByteVec{0x41, 0xFF, 0xFF}));
   EXPECT_TRUE(Log().empty());
 }

@@ -1,9 +1,16 @@
 #include "model/SoundTags.h"
 
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
 #include "model/Dict.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -14,52 +21,58 @@ using test::Movie;
 
 class SoundTagsTest : public test::ModelTest {};
 
-struct EnvelopePoint {
-  uint32_t pos;
-  uint16_t left, right;
-};
-
-struct SoundInfoCase {
+using EnvelopePoint = std::tuple<uint32_t, uint16_t, uint16_t>;  // position, left, right
+struct SoundInfoValues {
   uint8_t flags;
   uint32_t in, out;
   uint16_t loops;
   std::vector<EnvelopePoint> envelope;
-  ByteVec bytes;
+  bool operator==(const SoundInfoValues&) const = default;
 };
 
-TEST_F(SoundTagsTest, SoundInfoBothDirections) {
-  const SoundInfoCase cases[] = {
-      {0x00, 0, 0, 0, {}, {0x00}},
-      // The sync bits above the presence bits travel as read.
-      {0x27, 100, 5000, 3, {}, Bytes().u8(0x27).u32(100).u32(5000).u16(3)},
-      {0x08,
-       0,
-       0,
-       0,
-       {{0, 32768, 0}, {44100, 0, 32768}},
-       Bytes().u8(0x08).u8(2).u32(0).u16(32768).u16(0).u32(44100).u16(0).u16(32768)},
-  };
-  for (const auto& c : cases) {
-    SoundInfoRec info;
-    info.Flags = c.flags, info.InPoint = c.in, info.OutPoint = c.out, info.LoopCount = c.loops;
-    for (const auto& p : c.envelope) {
+void PrintTo(const SoundInfoValues& v, std::ostream* os) {
+  *os << "flags " << int{v.flags} << " in " << v.in << " out " << v.out << " loops " << v.loops
+      << " envelope " << ::testing::PrintToString(v.envelope);
+}
+using SoundInfoVectors = test::VectorCodec<SoundInfoRec, SoundInfoValues>;
+
+std::function<void(SoundInfoRec&)> Info(const SoundInfoValues& values) {
+  return [values](SoundInfoRec& info) {
+    info.Flags = values.flags, info.InPoint = values.in, info.OutPoint = values.out,
+    info.LoopCount = values.loops;
+    for (const auto& [pos, left, right] : values.envelope) {
       auto* rec = NewObj<SoundEnvRec>(nullptr);
-      rec->Pos44 = p.pos, rec->LeftLevel = p.left, rec->RightLevel = p.right;
+      rec->Pos44 = pos, rec->LeftLevel = left, rec->RightLevel = right;
       info.Envelope.AddObj(rec);
     }
-    EXPECT_EQ(test::Written([&](SwfStream& s) { info.ExportTo(s); }), c.bytes);
+  };
+}
 
-    SoundInfoRec read;
-    test::ReadFrom(c.bytes, [&](SwfStream& s) { read.ImportFrom(s); });
-    EXPECT_EQ(std::tie(read.Flags, read.InPoint, read.OutPoint, read.LoopCount),
-              std::tie(c.flags, c.in, c.out, c.loops));
-    ASSERT_EQ(read.Envelope.Count(), static_cast<int32_t>(c.envelope.size()));
-    for (size_t i = 0; i < c.envelope.size(); ++i) {
-      const SoundEnvRec* rec = read.Envelope.GetRec(static_cast<int32_t>(i + 1));
-      EXPECT_EQ(std::tie(rec->Pos44, rec->LeftLevel, rec->RightLevel),
-                std::tie(c.envelope[i].pos, c.envelope[i].left, c.envelope[i].right));
-    }
-  }
+TEST_F(SoundTagsTest, SoundInfoBothDirections) {
+  const SoundInfoVectors codec{
+      .make = [](const auto&) { return std::make_shared<SoundInfoRec>(); },
+      .write = [](SoundInfoRec& info, SwfStream& s, const auto&) { info.ExportTo(s); },
+      .read = [](SoundInfoRec& info, SwfStream& s, const auto&) { info.ImportFrom(s); },
+      .values =
+          [](SoundInfoRec& info) {
+            std::vector<EnvelopePoint> envelope;
+            for (int32_t i = 1; i <= info.Envelope.Count(); ++i) {
+              const SoundEnvRec* rec = info.Envelope.GetRec(i);
+              envelope.emplace_back(rec->Pos44, rec->LeftLevel, rec->RightLevel);
+            }
+            return SoundInfoValues{info.Flags, info.InPoint, info.OutPoint, info.LoopCount,
+                                   envelope};
+          },
+  };
+  test::CheckBothDirections(
+      codec,
+      {
+          {"nothing", {0x00}, Info({0x00, 0, 0, 0, {}})},
+          {"the sync bits above the presence bits travel as read",
+           Bytes().u8(0x27).u32(100).u32(5000).u16(3), Info({0x27, 100, 5000, 3, {}})},
+          {"envelope", Bytes().u8(0x08).u8(2).u32(0).u16(32768).u16(0).u32(44100).u16(0).u16(32768),
+           Info({0x08, 0, 0, 0, {{0, 32768, 0}, {44100, 0, 32768}}})},
+      });
   EXPECT_TRUE(Log().empty());
 }
 
@@ -95,7 +108,7 @@ TEST_F(SoundTagsTest, DefineSoundParsesItsFormatAndRoundTrips) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   const auto* tag = dynamic_cast<tDefineSoundTag*>(movie.MovieDict.FindChrTag(1));
   ASSERT_NE(tag, nullptr);
   EXPECT_EQ(std::tie(tag->Format, tag->Rate, tag->Size, tag->Type, tag->SampleCount),
@@ -103,7 +116,7 @@ TEST_F(SoundTagsTest, DefineSoundParsesItsFormatAndRoundTrips) {
   const auto* start = dynamic_cast<StartSoundTag*>(movie.Frames.GetFrame(1)->GetTag(1));
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Info.LoopCount, 2);
-  EXPECT_EQ(test::SavedMovie(movie), file);
+  EXPECT_EQ(test::SavedBytes(movie), file);
   EXPECT_TRUE(Log().empty());
 }
 

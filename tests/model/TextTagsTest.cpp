@@ -1,5 +1,10 @@
 #include "model/TextTags.h"
 
+#include <memory>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
 #include "model/Dict.h"
 #include "model/MovieDump.h"
 #include "model/TagNames.h"
@@ -7,6 +12,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
 #include "tests/support/TagTesting.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -79,23 +85,23 @@ void Fill(TextRecXList& list, const std::vector<RecordValues>& values) {
   }
 }
 
-void ExpectSameValues(const std::vector<RecordValues>& a, const std::vector<RecordValues>& b) {
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(
-        std::tie(a[i].style, a[i].flags, a[i].font, a[i].x, a[i].y, a[i].height, a[i].entries),
-        std::tie(b[i].style, b[i].flags, b[i].font, b[i].x, b[i].y, b[i].height, b[i].entries))
-        << "record " << i + 1;
-    EXPECT_TRUE(!a[i].style || !(a[i].flags & 0x04) || a[i].rgba == b[i].rgba)
-        << "colour of record " << i + 1;
-  }
+// The colour counts only where the style record has one.
+bool operator==(const RecordValues& a, const RecordValues& b) {
+  return std::tie(a.style, a.flags, a.font, a.x, a.y, a.height, a.entries) ==
+             std::tie(b.style, b.flags, b.font, b.x, b.y, b.height, b.entries) &&
+         (!a.style || !(a.flags & 0x04) || a.rgba == b.rgba);
 }
 
-struct ListCase {
-  bool withAlpha;
-  std::vector<RecordValues> records;
-  ByteVec bytes;
+void PrintTo(const RecordValues& v, std::ostream* os) {
+  *os << (v.style ? "style" : "glyphs") << " flags " << int{v.flags} << " font " << v.font
+      << " rgba " << v.rgba << " at " << v.x << "," << v.y << " height " << v.height << " entries";
+  for (const Entry& e : v.entries) *os << " " << e.index << ":" << e.advance;
+}
+
+struct ListContext {
+  bool withAlpha = false;
 };
+using TextRecordVectors = test::VectorCodec<TextRecXList, std::vector<RecordValues>, ListContext>;
 
 TEST_F(TextTagsTest, RecordsBothDirections) {
   TextStyle full;
@@ -103,30 +109,40 @@ TEST_F(TextTagsTest, RecordsBothDirections) {
   full.height = 240;
   TextStyle alpha;
   alpha.flags = 0x84, alpha.color = {1, 2, 3, 0x80};
-  const ListCase cases[] = {
-      {false,
-       {{true, 0x8F, 3, 0x102030FF, -40, 300, 240, {}},
-        {false, 0, 0, 0, 0, 0, 0, {{0, 100}, {5, -20}}}},
-       Bytes().u8(3).u8(8).add(full.bytes()).add(GlyphRun(2, {{0, 100}, {5, -20}}, 3, 8)).u8(0)},
-      {true,
-       {{true, 0x84, 0, 0x01020380, 0, 0, 0, {}}, {false, 0, 0, 0, 0, 0, 0, {{1, 0}}}},
-       Bytes().u8(1).u8(1).add(alpha.bytes()).add(GlyphRun(1, {{1, 0}}, 1, 1)).u8(0)},
-      // A text record list of a version 1 movie without any style: glyph counts in 7 bits.
-      {false,
-       {{false, 0, 0, 0, 0, 0, 0, {{2, 3}}}},
-       Bytes().u8(2).u8(3).add(GlyphRun(1, {{2, 3}}, 2, 3)).u8(0)},
+  const TextRecordVectors codec{
+      .make =
+          [](const auto& row) {
+            auto list = std::make_shared<TextRecXList>();
+            list->WithAlpha = row.context.withAlpha;
+            return list;
+          },
+      .write = [](TextRecXList& list, SwfStream& s, const auto&) { list.ExportTo(s); },
+      .read = [](TextRecXList& list, SwfStream& s, const auto&) { list.ImportFrom(s, nullptr); },
+      .values = [](TextRecXList& list) { return ValuesOf(list); },
   };
-  for (const auto& c : cases) {
-    TextRecXList list;
-    list.WithAlpha = c.withAlpha;
-    Fill(list, c.records);
-    EXPECT_EQ(test::Written([&](SwfStream& s) { list.ExportTo(s); }), c.bytes);
-
-    TextRecXList read;
-    read.WithAlpha = c.withAlpha;
-    test::ReadFrom(c.bytes, [&](SwfStream& s) { read.ImportFrom(s, nullptr); });
-    ExpectSameValues(ValuesOf(read), c.records);
-  }
+  const auto records = [](const std::vector<RecordValues>& values) {
+    return [values](TextRecXList& list) { Fill(list, values); };
+  };
+  const std::vector<RecordValues> styled = {{true, 0x8F, 3, 0x102030FF, -40, 300, 240, {}},
+                                            {false, 0, 0, 0, 0, 0, 0, {{0, 100}, {5, -20}}}};
+  const std::vector<RecordValues> withAlpha = {{true, 0x84, 0, 0x01020380, 0, 0, 0, {}},
+                                               {false, 0, 0, 0, 0, 0, 0, {{1, 0}}}};
+  const std::vector<RecordValues> glyphsOnly = {{false, 0, 0, 0, 0, 0, 0, {{2, 3}}}};
+  test::CheckBothDirections(
+      codec,
+      {
+          {"a style and a run",
+           Bytes().u8(3).u8(8).add(full.bytes()).add(GlyphRun(2, {{0, 100}, {5, -20}}, 3, 8)).u8(0),
+           records(styled), styled},
+          {"a style with alpha",
+           Bytes().u8(1).u8(1).add(alpha.bytes()).add(GlyphRun(1, {{1, 0}}, 1, 1)).u8(0),
+           records(withAlpha),
+           withAlpha,
+           {true}},
+          // A text record list of a version 1 movie without any style: glyph counts in 7 bits.
+          {"glyphs without a style", Bytes().u8(2).u8(3).add(GlyphRun(1, {{2, 3}}, 2, 3)).u8(0),
+           records(glyphsOnly), glyphsOnly},
+      });
 }
 
 TEST_F(TextTagsTest, WiderFieldsThanNeededReEncodeToTheSameValues) {
@@ -142,7 +158,7 @@ TEST_F(TextTagsTest, WiderFieldsThanNeededReEncodeToTheSameValues) {
       Bytes().u8(2).u8(5).add(style.bytes()).add(GlyphRun(2, {{1, 7}, {3, -9}}, 2, 5)).u8(0).vec());
   TextRecXList again;
   test::ReadFrom(written, [&](SwfStream& s) { again.ImportFrom(s, nullptr); });
-  ExpectSameValues(ValuesOf(again), ValuesOf(list));
+  EXPECT_EQ(ValuesOf(again), ValuesOf(list));
 }
 
 TEST_F(TextTagsTest, GlyphCountAfterAStyleRecordTakesTheWholeByte) {
@@ -179,7 +195,7 @@ TEST_F(TextTagsTest, DamagedRecordAsksAndTheRestIsRead) {
                            .u8(0x88)
                            .u8(1);
   Flash movie;
-  test::LoadMovie(Movie().tag(11, body).showFrame().end().fws(), movie);
+  test::LoadMovie(movie, Movie().tag(11, body).showFrame().end().fws());
   const auto* text = dynamic_cast<DefineTextTag*>(movie.MovieDict.FindChrTag(2));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Records.Count(), 1);
@@ -201,7 +217,7 @@ Flash* TextMovie(Flash& movie, uint16_t fontCode,
   if (fontCode == 37) m.tag(37, Bytes().u16(1).add(test::Rect(1, 0, 0, 0, 0)).u16(0).u8(0));
   for (const auto& [code, body] : infos) m.tag(code, body);
   m.tag(11, Bytes().u16(2).add(test::Rect(1, 0, 0, 0, 0)).add(test::NoMatrix()).add(records));
-  test::LoadMovie(m.showFrame().end().fws(), movie);
+  test::LoadMovie(movie, m.showFrame().end().fws());
   return &movie;
 }
 
@@ -323,7 +339,7 @@ TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
                            .end()
                            .fws();
   Flash movie;
-  test::LoadMovie(file, movie);
+  test::LoadMovie(movie, file);
   auto* edit = dynamic_cast<DefineEditTextTag*>(movie.MovieDict.FindChrTag(3));
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(std::tie(edit->FontHeight, edit->MaxLength, edit->Align, edit->Leading),
@@ -335,7 +351,7 @@ TEST_F(TextTagsTest, EditTextRoundTripsFieldByField) {
   SwfRect bounds;
   edit->GetBounds(bounds);
   EXPECT_EQ(std::tie(bounds.Xmin, bounds.Xmax), std::make_tuple(-40, 2000));
-  const ByteVec saved = test::SavedMovie(movie);
+  const ByteVec saved = test::SavedBytes(movie);
   EXPECT_EQ(test::SplitTags(saved), test::SplitTags(file));
   EXPECT_EQ(saved, file);
   EXPECT_TRUE(Log().empty());

@@ -114,13 +114,13 @@ TEST_F(VideoTagsTest, WholeMovieWithVideoRoundTripsAndFreesEverything) {
                            .fws();
   {
     Flash movie;
-    test::LoadMovie(file, movie);
+    test::LoadMovie(movie, file);
     const auto* stream = dynamic_cast<VideoStreamTag*>(movie.MovieDict.FindChrTag(1));
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->VideoFrames.Count(), 3);
     EXPECT_EQ(movie.MovieDict.SpeTags().Count(), 0);
-    EXPECT_EQ(test::SavedMovie(movie), file);
-    EXPECT_EQ(test::SavedMovie(movie), file);  // every save starts afresh
+    EXPECT_EQ(test::SavedBytes(movie), file);
+    EXPECT_EQ(test::SavedBytes(movie), file);  // every save starts afresh
   }
   EXPECT_EQ(oBaseObj::NumBaseObjs, objects);
   EXPECT_TRUE(Log().empty());
@@ -128,8 +128,8 @@ TEST_F(VideoTagsTest, WholeMovieWithVideoRoundTripsAndFreesEverything) {
 
 TEST_F(VideoTagsTest, StreamWithoutFramesIsWrittenWithOne) {
   Flash movie;
-  test::LoadMovie(Movie().tag(60, Stream(1, 0)).tag(26, PlaceVideo(-1)).showFrame().end().fws(),
-                  movie);
+  test::LoadMovie(movie,
+                  Movie().tag(60, Stream(1, 0)).tag(26, PlaceVideo(-1)).showFrame().end().fws());
   EXPECT_EQ(movie.MovieDict.FindChrTag(1)->BodyBytes(), Stream(1, 1));
   SwfRect bounds;
   movie.MovieDict.FindChrTag(1)->GetBounds(bounds);
@@ -173,15 +173,14 @@ TEST_F(VideoTagsTest, VideoFramesInsideASpriteStayInsideIt) {
 
 TEST_F(VideoTagsTest, DependenciesOfAPlacementHoldNoVideoFrames) {
   Flash movie;
-  test::LoadMovie(Movie()
-                      .tag(60, Stream(1, 2))
-                      .tag(26, PlaceVideo(1))
-                      .tag(61, VideoFrame(1, 0))
-                      .tag(61, VideoFrame(1, 1))
-                      .showFrame()
-                      .end()
-                      .fws(),
-                  movie);
+  test::LoadMovie(movie, Movie()
+                             .tag(60, Stream(1, 2))
+                             .tag(26, PlaceVideo(1))
+                             .tag(61, VideoFrame(1, 0))
+                             .tag(61, VideoFrame(1, 1))
+                             .showFrame()
+                             .end()
+                             .fws());
   Tag* place = movie.Frames.GetFrame(1)->GetTag(1);
   place->FindRelatedIDs();
   EXPECT_EQ(place->RelatedIDs().Items(), (std::vector<uint16_t>{1}));

@@ -1,8 +1,10 @@
-// Action bytecode written the way a compiler writes it, for decompiler fixtures: action records
-// made with Bytes().act, with branches, With blocks and functions aimed at named labels whose
-// offsets are worked out when the bytes are asked for.
+// Action bytecode written the way a compiler writes it, for script and decompiler fixtures: action
+// records made with Bytes().act, with branches, With blocks and functions aimed at named labels
+// whose offsets are worked out when the bytes are asked for, so that a fixture reads like the
+// code it stands for.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -59,8 +61,15 @@ class Values {
 class Asm {
  public:
   Asm& act(uint8_t code) { return raw(Bytes().act(code)); }
+  Asm& op(uint8_t code) { return act(code); }
   Asm& act(uint8_t code, const ByteVec& body) { return raw(Bytes().act(code, body)); }
   Asm& push(const Values& values) { return act(0x96, values.vec()); }
+  // One Push of strings.
+  Asm& push(std::initializer_list<std::string> strings) {
+    Values values;
+    for (const std::string& s : strings) values.str(s);
+    return push(values);
+  }
   // Common pushes of one value.
   Asm& str(const std::string& s) { return push(Values().str(s)); }
   Asm& num(int32_t v) { return push(Values().i32(v)); }
@@ -132,6 +141,7 @@ class Asm {
     }
     return out.act(0x00).vec();
   }
+  ByteVec build() const { return bytes(); }
 
  private:
   struct Item {

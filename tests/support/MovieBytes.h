@@ -25,4 +25,11 @@ inline ByteVec SavedBytes(Flash& movie) {
   return {stream.Data(), stream.Data() + stream.Size()};
 }
 
+// Loads bytes and saves them again.
+inline ByteVec Resaved(const ByteVec& bytes) {
+  Flash movie;
+  LoadMovie(movie, bytes);
+  return SavedBytes(movie);
+}
+
 }  // namespace trevanne::test

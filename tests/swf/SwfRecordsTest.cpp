@@ -1,10 +1,13 @@
 #include "swf/SwfRecords.h"
 
 #include <functional>
+#include <memory>
+#include <tuple>
 
 #include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/SwfBuilder.h"
+#include "tests/support/TestVectors.h"
 
 namespace trevanne {
 namespace {
@@ -14,19 +17,8 @@ using test::ByteVec;
 
 class SwfRecordsTest : public test::ModelTest {};
 
-ByteVec Written(const std::function<void(SwfStream&)>& write) {
-  SwfStream s;
-  write(s);
-  return {s.Data(), s.Data() + s.Size()};
-}
-
-void ReadFrom(const ByteVec& bytes, const std::function<void(SwfStream&)>& read) {
-  SwfStream s;
-  s.WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
-  s.SetPos(1);
-  read(s);
-  EXPECT_EQ(s.Pos(), s.Size() + 1) << "the record did not end where its bytes end";
-}
+using test::ReadFrom;
+using test::Written;
 
 TEST_F(SwfRecordsTest, CalcMinBits) {
   const struct {
@@ -40,25 +32,29 @@ TEST_F(SwfRecordsTest, CalcMinBits) {
   EXPECT_EQ(CalcMinBits({3, -9, 0}, true), 5);
 }
 
-struct RectCase {
-  SwfRect rect;
-  ByteVec bytes;
-};
+using RectValues = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+using RectVectors = test::VectorCodec<SwfRect, RectValues>;
 
 TEST_F(SwfRecordsTest, RectBothDirections) {
-  const RectCase cases[] = {
-      {SwfRect(0, 11000, 0, 8000), {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00}},
-      {SwfRect(0, 0, 0, 0), test::Rect(1, 0, 0, 0, 0)},
-      {SwfRect(-20, 20, -1, 1), test::Rect(6, -20, 20, -1, 1)},
-      {SwfRect(-(1 << 30), 0, 0, 0), test::Rect(31, -(1 << 30), 0, 0, 0)},  // exact width fits
+  const auto rect = [](int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
+    return [=](SwfRect& r) { r.Xmin = xMin, r.Xmax = xMax, r.Ymin = yMin, r.Ymax = yMax; };
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Written([&](SwfStream& s) { c.rect.ExportTo(s); }), c.bytes);
-    SwfRect read;
-    ReadFrom(c.bytes, [&](SwfStream& s) { read.ImportFrom(s); });
-    EXPECT_EQ(std::tie(read.Xmin, read.Xmax, read.Ymin, read.Ymax),
-              std::tie(c.rect.Xmin, c.rect.Xmax, c.rect.Ymin, c.rect.Ymax));
-  }
+  test::CheckBothDirections(
+      RectVectors{
+          .make = [](const auto&) { return std::make_shared<SwfRect>(); },
+          .write = [](SwfRect& r, SwfStream& s, const auto&) { r.ExportTo(s); },
+          .read = [](SwfRect& r, SwfStream& s, const auto&) { r.ImportFrom(s); },
+          .values = [](SwfRect& r) { return RectValues(r.Xmin, r.Xmax, r.Ymin, r.Ymax); },
+      },
+      {
+          {"11000 by 8000",
+           {0x78, 0x00, 0x05, 0x5F, 0x00, 0x00, 0x0F, 0xA0, 0x00},
+           rect(0, 11000, 0, 8000)},
+          {"empty", test::Rect(1, 0, 0, 0, 0), rect(0, 0, 0, 0)},
+          {"negative", test::Rect(6, -20, 20, -1, 1), rect(-20, 20, -1, 1)},
+          {"-2^30: the exact width fits", test::Rect(31, -(1 << 30), 0, 0, 0),
+           rect(-(1 << 30), 0, 0, 0)},
+      });
   EXPECT_TRUE(Log().empty());
 }
 
@@ -98,51 +94,49 @@ TEST_F(SwfRecordsTest, TransformedBoundsNearTheClampWriteAValidRect) {
   EXPECT_EQ(back.Xmax, (1 << 30) - 1);
 }
 
-struct MatrixCase {
-  const char* name;
-  std::function<void(SwfMatrix&)> set;
-  ByteVec bytes;
-};
+using MatrixValues =
+    std::tuple<bool, bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool>;
+using MatrixVectors = test::VectorCodec<SwfMatrix, MatrixValues>;
 
 TEST_F(SwfRecordsTest, MatrixBothDirections) {
-  const MatrixCase cases[] = {
-      {"identity", [](SwfMatrix&) {}, Bits().bit(0).bit(0).u(1, 5).s(0, 1).s(0, 1).bytes()},
-      {"zero translate bits", [](SwfMatrix& m) { m.ZeroTranslateBits = true; },
-       Bits().bit(0).bit(0).u(0, 5).bytes()},
-      {"translate -1", [](SwfMatrix& m) { m.TranslateX = m.TranslateY = -1; },
-       Bits().bit(0).bit(0).u(2, 5).s(-1, 2).s(-1, 2).bytes()},
-      {"scale and rotate",
-       [](SwfMatrix& m) {
-         m.HasScale = m.HasRotate = true;
-         m.ScaleX = 65536, m.ScaleY = -32768, m.RotateSkew0 = 3, m.RotateSkew1 = -4;
-         m.TranslateX = 200, m.TranslateY = 0;
-       },
-       Bits()
-           .bit(1)
-           .u(18, 5)
-           .s(65536, 18)
-           .s(-32768, 18)
-           .bit(1)
-           .u(4, 5)
-           .s(3, 4)
-           .s(-4, 4)
-           .u(9, 5)
-           .s(200, 9)
-           .s(0, 9)
-           .bytes()},
+  const MatrixVectors codec{
+      .make = [](const auto&) { return std::make_shared<SwfMatrix>(); },
+      .write = [](SwfMatrix& m, SwfStream& s, const auto&) { m.ExportTo(s); },
+      .read = [](SwfMatrix& m, SwfStream& s, const auto&) { m.ImportFrom(s); },
+      .values =
+          [](SwfMatrix& m) {
+            return MatrixValues(m.HasScale, m.HasRotate, m.ScaleX, m.ScaleY, m.RotateSkew0,
+                                m.RotateSkew1, m.TranslateX, m.TranslateY, m.ZeroTranslateBits);
+          },
   };
-  for (const auto& c : cases) {
-    SwfMatrix m;
-    c.set(m);
-    EXPECT_EQ(Written([&](SwfStream& s) { m.ExportTo(s); }), c.bytes) << c.name;
-    SwfMatrix read;
-    ReadFrom(c.bytes, [&](SwfStream& s) { read.ImportFrom(s); });
-    EXPECT_EQ(std::tie(read.HasScale, read.HasRotate, read.ScaleX, read.ScaleY, read.RotateSkew0,
-                       read.RotateSkew1, read.TranslateX, read.TranslateY, read.ZeroTranslateBits),
-              std::tie(m.HasScale, m.HasRotate, m.ScaleX, m.ScaleY, m.RotateSkew0, m.RotateSkew1,
-                       m.TranslateX, m.TranslateY, m.ZeroTranslateBits))
-        << c.name;
-  }
+  test::CheckBothDirections(
+      codec,
+      {
+          {"identity", Bits().bit(0).bit(0).u(1, 5).s(0, 1).s(0, 1).bytes(), [](SwfMatrix&) {}},
+          {"zero translate bits", Bits().bit(0).bit(0).u(0, 5).bytes(),
+           [](SwfMatrix& m) { m.ZeroTranslateBits = true; }},
+          {"translate -1", Bits().bit(0).bit(0).u(2, 5).s(-1, 2).s(-1, 2).bytes(),
+           [](SwfMatrix& m) { m.TranslateX = m.TranslateY = -1; }},
+          {"scale and rotate",
+           Bits()
+               .bit(1)
+               .u(18, 5)
+               .s(65536, 18)
+               .s(-32768, 18)
+               .bit(1)
+               .u(4, 5)
+               .s(3, 4)
+               .s(-4, 4)
+               .u(9, 5)
+               .s(200, 9)
+               .s(0, 9)
+               .bytes(),
+           [](SwfMatrix& m) {
+             m.HasScale = m.HasRotate = true;
+             m.ScaleX = 65536, m.ScaleY = -32768, m.RotateSkew0 = 3, m.RotateSkew1 = -4;
+             m.TranslateX = 200, m.TranslateY = 0;
+           }},
+      });
 }
 
 TEST_F(SwfRecordsTest, ZeroTranslationReadWithACountIsWrittenWithOneBit) {
@@ -154,54 +148,55 @@ TEST_F(SwfRecordsTest, ZeroTranslationReadWithACountIsWrittenWithOneBit) {
             Bits().bit(0).bit(0).u(1, 5).s(0, 1).s(0, 1).bytes());
 }
 
-struct CXFormCase {
-  const char* name;
-  bool alpha;
-  std::function<void(CXForm&)> set;
-  ByteVec bytes;
+using CXFormValues =
+    std::tuple<bool, bool, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+struct WithAlpha {
+  bool alpha = false;
 };
+using CXFormVectors = test::VectorCodec<CXForm, CXFormValues, WithAlpha>;
 
 TEST_F(SwfRecordsTest, CXFormBothDirections) {
-  const CXFormCase cases[] = {
-      {"nothing", false, [](CXForm&) {}, Bits().bit(0).bit(0).u(1, 4).bytes()},
-      {"add only: the mult side counts as one bit", false,
-       [](CXForm& c) {
-         c.HasAdd = true;
-         c.AddR = 10, c.AddG = -3, c.AddB = 0;
-       },
-       Bits().bit(1).bit(0).u(5, 4).s(10, 5).s(-3, 5).s(0, 5).bytes()},
-      {"mult with alpha, mult written first", true,
-       [](CXForm& c) {
-         c.HasAdd = c.HasMult = true;
-         c.MultR = 256, c.MultG = 128, c.MultB = 0, c.MultA = 64;
-         c.AddA = -255;
-       },
-       Bits()
-           .bit(1)
-           .bit(1)
-           .u(10, 4)
-           .s(256, 10)
-           .s(128, 10)
-           .s(0, 10)
-           .s(64, 10)
-           .s(0, 10)
-           .s(0, 10)
-           .s(0, 10)
-           .s(-255, 10)
-           .bytes()},
+  const CXFormVectors codec{
+      .make = [](const auto& row) { return std::make_shared<CXForm>(row.context.alpha); },
+      .write = [](CXForm& cx, SwfStream& s, const auto&) { cx.ExportTo(s); },
+      .read = [](CXForm& cx, SwfStream& s, const auto&) { cx.ImportFrom(s); },
+      .values =
+          [](CXForm& c) {
+            return CXFormValues(c.HasAdd, c.HasMult, c.AddR, c.AddG, c.AddB, c.AddA, c.MultR,
+                                c.MultG, c.MultB, c.MultA);
+          },
   };
-  for (const auto& c : cases) {
-    CXForm cx(c.alpha);
-    c.set(cx);
-    EXPECT_EQ(Written([&](SwfStream& s) { cx.ExportTo(s); }), c.bytes) << c.name;
-    CXForm read(c.alpha);
-    ReadFrom(c.bytes, [&](SwfStream& s) { read.ImportFrom(s); });
-    EXPECT_EQ(std::tie(read.HasAdd, read.HasMult, read.AddR, read.AddG, read.AddB, read.AddA,
-                       read.MultR, read.MultG, read.MultB, read.MultA),
-              std::tie(cx.HasAdd, cx.HasMult, cx.AddR, cx.AddG, cx.AddB, cx.AddA, cx.MultR,
-                       cx.MultG, cx.MultB, cx.MultA))
-        << c.name;
-  }
+  test::CheckBothDirections(codec,
+                            {
+                                {"nothing", Bits().bit(0).bit(0).u(1, 4).bytes(), [](CXForm&) {}},
+                                {"add only: the mult side counts as one bit",
+                                 Bits().bit(1).bit(0).u(5, 4).s(10, 5).s(-3, 5).s(0, 5).bytes(),
+                                 [](CXForm& c) {
+                                   c.HasAdd = true;
+                                   c.AddR = 10, c.AddG = -3, c.AddB = 0;
+                                 }},
+                                {"mult with alpha, mult written first",
+                                 Bits()
+                                     .bit(1)
+                                     .bit(1)
+                                     .u(10, 4)
+                                     .s(256, 10)
+                                     .s(128, 10)
+                                     .s(0, 10)
+                                     .s(64, 10)
+                                     .s(0, 10)
+                                     .s(0, 10)
+                                     .s(0, 10)
+                                     .s(-255, 10)
+                                     .bytes(),
+                                 [](CXForm& c) {
+                                   c.HasAdd = c.HasMult = true;
+                                   c.MultR = 256, c.MultG = 128, c.MultB = 0, c.MultA = 64;
+                                   c.AddA = -255;
+                                 },
+                                 {},
+                                 {.alpha = true}},
+                            });
 }
 
 TEST_F(SwfRecordsTest, ColorsWithAndWithoutAlpha) {

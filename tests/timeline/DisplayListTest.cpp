@@ -302,7 +302,7 @@ TEST_F(DisplayListTest, AMoveOfAVideoWritesTheFramesUpToItsRatioRightAfterIt) {
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->CurrentVideoFrame, 10);
 
-  const auto tags = test::SplitTags(test::SavedMovie(movie));
+  const auto tags = test::SplitTags(test::SavedBytes(movie));
   std::vector<int> frame2;
   size_t i = 0;
   while (tags[i].code != 1) ++i;
@@ -318,7 +318,7 @@ TEST_F(DisplayListTest, SavingReplaysOnlyTimelinesThatPlaceAVideo) {
         Tags().tag(26, test::MoveTo(1, 20, 0)),
         Tags().tag(26, test::MoveTo(1, 40, 0)),
     }));
-    test::SavedMovie(movie);
+    test::SavedBytes(movie);
     return movie.Frames.CurrentFrame;
   };
   EXPECT_EQ(framesReplayedBySave(2), 0);

@@ -56,7 +56,7 @@ inline const ByteVec kLoadHandler = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0
 
 class TimelineTest : public ModelTest {
  protected:
-  void Load(const ByteVec& file) { LoadMovie(file, movie); }
+  void Load(const ByteVec& file) { LoadMovie(movie, file); }
   void Goto(int32_t n) { GotoFrame(movie.Frames, n, &movie.MovieDict); }
   LayerList& List() { return LayersOf(movie.Frames); }
   Dict& Chars() { return movie.MovieDict; }
