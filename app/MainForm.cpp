@@ -32,6 +32,7 @@
 #include "app/MovieChild.h"
 #include "app/PreferencesForm.h"
 #include "app/Preview.h"
+#include "app/WindowPlacement.h"
 #include "app/SwfForm.h"
 #include "app/UpdateManager.h"
 #include "core/ErrorManager.h"
@@ -325,8 +326,11 @@ void TMainForm::ReadSettings() {
   const IniFile ini = settings_.Read();
   ReadMainSettings(ini, paths_.programFolder, layout_);
   ReadPreferences(ini, Prefs());
-  move(layout_.Left, layout_.Top);
-  resize(layout_.Width, layout_.Height);
+  const bool stored = MainPlaceStored(ini);
+  const QRect place = MainWindowPlace(stored, layout_, AvailableScreenAreas(), PrimaryScreenArea());
+  if (!stored) layout_.State = WindowState::Normal;
+  move(place.topLeft());
+  resize(place.size());
 }
 
 void TMainForm::ShowAsStored() {

@@ -143,10 +143,12 @@ void TSwfForm::MovieInformation() {
 void TSwfForm::BackgroundColor() {
   FlushUpdate();
   EndTimelineDrag();
-  QColor color;
+  // The chooser starts from the colour the movie shows now.
+  QColor color(QStringLiteral("#") + ToQt(manager_.BkgColor));
+  if (!color.isValid()) color = Qt::white;
   {
     ModalDialogScope scope;
-    color = QColorDialog::getColor(Qt::white, this);
+    color = QColorDialog::getColor(color, this);
   }
   if (!color.isValid()) return;
   char hex[8];

@@ -1175,7 +1175,6 @@ void TSwfForm::ReadWindowSettings() {
     if (QWidget* frame = parentWidget()) frame->move(0, 0);
     options_.SaveASDir.clear();
     options_.PcodeMode = false;
-    options_.State = WindowState::Normal;
   }
   if (options_.SaveASDir != "*") saveASDir_ = options_.SaveASDir;
   ApplyOptionsToActions();
