@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -202,6 +203,20 @@ TEST_F(SwfFormTest, TheColourChooserStartsFromTheCurrentBackground) {
   w->Action("ActionBkgColor")->trigger();
   EXPECT_EQ(shownNext, QColor(0x0A0B0C));
   EXPECT_EQ(w->Manager().BkgColor, "0A0B0C");
+}
+
+TEST_F(SwfFormTest, TabCaptionsAreShortenedOnlyWhileTheTabsDoNotFit) {
+  TSwfForm* w = Open(RichMovie());
+  ASSERT_NE(w, nullptr);
+  QWidget* frame = w->parentWidget();
+  frame->showNormal();
+  QTabBar* bar = w->Tabs()->tabBar();
+  frame->resize(1400, 600);
+  ProcessEvents();
+  EXPECT_EQ(bar->elideMode(), Qt::ElideNone);  // "F&rames" stays whole
+  frame->resize(300, 600);
+  ProcessEvents();
+  EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
 }
 
 TEST_F(SwfFormTest, FlashFiveModeStaysOnForMoviesOfVersionFiveAndUp) {
