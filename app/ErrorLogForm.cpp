@@ -25,8 +25,38 @@ TErrorForm*& TheErrorForm() {
 
 }  // namespace
 
-std::string ErrorCountText(int count) {
-  return std::to_string(count) + (count > 1 ? " errors" : " error");
+namespace {
+
+std::string Counted(int count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string ErrorCountText(const std::vector<std::string>& log) {
+  int errors = 0, warnings = 0, questions = 0;
+  for (const std::string& line : log) {
+    switch (KindOfLogLine(line)) {
+      case LogLineKind::Error:
+        ++errors;
+        break;
+      case LogLineKind::Warning:
+        ++warnings;
+        break;
+      case LogLineKind::Question:
+        ++questions;
+        break;
+    }
+  }
+  std::string text;
+  const auto add = [&text](int count, const char* noun) {
+    if (count == 0) return;
+    text += (text.empty() ? "" : ", ") + Counted(count, noun);
+  };
+  add(errors, "error");
+  add(warnings, "warning");
+  add(questions, "question");
+  return text.empty() ? Counted(0, "error") : text;
 }
 
 TErrorForm::TErrorForm(QWidget* owner) : QDialog(owner, Qt::Tool) {
@@ -64,7 +94,7 @@ TErrorForm::~TErrorForm() {
 
 void TErrorForm::Fill(const std::vector<std::string>& log) {
   Clear();
-  count_->setText(ToQt(ErrorCountText(static_cast<int>(log.size()))));
+  count_->setText(ToQt(ErrorCountText(log)));
   const int rows = std::min(static_cast<int>(log.size()), kMaxErrorLogRows);
   list_->setRowCount(rows);
   for (int i = 0; i < rows; ++i) {

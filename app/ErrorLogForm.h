@@ -13,8 +13,9 @@ namespace trevanne::app {
 
 inline constexpr int kMaxErrorLogRows = 1000;
 
-// "1 error", "2 errors".
-std::string ErrorCountText(int count);
+// What the log holds, by the kind of each line: "1 warning", "2 errors, 3 warnings",
+// "1 question" (a question with its answer, also a declined one).
+std::string ErrorCountText(const std::vector<std::string>& log);
 
 class TErrorForm final : public QDialog {
  public:

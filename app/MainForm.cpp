@@ -34,6 +34,7 @@
 #include "app/Preview.h"
 #include "app/SwfForm.h"
 #include "app/UpdateManager.h"
+#include "app/WindowPlacement.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
@@ -325,8 +326,11 @@ void TMainForm::ReadSettings() {
   const IniFile ini = settings_.Read();
   ReadMainSettings(ini, paths_.programFolder, layout_);
   ReadPreferences(ini, Prefs());
-  move(layout_.Left, layout_.Top);
-  resize(layout_.Width, layout_.Height);
+  const bool stored = MainPlaceStored(ini);
+  const QRect place = MainWindowPlace(stored, layout_, AvailableScreenAreas(), PrimaryScreenArea());
+  if (!stored) layout_.State = WindowState::Normal;
+  move(place.topLeft());
+  resize(place.size());
 }
 
 void TMainForm::ShowAsStored() {
@@ -453,7 +457,7 @@ void TMainForm::OpenPreviewWindow() {
     connect(preview, &QObject::destroyed, this, [this] { UpdateActions(); });
   }
   UpdateActions();
-  if (MovieChild* movie = ActiveMovieWindow()) movie->SelectionChanged(6);
+  if (MovieChild* movie = ActiveMovieWindow()) movie->SelectionChanged(SkipUpdate::AllButPreview);
 }
 
 void TMainForm::OpenCommand() {
@@ -652,7 +656,7 @@ void TMainForm::PreferencesCommand() {
     if (WriteOptions()) ReadOptions();
     if (!EditPreferences(movie, this)) return;
     WriteOptions();
-    if (movie) movie->SelectionChanged(0);
+    if (movie) movie->SelectionChanged(SkipUpdate::Nothing);
   });
 }
 

@@ -21,6 +21,7 @@
 #include "app/PlayerView.h"
 #include "app/PreviewForm.h"
 #include "app/QtPlatform.h"
+#include "app/WindowPlacement.h"
 #include "core/ScratchFolder.h"
 #include "core/Settings.h"
 #include "core/StatusManager.h"
@@ -348,8 +349,11 @@ void TPreviewForm::ReadPlace() {
   } else {
     ReadPreviewSettings(ini, place);
   }
-  move(place.Left, place.Top);
-  resize(place.Width, place.Height);
+  const QRect mainFrame = mainWindow_ ? mainWindow_->frameGeometry() : QRect();
+  const QRect placed =
+      PreviewPlace(PreviewPlaceStored(ini), place, mainFrame, AvailableScreenAreas());
+  move(placed.topLeft());
+  resize(placed.size());
 }
 
 void TPreviewForm::WritePlace() const {

@@ -36,6 +36,7 @@
 #include "app/SwfTextCommands.h"
 #include "app/SwfTraceCommands.h"
 #include "app/SwfWindowOptions.h"
+#include "app/TabCaptionFit.h"
 #include "app/TimelineHost.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
@@ -302,6 +303,7 @@ void TSwfForm::CreateLayout() {
   // hidden and showed an empty strip where the first tabs belong).
   tabs_->setUsesScrollButtons(false);
   tabs_->setElideMode(Qt::ElideRight);
+  TabCaptionFit::Install(tabs_);
   ttl_ = new TtlForm;
   tabs_->addTab(ttl_, QString::fromLatin1(kTabCaptions[TabTimeline]));
   tabs_->addTab(CreateFramesTab(), QString::fromLatin1(kTabCaptions[TabFrames]));

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/MovieInfoForm.h"
 #include "app/Preview.h"
+#include "app/QtPlatform.h"
 #include "app/SwfForm.h"
 #include "model/ControlTags.h"
 #include "views/FlashInfo.h"
@@ -37,10 +38,12 @@ void SwfMovieCommands::MovieInformation() {
 void SwfMovieCommands::BackgroundColor() {
   FlushUpdate();
   window_.EndTimelineDrag();
-  QColor color;
+  // The chooser starts from the colour the movie shows now.
+  QColor color(QStringLiteral("#") + ToQt(window_.Manager().BkgColor));
+  if (!color.isValid()) color = Qt::white;
   {
     ModalDialogScope scope;
-    color = QColorDialog::getColor(Qt::white, &window_);
+    color = QColorDialog::getColor(color, &window_);
   }
   if (!color.isValid()) return;
   char hex[8];

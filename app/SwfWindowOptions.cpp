@@ -107,7 +107,6 @@ bool SwfWindowOptions::Read(TMainForm* main) {
   if (!ok) {
     settings_.SaveASDir.clear();
     settings_.PcodeMode = false;
-    settings_.State = WindowState::Normal;
   }
   return ok;
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/AppState.h"
+#include "app/HelpBrowser.h"
 #include "app/QtPlatform.h"
 
 namespace trevanne::app {
@@ -22,6 +23,8 @@ TdlgLegend::TdlgLegend(int colorMode, QWidget* parent)
   font.setPixelSize(11);
   setFont(font);
   SetMode(colorMode);
+  // A window of its own: the main window's context help does not reach into it.
+  InstallHelpKey(this, "a01timeline.html");
 }
 
 TdlgLegend::~TdlgLegend() {

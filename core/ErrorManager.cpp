@@ -19,14 +19,36 @@ std::string ErrorManager::FormatErrorMsg(const std::string& text) {
   return out;
 }
 
+namespace {
+
+constexpr char kCriticalMark[] = " [Critical Error]";
+constexpr char kWarningMark[] = " [Warning]";
+constexpr char kYesMark[] = " [Yes]", kYesToAllMark[] = " [YesToAll]", kNoMark[] = " [No]",
+               kNoToAllMark[] = " [NoToAll]";
+constexpr const char* kAnswerMarks[] = {kYesMark, kYesToAllMark, kNoMark, kNoToAllMark};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+LogLineKind KindOfLogLine(const std::string& line) {
+  if (EndsWith(line, kWarningMark)) return LogLineKind::Warning;
+  for (const char* mark : kAnswerMarks) {
+    if (EndsWith(line, mark)) return LogLineKind::Question;
+  }
+  return LogLineKind::Error;  // the critical mark, and a line of unknown kind to be safe
+}
+
 void ErrorManager::CriticalError(const std::string& msg) {
   const std::string formatted = FormatErrorMsg(msg);
-  log_.push_back(formatted + ". [Critical Error]");
+  log_.push_back(formatted + "." + kCriticalMark);
   throw MyException(formatted);
 }
 
 void ErrorManager::Warning(const std::string& msg) {
-  log_.push_back(FormatErrorMsg(msg) + ". [Warning]");
+  log_.push_back(FormatErrorMsg(msg) + "." + kWarningMark);
   if (ErrorCount() > maxError_) {
     AskContinue("Warning:ErrorCount>MaxError");
     maxError_ += 100;
@@ -82,21 +104,21 @@ void ErrorManager::AskContinue(const std::string& msg) {
   }
   switch (answer) {
     case Answer::Yes:
-      log_.push_back(question + " [Yes]");
+      log_.push_back(question + kYesMark);
       return;
     case Answer::YesToAll:
-      log_.push_back(question + " [YesToAll]");
+      log_.push_back(question + kYesToAllMark);
       yesToAll_ = true;
       return;
     case Answer::NoToAll:
-      log_.push_back(question + " [NoToAll]");
+      log_.push_back(question + kNoToAllMark);
       noToAll_ = true;
       throw MyException(formatted);
     case Answer::No:
     case Answer::Closed:
       break;
   }
-  log_.push_back(question + " [No]");
+  log_.push_back(question + kNoMark);
   throw MyException(formatted);
 }
 

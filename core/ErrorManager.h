@@ -41,6 +41,11 @@ class ErrorManager {
   bool noToAll_ = false;
 };
 
+// What a line of the log is, read from the mark the error manager ends it with: a critical
+// error, a warning, or a question with the user's answer (a declined question is no error).
+enum class LogLineKind { Error, Warning, Question };
+LogLineKind KindOfLogLine(const std::string& line);
+
 // The process-wide error manager.
 ErrorManager& Errors();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 namespace trevanne {
 namespace {
@@ -142,6 +143,20 @@ void WriteMainGeometry(IniFile& ini, const MainSettings& main) {
   ini.WriteInteger(kMain, "WindowState", static_cast<int>(main.State));
 }
 
+namespace {
+
+bool AnyKeyOf(const IniFile& ini, const char* section, std::initializer_list<const char*> keys) {
+  if (ini.Failed()) return false;
+  return std::any_of(keys.begin(), keys.end(),
+                     [&](const char* key) { return ini.Find(section, key).has_value(); });
+}
+
+}  // namespace
+
+bool MainPlaceStored(const IniFile& ini) {
+  return AnyKeyOf(ini, kMain, {"Top", "Left", "Width", "Height"});
+}
+
 void WriteMainOptions(IniFile& ini, const MainSettings& main) {
   ini.WriteString(kMain, "OpenSwfDir", main.OpenSwfDir);
   ini.WriteString(kMain, "SaveSwfDir", main.SaveSwfDir);
@@ -166,7 +181,7 @@ bool ReadSwfSettings(const IniFile& ini, SwfWindowSettings& swf) {
   const SwfWindowSettings d;
   swf.Width = ini.ReadInteger(kSwf, "Width", d.Width);
   swf.Height = ini.ReadInteger(kSwf, "Height", d.Height);
-  swf.State = StateFrom(ini.ReadInteger(kSwf, "WindowState", 0));
+  swf.State = StateFrom(ini.ReadInteger(kSwf, "WindowState", static_cast<int>(d.State)));
   swf.PanelBotHeight = ini.ReadInteger(kSwf, "PanelBotHeight", d.PanelBotHeight);
   swf.PanelRightWidth = ini.ReadInteger(kSwf, "PanelRightWidth", d.PanelRightWidth);
   swf.FramesListViewWidth = ini.ReadInteger(kSwf, "FramesListViewWidth", d.FramesListViewWidth);
@@ -232,6 +247,10 @@ void ReadPreviewSettings(const IniFile& ini, PreviewSettings& preview) {
   preview.Left = ini.ReadInteger(kPreview, "Left", d.Left);
   preview.Width = ini.ReadInteger(kPreview, "Width", d.Width);
   preview.Height = ini.ReadInteger(kPreview, "Height", d.Height);
+}
+
+bool PreviewPlaceStored(const IniFile& ini) {
+  return AnyKeyOf(ini, kPreview, {"Top", "Left", "Width", "Height"});
 }
 
 void WritePreviewSettings(IniFile& ini, const PreviewSettings& preview) {

@@ -39,6 +39,9 @@ struct MainSettings {
 // when the file could not be read.
 bool ReadMainSettings(const IniFile& ini, const std::string& programFolder, MainSettings& main);
 void WriteMainGeometry(IniFile& ini, const MainSettings& main);
+// Whether the main window's place was ever stored; without it the window takes its first-start
+// place.
+bool MainPlaceStored(const IniFile& ini);
 // The keys that are also written around the preferences dialog: the folders and PreviewOpen.
 void WriteMainOptions(IniFile& ini, const MainSettings& main);
 void ReadMainOptions(const IniFile& ini, MainSettings& main);
@@ -60,7 +63,8 @@ inline constexpr int kLibraryFilterCount = 9;
 // "Swf": the template every new movie window starts from.
 struct SwfWindowSettings {
   int Width = 520, Height = 440;
-  WindowState State = WindowState::Normal;
+  // Until a layout is saved as the default, movie windows fill the main window's workspace.
+  WindowState State = WindowState::Maximized;
   int PanelBotHeight = 183, PanelRightWidth = 211, FramesListViewWidth = 182;
   std::array<std::vector<int>, kSwfListCount> ColumnWidths;
   // ShowMovieClips, ShowButtons, ShowGraphics, ShowText, ShowBitmaps, ShowSounds, ShowFonts,
@@ -100,6 +104,8 @@ struct PreviewSettings {
 };
 void ReadPreviewSettings(const IniFile& ini, PreviewSettings& preview);
 void WritePreviewSettings(IniFile& ini, const PreviewSettings& preview);
+// Whether the preview's place was ever stored.
+bool PreviewPlaceStored(const IniFile& ini);
 
 // "Extract": the last target folder of both batch dialogs.
 std::string ReadExtractFolder(const IniFile& ini);

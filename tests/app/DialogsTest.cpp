@@ -12,7 +12,9 @@
 #include "app/MovieChild.h"
 #include "app/PreferencesForm.h"
 #include "core/ErrorManager.h"
+#include "swf/BitStream.h"
 #include "tests/app/AppTest.h"
+#include "tests/support/SwfBuilder.h"
 
 namespace trevanne {
 namespace {
@@ -24,10 +26,56 @@ class ErrorLogTest : public test::AppTest {
   app::TErrorForm form{nullptr};
 };
 
-TEST_F(ErrorLogTest, CountText) {
-  EXPECT_EQ(app::ErrorCountText(1), "1 error");
-  EXPECT_EQ(app::ErrorCountText(2), "2 errors");
-  EXPECT_EQ(app::ErrorCountText(1500), "1500 errors");
+void LogCritical(const std::string& msg) {
+  try {
+    CriticalError(msg);
+  } catch (const MyException&) {
+  }
+}
+
+// The question a save asks before it replaces a file, answered as the test says.
+void AskOverwrite(test::FakePlatform& platform, Answer answer, const std::string& folder) {
+  const std::string path = folder + "/taken.swf";
+  test::WriteFileBytes(path, {1, 2, 3});
+  platform.answers.push_back(answer);
+  try {
+    BitStream().SaveFile(path, false);
+  } catch (const MyException&) {
+  }
+}
+
+TEST_F(ErrorLogTest, CountTextCountsEachKindOfLine) {
+  const struct {
+    const char* what;
+    std::function<void()> log;
+    const char* text;
+  } cases[] = {
+      {"a warning", [] { Warning("Dict.AddChrTag:invalid ChrID"); }, "1 warning"},
+      {"errors and warnings",
+       [] {
+         for (int i = 0; i < 3; ++i) Warning("A:b");
+         LogCritical("Flash.LoadFromFile:Not a SWF file");
+         LogCritical("BitStream.ReadBits:past the end");
+       },
+       "2 errors, 3 warnings"},
+      {"a declined overwrite", [&] { AskOverwrite(platform, Answer::No, home); }, "1 question"},
+      {"a warning and an accepted overwrite",
+       [&] {
+         Warning("A:b");
+         AskOverwrite(platform, Answer::Yes, home);
+       },
+       "1 warning, 1 question"},
+      {"many warnings",
+       [] {
+         for (int i = 0; i < 40; ++i) Warning("A:b");
+       },
+       "40 warnings"},
+  };
+  for (const auto& c : cases) {
+    Errors().ResetErrors();
+    c.log();
+    EXPECT_EQ(app::ErrorCountText(Errors().Log()), c.text) << c.what;
+  }
 }
 
 TEST_F(ErrorLogTest, ShowsTheNumberedLinesOnceAndEmptiesTheLog) {
@@ -45,7 +93,7 @@ TEST_F(ErrorLogTest, ShowsTheNumberedLinesOnceAndEmptiesTheLog) {
   });
   app::ShowErrorLog();
   EXPECT_EQ(rows, 2);
-  EXPECT_EQ(count, "2 errors");
+  EXPECT_EQ(count, "2 warnings");
   EXPECT_EQ(second, "2 Dict.AddChrTag: invalid ChrID. [Warning]");
   EXPECT_FALSE(timerOnWhileShown);
   EXPECT_TRUE(platform.timerOn);

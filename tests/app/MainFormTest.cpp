@@ -85,11 +85,13 @@ class MainFormTest : public test::AppTest {};
 TEST_F(MainFormTest, StartsWithTheTitleAndOpensTheCommandLinesMovies) {
   const std::string movie = WriteMovie("first.swf");
   auto form = StartMainForm({QString::fromStdString(movie)});
-  EXPECT_EQ(form->windowTitle(), "Trevanne 3.01");
   EXPECT_EQ(form->StatusText()->text(), "Ready.");
   ASSERT_EQ(form->Children().size(), 1u);
   auto* window = dynamic_cast<app::TSwfForm*>(form->Children()[0]);
   ASSERT_NE(window, nullptr);
+  // Without a saved layout the movie window fills the workspace, and the frame's title names it.
+  EXPECT_TRUE(window->parentWidget()->isMaximized());
+  EXPECT_EQ(form->windowTitle().toStdString(), "Trevanne 3.01 - [" + movie + "]");
   EXPECT_EQ(Title(window).toStdString(), movie);
   EXPECT_TRUE(window->ScriptPane()->isReadOnly());
   EXPECT_TRUE(window->IsMovieWindow());

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -171,6 +173,50 @@ TEST_F(SwfFormTest, ThePreviewActionCommandsExcludeEachOther) {
     EXPECT_EQ(w->Manager().ActionsMode, s.mode);
     EXPECT_EQ(w->Manager().SkipFlags, 6);  // the preview alone
   }
+}
+
+TEST_F(SwfFormTest, TheColourChooserStartsFromTheCurrentBackground) {
+  TSwfForm* w = Open(test::Movie()
+                         .tag(9, {0x33, 0x66, 0x99})
+                         .tag(2, test::BoxShape(1, 200, 100))
+                         .showFrame()
+                         .end()
+                         .fws());
+  ASSERT_NE(w, nullptr);
+  QColor shownFirst, shownNext;
+  modals.Then([&](QWidget* dialog) {
+    auto* chooser = dynamic_cast<QColorDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    shownFirst = chooser->currentColor();
+    chooser->setCurrentColor(QColor(0x0A0B0C));
+    chooser->accept();
+  });
+  w->Action("ActionBkgColor")->trigger();
+  EXPECT_EQ(shownFirst, QColor(0x336699));
+  EXPECT_EQ(w->Manager().BkgColor, "0A0B0C");
+  EXPECT_EQ(w->Movie().MovieDict.BkgColorHex(), "0A0B0C");
+
+  modals.Then([&](QWidget* dialog) {
+    shownNext = static_cast<QColorDialog*>(dialog)->currentColor();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  w->Action("ActionBkgColor")->trigger();
+  EXPECT_EQ(shownNext, QColor(0x0A0B0C));
+  EXPECT_EQ(w->Manager().BkgColor, "0A0B0C");
+}
+
+TEST_F(SwfFormTest, TabCaptionsAreShortenedOnlyWhileTheTabsDoNotFit) {
+  TSwfForm* w = Open(RichMovie());
+  ASSERT_NE(w, nullptr);
+  QWidget* frame = w->parentWidget();
+  frame->showNormal();
+  QTabBar* bar = w->Tabs()->tabBar();
+  frame->resize(1400, 600);
+  ProcessEvents();
+  EXPECT_EQ(bar->elideMode(), Qt::ElideNone);  // "F&rames" stays whole
+  frame->resize(300, 600);
+  ProcessEvents();
+  EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
 }
 
 TEST_F(SwfFormTest, FlashFiveModeStaysOnForMoviesOfVersionFiveAndUp) {

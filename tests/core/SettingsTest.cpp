@@ -170,6 +170,33 @@ TEST(SettingsTest, SwfTemplateKeysRoundTrip) {
   EXPECT_EQ(back.SaveASDir, "/scripts");
 }
 
+// Without a stored place a window takes its first-start place; any one key of it counts.
+TEST(SettingsTest, AWindowsPlaceCountsAsStoredByAnyOfItsKeys) {
+  const struct {
+    const char* what;
+    IniFile ini;
+    bool main, preview;
+  } cases[] = {
+      {"no file", Parsed(""), false, false},
+      {"unreadable", FailedFile(), false, false},
+      {"other keys only", Parsed("[Main]\nOpenSwfDir=/m\n[Swf]\nWidth=5\n"), false, false},
+      {"the main window's width", Parsed("[main]\nwidth=700\n"), true, false},
+      {"the preview's top", Parsed("[Preview]\nTop=3\n"), false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MainPlaceStored(c.ini), c.main) << c.what;
+    EXPECT_EQ(PreviewPlaceStored(c.ini), c.preview) << c.what;
+  }
+}
+
+TEST(SettingsTest, MovieWindowsOpenMaximisedUntilAStateIsSaved) {
+  SwfWindowSettings swf;
+  ASSERT_TRUE(ReadSwfSettings(Parsed("[Swf]\nWidth=600\n"), swf));
+  EXPECT_EQ(swf.State, WindowState::Maximized);
+  ASSERT_TRUE(ReadSwfSettings(Parsed("[Swf]\nWindowState=0\n"), swf));
+  EXPECT_EQ(swf.State, WindowState::Normal);
+}
+
 TEST(SettingsTest, PreviewAndExtractSections) {
   PreviewSettings preview;
   ReadPreviewSettings(Parsed("[Preview]\nTop=5\n"), preview);
