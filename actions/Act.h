@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "actions/ActMemory.h"
+#include "actions/ActionCodes.h"
+#include "core/As.h"
 #include "core/ObjList.h"
 
 namespace trevanne {
@@ -16,24 +18,9 @@ namespace trevanne {
 class SwfStream;
 class PushData;
 
-namespace ObjID {
-inline constexpr uint8_t ClipAction = 25, ClipActionList = 26, ASWC = 27, ASWCList = 28,
-                         PushData = 55;
-}  // namespace ObjID
-
-// Action codes the model refers to by name.
-namespace ActCode {
-inline constexpr uint16_t End = 0x00, Stop = 0x07, GotoFrame = 0x81, GetURL = 0x83,
-                          StoreRegister = 0x87, ConstantPool = 0x88, WaitForFrame = 0x8A,
-                          SetTarget = 0x8B, GotoLabel = 0x8C, WaitForFrame2 = 0x8D,
-                          DefineFunction2 = 0x8E, Try = 0x8F, Throw = 0x2A, CastOp = 0x2B,
-                          ImplementsOp = 0x2C, Extends = 0x69, With = 0x94, Push = 0x96,
-                          Jump = 0x99, GetURL2 = 0x9A, DefineFunction = 0x9B, If = 0x9D,
-                          Call = 0x9E, GotoFrame2 = 0x9F;
-}  // namespace ActCode
-
 class Act : public oBaseObj, public PooledMemory {
  public:
+  OWN_OBJECT_ID(Act, Act);
   uint16_t ActionID = 0;
   int32_t Pos = 0;     // 1-based offset of the record inside its script
   int32_t Length = 0;  // body length of the header; recomputed on export
@@ -258,11 +245,11 @@ std::string ReadStringWithin(SwfStream& s, int32_t end);
 // The action as its modelled type when it has that code and type; none otherwise.
 template <class T>
 T* ActAs(Act* act, uint16_t code) {
-  return act && act->ActionID == code ? dynamic_cast<T*>(act) : nullptr;
+  return act && act->ActionID == code ? As<T>(act) : nullptr;
 }
 template <class T>
 const T* ActAs(const Act* act, uint16_t code) {
-  return act && act->ActionID == code ? dynamic_cast<const T*>(act) : nullptr;
+  return act && act->ActionID == code ? As<T>(act) : nullptr;
 }
 
 }  // namespace trevanne

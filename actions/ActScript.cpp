@@ -172,7 +172,7 @@ void tActScript::Append(Act* act, const Act*& pool) {
     pool = act;
   } else if (auto* push = ActAs<PushAct>(act, ActCode::Push)) {
     for (oBaseObj* value : push->Values.Items()) {
-      if (auto* constant = dynamic_cast<PushConstant*>(value)) constant->Pool = pool;
+      if (auto* constant = As<PushConstant>(value)) constant->Pool = pool;
     }
   }
 }
@@ -582,7 +582,7 @@ int32_t tActScript::IndexOf(const Act* act) {
 
 uint8_t tActScript::GetSwfVersion() {
   if (SwfVersion < 0) {
-    const auto* host = dynamic_cast<const ScriptHost*>(FindParentOfID(this, ObjID::Flash));
+    const auto* host = As<ScriptHost>(FindParentOfID(this, ObjID::Flash));
     SwfVersion = host ? host->ScriptVersion() : 5;
   }
   return static_cast<uint8_t>(SwfVersion);

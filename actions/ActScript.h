@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actions/Act.h"
+#include "core/As.h"
 #include "core/ObjList.h"
 
 namespace trevanne {
@@ -30,6 +31,7 @@ class ScriptHost {
 
 class tActScript : public ObjList {
  public:
+  OWN_OBJECT_ID(tActScript, ActScript);
   int32_t SwfVersion = -1;  // cached version of the movie holding the script
 
   tActScript();

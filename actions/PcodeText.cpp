@@ -17,9 +17,7 @@ namespace trevanne {
 namespace {
 
 tActScript* ScriptOf(const Act* act) {
-  oBaseObj* parent = act->Parent;
-  return parent && parent->ObjectID == ObjID::ActScript ? static_cast<tActScript*>(parent)
-                                                        : nullptr;
+  return As<tActScript>(act->Parent);
 }
 
 std::string LinkIndex(const Act* act) {
@@ -57,7 +55,7 @@ std::string PushText(const PushAct& push) {
 
 std::string UnknownText(const Act& act) {
   std::string text = "swfAction0x" + Hex2(act.ActionID) + " ";
-  const auto* generic = dynamic_cast<const GenericAct*>(&act);
+  const auto* generic = As<GenericAct>(&act);
   if (generic && !generic->Body.empty()) {
     text += " hexdata ";
     for (size_t i = 0; i < generic->Body.size(); ++i) {
@@ -170,38 +168,38 @@ std::string RawActText(const Act& act) {
 bool HasModelledType(const Act& act) {
   switch (act.ActionID) {
     case ActCode::GotoFrame:
-      return dynamic_cast<const GotoFrameAct*>(&act);
+      return As<GotoFrameAct>(&act);
     case ActCode::GetURL:
-      return dynamic_cast<const GetURLAct*>(&act);
+      return As<GetURLAct>(&act);
     case ActCode::StoreRegister:
-      return dynamic_cast<const StoreRegisterAct*>(&act);
+      return As<StoreRegisterAct>(&act);
     case ActCode::ConstantPool:
-      return dynamic_cast<const ConstantPoolAct*>(&act);
+      return As<ConstantPoolAct>(&act);
     case ActCode::WaitForFrame:
-      return dynamic_cast<const WaitForFrameAct*>(&act);
+      return As<WaitForFrameAct>(&act);
     case ActCode::WaitForFrame2:
-      return dynamic_cast<const WaitForFrame2Act*>(&act);
+      return As<WaitForFrame2Act>(&act);
     case ActCode::With:
-      return dynamic_cast<const WithAct*>(&act);
+      return As<WithAct>(&act);
     case ActCode::Jump:
     case ActCode::If:
-      return dynamic_cast<const JumpAct*>(&act);
+      return As<JumpAct>(&act);
     case ActCode::DefineFunction:
-      return dynamic_cast<const DefineFunctionAct*>(&act);
+      return As<DefineFunctionAct>(&act);
     case ActCode::DefineFunction2:
-      return dynamic_cast<const DefineFunction2Act*>(&act);
+      return As<DefineFunction2Act>(&act);
     case ActCode::Try:
-      return dynamic_cast<const TryAct*>(&act);
+      return As<TryAct>(&act);
     case ActCode::SetTarget:
-      return dynamic_cast<const SetTargetAct*>(&act);
+      return As<SetTargetAct>(&act);
     case ActCode::GotoLabel:
-      return dynamic_cast<const GotoLabelAct*>(&act);
+      return As<GotoLabelAct>(&act);
     case ActCode::Push:
-      return dynamic_cast<const PushAct*>(&act);
+      return As<PushAct>(&act);
     case ActCode::GetURL2:
-      return dynamic_cast<const GetURL2Act*>(&act);
+      return As<GetURL2Act>(&act);
     case ActCode::GotoFrame2:
-      return dynamic_cast<const GotoFrame2Act*>(&act);
+      return As<GotoFrame2Act>(&act);
     default:
       return true;
   }

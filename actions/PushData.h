@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/ActMemory.h"
+#include "core/As.h"
 #include "core/BaseObj.h"
 
 namespace trevanne {
@@ -22,6 +23,7 @@ inline constexpr uint8_t String = 0, Float = 1, Null = 2, Undefined = 3, Registe
 
 class PushData : public oBaseObj, public PooledMemory {
  public:
+  OWN_OBJECT_ID(PushData, PushData);
   uint8_t ValueType = 0;
 
   PushData();

@@ -9,19 +9,9 @@
 #include <new>
 #include <utility>
 
-namespace trevanne {
+#include "core/ObjectIDs.h"
 
-namespace ObjID {
-inline constexpr uint8_t ObjList = 1, LongList = 2, WordList = 3, Long2List = 5, Long4List = 6,
-                         PtrList = 7, BitStream = 8, SwfStream = 9, Tag = 10, Frame = 11,
-                         FrameList = 12, Act = 13, ActScript = 14, SwfColor = 15, CXForm = 16,
-                         SwfRect = 17, SwfMatrix = 18, Dict = 19, SwfHeader = 20, Flash = 21;
-// Records of the font, text, button and sound tags.
-inline constexpr uint8_t SoundEnvRec = 22, SoundEnvList = 23, SoundInfoRec = 24, ButRec = 29,
-                         ButRec2 = 30, ButRecList = 31, ButRec2List = 32, TextRec0 = 50,
-                         TextRec1X = 51, TextRecXList = 52;
-inline constexpr uint8_t MaxRegistered = 67;
-}  // namespace ObjID
+namespace trevanne {
 
 class oBaseObj {
  public:

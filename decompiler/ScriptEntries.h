@@ -18,10 +18,6 @@ class PlaceObject2Tag;
 class ScriptTextTarget;
 class Tag;
 
-namespace ObjID {
-inline constexpr uint8_t ScriptEntry = 62;
-}  // namespace ObjID
-
 class ScriptEntry : public oBaseObj {
  public:
   enum : uint8_t { FrameScript = 1, ClipScript = 2, ButtonScript = 4 };

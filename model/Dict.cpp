@@ -104,7 +104,7 @@ void Dict::IndexSpeTag(Tag* tag) {
 
 void Dict::AddChrTag(Tag* tag) {
   if (!tag) CriticalError("Dict.AddChrTag:invalid pointer");
-  if (tag->ObjectID != ObjID::Tag) CriticalError("Dict.AddChrTag:Unexpected ObjectID");
+  if (!As<Tag>(tag)) CriticalError("Dict.AddChrTag:Unexpected ObjectID");
   if (tag->ChrID == -1) CriticalError("Dict.AddChrTag:invalid ChrID");
   tag->VirID = reinterpret_cast<VirKey>(tag);
   if (tag->TagDict && tag->TagDict != this) Warning("addchrtag:dict<>self");
@@ -114,7 +114,7 @@ void Dict::AddChrTag(Tag* tag) {
 
 void Dict::AddSpeTag(Tag* tag) {
   if (!tag) CriticalError("Dict.AddSpeTag:invalid pointer");
-  if (tag->ObjectID != ObjID::Tag) CriticalError("Dict.AddSpeTag:Unexpected ObjectID");
+  if (!As<Tag>(tag)) CriticalError("Dict.AddSpeTag:Unexpected ObjectID");
   if (tag->TagID == TagCode::ExportAssets) {
     const auto* added = static_cast<const ExportAssetsTag*>(tag);
     for (Tag* other : SpecialsOfCode(TagCode::ExportAssets)) {
@@ -208,7 +208,7 @@ Tag* Dict::FindRelatedSpeTag(uint16_t code, VirKey virID) const {
 
 std::string Dict::BkgColorHex() const {
   for (Tag* tag : SpecialsOfCode(TagCode::SetBkgColor)) {
-    if (const auto* color = dynamic_cast<const SetBkgColorTag*>(tag)) return color->Color.HexText();
+    if (const auto* color = As<SetBkgColorTag>(tag)) return color->Color.HexText();
   }
   return "FFFFFF";
 }

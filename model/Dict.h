@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/As.h"
 #include "core/ObjList.h"
 #include "model/Tag.h"
 #include "swf/SwfHeader.h"
@@ -36,6 +37,7 @@ class ExportObserver {
 
 class Dict : public oBaseObj {
  public:
+  OWN_OBJECT_ID(Dict, Dict);
   SwfHeader Header;
   int32_t Depth = 0;
   int32_t MaxRecursion = 50;

@@ -191,7 +191,7 @@ void PlaceObject2Tag::ExportPostTagsTo(SwfStream& s) {
   if (!TagDict) return;
   VideoStreamTag* stream = nullptr;
   if (Has(HasCharacter)) {
-    stream = dynamic_cast<VideoStreamTag*>(TagDict->FindByVirID(Character.Vir));
+    stream = As<VideoStreamTag>(TagDict->FindByVirID(Character.Vir));
   } else if (!Switches().CollectingDependencies) {
     // Without a character the tag acts on what the display list holds at its depth.
     if (TimelineQuestions* timeline = InstalledTimelineQuestions()) {

@@ -111,8 +111,7 @@ void Flash::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
   Ymin = header.FrameSize.Ymin, Ymax = header.FrameSize.Ymax;
   FrameRate = header.FrameRate;
   Frames.ImportFrom(s, &MovieDict, header.FrameCount, s.Size() + 1, /*isSprite=*/false);
-  if (const auto* color =
-          dynamic_cast<const SetBkgColorTag*>(MovieDict.FindSpeTag(TagCode::SetBkgColor))) {
+  if (const auto* color = As<SetBkgColorTag>(MovieDict.FindSpeTag(TagCode::SetBkgColor))) {
     BkgR = color->Color.R, BkgG = color->Color.G, BkgB = color->Color.B;
   }
   try {

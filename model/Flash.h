@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/ActScript.h"
+#include "core/As.h"
 #include "model/Dict.h"
 #include "model/Frame.h"
 #include "swf/SwfCompression.h"
@@ -16,6 +17,7 @@ class SwfStream;
 
 class Flash : public oBaseObj, public ScriptHost {
  public:
+  OWN_OBJECT_ID(Flash, Flash);
   Dict MovieDict;  // the movie's dictionary
   FrameList Frames;
   int32_t Xmin = 0, Xmax = 11000, Ymin = 0, Ymax = 8000;

@@ -83,8 +83,7 @@ std::string FontTag::InfoNames() const {
   std::string text;
   if (!TagDict) return text;
   for (uint16_t code : {TagCode::DefineFontInfo, TagCode::NewFontInfo}) {
-    if (const auto* info =
-            dynamic_cast<const DefineFontInfoTag*>(TagDict->FindRelatedSpeTag(code, VirID)))
+    if (const auto* info = As<DefineFontInfoTag>(TagDict->FindRelatedSpeTag(code, VirID)))
       text += " \"" + info->NameText() + "\"";
   }
   return text;
@@ -113,8 +112,7 @@ void DefineFontTag::ImportBodyFrom(SwfStream& s, int32_t length) {
 const WordList* DefineFontTag::CodeTable() const {
   if (!TagDict) return nullptr;
   for (uint16_t code : {TagCode::NewFontInfo, TagCode::DefineFontInfo}) {
-    if (const auto* info =
-            dynamic_cast<const DefineFontInfoTag*>(TagDict->FindRelatedSpeTag(code, VirID)))
+    if (const auto* info = As<DefineFontInfoTag>(TagDict->FindRelatedSpeTag(code, VirID)))
       return &info->CodeTable;
   }
   return nullptr;
@@ -251,8 +249,7 @@ void DefineFontInfoTag::Parse(SwfStream& raw) {
   Flags = raw.ReadByte();
   ReadLanguage(raw);
   const bool wide = Flags & WideCodes;
-  const auto* font =
-      dynamic_cast<const FontTag*>(TagDict ? TagDict->FindByVirID(Font.Vir) : nullptr);
+  const auto* font = As<FontTag>(TagDict ? TagDict->FindByVirID(Font.Vir) : nullptr);
   const int32_t remaining = raw.Size() - raw.Pos() + 1;
   const int32_t count =
       font ? font->GlyphCount() : CodeCountWithoutFont(wide ? remaining / 2 : remaining);

@@ -201,10 +201,10 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
 // counts as read where that sprite was read.
 const Frame* OutermostFrameOf(const Tag* tag) {
   const Frame* frame = tag->TagFrame;
-  while (frame && frame->Parent && frame->Parent->ObjectID == ObjID::FrameList) {
-    const oBaseObj* owner = frame->Parent->Parent;
-    if (!owner || owner->ObjectID != ObjID::Tag) break;
-    frame = static_cast<const Tag*>(owner)->TagFrame;
+  while (frame && As<FrameList>(frame->Parent)) {
+    const Tag* owner = As<Tag>(frame->Parent->Parent);
+    if (!owner) break;
+    frame = owner->TagFrame;
   }
   return frame;
 }
@@ -236,14 +236,14 @@ void Frame::ExportPlain(SwfStream& s) {
 }
 
 int32_t Frame::FrameNo() const {
-  const auto* list = dynamic_cast<const ObjList*>(Parent);
+  const auto* list = As<ObjList>(Parent);
   return list ? list->IndexOf(this) : 0;
 }
 
 std::string Frame::Labels() const {
   std::string text;
   for (oBaseObj* obj : Items()) {
-    if (const auto* label = dynamic_cast<const FrameLabelTag*>(obj))
+    if (const auto* label = As<FrameLabelTag>(obj))
       text += (text.empty() ? "" : ", ") + label->Name;
   }
   return text;

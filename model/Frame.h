@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/As.h"
 #include "core/ObjList.h"
 #include "model/Tag.h"
 #include "swf/SwfRecords.h"
@@ -44,6 +45,7 @@ TimelineQuestions* InstalledTimelineQuestions();
 
 class Frame : public ObjList {
  public:
+  OWN_OBJECT_ID(Frame, Frame);
   // Characters the frame writes after its tags even when none of them uses one: a movie made
   // of a symbol alone keeps its symbol so. The frame reader never fills it.
   std::vector<VirKey> KeptCharacters;
@@ -78,6 +80,7 @@ class Frame : public ObjList {
 
 class FrameList : public ObjList {
  public:
+  OWN_OBJECT_ID(FrameList, FrameList);
   // The replay of these frames into a display list: the last frame applied (0 when none).
   int32_t CurrentFrame = 0;
   // The bounds of the whole timeline, once measured.

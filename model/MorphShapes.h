@@ -10,11 +10,6 @@
 
 namespace trevanne {
 
-namespace ObjID {
-inline constexpr uint8_t MorphLineStyle = 33, MorphLineStyleList = 34, MorphGradRec = 35,
-                         MorphGradRecList = 36, MorphFillStyle = 37, MorphFillStyleList = 38;
-}  // namespace ObjID
-
 class MorphLineStyle : public oBaseObj {
  public:
   uint16_t StartWidth = 0, EndWidth = 0;  // twips

@@ -795,8 +795,8 @@ namespace {
 void RaiseForSegment(const std::vector<oBaseObj*>& records, size_t from, size_t end, int& fillBits,
                      int& lineBits) {
   for (size_t i = from; i < end; ++i) {
-    if (records[i]->ObjectID != ObjID::StyleChangeRec) continue;  // edges have no style indices
-    const auto* rec = static_cast<const ShapeRec*>(records[i]);
+    const auto* rec = As<StyleChangeRec>(records[i]);
+    if (!rec) continue;  // edges have no style indices
     rec->UpdateStyleBits(fillBits, lineBits);
     if (rec->HasNewStyles()) return;
   }
@@ -852,7 +852,7 @@ void ShapeX::ExportRecords(SwfStream& s, ShapeWriteState& state, int32_t limit) 
       limit < 0 ? records.size() : std::min(records.size(), static_cast<size_t>(limit));
   for (size_t i = 0; i < n; ++i) {
     auto* rec = static_cast<ShapeRec*>(records[i]);
-    if (rec->ObjectID == ObjID::StyleChangeRec && rec->HasNewStyles() && !state.Outline) {
+    if (As<StyleChangeRec>(rec) && rec->HasNewStyles() && !state.Outline) {
       state.NextFillBits = state.NextLineBits = 0;
       RaiseForSegment(records, i + 1, n, state.NextFillBits, state.NextLineBits);
     }

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "core/As.h"
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
 #include "model/Tag.h"
@@ -20,12 +21,6 @@ namespace trevanne {
 
 class Dict;
 class DumpWriter;
-
-namespace ObjID {
-inline constexpr uint8_t LineStyleX = 39, LineStyleXList = 40, FillStyle = 41, FillStyleXList = 42,
-                         GradRecX = 43, GradRecXList = 44, CurvedEdgeRec = 45, StraightEdgeRec = 46,
-                         StyleChangeRec = 47, ShapeX = 48, ShapeWithStyle = 49;
-}  // namespace ObjID
 
 // ---- helpers shared with the morph shapes ----
 
@@ -248,6 +243,7 @@ class ShapeRec : public oBaseObj {
 
 class StyleChangeRec : public ShapeRec {
  public:
+  OWN_OBJECT_ID(StyleChangeRec, StyleChangeRec);
   enum : uint8_t {
     MoveTo = 0x01,
     HasFillStyle0 = 0x02,

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/As.h"
 #include "core/BaseObj.h"
 #include "core/ObjList.h"
+#include "model/TagTable.h"
 
 namespace trevanne {
 
@@ -23,25 +25,9 @@ class SwfStream;
 // The identity of a character inside its dictionary; 0 means no character.
 using VirKey = uintptr_t;
 
-// Tag codes the model refers to by name.
-namespace TagCode {
-inline constexpr uint16_t End = 0, ShowFrame = 1, DefineShape = 2, PlaceObject = 4,
-                          RemoveObject = 5, DefineBits = 6, DefineButton = 7, JpegTables = 8,
-                          SetBkgColor = 9, DefineFont = 10, DefineText = 11, DoAction = 12,
-                          DefineFontInfo = 13, DefineSound = 14, StartSound = 15,
-                          DefineButtonSound = 17, SoundStreamHead = 18, SoundStreamBlock = 19,
-                          DefineBitsLossless = 20, DefineBitsJpeg2 = 21, DefineShape2 = 22,
-                          DefineButtonCXForm = 23, Protect = 24, PlaceObject2 = 26,
-                          RemoveObject2 = 28, DefineShape3 = 32, DefineText2 = 33,
-                          DefineButton2 = 34, DefineBitsJpeg3 = 35, DefineBitsLossless2 = 36,
-                          DefineEditText = 37, DefineMovie = 38, DefineSprite = 39, FrameLabel = 43,
-                          SoundStreamHead2 = 45, DefineMorph = 46, DefineFont2 = 48,
-                          ExportAssets = 56, ImportAssets = 57, EnableDebugger = 58, InitClip = 59,
-                          VideoStream = 60, VideoData = 61, NewFontInfo = 62;
-}  // namespace TagCode
-
 class Tag : public oBaseObj {
  public:
+  OWN_OBJECT_ID(Tag, Tag);
   // Small fields first, so that they share the padding behind the base's type code.
   bool LongHeader = false;
   bool Exported = false;  // already written during the current export

@@ -1,4 +1,4 @@
-// The tag factory: the object type of every tag code.
+// The tag factory: a new tag of the object type that the tag table gives for its code.
 #pragma once
 
 #include <cstdint>

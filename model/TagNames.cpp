@@ -8,85 +8,13 @@
 #include "model/FontTags.h"
 #include "model/SpriteTags.h"
 #include "model/Tag.h"
+#include "model/TagTable.h"
 #include "model/TextTags.h"
 
 namespace trevanne {
 namespace {
 
-struct TagInfo {
-  const char* name;
-  int category;
-};
-
-constexpr TagInfo kTags[65] = {
-    {"End", 0},
-    {"ShowFrame", 0},
-    {"DefineShape", 1},
-    {"FreeCharacter", 0},
-    {"PlaceObject", 0},
-    {"RemoveObject", 0},
-    {"DefineBits", 8},
-    {"DefineButton", 2},
-    {"JpegTables", 0},
-    {"SetBkgColor", 0},
-    {"DefineFont", 7},
-    {"DefineText", 4},
-    {"DoAction", 5},
-    {"DefineFontInfo", 0},
-    {"DefineSound", 6},
-    {"StartSound", 0},
-    {"Unkown16", 0},
-    {"DefineButtonSound", 6},
-    {"SoundStreamHead", 6},
-    {"SoundStreamBlock", 6},
-    {"DefineBitsLossless", 8},
-    {"DefineBitsJpeg2", 8},
-    {"DefineShape2", 1},
-    {"DefineButtonCXForm", 0},
-    {"Protect", 0},
-    {"PathsArePostScript", 0},
-    {"PlaceObject2", 0},
-    {"Unkown27", 0},
-    {"RemoveObject2", 0},
-    {"SyncFrameRealMedia", 0},
-    {"Unkown30", 0},
-    {"FreeAllCharacters", 0},
-    {"DefineShape3", 1},
-    {"DefineText2", 4},
-    {"DefineButton2", 2},
-    {"DefineBitsJpeg3", 8},
-    {"DefineBitsLossless2", 8},
-    {"DefineEditText", 12},
-    {"DefineMovie", 10},
-    {"DefineSprite", 3},
-    {"NameCharacter", 0},
-    {"SerialNumber", 0},
-    {"DefineTextFormat", 0},
-    {"FrameLabel", 0},
-    {"Unknown44", 0},
-    {"SoundStreamHead2", 0},
-    {"DefineMorph", 9},
-    {"FrameTag", 0},
-    {"DefineFont2", 7},
-    {"GenCommand", 0},
-    {"DefineCommandObj", 0},
-    {"CharacterSet", 0},
-    {"FontRef", 0},
-    {"Unknown53", 0},
-    {"Unknown54", 0},
-    {"Unknown55", 0},
-    {"ExportAssets", 0},
-    {"ImportAssets", 11},
-    {"EnableDebugger", 0},
-    {"InitClip", 0},
-    {"Embedded Video", 13},
-    {"Video Data", 0},
-    {"NewFontInfo", 0},
-    {"DebugMX1", 0},
-    {"DebugMX2", 0},
-};
-
-constexpr const char* kCategories[14] = {
+constexpr const char* kCategories[kTagCategoryCount] = {
     "Other", "Graphic", "Button",        "MovieClip", "Text",     "Action",       "Sound",
     "Font",  "Bitmap",  "ShapeTweening", "Quicktime", "Imported", "EditableText", "EmbeddedVideo"};
 
@@ -106,15 +34,18 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string TagName(uint32_t code) {
-  return code <= 64 ? kTags[code].name : "TagID=" + std::to_string(code);
+  const TagRow* row = FindTagRow(code);
+  return row ? row->name : "TagID=" + std::to_string(code);
 }
 
 int CategoryOf(uint32_t code) {
-  return code <= 64 ? kTags[code].category : 0;
+  const TagRow* row = FindTagRow(code);
+  return row ? static_cast<int>(row->category) : 0;
 }
 
 std::string CategoryName(uint32_t code) {
-  return code <= 64 ? kCategories[kTags[code].category] : "TagID=" + std::to_string(code);
+  const TagRow* row = FindTagRow(code);
+  return row ? kCategories[static_cast<int>(row->category)] : "TagID=" + std::to_string(code);
 }
 
 std::string KeyName(int key) {
@@ -225,21 +156,19 @@ std::string SymbolText(const Tag* tag) {
     if (!names.empty()) text += " [" + names + "]";
   }
   if (tag->TagID == TagCode::ImportAssets) {
-    if (const auto* import = dynamic_cast<const ImportAssetsTag*>(tag))
-      text += " [" + import->AssetName + "]";
+    if (const auto* import = As<ImportAssetsTag>(tag)) text += " [" + import->AssetName + "]";
   }
   return text;
 }
 
 std::string SpecialTagText(Tag* tag) {
   if (!tag) return "?";
-  if (const auto* color = dynamic_cast<const SetBkgColorTag*>(tag))
-    return "#" + color->Color.HexText();
-  if (const auto* exported = dynamic_cast<const ExportAssetsTag*>(tag)) {
+  if (const auto* color = As<SetBkgColorTag>(tag)) return "#" + color->Color.HexText();
+  if (const auto* exported = As<ExportAssetsTag>(tag)) {
     return "Symbol " + std::to_string(exported->Asset.IdAsRead) + " as " +
            Quoted(exported->AssetName);
   }
-  if (const auto* import = dynamic_cast<const ImportAssetsTag*>(tag)) {
+  if (const auto* import = As<ImportAssetsTag>(tag)) {
     return "Symbol " + std::to_string(import->ChrID) + " as " + Quoted(import->AssetName) +
            " from " + Quoted(import->URL);
   }
@@ -248,19 +177,17 @@ std::string SpecialTagText(Tag* tag) {
 
 std::string SymbolDetails(const Tag* tag) {
   if (!tag) return {};
-  if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(tag))
+  if (const auto* sprite = As<DefineSpriteTag>(tag))
     return std::to_string(sprite->Frames.Count()) + " frames";
-  if (const auto* import = dynamic_cast<const ImportAssetsTag*>(tag))
-    return "from " + Quoted(import->URL);
-  if (const auto* font = dynamic_cast<const FontTag*>(tag)) {
+  if (const auto* import = As<ImportAssetsTag>(tag)) return "from " + Quoted(import->URL);
+  if (const auto* font = As<FontTag>(tag)) {
     std::string text = std::to_string(font->GlyphCount()) + " outlines";
-    if (const auto* font2 = dynamic_cast<const DefineFont2Tag*>(font))
-      text += " " + Quoted(font2->FontName);
+    if (const auto* font2 = As<DefineFont2Tag>(font)) text += " " + Quoted(font2->FontName);
     return text + font->InfoNames();
   }
-  if (const auto* text = dynamic_cast<const DefineTextTag*>(tag))
+  if (const auto* text = As<DefineTextTag>(tag))
     return text->Text().empty() ? std::string() : Quoted(text->Text());
-  if (const auto* edit = dynamic_cast<const DefineEditTextTag*>(tag)) {
+  if (const auto* edit = As<DefineEditTextTag>(tag)) {
     const std::string variable = edit->VariableName.empty() ? "" : "(" + edit->VariableName + ") ";
     return variable + Quoted(edit->InitialText);
   }

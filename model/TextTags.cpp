@@ -118,8 +118,9 @@ void TextRecXList::ImportFrom(SwfStream& s, Dict* dict) {
 void TextRecXList::ExportTo(SwfStream& s) {
   int glyphBits = 0, advanceBits = 0;
   for (oBaseObj* obj : Items()) {
-    if (obj->ObjectID != ObjID::TextRec0) continue;
-    for (const Long2& e : static_cast<TextRec0*>(obj)->Entries.Items()) {
+    const auto* glyphs = As<TextRec0>(obj);
+    if (!glyphs) continue;
+    for (const Long2& e : glyphs->Entries.Items()) {
       glyphBits = std::max(glyphBits, CalcMinBits(static_cast<uint32_t>(e.a), false));
       advanceBits = std::max(advanceBits, CalcMinBits(e.b, true));
     }
@@ -127,8 +128,8 @@ void TextRecXList::ExportTo(SwfStream& s) {
   s.WriteByte(static_cast<uint8_t>(glyphBits));
   s.WriteByte(static_cast<uint8_t>(advanceBits));
   for (oBaseObj* obj : Items()) {
-    if (obj->ObjectID == ObjID::TextRec0) {
-      static_cast<TextRec0*>(obj)->ExportTo(s, glyphBits, advanceBits);
+    if (auto* glyphs = As<TextRec0>(obj)) {
+      glyphs->ExportTo(s, glyphBits, advanceBits);
     } else {
       static_cast<TextRec1X*>(obj)->ExportTo(s);
     }
@@ -138,8 +139,8 @@ void TextRecXList::ExportTo(SwfStream& s) {
 
 void TextRecXList::ExportFontsTo(Dict* dict, SwfStream& s) const {
   for (oBaseObj* obj : Items()) {
-    if (obj->ObjectID != ObjID::TextRec1X) continue;
-    const auto* style = static_cast<const TextRec1X*>(obj);
+    const auto* style = As<TextRec1X>(obj);
+    if (!style) continue;
     if (style->Has(TextRec1X::HasFont)) style->Font.ExportDependency(dict, s);
   }
 }
@@ -149,9 +150,9 @@ void TextRecXList::DumpTo(DumpWriter& w) const {
   w.Width("advance bits", AdvanceBitsRead);
   w.Begin("records: " + std::to_string(Count()));
   for (oBaseObj* obj : Items()) {
-    if (obj->ObjectID == ObjID::TextRec0) {
+    if (const auto* glyphs = As<TextRec0>(obj)) {
       std::string entries;
-      const auto& items = static_cast<const TextRec0*>(obj)->Entries.Items();
+      const auto& items = glyphs->Entries.Items();
       for (const Long2& e : items) entries += " " + std::to_string(e.a) + "/" + std::to_string(e.b);
       w.Field("glyphs " + std::to_string(items.size()), "index/advance" + entries);
       continue;
@@ -232,11 +233,10 @@ std::string DefineTextTag::BuildText() const {
   std::string text;
   const WordList* codes = nullptr;
   for (oBaseObj* obj : Records.Items()) {
-    if (obj->ObjectID == ObjID::TextRec1X) {
-      const auto* style = static_cast<const TextRec1X*>(obj);
+    if (const auto* style = As<TextRec1X>(obj)) {
       if (!style->Has(TextRec1X::HasFont)) continue;
       const Tag* font = TagDict ? TagDict->FindByVirID(style->Font.Vir) : nullptr;
-      const auto* fontTag = dynamic_cast<const FontTag*>(font);
+      const auto* fontTag = As<FontTag>(font);
       codes = fontTag ? fontTag->CodeTable() : nullptr;
       continue;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/As.h"
 #include "core/ObjList.h"
 #include "model/Tag.h"
 #include "swf/SwfRecords.h"
@@ -17,6 +18,7 @@ class Dict;
 // A run of glyphs: (glyph index, advance) pairs, the index in a, the advance in b.
 class TextRec0 : public oBaseObj {
  public:
+  OWN_OBJECT_ID(TextRec0, TextRec0);
   Long2List Entries;
 
   TextRec0();
@@ -28,6 +30,7 @@ class TextRec0 : public oBaseObj {
 // A change of font, colour, position or height for the glyph records that follow.
 class TextRec1X : public oBaseObj {
  public:
+  OWN_OBJECT_ID(TextRec1X, TextRec1X);
   enum : uint8_t { HasXOffset = 0x01, HasYOffset = 0x02, HasColor = 0x04, HasFont = 0x08 };
 
   uint8_t Flags = 0x80;  // read and written whole

@@ -156,7 +156,7 @@ bool VideoDataTag::AddToVideoStream() {
     FramesReadIn()[TagFrame].push_back(this);
   }
   Tag* tag = TagDict ? TagDict->FindByVirID(Stream.Vir) : nullptr;
-  auto* stream = dynamic_cast<VideoStreamTag*>(tag);
+  auto* stream = As<VideoStreamTag>(tag);
   if (!stream) return false;
   stream->VideoFrames.AddObj(this);
   return true;

@@ -76,14 +76,14 @@ void SwfRect::ExportTo(SwfStream& s) const {
 }
 
 void SwfRect::CopyFrom(const oBaseObj* other) {
-  if (!other || other->ObjectID != ObjID::SwfRect) return;
-  const auto* r = static_cast<const SwfRect*>(other);
+  const auto* r = As<SwfRect>(other);
+  if (!r) return;
   Xmin = r->Xmin, Xmax = r->Xmax, Ymin = r->Ymin, Ymax = r->Ymax;
 }
 
 void SwfRect::Union(const oBaseObj* other) {
-  if (!other || other->ObjectID != ObjID::SwfRect) return;
-  const auto* r = static_cast<const SwfRect*>(other);
+  const auto* r = As<SwfRect>(other);
+  if (!r) return;
   Xmin = std::min(Xmin, r->Xmin);
   Xmax = std::max(Xmax, r->Xmax);
   Ymin = std::min(Ymin, r->Ymin);
@@ -107,8 +107,8 @@ void SwfColor::ExportTo(SwfStream& s) const {
 }
 
 void SwfColor::CopyFrom(const oBaseObj* other) {
-  if (!other || other->ObjectID != ObjID::SwfColor) return;
-  const auto* c = static_cast<const SwfColor*>(other);
+  const auto* c = As<SwfColor>(other);
+  if (!c) return;
   R = c->R, G = c->G, B = c->B;
   if (HasAlpha && c->HasAlpha) A = c->A;
 }

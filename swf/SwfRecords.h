@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/As.h"
 #include "core/BaseObj.h"
 
 namespace trevanne {
@@ -23,6 +24,7 @@ int ExactSignedBits(int64_t value);
 
 class SwfRect : public oBaseObj {
  public:
+  OWN_OBJECT_ID(SwfRect, SwfRect);
   int32_t Xmin = 0, Xmax = 11000, Ymin = 0, Ymax = 8000;
 
   SwfRect() { ObjectID = ObjID::SwfRect; }
@@ -43,6 +45,7 @@ class SwfRect : public oBaseObj {
 
 class SwfColor : public oBaseObj {
  public:
+  OWN_OBJECT_ID(SwfColor, SwfColor);
   bool HasAlpha;  // RGBA or RGB, chosen when the colour is made
   uint8_t R = 255, G = 255, B = 255, A = 255;
 
@@ -58,6 +61,7 @@ class SwfColor : public oBaseObj {
 
 class SwfMatrix : public oBaseObj {
  public:
+  OWN_OBJECT_ID(SwfMatrix, SwfMatrix);
   bool HasScale = false, HasRotate = false;
   bool ZeroTranslateBits = false;  // read with a translate bit count of 0
   int32_t ScaleX = 65536, ScaleY = 65536;
@@ -81,6 +85,7 @@ class SwfMatrix : public oBaseObj {
 
 class CXForm : public oBaseObj {
  public:
+  OWN_OBJECT_ID(CXForm, CXForm);
   bool HasAlpha;  // CXFORMWITHALPHA or CXFORM, chosen when the transform is made
   bool HasAdd = false, HasMult = false;
   int32_t AddR = 0, AddG = 0, AddB = 0;

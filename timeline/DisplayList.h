@@ -22,10 +22,6 @@ class Dict;
 class FrameLabelTag;
 class SwfStream;
 
-namespace ObjID {
-inline constexpr uint8_t Layer = 56, LayerList = 57;
-}  // namespace ObjID
-
 // Change bits of an entry in the last applied frame.
 namespace LayerChange {
 inline constexpr uint16_t Placed = 0x01, Matrix = 0x02, ColorTransform = 0x04, ShapeTween = 0x08,

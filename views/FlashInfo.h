@@ -20,11 +20,6 @@ class Flash;
 class ObjList;
 class Tag;
 
-namespace ObjID {
-inline constexpr uint8_t InstanceNameEntry = 60, FrameLabelEntry = 61, LibraryEntry = 63,
-                         SpecialTagEntry = 64, FrameEntry = 65, LayerEntry = 66;
-}  // namespace ObjID
-
 // Bits of the actions that a library or layer entry shows.
 namespace EntryActions {
 inline constexpr uint8_t Actions = 0x01, ClipActions = 0x02, ButtonActions = 0x04;

@@ -260,8 +260,8 @@ TEST_F(ActionRecordTest, TheActionTableNamesEveryRowTwice) {
               {0x9E, "callFrame", "Call"},
               {0x9F, "goto", "GotoFrame2"},
               {0x2A, "throw", "Throw"},
-              {0x2B, "castOp", "CastOp"},
-              {0x2C, "implementsOp", "ImplementsOp"},
+              {0x2B, "cast", "CastOp"},
+              {0x2C, "implements", "ImplementsOp"},
               {0x69, "extends", "Extends"},
               {0x8E, "function2", "DefineFunction2"},
               {0x8F, "try", "Try"}};
