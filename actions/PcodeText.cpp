@@ -27,11 +27,6 @@ std::string LinkIndex(const Act* act) {
   return std::to_string(script ? script->IndexOf(act->GetLink()) : 0);
 }
 
-std::string Hex2(unsigned value) {
-  static const char* const digits = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 15], digits[value & 15]};
-}
-
 std::string Quoted(const std::string& text) {
   return "'" + text + "'";
 }
@@ -51,13 +46,13 @@ std::string PushText(const PushAct& push) {
 }
 
 std::string UnknownText(const Act& act) {
-  std::string text = "swfAction0x" + Hex2(act.ActionID) + " ";
+  std::string text = "swfAction0x" + HexDigits(act.ActionID & 0xFF, 2) + " ";
   const auto* generic = dynamic_cast<const GenericAct*>(&act);
   if (generic && !generic->Body.empty()) {
     text += " hexdata ";
     for (size_t i = 0; i < generic->Body.size(); ++i) {
       if (i > 0) text += ",";
-      text += "0x" + Hex2(generic->Body[i]);
+      text += "0x" + HexDigits(generic->Body[i], 2);
     }
   }
   return text + " // Unknown action";

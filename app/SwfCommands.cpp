@@ -149,9 +149,7 @@ void TSwfForm::BackgroundColor() {
     color = QColorDialog::getColor(Qt::white, this);
   }
   if (!color.isValid()) return;
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X", color.red(), color.green(), color.blue());
-  manager_.BkgColor = hex;
+  manager_.BkgColor = HexDigits(color.rgb() & 0xFFFFFF, 6);
   if (Tag* tag = movie_->MovieDict.FindSpeTag(TagCode::SetBkgColor)) {
     if (auto* bkg = dynamic_cast<SetBkgColorTag*>(tag)) {
       bkg->Color.R = static_cast<uint8_t>(color.red());

@@ -2,6 +2,7 @@
 
 #include "actions/PcodeText.h"
 #include "core/ErrorManager.h"
+#include "core/MyUtils.h"
 #include "model/Dict.h"
 #include "model/TagBody.h"
 #include "model/TagNames.h"
@@ -38,8 +39,7 @@ int32_t ButtonIdOf(const CharRef& button) {
 }
 
 std::string HexByte(uint8_t b) {
-  static const char* const hex = "0123456789ABCDEF";
-  return std::string("0x") + hex[b >> 4] + hex[b & 15];
+  return "0x" + HexDigits(b, 2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "model/MorphShapes.h"
 
 #include "model/Dict.h"
+#include "model/TagBody.h"
 #include "swf/SwfStream.h"
 #include "swf/TagDump.h"
 
@@ -317,7 +318,7 @@ void DefineMorphShapeTag::Clear() {
 }
 
 void DefineMorphShapeTag::ImportBodyFrom(SwfStream& s, int32_t length) {
-  ReadBodyInBounds(s, length, [this](SwfStream& body) {
+  ReadBodyCopy(s, length, [this](SwfStream& body) {
     ChrID = body.ReadWord();
     StartBounds.ImportFrom(body);
     EndBounds.ImportFrom(body);

@@ -1,11 +1,13 @@
 #include "model/Shapes.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 #include <memory>
 #include <vector>
 
+#include "core/MyUtils.h"
 #include "model/Dict.h"
+#include "model/TagBody.h"
 #include "swf/SwfStream.h"
 #include "swf/TagDump.h"
 
@@ -20,21 +22,6 @@ constexpr int kMaxStyleBits = 15;
 
 int IndexBits(int32_t index) {
   return CalcMinBits(static_cast<uint32_t>(index), false);
-}
-
-// The width of signed fields that share one count field: CalcMinBits, or, only when that is
-// more than the field allows, the exact width of the values; 0 when even that does not fit.
-int SignedWidth(std::initializer_list<int32_t> values, int minBits, int maxBits) {
-  // The widest value is the one of greatest magnitude.
-  uint32_t magnitude = 0;
-  for (int32_t v : values)
-    magnitude =
-        std::max(magnitude, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
-  int bits = std::max(minBits, CalcMinBits(magnitude, true));
-  if (bits <= maxBits) return bits;
-  bits = minBits;
-  for (int32_t v : values) bits = std::max(bits, ExactSignedBits(v));
-  return bits <= maxBits ? bits : 0;
 }
 
 // Bit fields gathered into as few stream writes as they fit into.
@@ -99,12 +86,6 @@ void WriteOutlineStyles(SwfStream& s, bool withAlpha) {
 }
 constexpr int kOutlineFillBits = 0, kOutlineLineBits = 1;
 
-std::string Hex2(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%02X", v & 0xFF);
-  return buf;
-}
-
 bool KindOfType(uint8_t type, FillKind& kind) {
   switch (type) {
     case 0x00:
@@ -147,7 +128,7 @@ std::string WidthNote(const DumpWriter& w, const char* name, int bits) {
 
 std::string ColorText(const SwfColor& c) {
   std::string text = "#" + c.HexText();
-  if (c.HasAlpha) text += Hex2(c.A).substr(2);
+  if (c.HasAlpha) text += HexDigits(c.A, 2);
   return text;
 }
 
@@ -207,23 +188,7 @@ std::string FillTypeName(FillKind kind, uint8_t type) {
   const char* name = kind == FillKind::Solid      ? "solid"
                      : kind == FillKind::Gradient ? "gradient"
                                                   : "bitmap";
-  return std::string(name) + " (type " + Hex2(type) + ")";
-}
-
-void ReadBodyInBounds(SwfStream& s, int32_t length, const std::function<void(SwfStream&)>& read) {
-  const int32_t start = s.Pos();
-  const int32_t n = std::clamp(length, 0, s.Size() + 1 - start);
-  SwfStream body;
-  body.SetCapacity(n);
-  s.ReadInto(body, n);
-  body.SetPos(1);
-  try {
-    read(body);
-  } catch (...) {
-    s.SetPos(start + body.Pos() - 1);
-    throw;
-  }
-  s.SetPos(start + body.Pos() - 1);
+  return std::string(name) + " (type 0x" + HexDigits(type, 2) + ")";
 }
 
 // ---- line styles ----
@@ -639,7 +604,7 @@ void StyleChangeRec::ExportTo(SwfStream& s, ShapeWriteState& state) {
   BitPacker bits(s);
   bits.Put(flags, 6);  // the type bit 0, then the flags
   if (flags & MoveTo) {
-    const int n = SignedWidth({MoveDeltaX, MoveDeltaY}, 0, kMaxMoveBits);
+    const int n = SignedFieldWidth(std::array{MoveDeltaX, MoveDeltaY}, 0, kMaxMoveBits);
     if (n == 0) CriticalError("StyleChangeRec.ExportTo:nbits>31");
     bits.Put(static_cast<uint32_t>(n), 5);
     bits.Put(static_cast<uint32_t>(MoveDeltaX), n).Put(static_cast<uint32_t>(MoveDeltaY), n);
@@ -731,8 +696,9 @@ void StraightEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
 }
 
 void StraightEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
-  const int n = GeneralLine ? SignedWidth({DeltaX, DeltaY}, 2, kMaxEdgeBits)
-                            : SignedWidth({Vertical ? DeltaY : DeltaX}, 2, kMaxEdgeBits);
+  const int n = GeneralLine
+                    ? SignedFieldWidth(std::array{DeltaX, DeltaY}, 2, kMaxEdgeBits)
+                    : SignedFieldWidth(std::array{Vertical ? DeltaY : DeltaX}, 2, kMaxEdgeBits);
   if (n == 0) CriticalError("StraightEdgeRecord.ExportTo:nbits>17");
   BitPacker bits(s);
   bits.Put(static_cast<uint32_t>(0x60 | (n - 2) << 1 | (GeneralLine ? 1 : 0)), 7);  // types 1 1
@@ -769,8 +735,8 @@ void CurvedEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
 }
 
 void CurvedEdgeRec::ExportTo(SwfStream& s, ShapeWriteState&) {
-  const int n =
-      SignedWidth({ControlDeltaX, ControlDeltaY, AnchorDeltaX, AnchorDeltaY}, 2, kMaxEdgeBits);
+  const int n = SignedFieldWidth(
+      std::array{ControlDeltaX, ControlDeltaY, AnchorDeltaX, AnchorDeltaY}, 2, kMaxEdgeBits);
   if (n == 0) CriticalError("CurvedEdgeRecord.Exportto:nbits>17");
   BitPacker bits(s);
   bits.Put(static_cast<uint32_t>(0x20 | (n - 2)), 6);  // the type bits 1 0 and NumBits
@@ -946,7 +912,7 @@ void DefineShapeTag::Clear() {
 
 void DefineShapeTag::ImportBodyFrom(SwfStream& s, int32_t length) {
   read_ = true;
-  ReadBodyInBounds(s, length, [this](SwfStream& body) {
+  ReadBodyCopy(s, length, [this](SwfStream& body) {
     ChrID = body.ReadWord();
     Bounds.ImportFrom(body);
     Shape.ImportFrom(body, TagDict);

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <string>
 
@@ -69,10 +68,6 @@ bool ReadListItem(SwfStream& s, ObjList& list, T* item, const char* question, Re
   list.AddObj(item);
   return true;
 }
-
-// Reads a tag body from a copy of its bytes, so that a damaged body can never read into the
-// tags behind it; afterwards the stream stands where the body reader stopped.
-void ReadBodyInBounds(SwfStream& s, int32_t length, const std::function<void(SwfStream&)>& read);
 
 // ---- line styles, gradients ----
 
