@@ -153,19 +153,8 @@ void MorphGradRecList::Dump(DumpWriter& w) const {
 
 // ---- fill styles ----
 
-MorphFillStyle::MorphFillStyle(uint8_t type) : Type(type) {
+MorphFillStyle::MorphFillStyle(uint8_t type) : FillStyleBase(type) {
   ObjectID = ObjID::MorphFillStyle;
-}
-
-void MorphFillStyle::ImportFrom(SwfStream& s, Dict* dict) {
-  Clear();
-  Type = s.ReadByte();
-  ImportBodyFrom(s, dict);
-}
-
-void MorphFillStyle::ExportTo(SwfStream& s) {
-  s.WriteByte(Type);
-  ExportBodyTo(s);
 }
 
 MFSSolid::MFSSolid(uint8_t type) : MorphFillStyle(type) {

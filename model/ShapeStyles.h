@@ -1,12 +1,9 @@
-// The vector-shape model: fill and line styles, gradients, the three shape records and the two
-// shape containers, and the DefineShape tags built on them. Everything is parsed into objects
-// and written back field by field; bit widths are recomputed on writing, never copied. A
-// with-alpha flag, fixed when an object is made, makes every colour below it RGBA.
+// The styles of the vector shapes: line styles, gradients and fill styles with their arrays,
+// and the helpers that the morph shapes' styles share with them. A with-alpha flag, fixed when
+// an object is made, makes every colour below it RGBA.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "core/ErrorManager.h"
@@ -120,14 +117,15 @@ class GradRecXList : public ObjList {
 
 // ---- fill styles ----
 
-class FillStyle : public oBaseObj {
+// What the fill styles of plain and morph shapes share: a type byte, read and written before
+// the body that the kind of fill defines.
+class FillStyleBase : public oBaseObj {
  public:
-  bool WithAlpha;
   uint8_t Type;  // as read; written back unchanged
 
-  FillStyle(bool withAlpha, uint8_t type);
-  FillStyle(const FillStyle&) = delete;
-  FillStyle& operator=(const FillStyle&) = delete;
+  explicit FillStyleBase(uint8_t type) : Type(type) {}
+  FillStyleBase(const FillStyleBase&) = delete;
+  FillStyleBase& operator=(const FillStyleBase&) = delete;
 
   // Reads the type byte and the body; the dictionary resolves bitmap fills.
   void ImportFrom(SwfStream& s, Dict* dict);
@@ -139,6 +137,13 @@ class FillStyle : public oBaseObj {
  protected:
   virtual void ImportBodyFrom(SwfStream& s, Dict* dict) = 0;
   virtual void ExportBodyTo(SwfStream& s) = 0;
+};
+
+class FillStyle : public FillStyleBase {
+ public:
+  bool WithAlpha;
+
+  FillStyle(bool withAlpha, uint8_t type);
 };
 
 class FSSolid : public FillStyle {
@@ -197,177 +202,6 @@ class FillStyleXList : public ObjList {
   void ExportTo(SwfStream& s);
   void ExportPreTagsTo(SwfStream& s);
   void Dump(DumpWriter& w) const;
-};
-
-// ---- shape records ----
-
-// The running values of one shape while its records are read.
-struct ShapeReadState {
-  bool WithAlpha = false;
-  Dict* ShapeDict = nullptr;
-  int FillBits = 0;
-  int LineBits = 0;
-};
-
-// The running values of one shape while its records are written. In outline form every
-// record is written as a plain outline in line style 1, and no fills.
-struct ShapeWriteState {
-  bool WithAlpha = false;
-  bool Outline = false;
-  int FillBits = 0;
-  int LineBits = 0;
-  // The bits the records after a new-styles record need; set by the shape before it writes
-  // such a record.
-  int NextFillBits = 0;
-  int NextLineBits = 0;
-};
-
-class ShapeRec : public oBaseObj {
- public:
-  // A large movie holds millions of records: they are carved from blocks of their own.
-  static void* operator new(size_t size);
-  static void* operator new(size_t size, const std::nothrow_t&) noexcept;
-  static void operator delete(void* p, size_t size) noexcept;
-
-  // Reads the record, its first six bits (the type bits and what follows them) included.
-  void ImportFrom(SwfStream& s, ShapeReadState& state);
-  // Reads the record whose first six bits the shape has read already.
-  virtual void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) = 0;
-  virtual void ExportTo(SwfStream& s, ShapeWriteState& state) = 0;
-  // Raises the bits to what the record's style indices need (edges need none).
-  virtual void UpdateStyleBits(int& /*fillBits*/, int& /*lineBits*/) const {}
-  virtual bool HasNewStyles() const { return false; }
-  virtual void ExportPreTagsTo(SwfStream&) {}
-  virtual void Dump(DumpWriter& w) const = 0;
-};
-
-class StyleChangeRec : public ShapeRec {
- public:
-  enum : uint8_t {
-    MoveTo = 0x01,
-    HasFillStyle0 = 0x02,
-    HasFillStyle1 = 0x04,
-    HasLineStyle = 0x08,
-    HasNewStylesFlag = 0x10,
-  };
-
-  bool WithAlpha;
-  uint8_t Flags = 0;
-  int32_t MoveDeltaX = 0, MoveDeltaY = 0;
-  int32_t FillStyle0 = 0, FillStyle1 = 0, LineStyle = 0;
-  // The widths as read, for the dump.
-  uint8_t ReadMoveBits = 0, ReadFillBits = 0, ReadLineBits = 0;
-
-  explicit StyleChangeRec(bool withAlpha);
-  void Clear() override;
-  bool Has(uint8_t flag) const { return Flags & flag; }
-  // The new style arrays, made when first asked for.
-  FillStyleXList& NewFillStyles();
-  LineStyleXList& NewLineStyles();
-
-  using ShapeRec::ImportFrom;
-  void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) override;
-  void ExportTo(SwfStream& s, ShapeWriteState& state) override;
-  void UpdateStyleBits(int& fillBits, int& lineBits) const override;
-  bool HasNewStyles() const override { return Has(HasNewStylesFlag); }
-  void ExportPreTagsTo(SwfStream& s) override;
-  void Dump(DumpWriter& w) const override;
-
- private:
-  void ExportNewStyles(SwfStream& s, ShapeWriteState& state);
-  Owned<FillStyleXList> newFills_{this};
-  Owned<LineStyleXList> newLines_{this};
-};
-
-class StraightEdgeRec : public ShapeRec {
- public:
-  bool GeneralLine = true;
-  bool Vertical = false;
-  int32_t DeltaX = 0, DeltaY = 0;
-  uint8_t ReadBits = 0;  // NumBits + 2 as read
-
-  StraightEdgeRec() { ObjectID = ObjID::StraightEdgeRec; }
-  void Clear() override;
-  using ShapeRec::ImportFrom;
-  void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) override;
-  void ExportTo(SwfStream& s, ShapeWriteState& state) override;
-  void Dump(DumpWriter& w) const override;
-};
-
-class CurvedEdgeRec : public ShapeRec {
- public:
-  int32_t ControlDeltaX = 0, ControlDeltaY = 0;
-  int32_t AnchorDeltaX = 0, AnchorDeltaY = 0;
-  uint8_t ReadBits = 0;  // NumBits + 2 as read
-
-  CurvedEdgeRec() { ObjectID = ObjID::CurvedEdgeRec; }
-  void Clear() override;
-  using ShapeRec::ImportFrom;
-  void ImportFrom(SwfStream& s, ShapeReadState& state, uint32_t head) override;
-  void ExportTo(SwfStream& s, ShapeWriteState& state) override;
-  void Dump(DumpWriter& w) const override;
-};
-
-// ---- shapes ----
-
-// A list of shape records without style arrays: glyph outlines and the edges of morphs.
-class ShapeX : public ObjList {
- public:
-  bool WithAlpha;
-  uint8_t ReadFillBits = 0, ReadLineBits = 0;  // as read, for the dump
-
-  explicit ShapeX(bool withAlpha = false);
-  ShapeRec* GetRec(int32_t no) const { return GetAs<ShapeRec>(no); }
-
-  void ImportFrom(SwfStream& s, Dict* dict = nullptr);
-  // The bits start at the given values and are raised to what the records need.
-  void ExportTo(SwfStream& s, int fillBits = 0, int lineBits = 0);
-  // The fills of the records' new styles, from the last record to the first.
-  void ExportPreTagsTo(SwfStream& s);
-  void Dump(DumpWriter& w) const;
-
- protected:
-  ShapeX(bool withAlpha, uint8_t objectId, int32_t delta);
-  void ImportRecords(SwfStream& s, ShapeReadState& state, const char* errorQuestion);
-  // Writes the first limit records (all when limit < 0), then the end record.
-  void ExportRecords(SwfStream& s, ShapeWriteState& state, int32_t limit);
-  void DumpRecords(DumpWriter& w) const;
-};
-
-class ShapeWithStyle : public ShapeX {
- public:
-  FillStyleXList FillStyles;
-  LineStyleXList LineStyles;
-
-  explicit ShapeWithStyle(bool withAlpha);
-  void Clear() override;
-
-  void ImportFrom(SwfStream& s, Dict* dict);
-  void ExportTo(SwfStream& s);
-  // The outline form of the first limit records.
-  void ExportOutlineTo(SwfStream& s, int32_t limit);
-  void ExportPreTagsTo(SwfStream& s);
-  void Dump(DumpWriter& w) const;
-};
-
-// DefineShape, DefineShape2 and DefineShape3 (RGBA colours).
-class DefineShapeTag : public Tag {
- public:
-  SwfRect Bounds;
-  ShapeWithStyle Shape;
-
-  explicit DefineShapeTag(uint16_t code = TagCode::DefineShape);
-  void Clear() override;
-  void ImportBodyFrom(SwfStream& s, int32_t length) override;
-  void ExportBodyTo(SwfStream& s) override;
-  // The body with character ID a and the outline of the first b records.
-  void ExportBodyToEx(SwfStream& s, int a, int b) override;
-  void ExportPreTagsTo(SwfStream& s) override;
-  void GetBounds(SwfRect& rect) override;
-  void DumpBody(DumpWriter& w) override;
-
- private:
-  bool read_ = false;  // a shape the system made (not read) is written with the long header
 };
 
 }  // namespace trevanne
