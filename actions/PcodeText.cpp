@@ -10,6 +10,7 @@
 #include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
+#include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
 #include "swf/TagDump.h"
 
@@ -150,24 +151,6 @@ bool HasModelledType(const Act& act) {
   }
 }
 
-// Closes the listing's busy session and flushes its writer on every way out.
-class ListingScope {
- public:
-  explicit ListingScope(MyText& writer) : busy_("Generating p-code"), writer_(writer) {}
-  ~ListingScope() {
-    try {
-      writer_.Flush();
-    } catch (...) {
-    }
-  }
-  ListingScope(const ListingScope&) = delete;
-  ListingScope& operator=(const ListingScope&) = delete;
-
- private:
-  BusyScope busy_;
-  MyText& writer_;
-};
-
 }  // namespace
 
 std::string ActName(uint16_t code) {
@@ -192,7 +175,14 @@ std::string ActText(const Act* act) {
 }
 
 void PcodeListing(tActScript& script, MyText& writer) {
-  ListingScope scope(writer);
+  const BusyScope busy("Generating p-code");
+  // The listing so far is shown on every way out.
+  const ScopeGuard flush([&writer] {
+    try {
+      writer.Flush();
+    } catch (...) {
+    }
+  });
   script.UpdateIsJumpedFlags();
   const ColorSlots& colors = ScriptColors();
   const int32_t count = script.Count();

@@ -3,6 +3,7 @@
 #include "actions/PcodeText.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
+#include "core/ScopeGuard.h"
 #include "model/Dict.h"
 #include "model/TagBody.h"
 #include "model/TagNames.h"
@@ -16,15 +17,6 @@ namespace {
 // them deeper than the stack allows, so beyond this depth a state counts as empty.
 constexpr int kMaxBoundsNesting = 64;
 int boundsNesting = 0;
-
-class BoundsNesting {
- public:
-  BoundsNesting() { ++boundsNesting; }
-  ~BoundsNesting() { --boundsNesting; }
-  BoundsNesting(const BoundsNesting&) = delete;
-  BoundsNesting& operator=(const BoundsNesting&) = delete;
-  bool TooDeep() const { return boundsNesting > kMaxBoundsNesting; }
-};
 
 // The reference of a special tag to its button: the related character once it is resolved,
 // also when that happened after reading.
@@ -77,9 +69,10 @@ void ButRec::ExportPreTagsTo(SwfStream& s) const {
 }
 
 void ButRec::GetBounds(SwfRect& rect) const {
-  BoundsNesting nesting;
+  ++boundsNesting;
+  const ScopeGuard nesting([] { --boundsNesting; });
   Tag* tag = RecDict ? RecDict->FindByVirID(Character.Vir) : nullptr;
-  if (!tag || nesting.TooDeep()) {
+  if (!tag || boundsNesting > kMaxBoundsNesting) {
     rect.SetEmptyBounds();
     return;
   }

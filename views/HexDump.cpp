@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MyUtils.h"
+#include "core/ScopeGuard.h"
 #include "model/Tag.h"
 #include "swf/SwfStream.h"
 
@@ -70,13 +71,7 @@ std::string HexStatusText(const std::vector<uint8_t>& bytes, int offset, bool de
 }
 
 WrittenRecord WriteTagRecord(Tag& tag) {
-  // Put back however the export ends.
-  struct EnabledForNow {
-    Tag& tag;
-    bool was;
-    ~EnabledForNow() { tag.Enabled = was; }
-  } enabled{tag, tag.Enabled};
-  tag.Enabled = true;
+  const SwitchScope<bool> enabled(tag.Enabled, true);
   SwfStream stream;
   tag.ExportTo(stream);
   WrittenRecord record;
