@@ -62,6 +62,13 @@ void ReadSignedPair(SwfStream& s, int n, int32_t& a, int32_t& b) {
   b = SignExtend(raw, n);
 }
 
+// The NumBits + 2 of the edge record whose first six bits are head; unexpected is the warning
+// for type bits other than type's.
+uint8_t EdgeBits(uint32_t head, uint32_t type, const char* unexpected) {
+  if (head >> 4 != type) Warning(unexpected);
+  return static_cast<uint8_t>((head & 15) + 2);
+}
+
 std::string WidthNote(const DumpWriter& w, const char* name, int bits) {
   return w.ShowWidths() ? " (" + std::string(name) + " " + std::to_string(bits) + ")" : "";
 }
@@ -320,9 +327,7 @@ void StraightEdgeRec::Clear() {
 
 void StraightEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
   Clear();
-  if (head >> 4 != 3) Warning("StraightEdgeRec.ImportFrom:unexpected value");
-  const int n = static_cast<int>(head & 15) + 2;
-  ReadBits = static_cast<uint8_t>(n);
+  const int n = ReadBits = EdgeBits(head, 3, "StraightEdgeRec.ImportFrom:unexpected value");
   GeneralLine = s.ReadBit();
   if (GeneralLine) {
     ReadSignedPair(s, n, DeltaX, DeltaY);
@@ -367,9 +372,7 @@ void CurvedEdgeRec::Clear() {
 
 void CurvedEdgeRec::ImportFrom(SwfStream& s, ShapeReadState&, uint32_t head) {
   Clear();
-  if (head >> 4 != 2) Warning("CurvedEdgeRec.ImportFrom:unexpected value");
-  const int n = static_cast<int>(head & 15) + 2;
-  ReadBits = static_cast<uint8_t>(n);
+  const int n = ReadBits = EdgeBits(head, 2, "CurvedEdgeRec.ImportFrom:unexpected value");
   ReadSignedPair(s, n, ControlDeltaX, ControlDeltaY);
   ReadSignedPair(s, n, AnchorDeltaX, AnchorDeltaY);
 }
