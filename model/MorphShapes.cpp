@@ -29,6 +29,12 @@ void DumpMatrices(DumpWriter& w, const SwfMatrix& start, const SwfMatrix& end) {
   w.Matrix("end matrix", end);
 }
 
+constexpr FillStyleArray::Texts kMorphFillStyleTexts{
+    "MorphFillStyleList.ImportFrom:unknown type",
+    "MorphFillStyleList.ImportFrom:totally unknown type",
+    "MorphFillStyleList.ImportFrom:error importing style",
+    "MorphFillStyleList.ExportTo:Count>32767"};
+
 }  // namespace
 
 // ---- line styles ----
@@ -249,38 +255,13 @@ void MFSBitmap::Dump(DumpWriter& w, const std::string& name) const {
   w.End();
 }
 
-MorphFillStyleList::MorphFillStyleList() {
+MorphFillStyleList::MorphFillStyleList() : FillStyleArray(kMorphFillStyleTexts) {
   ObjectID = ObjID::MorphFillStyleList;
   SetDelta(16);
 }
 
-void MorphFillStyleList::ImportFrom(SwfStream& s, Dict* dict) {
-  Clear();
-  const uint16_t count = ReadStyleCount(s);
-  for (int i = 0; i < count; ++i) {
-    const uint8_t type = s.ExamineByte();
-    const FillKind kind = ChooseFillKind(type, "MorphFillStyleList.ImportFrom:unknown type",
-                                         "MorphFillStyleList.ImportFrom:totally unknown type");
-    if (!ReadListItem(s, *this, MakeMorphFillStyle(kind, type),
-                      "MorphFillStyleList.ImportFrom:error importing style",
-                      [&](MorphFillStyle& style) { style.ImportFrom(s, dict); }))
-      break;
-  }
-}
-
-void MorphFillStyleList::ExportTo(SwfStream& s) {
-  WriteStyleCount(s, *this, "MorphFillStyleList.ExportTo:Count>32767");
-  for (oBaseObj* obj : Items()) static_cast<MorphFillStyle*>(obj)->ExportTo(s);
-}
-
-void MorphFillStyleList::ExportPreTagsTo(SwfStream& s) {
-  for (oBaseObj* obj : Items()) static_cast<MorphFillStyle*>(obj)->ExportPreTagsTo(s);
-}
-
-void MorphFillStyleList::Dump(DumpWriter& w) const {
-  w.Begin("fill styles: " + std::to_string(Count()));
-  for (int32_t i = 1; i <= Count(); ++i) GetStyle(i)->Dump(w, "fill " + std::to_string(i));
-  w.End();
+MorphFillStyle* MorphFillStyleList::NewStyle(FillKind kind, uint8_t type) const {
+  return MakeMorphFillStyle(kind, type);
 }
 
 // ---- DefineMorphShape ----

@@ -109,14 +109,13 @@ class MFSBitmap : public MorphFillStyle {
   void ExportBodyTo(SwfStream& s) override;
 };
 
-class MorphFillStyleList : public ObjList {
+class MorphFillStyleList : public FillStyleArray {
  public:
   MorphFillStyleList();
   MorphFillStyle* GetStyle(int32_t no) const { return GetAs<MorphFillStyle>(no); }
-  void ImportFrom(SwfStream& s, Dict* dict);
-  void ExportTo(SwfStream& s);
-  void ExportPreTagsTo(SwfStream& s);
-  void Dump(DumpWriter& w) const;
+
+ protected:
+  MorphFillStyle* NewStyle(FillKind kind, uint8_t type) const override;
 };
 
 class DefineMorphShapeTag : public Tag {

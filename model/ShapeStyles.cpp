@@ -328,38 +328,49 @@ void FSBitmap::Dump(DumpWriter& w, const std::string& name) const {
   w.End();
 }
 
-FillStyleXList::FillStyleXList(bool withAlpha) : WithAlpha(withAlpha) {
-  ObjectID = ObjID::FillStyleXList;
-  SetDelta(64);
-}
-
-void FillStyleXList::ImportFrom(SwfStream& s, Dict* dict) {
+void FillStyleArray::ImportFrom(SwfStream& s, Dict* dict) {
   Clear();
   const uint16_t count = ReadStyleCount(s);
   for (int i = 0; i < count; ++i) {
     const uint8_t type = s.ExamineByte();
-    const FillKind kind = ChooseFillKind(type, "FillStyleXList.ImportFrom:unknown type",
-                                         "FillStyleXList.ImportFrom:totally unknown type");
-    if (!ReadListItem(s, *this, MakeFillStyle(kind, WithAlpha, type),
-                      "FillStyleXList.ImportFrom:error importing style",
-                      [&](FillStyle& style) { style.ImportFrom(s, dict); }))
+    const FillKind kind = ChooseFillKind(type, texts_->UnknownType, texts_->TotallyUnknownType);
+    if (!ReadListItem(s, *this, NewStyle(kind, type), texts_->ImportError,
+                      [&](FillStyleBase& style) { style.ImportFrom(s, dict); }))
       break;
   }
 }
 
-void FillStyleXList::ExportTo(SwfStream& s) {
-  WriteStyleCount(s, *this, "FillStyleXList.ExportTo:Count>32677");
-  for (oBaseObj* obj : Items()) static_cast<FillStyle*>(obj)->ExportTo(s);
+void FillStyleArray::ExportTo(SwfStream& s) {
+  WriteStyleCount(s, *this, texts_->TooMany);
+  for (oBaseObj* obj : Items()) static_cast<FillStyleBase*>(obj)->ExportTo(s);
 }
 
-void FillStyleXList::ExportPreTagsTo(SwfStream& s) {
-  for (oBaseObj* obj : Items()) static_cast<FillStyle*>(obj)->ExportPreTagsTo(s);
+void FillStyleArray::ExportPreTagsTo(SwfStream& s) {
+  for (oBaseObj* obj : Items()) static_cast<FillStyleBase*>(obj)->ExportPreTagsTo(s);
 }
 
-void FillStyleXList::Dump(DumpWriter& w) const {
+void FillStyleArray::Dump(DumpWriter& w) const {
   w.Begin("fill styles: " + std::to_string(Count()));
   for (int32_t i = 1; i <= Count(); ++i) GetStyle(i)->Dump(w, "fill " + std::to_string(i));
   w.End();
+}
+
+namespace {
+
+constexpr FillStyleArray::Texts kFillStyleTexts{
+    "FillStyleXList.ImportFrom:unknown type", "FillStyleXList.ImportFrom:totally unknown type",
+    "FillStyleXList.ImportFrom:error importing style", "FillStyleXList.ExportTo:Count>32677"};
+
+}  // namespace
+
+FillStyleXList::FillStyleXList(bool withAlpha)
+    : FillStyleArray(kFillStyleTexts), WithAlpha(withAlpha) {
+  ObjectID = ObjID::FillStyleXList;
+  SetDelta(64);
+}
+
+FillStyle* FillStyleXList::NewStyle(FillKind kind, uint8_t type) const {
+  return MakeFillStyle(kind, WithAlpha, type);
 }
 
 }  // namespace trevanne

@@ -192,16 +192,42 @@ class FSBitmap : public FillStyle {
   void ExportBodyTo(SwfStream& s) override;
 };
 
-class FillStyleXList : public ObjList {
+// What the fill style arrays of plain and morph shapes share: the count, each style's class
+// chosen by its type byte, the styles' dependencies and the dump.
+class FillStyleArray : public ObjList {
+ public:
+  // The questions and errors of an array, which name its class.
+  struct Texts {
+    const char* UnknownType;
+    const char* TotallyUnknownType;
+    const char* ImportError;
+    const char* TooMany;
+  };
+
+  FillStyleBase* GetStyle(int32_t no) const { return GetAs<FillStyleBase>(no); }
+  void ImportFrom(SwfStream& s, Dict* dict);
+  void ExportTo(SwfStream& s);
+  void ExportPreTagsTo(SwfStream& s);
+  void Dump(DumpWriter& w) const;
+
+ protected:
+  explicit FillStyleArray(const Texts& texts) : texts_(&texts) {}
+  // A style of the kind, holding the type byte.
+  virtual FillStyleBase* NewStyle(FillKind kind, uint8_t type) const = 0;
+
+ private:
+  const Texts* texts_;
+};
+
+class FillStyleXList : public FillStyleArray {
  public:
   bool WithAlpha;
 
   explicit FillStyleXList(bool withAlpha);
   FillStyle* GetStyle(int32_t no) const { return GetAs<FillStyle>(no); }
-  void ImportFrom(SwfStream& s, Dict* dict);
-  void ExportTo(SwfStream& s);
-  void ExportPreTagsTo(SwfStream& s);
-  void Dump(DumpWriter& w) const;
+
+ protected:
+  FillStyle* NewStyle(FillKind kind, uint8_t type) const override;
 };
 
 }  // namespace trevanne
