@@ -195,6 +195,29 @@ void ShapeRec::operator delete(void* p, size_t size) noexcept {
     ::operator delete(p);
 }
 
+// ---- record lists ----
+
+void ImportShapeRecords(SwfStream& s, ObjList& list, ShapeReadState& state,
+                        const char* errorQuestion) {
+  for (;;) {
+    const uint32_t head = s.ReadUBits(6);
+    if (head == 0) {
+      s.ByteAlign();
+      return;
+    }
+    ShapeRec* rec;
+    if (!(head & 0x20))
+      rec = NewObj<StyleChangeRec>(nullptr, state.WithAlpha);
+    else if (head & 0x10)
+      rec = NewObj<StraightEdgeRec>(nullptr);
+    else
+      rec = NewObj<CurvedEdgeRec>(nullptr);
+    if (!ReadListItem(s, list, rec, errorQuestion,
+                      [&](ShapeRec& r) { r.ImportFrom(s, state, head); }))
+      break;
+  }
+}
+
 // ---- style change records ----
 
 StyleChangeRec::StyleChangeRec(bool withAlpha) : WithAlpha(withAlpha) {

@@ -136,4 +136,9 @@ class CurvedEdgeRec : public ShapeRec {
   void Dump(DumpWriter& w) const override;
 };
 
+// Reads records into list up to the end record, which it reads too; a record that does not
+// read asks errorQuestion, and the records after one that ran out of data are not tried.
+void ImportShapeRecords(SwfStream& s, ObjList& list, ShapeReadState& state,
+                        const char* errorQuestion);
+
 }  // namespace trevanne

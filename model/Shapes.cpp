@@ -45,23 +45,7 @@ void ShapeX::ImportFrom(SwfStream& s, Dict* dict) {
 }
 
 void ShapeX::ImportRecords(SwfStream& s, ShapeReadState& state, const char* errorQuestion) {
-  for (;;) {
-    const uint32_t head = s.ReadUBits(6);
-    if (head == 0) {
-      s.ByteAlign();
-      return;
-    }
-    ShapeRec* rec;
-    if (!(head & 0x20))
-      rec = NewObj<StyleChangeRec>(nullptr, WithAlpha);
-    else if (head & 0x10)
-      rec = NewObj<StraightEdgeRec>(nullptr);
-    else
-      rec = NewObj<CurvedEdgeRec>(nullptr);
-    if (!ReadListItem(s, *this, rec, errorQuestion,
-                      [&](ShapeRec& r) { r.ImportFrom(s, state, head); }))
-      break;
-  }
+  ImportShapeRecords(s, *this, state, errorQuestion);
 }
 
 void ShapeX::ExportTo(SwfStream& s, int fillBits, int lineBits) {
