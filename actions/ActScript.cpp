@@ -6,6 +6,7 @@
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "core/Preferences.h"
+#include "core/ScopeGuard.h"
 #include "swf/SwfStream.h"
 
 namespace trevanne {
@@ -131,13 +132,7 @@ uint8_t ScriptExportMode() {
   return scriptExportMode;
 }
 
-ScriptExportModeScope::ScriptExportModeScope(uint8_t mode) : saved_(scriptExportMode) {
-  scriptExportMode = mode;
-}
-
-ScriptExportModeScope::~ScriptExportModeScope() {
-  scriptExportMode = saved_;
-}
+ScriptExportModeScope::ScriptExportModeScope(uint8_t mode) : SwitchScope(scriptExportMode, mode) {}
 
 // ---- tActScript ----
 

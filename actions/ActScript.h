@@ -12,6 +12,7 @@
 #include "actions/Act.h"
 #include "core/As.h"
 #include "core/ObjList.h"
+#include "core/ScopeGuard.h"
 
 namespace trevanne {
 
@@ -81,15 +82,9 @@ uint8_t ScriptExportMode();
 
 // Sets ScriptExportMode for the scope's lifetime and restores the previous value on every way
 // out; the only way to change it.
-class ScriptExportModeScope {
+class ScriptExportModeScope : public SwitchScope<uint8_t> {
  public:
   explicit ScriptExportModeScope(uint8_t mode);
-  ~ScriptExportModeScope();
-  ScriptExportModeScope(const ScriptExportModeScope&) = delete;
-  ScriptExportModeScope& operator=(const ScriptExportModeScope&) = delete;
-
- private:
-  uint8_t saved_;
 };
 
 }  // namespace trevanne

@@ -10,6 +10,7 @@
 #include "core/MyText.h"
 #include "core/MyUtils.h"
 #include "core/Preferences.h"
+#include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
 #include "swf/TagDump.h"
 
@@ -28,11 +29,6 @@ std::string LinkIndex(const Act* act) {
 std::string IndexText(const Act* owner, const Act* act) {
   tActScript* script = ScriptOf(owner);
   return std::to_string(script ? script->IndexOf(act) : 0);
-}
-
-std::string Hex2(unsigned value) {
-  static const char* const digits = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 15], digits[value & 15]};
 }
 
 std::string Quoted(const std::string& text) {
@@ -54,13 +50,13 @@ std::string PushText(const PushAct& push) {
 }
 
 std::string UnknownText(const Act& act) {
-  std::string text = "swfAction0x" + Hex2(act.ActionID) + " ";
+  std::string text = "swfAction0x" + HexDigits(act.ActionID & 0xFF, 2) + " ";
   const auto* generic = As<GenericAct>(&act);
   if (generic && !generic->Body.empty()) {
     text += " hexdata ";
     for (size_t i = 0; i < generic->Body.size(); ++i) {
       if (i > 0) text += ",";
-      text += "0x" + Hex2(generic->Body[i]);
+      text += "0x" + HexDigits(generic->Body[i], 2);
     }
   }
   return text + " // Unknown action";
@@ -205,24 +201,6 @@ bool HasModelledType(const Act& act) {
   }
 }
 
-// Closes the listing's busy session and flushes its writer on every way out.
-class ListingScope {
- public:
-  explicit ListingScope(MyText& writer) : busy_("Generating p-code"), writer_(writer) {}
-  ~ListingScope() {
-    try {
-      writer_.Flush();
-    } catch (...) {
-    }
-  }
-  ListingScope(const ListingScope&) = delete;
-  ListingScope& operator=(const ListingScope&) = delete;
-
- private:
-  BusyScope busy_;
-  MyText& writer_;
-};
-
 }  // namespace
 
 std::string ActName(uint16_t code) {
@@ -247,7 +225,14 @@ std::string ActText(const Act* act) {
 }
 
 void PcodeListing(tActScript& script, MyText& writer) {
-  ListingScope scope(writer);
+  const BusyScope busy("Generating p-code");
+  // The listing so far is shown on every way out.
+  const ScopeGuard flush([&writer] {
+    try {
+      writer.Flush();
+    } catch (...) {
+    }
+  });
   script.UpdateIsJumpedFlags();
   const ColorSlots& colors = ScriptColors();
   const int32_t count = script.Count();

@@ -22,18 +22,6 @@ class TextEditTarget final : public RichTextTarget {
   void PlaceCaretAtEnd(int32_t typingColor) override;
   void PlaceCaretAtStart() override;
 
-  // Makes everything written while it lives one edit of the pane, laid out once at its end.
-  class Batch {
-   public:
-    explicit Batch(TextEditTarget& target) : target_(target) { target_.BeginUpdate(); }
-    ~Batch() { target_.EndUpdate(); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    TextEditTarget& target_;
-  };
-
  private:
   QTextEdit* edit_;
   QTextCursor cursor_;

@@ -1,13 +1,13 @@
 #include "app/SwfMovieCommands.h"
 
 #include <QColorDialog>
-#include <cstdio>
 
 #include "app/AppState.h"
 #include "app/MovieInfoForm.h"
 #include "app/Preview.h"
 #include "app/QtPlatform.h"
 #include "app/SwfForm.h"
+#include "core/MyUtils.h"
 #include "model/ControlTags.h"
 #include "views/FlashInfo.h"
 
@@ -46,10 +46,8 @@ void SwfMovieCommands::BackgroundColor() {
     color = QColorDialog::getColor(color, &window_);
   }
   if (!color.isValid()) return;
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X", color.red(), color.green(), color.blue());
   UpdateManager& manager = window_.Manager();
-  manager.BkgColor = hex;
+  manager.BkgColor = HexDigits(color.rgb() & 0xFFFFFF, 6);
   if (Tag* tag = window_.Movie().MovieDict.FindSpeTag(TagCode::SetBkgColor)) {
     if (auto* bkg = dynamic_cast<SetBkgColorTag*>(tag)) {
       bkg->Color.R = static_cast<uint8_t>(color.red());

@@ -11,6 +11,7 @@
 #include "app/ScriptPane.h"
 #include "app/SwfImages.h"
 #include "core/ErrorManager.h"
+#include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
@@ -101,7 +102,9 @@ void UpdateScriptPane(UpdateManager& m) {
   ClearScriptPane(m.ScriptPane);
   if (m.ScriptObject) {
     TextEditTarget target(m.ScriptPane);
-    TextEditTarget::Batch batch(target);
+    // Everything written is one edit of the pane, laid out once at its end.
+    target.BeginUpdate();
+    const ScopeGuard endUpdate([&target] { target.EndUpdate(); });
     DecompileASObj(m.ScriptObject, &target, m.Colorize, m.ScriptLimit, m.ScriptVersion(),
                    &m.Movie->MovieDict, m.Pcode);
   }

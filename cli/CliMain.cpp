@@ -70,12 +70,6 @@ std::string OptionText(const std::string& name) {
   return (name.size() == 1 ? "-" : "--") + name;
 }
 
-int UsageError(const Command& c, const std::string& what) {
-  std::fprintf(stderr, "trevanne-cli %s: %s\nRun 'trevanne-cli %s --help' for usage.\n",
-               c.name.c_str(), what.c_str(), c.name.c_str());
-  return kExitUsage;
-}
-
 // Parses options (anywhere; "--" ends them) and files into inv; returns false after a usage error.
 bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, int& status) {
   bool optionsDone = false;
@@ -85,7 +79,7 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     if (!optionsDone && arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
       const OptionSpec* spec = FindShortOption(c, arg[1]);
       if (!spec) {
-        status = UsageError(c, "unknown option " + arg);
+        status = UsageProblem(c.name.c_str(), "unknown option " + arg);
         return false;
       }
       arg = "--" + spec->name + (arg.size() > 2 ? "=" + arg.substr(2) : "");
@@ -102,12 +96,12 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
     const OptionSpec* spec = FindOption(c, name);
     if (!spec) {
-      status = UsageError(c, "unknown option " + std::string(argv[i]));
+      status = UsageProblem(c.name.c_str(), "unknown option " + std::string(argv[i]));
       return false;
     }
     if (spec->valueName.empty()) {
       if (eq != std::string::npos) {
-        status = UsageError(c, "option " + OptionText(name) + " takes no value");
+        status = UsageProblem(c.name.c_str(), "option " + OptionText(name) + " takes no value");
         return false;
       }
       inv.options[name] = "1";
@@ -116,7 +110,7 @@ bool ParseArguments(const Command& c, int argc, char** argv, Invocation& inv, in
     } else if (i + 1 < argc) {
       inv.options[name] = argv[++i];
     } else {
-      status = UsageError(c, "option " + OptionText(name) + " needs a value");
+      status = UsageProblem(c.name.c_str(), "option " + OptionText(name) + " needs a value");
       return false;
     }
   }
@@ -147,15 +141,15 @@ int Main(int argc, char** argv) {
       return kExitOk;
     }
     if (inv.Has("strict") && inv.Has("ask"))
-      return UsageError(c, "--strict and --ask exclude each other");
-    if (inv.files.empty()) return UsageError(c, "no file given");
+      return UsageProblem(c.name.c_str(), "--strict and --ask exclude each other");
+    if (inv.files.empty()) return UsageProblem(c.name.c_str(), "no file given");
     const AnswerPolicy policy = inv.Has("ask")      ? AnswerPolicy::Ask
                                 : inv.Has("strict") ? AnswerPolicy::Strict
                                                     : AnswerPolicy::Yes;
     CliPlatform platform(policy);
     if (inv.Has("candidate")) {
       const int n = std::atoi(inv.Value("candidate").c_str());
-      if (n < 1) return UsageError(c, "--candidate takes a number from 1");
+      if (n < 1) return UsageProblem(c.name.c_str(), "--candidate takes a number from 1");
       platform.SetCandidate(n);
     }
     return c.run(inv);

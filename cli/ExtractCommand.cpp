@@ -11,7 +11,6 @@
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
-#include "core/StatusManager.h"
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
 #include "timeline/TimelineInfo.h"
@@ -309,15 +308,8 @@ int RunLayers(const Invocation& inv) {
   std::string folder;
   if (!PrepareBatch("layers", inv, movie, loaded, folder)) return FailedBatch();
   ttimelineinfo info;
-  bool built = true;
-  {
-    BusyScope busy("Updating timeline");
-    try {
-      BuildTimelineInfo(&movie, &info);
-    } catch (const MyException&) {
-      built = false;  // in the error log; the layers found before the failure are written
-    }
-  }
+  // After a failure the layers found before it are written.
+  const bool built = BuildTimeline(movie, info);
   const ExtractCount count = ExtractAllLayers(movie, info, folder, false, inv.Has("enable-actions"),
                                               inv.Has("disable-masking"));
   return FinishBatch(count, LayerCountMessage(count.Written),

@@ -1,7 +1,9 @@
 #include "cli/MovieLoading.h"
 
 #include "core/ErrorManager.h"
+#include "core/StatusManager.h"
 #include "model/Flash.h"
+#include "timeline/TimelineInfo.h"
 
 namespace trevanne::cli {
 
@@ -14,6 +16,16 @@ LoadResult LoadMovie(const std::string& file, Flash& movie) {
     return movie.HeaderLoaded ? LoadResult::Partial : LoadResult::Cancelled;
   }
   return cancelled ? LoadResult::Cancelled : LoadResult::Loaded;
+}
+
+bool BuildTimeline(Flash& movie, ttimelineinfo& info) {
+  BusyScope busy("Updating timeline");
+  try {
+    BuildTimelineInfo(&movie, &info);
+  } catch (const MyException&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace trevanne::cli

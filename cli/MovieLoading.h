@@ -5,7 +5,8 @@
 
 namespace trevanne {
 class Flash;
-}
+struct ttimelineinfo;
+}  // namespace trevanne
 
 namespace trevanne::cli {
 
@@ -16,5 +17,9 @@ enum class LoadResult {
 };
 
 LoadResult LoadMovie(const std::string& file, Flash& movie);
+
+// Builds the movie's timeline into info under the busy text "Updating timeline"; false when a
+// fault (in the error log) stopped it, info then holding what was found before it.
+bool BuildTimeline(Flash& movie, ttimelineinfo& info);
 
 }  // namespace trevanne::cli

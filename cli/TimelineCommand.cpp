@@ -6,9 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/MovieLoading.h"
-#include "core/ErrorManager.h"
 #include "core/Preferences.h"
-#include "core/StatusManager.h"
 #include "model/Flash.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineInfo.h"
@@ -86,15 +84,8 @@ bool PrintTimeline(const std::string& file, const Invocation& inv) {
   const LoadResult result = LoadMovie(file, movie);
   if (result == LoadResult::Cancelled) return false;
   ttimelineinfo info;
-  bool built = true;
-  {
-    BusyScope busy("Updating timeline");
-    try {
-      BuildTimelineInfo(&movie, &info);
-    } catch (const MyException&) {
-      built = false;  // in the error log; the frames before the failure are shown
-    }
-  }
+  // After a failure the frames before it are shown.
+  const bool built = BuildTimeline(movie, info);
   std::fputs(TimelineText(info).c_str(), stdout);
   return built && result == LoadResult::Loaded;
 }

@@ -1,6 +1,7 @@
 #include "core/ErrorManager.h"
 
 #include "core/Platform.h"
+#include "core/ScopeGuard.h"
 
 namespace trevanne {
 
@@ -57,28 +58,17 @@ void ErrorManager::Warning(const std::string& msg) {
 
 namespace {
 
-// Keeps the main timer off and the arrow cursor up while a question is shown, and puts both
-// back whatever the dialog does.
-class QuestionScope {
- public:
-  QuestionScope() : timerWasOn_(Platform().MainTimerEnabled()), cursor_(Platform().Cursor()) {
-    Platform().SetMainTimerEnabled(false);
-    Platform().SetCursor(CursorShape::Arrow);
-  }
-  ~QuestionScope() {
-    Platform().SetCursor(cursor_);
-    Platform().SetMainTimerEnabled(timerWasOn_);
-  }
-  QuestionScope(const QuestionScope&) = delete;
-  QuestionScope& operator=(const QuestionScope&) = delete;
-
- private:
-  bool timerWasOn_;
-  CursorShape cursor_;
-};
-
 Answer AskUser(const std::string& formatted, const std::string& question) {
-  QuestionScope scope;
+  // The main timer stays off and the arrow cursor up while the question is shown; both are
+  // put back whatever the dialog does.
+  const bool timerWasOn = Platform().MainTimerEnabled();
+  const CursorShape cursor = Platform().Cursor();
+  Platform().SetMainTimerEnabled(false);
+  Platform().SetCursor(CursorShape::Arrow);
+  const ScopeGuard restore([&] {
+    Platform().SetCursor(cursor);
+    Platform().SetMainTimerEnabled(timerWasOn);
+  });
   try {
     return Platform().AskQuestion(formatted, question);
   } catch (...) {

@@ -1,6 +1,7 @@
 #include "core/MyText.h"
 
 #include "core/MyUtils.h"
+#include "core/ScopeGuard.h"
 
 namespace trevanne {
 
@@ -68,24 +69,10 @@ void MyText::Flush() {
   if (!Line.empty()) NewLine();
 }
 
-namespace {
-
-class UpdateBracket {
- public:
-  explicit UpdateBracket(RichTextTarget& target) : target_(target) { target_.BeginUpdate(); }
-  ~UpdateBracket() { target_.EndUpdate(); }
-  UpdateBracket(const UpdateBracket&) = delete;
-  UpdateBracket& operator=(const UpdateBracket&) = delete;
-
- private:
-  RichTextTarget& target_;
-};
-
-}  // namespace
-
 void MyText::ApplyColors() {
   if (!rich_ || !Colorize) return;
-  UpdateBracket bracket(*rich_);
+  rich_->BeginUpdate();
+  const ScopeGuard endUpdate([this] { rich_->EndUpdate(); });
   Flush();
   Runs.AddItem({static_cast<int32_t>(rich_->TextLength()), kBlack});
   const auto& runs = Runs.Items();

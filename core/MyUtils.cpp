@@ -94,6 +94,19 @@ std::string ZeroPadded(int64_t n, int width) {
   return (n < 0 ? "-" : "") + digits;
 }
 
+std::string HexDigits(uint64_t value, int width) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  constexpr int kMost = 16;
+  char text[kMost];
+  int n = 0;
+  do {
+    text[kMost - ++n] = kDigits[value & 15];
+    value >>= 4;
+  } while (value != 0);
+  while (n < width && n < kMost) text[kMost - ++n] = '0';
+  return std::string(text + kMost - n, static_cast<size_t>(n));
+}
+
 std::string PathOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -122,10 +135,8 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }
 
 void AppendEscaped(std::string& out, uint8_t b) {
-  static const char* const hex = "0123456789ABCDEF";
   out += "\\x";
-  out += hex[b >> 4];
-  out += hex[b & 15];
+  out += HexDigits(b, 2);
 }
 
 // Windows-1252 from 0x80 to 0x9F; 0 where the code page leaves a byte undefined.

@@ -27,6 +27,8 @@ std::string IndentText(int level);
 std::string FloatText(double x);
 std::string NumberText(const std::string& text);
 std::string ZeroPadded(int64_t n, int width);
+// value in upper-case hex digits, zero-padded to at least width digits (at most 16).
+std::string HexDigits(uint64_t value, int width);
 // Everything before the last "/"; "." when there is none.
 std::string PathOf(const std::string& path);
 void CopyToClipboard(const std::string& text);

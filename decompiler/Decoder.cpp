@@ -10,6 +10,7 @@
 #include "actions/PcodeText.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
+#include "core/ScopeGuard.h"
 
 namespace trevanne {
 
@@ -482,28 +483,16 @@ void ActionDecoder::SetTarget2() {
   ctx_.Targets->push_back(node);
 }
 
-// Keeps the depth and the deep flag right on every way out of a block decoding.
-class DepthScope {
- public:
-  explicit DepthScope(DecodeContext& ctx) : ctx_(ctx) {
-    ++ctx_.Depth;
-    ctx_.Deep = ctx_.Depth > kDeepModeDepth;
-  }
-  ~DepthScope() {
-    --ctx_.Depth;
-    ctx_.Deep = ctx_.Depth > kDeepModeDepth;
-  }
-  DepthScope(const DepthScope&) = delete;
-  DepthScope& operator=(const DepthScope&) = delete;
-
- private:
-  DecodeContext& ctx_;
-};
-
 }  // namespace
 
 void DecodeBlock(int32_t from, int32_t to, Exp* statements, DecodeContext& ctx) {
-  DepthScope depth(ctx);
+  // The depth and the deep flag are right again on every way out.
+  ++ctx.Depth;
+  ctx.Deep = ctx.Depth > kDeepModeDepth;
+  const ScopeGuard depth([&ctx] {
+    --ctx.Depth;
+    ctx.Deep = ctx.Depth > kDeepModeDepth;
+  });
   if (ctx.Depth > kMaxBlockNesting) throw DecodeLimit{kNestedTooDeep};
   if (from < 1) from = 1;
   if (to > ctx.ActionCount) to = ctx.ActionCount;

@@ -11,6 +11,7 @@
 #include "core/ErrorManager.h"
 #include "core/MyText.h"
 #include "core/MyUtils.h"
+#include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
 #include "decompiler/Decompile5.h"
 #include "decompiler/Decompiler4.h"
@@ -58,34 +59,6 @@ class LineCopy final : public RichTextTarget {
   RichTextTarget& inner_;
 };
 
-class UpdateBracket {
- public:
-  explicit UpdateBracket(RichTextTarget& target) : target_(target) { target_.BeginUpdate(); }
-  ~UpdateBracket() { target_.EndUpdate(); }
-  UpdateBracket(const UpdateBracket&) = delete;
-  UpdateBracket& operator=(const UpdateBracket&) = delete;
-
- private:
-  RichTextTarget& target_;
-};
-
-// Flushes what a generator left in its line on every way out.
-class FlushOnExit {
- public:
-  explicit FlushOnExit(MyText& writer) : writer_(writer) {}
-  ~FlushOnExit() {
-    try {
-      writer_.Flush();
-    } catch (...) {
-    }
-  }
-  FlushOnExit(const FlushOnExit&) = delete;
-  FlushOnExit& operator=(const FlushOnExit&) = delete;
-
- private:
-  MyText& writer_;
-};
-
 // Depth 1 blue, 2 green, 4 red and their mixtures, 8 black again.
 int32_t DepthColor(int64_t depth) {
   const int64_t n = depth & 7;  // depth modulo 8, also below 0
@@ -98,7 +71,8 @@ int32_t DepthColor(int64_t depth) {
 
 // Strings and parenthesis depths of the lines that begin at position start of the control.
 void ColorFlash4Text(RichTextTarget& rich, int64_t start, const std::vector<std::string>& lines) {
-  UpdateBracket bracket(rich);
+  rich.BeginUpdate();
+  const ScopeGuard endUpdate([&rich] { rich.EndUpdate(); });
   const int64_t end = rich.TextLength();
   if (end > start) rich.ColorRange(start, end, kBlack);
   int64_t pos = start;
@@ -318,7 +292,13 @@ void DecompileTo(tActScript* script, ScriptTextTarget* target, bool colorize, bo
   const int64_t start = rich ? rich->TextLength() : 0;
   MyText writer(copy ? *copy : *target, colorize);
   {
-    FlushOnExit flush(writer);
+    // What a generator left in its line is shown on every way out.
+    const ScopeGuard flush([&writer] {
+      try {
+        writer.Flush();
+      } catch (...) {
+      }
+    });
     if (pcode) {
       PcodeListing(*script, writer);
     } else if (flash4) {

@@ -304,11 +304,6 @@ const char* TextOf(const CodeText (&table)[N], uint16_t code) {
   return nullptr;
 }
 
-std::string Hex2(unsigned value) {
-  static const char* const digits = "0123456789ABCDEF";
-  return {digits[(value >> 4) & 15], digits[value & 15]};
-}
-
 // A literal as the Flash 4 tool writes it: numbers bare, strings quoted.
 std::string LiteralText(const std::string& text) {
   return ParsesAsDecimalNumber(text) ? text : "\"" + text + "\"";
@@ -444,7 +439,7 @@ class Flash4Decompiler {
         if (Operator(act->ActionID) || Function(act->ActionID) || Statement(act->ActionID) ||
             Modelled(*act, n))
           return;
-        Line("* UNKNOWN * Code = " + Hex2(act->ActionID));
+        Line("* UNKNOWN * Code = " + HexDigits(act->ActionID & 0xFF, 2));
     }
   }
 

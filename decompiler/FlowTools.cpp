@@ -5,6 +5,7 @@
 #include "actions/ActionCodes.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
+#include "core/ScopeGuard.h"
 #include "decompiler/Exp.h"
 
 namespace trevanne::flow {
@@ -61,7 +62,7 @@ void DecodeOnCopy(DecodeContext& ctx, int32_t from, int32_t to, Exp* block, cons
   }
   Exp* copy = ctx.Stack->Copy();
   {
-    StackScope scope(ctx, copy);
+    const SwitchScope<Exp*> scope(ctx.Stack, copy);
     DecodeBlock(from, to, block, ctx);
   }
   if (!Equal(ctx.Stack, copy)) Warning(message);

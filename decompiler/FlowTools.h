@@ -16,18 +16,6 @@ int32_t IndexOf(const DecodeContext& ctx, const Act* act);
 int32_t LinkIndex(const DecodeContext& ctx, const Act* act);
 bool IsPushOfOneNull(const Act* act);
 
-class StackScope {
- public:
-  StackScope(DecodeContext& ctx, Exp* stack) : ctx_(ctx), saved_(ctx.Stack) { ctx.Stack = stack; }
-  ~StackScope() { ctx_.Stack = saved_; }
-  StackScope(const StackScope&) = delete;
-  StackScope& operator=(const StackScope&) = delete;
-
- private:
-  DecodeContext& ctx_;
-  Exp* saved_;
-};
-
 // A decoding whose effects may be thrown away: copies of the stack, the registers and the nest
 // list, and a target list of its own.
 class TrialScope {

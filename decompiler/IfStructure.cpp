@@ -9,6 +9,7 @@
 #include "actions/ActionCodes.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
+#include "core/ScopeGuard.h"
 #include "decompiler/Decoder.h"
 #include "decompiler/Exp.h"
 #include "decompiler/FlowTools.h"
@@ -310,7 +311,7 @@ int32_t BuildWhile(IfState& s) {
   NestScope nest(ctx, record);
   Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
   {
-    StackScope scope(ctx, copy);
+    const SwitchScope<Exp*> scope(ctx.Stack, copy);
     DecodeBlock(s.i + 1, s.Clip(s.a - 2), body, ctx);
   }
   // A forward jump inside the loop to a point other than its ends starts the increment of a

@@ -19,7 +19,6 @@ namespace trevanne {
 namespace {
 
 std::string Escaped(const std::string& bytes) {
-  static const char* const hex = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
   for (char ch : bytes) {
@@ -52,8 +51,7 @@ std::string Escaped(const std::string& bytes) {
       default:
         if (c < 32) {
           out += "\\x";
-          out += hex[c >> 4];
-          out += hex[c & 15];
+          out += HexDigits(c, 2);
         } else {
           out += ch;
         }
@@ -112,17 +110,6 @@ bool NumberOf(const Exp* node, double& value) {
     return true;
   }
   return IsStringValue(node) && ParsesAsDecimal(GetExpStr(node), &value);
-}
-
-std::string HexText(uint64_t value) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), hex[value & 15]);
-    value >>= 4;
-  } while (value != 0);
-  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
-  return digits;
 }
 
 }  // namespace
@@ -609,7 +596,7 @@ void Printer5::OtherComment(const Exp* value, double threshold) {
   if (!(number > threshold) || number < 0 || number >= 9007199254740992.0 ||
       number != std::floor(number))
     return;
-  Text(" /* 0x" + HexText(static_cast<uint64_t>(number)) + " */", c_.CommentColor);
+  Text(" /* 0x" + HexDigits(static_cast<uint64_t>(number), 6) + " */", c_.CommentColor);
 }
 
 void Printer5::NativeComment(const Exp* call) {

@@ -2,6 +2,8 @@
 
 #include "actions/PcodeText.h"
 #include "core/ErrorManager.h"
+#include "core/MyUtils.h"
+#include "core/ScopeGuard.h"
 #include "model/Dict.h"
 #include "model/TagBody.h"
 #include "model/TagNames.h"
@@ -16,15 +18,6 @@ namespace {
 constexpr int kMaxBoundsNesting = 64;
 int boundsNesting = 0;
 
-class BoundsNesting {
- public:
-  BoundsNesting() { ++boundsNesting; }
-  ~BoundsNesting() { --boundsNesting; }
-  BoundsNesting(const BoundsNesting&) = delete;
-  BoundsNesting& operator=(const BoundsNesting&) = delete;
-  bool TooDeep() const { return boundsNesting > kMaxBoundsNesting; }
-};
-
 // The reference of a special tag to its button: the related character once it is resolved,
 // also when that happened after reading.
 CharRef CurrentButton(const CharRef& button, VirKey related) {
@@ -38,8 +31,7 @@ int32_t ButtonIdOf(const CharRef& button) {
 }
 
 std::string HexByte(uint8_t b) {
-  static const char* const hex = "0123456789ABCDEF";
-  return std::string("0x") + hex[b >> 4] + hex[b & 15];
+  return "0x" + HexDigits(b, 2);
 }
 
 }  // namespace
@@ -77,9 +69,10 @@ void ButRec::ExportPreTagsTo(SwfStream& s) const {
 }
 
 void ButRec::GetBounds(SwfRect& rect) const {
-  BoundsNesting nesting;
+  ++boundsNesting;
+  const ScopeGuard nesting([] { --boundsNesting; });
   Tag* tag = RecDict ? RecDict->FindByVirID(Character.Vir) : nullptr;
-  if (!tag || nesting.TooDeep()) {
+  if (!tag || boundsNesting > kMaxBoundsNesting) {
     rect.SetEmptyBounds();
     return;
   }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/ScopeGuard.h"
+
 namespace trevanne {
 
 struct ExportSwitches {
@@ -16,18 +18,5 @@ struct ExportSwitches {
 };
 
 ExportSwitches& Switches();
-
-template <class T>
-class SwitchScope {
- public:
-  SwitchScope(T& field, T value) : field_(field), saved_(field) { field_ = std::move(value); }
-  ~SwitchScope() { field_ = std::move(saved_); }
-  SwitchScope(const SwitchScope&) = delete;
-  SwitchScope& operator=(const SwitchScope&) = delete;
-
- private:
-  T& field_;
-  T saved_;
-};
 
 }  // namespace trevanne

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/ErrorManager.h"
+#include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
 #include "model/AssetTags.h"
 #include "model/ControlTags.h"
@@ -16,21 +17,6 @@ namespace trevanne {
 namespace {
 
 PtrList* pendingSpecialTags = nullptr;
-
-// Makes a fresh pending list current while one frame is written and restores the enclosing
-// one afterwards.
-class PendingScope {
- public:
-  PendingScope() : saved_(pendingSpecialTags) { pendingSpecialTags = &list_; }
-  ~PendingScope() { pendingSpecialTags = saved_; }
-  PendingScope(const PendingScope&) = delete;
-  PendingScope& operator=(const PendingScope&) = delete;
-  const PtrList& list() const { return list_; }
-
- private:
-  PtrList list_;
-  PtrList* saved_;
-};
 
 bool IsSpecialCode(uint16_t code) {
   switch (code) {
@@ -175,16 +161,18 @@ void Frame::RouteTag(Tag* tag, Dict* dict) {
 }
 
 void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
-  PendingScope pending;
+  // A fresh pending list is current while this frame is written; the enclosing one comes back.
+  PtrList pending;
+  const SwitchScope<PtrList*> current(pendingSpecialTags, &pending);
   try {
     for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportWithRelated(s);
     if (dict) {
       for (VirKey kept : KeptCharacters) dict->ExportVirTagTo(kept, s);
     }
     if (initClipSprites && dict) ExportInitClipSprites(s, dict);
-    if (dict && pending.list().Count() > 0) {
+    if (dict && pending.Count() > 0) {
       for (oBaseObj* obj : dict->SpeTags().Items()) {
-        const auto& items = pending.list().Items();
+        const auto& items = pending.Items();
         if (std::find(items.begin(), items.end(), obj) != items.end())
           static_cast<Tag*>(obj)->ExportTo(s);
       }

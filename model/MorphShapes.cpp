@@ -1,6 +1,7 @@
 #include "model/MorphShapes.h"
 
 #include "model/Dict.h"
+#include "model/TagBody.h"
 #include "swf/SwfStream.h"
 #include "swf/TagDump.h"
 
@@ -27,6 +28,12 @@ void DumpMatrices(DumpWriter& w, const SwfMatrix& start, const SwfMatrix& end) {
   w.Matrix("start matrix", start);
   w.Matrix("end matrix", end);
 }
+
+constexpr FillStyleArray::Texts kMorphFillStyleTexts{
+    "MorphFillStyleList.ImportFrom:unknown type",
+    "MorphFillStyleList.ImportFrom:totally unknown type",
+    "MorphFillStyleList.ImportFrom:error importing style",
+    "MorphFillStyleList.ExportTo:Count>32767"};
 
 }  // namespace
 
@@ -152,19 +159,8 @@ void MorphGradRecList::Dump(DumpWriter& w) const {
 
 // ---- fill styles ----
 
-MorphFillStyle::MorphFillStyle(uint8_t type) : Type(type) {
+MorphFillStyle::MorphFillStyle(uint8_t type) : FillStyleBase(type) {
   ObjectID = ObjID::MorphFillStyle;
-}
-
-void MorphFillStyle::ImportFrom(SwfStream& s, Dict* dict) {
-  Clear();
-  Type = s.ReadByte();
-  ImportBodyFrom(s, dict);
-}
-
-void MorphFillStyle::ExportTo(SwfStream& s) {
-  s.WriteByte(Type);
-  ExportBodyTo(s);
 }
 
 MFSSolid::MFSSolid(uint8_t type) : MorphFillStyle(type) {
@@ -259,38 +255,13 @@ void MFSBitmap::Dump(DumpWriter& w, const std::string& name) const {
   w.End();
 }
 
-MorphFillStyleList::MorphFillStyleList() {
+MorphFillStyleList::MorphFillStyleList() : FillStyleArray(kMorphFillStyleTexts) {
   ObjectID = ObjID::MorphFillStyleList;
   SetDelta(16);
 }
 
-void MorphFillStyleList::ImportFrom(SwfStream& s, Dict* dict) {
-  Clear();
-  const uint16_t count = ReadStyleCount(s);
-  for (int i = 0; i < count; ++i) {
-    const uint8_t type = s.ExamineByte();
-    const FillKind kind = ChooseFillKind(type, "MorphFillStyleList.ImportFrom:unknown type",
-                                         "MorphFillStyleList.ImportFrom:totally unknown type");
-    if (!ReadListItem(s, *this, MakeMorphFillStyle(kind, type),
-                      "MorphFillStyleList.ImportFrom:error importing style",
-                      [&](MorphFillStyle& style) { style.ImportFrom(s, dict); }))
-      break;
-  }
-}
-
-void MorphFillStyleList::ExportTo(SwfStream& s) {
-  WriteStyleCount(s, *this, "MorphFillStyleList.ExportTo:Count>32767");
-  for (oBaseObj* obj : Items()) static_cast<MorphFillStyle*>(obj)->ExportTo(s);
-}
-
-void MorphFillStyleList::ExportPreTagsTo(SwfStream& s) {
-  for (oBaseObj* obj : Items()) static_cast<MorphFillStyle*>(obj)->ExportPreTagsTo(s);
-}
-
-void MorphFillStyleList::Dump(DumpWriter& w) const {
-  w.Begin("fill styles: " + std::to_string(Count()));
-  for (int32_t i = 1; i <= Count(); ++i) GetStyle(i)->Dump(w, "fill " + std::to_string(i));
-  w.End();
+MorphFillStyle* MorphFillStyleList::NewStyle(FillKind kind, uint8_t type) const {
+  return MakeMorphFillStyle(kind, type);
 }
 
 // ---- DefineMorphShape ----
@@ -317,7 +288,7 @@ void DefineMorphShapeTag::Clear() {
 }
 
 void DefineMorphShapeTag::ImportBodyFrom(SwfStream& s, int32_t length) {
-  ReadBodyInBounds(s, length, [this](SwfStream& body) {
+  ReadBodyCopy(s, length, [this](SwfStream& body) {
     ChrID = body.ReadWord();
     StartBounds.ImportFrom(body);
     EndBounds.ImportFrom(body);

@@ -53,23 +53,9 @@ class MorphGradRecList : public ObjList {
   void Dump(DumpWriter& w) const;
 };
 
-class MorphFillStyle : public oBaseObj {
+class MorphFillStyle : public FillStyleBase {
  public:
-  uint8_t Type;  // as read; written back unchanged
-
   explicit MorphFillStyle(uint8_t type);
-  MorphFillStyle(const MorphFillStyle&) = delete;
-  MorphFillStyle& operator=(const MorphFillStyle&) = delete;
-
-  void ImportFrom(SwfStream& s, Dict* dict);
-  void ExportTo(SwfStream& s);
-  virtual FillKind Kind() const = 0;
-  virtual void ExportPreTagsTo(SwfStream&) {}
-  virtual void Dump(DumpWriter& w, const std::string& name) const = 0;
-
- protected:
-  virtual void ImportBodyFrom(SwfStream& s, Dict* dict) = 0;
-  virtual void ExportBodyTo(SwfStream& s) = 0;
 };
 
 class MFSSolid : public MorphFillStyle {
@@ -118,14 +104,13 @@ class MFSBitmap : public MorphFillStyle {
   void ExportBodyTo(SwfStream& s) override;
 };
 
-class MorphFillStyleList : public ObjList {
+class MorphFillStyleList : public FillStyleArray {
  public:
   MorphFillStyleList();
   MorphFillStyle* GetStyle(int32_t no) const { return GetAs<MorphFillStyle>(no); }
-  void ImportFrom(SwfStream& s, Dict* dict);
-  void ExportTo(SwfStream& s);
-  void ExportPreTagsTo(SwfStream& s);
-  void Dump(DumpWriter& w) const;
+
+ protected:
+  MorphFillStyle* NewStyle(FillKind kind, uint8_t type) const override;
 };
 
 class DefineMorphShapeTag : public Tag {

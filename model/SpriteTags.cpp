@@ -1,6 +1,7 @@
 #include "model/SpriteTags.h"
 
 #include "core/ErrorManager.h"
+#include "core/ScopeGuard.h"
 #include "model/Dict.h"
 #include "model/MovieDump.h"
 #include "swf/SwfStream.h"
@@ -12,18 +13,6 @@ namespace {
 // Sprites inside sprites are read recursively; deeper nesting than this is refused.
 constexpr int kMaxSpriteNesting = 32;
 int spriteNesting = 0;
-
-class NestingGuard {
- public:
-  NestingGuard() {
-    if (spriteNesting >= kMaxSpriteNesting)
-      CriticalError("DefineSpriteTag.ImportBodyFrom:sprites nested too deeply");
-    ++spriteNesting;
-  }
-  ~NestingGuard() { --spriteNesting; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-};
 
 }  // namespace
 
@@ -41,7 +30,10 @@ void DefineSpriteTag::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t end = s.Pos() + length;
   ChrID = s.ReadWord();
   DeclaredFrameCount = s.ReadWord();
-  NestingGuard nesting;
+  if (spriteNesting >= kMaxSpriteNesting)
+    CriticalError("DefineSpriteTag.ImportBodyFrom:sprites nested too deeply");
+  ++spriteNesting;
+  const ScopeGuard nesting([] { --spriteNesting; });
   Frames.ImportFrom(s, TagDict, DeclaredFrameCount, end, /*isSprite=*/true);
 }
 

@@ -2,6 +2,7 @@
 // so that no damaged count or missing terminator lets a reader run into the following tags.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,13 +17,16 @@ inline void LoadStream(SwfStream& stream, const std::vector<uint8_t>& bytes) {
   stream.SetPos(1);
 }
 
-// Runs read on a copy of the next length bytes of s, then leaves s as far on as read got, so
-// that the tag's length check still sees a body that was not read to its end.
+// Runs read on a copy of the next length bytes of s (no more than s holds), so that a damaged
+// body can never read into the tags behind it; then leaves s as far on as read got, so that
+// the tag's length check still sees a body that was not read to its end.
 template <class Read>
 void ReadBodyCopy(SwfStream& s, int32_t length, Read read) {
   const int32_t start = s.Pos();
+  const int32_t n = std::clamp(length, 0, s.Size() + 1 - start);
   SwfStream body;
-  s.ReadInto(body, length);
+  body.SetCapacity(n);
+  s.ReadInto(body, n);
   body.SetPos(1);
   try {
     read(body);

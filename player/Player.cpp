@@ -3,9 +3,9 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/ErrorManager.h"
+#include "core/MyUtils.h"
 #include "player/DisplayTree.h"
 #include "player/PlayerEngine.h"
 
@@ -122,9 +122,7 @@ uint32_t Player::Background() const {
 }
 
 std::string Player::BGColor() const {
-  char text[8];
-  std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(Background() & 0xFFFFFF));
-  return text;
+  return HexDigits(Background() & 0xFFFFFF, 6);
 }
 
 void Player::SetBGColor(const std::string& rrggbb) {

@@ -11,6 +11,7 @@
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "core/ScopeGuard.h"
 #include "core/ScratchFolder.h"
 
 namespace trevanne {
@@ -27,17 +28,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-class BusyCursor {
- public:
-  BusyCursor() : previous_(Platform().Cursor()) { Platform().SetCursor(CursorShape::Busy); }
-  ~BusyCursor() { Platform().SetCursor(previous_); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  CursorShape previous_;
-};
 
 struct Embedded {
   Candidate listed;
@@ -210,7 +200,9 @@ int ExtractSwf(const std::string& fileName, std::string& extractedPath) {
   Extraction extraction(fileName);
   int result;
   {
-    BusyCursor busy;
+    const CursorShape previous = Platform().Cursor();
+    Platform().SetCursor(CursorShape::Busy);
+    const ScopeGuard restore([previous] { Platform().SetCursor(previous); });
     result = extraction.FindAndCut();
   }
   if (result == kNoSwfCandidate) Platform().ShowMessage("Could not find any SWF file!");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
@@ -29,19 +28,28 @@ int ExactSignedBits(int64_t value) {
   return (u == 0 ? 0 : 64 - __builtin_clzll(u)) + 1;
 }
 
+int SignedFieldWidth(std::span<const int32_t> values, int minBits, int maxBits) {
+  // The widest value is the one of greatest magnitude.
+  uint32_t magnitude = 0;
+  for (int32_t v : values)
+    magnitude =
+        std::max(magnitude, v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v));
+  int bits = std::max(minBits, CalcMinBits(magnitude, true));
+  if (bits <= maxBits) return bits;
+  bits = minBits;
+  for (int32_t v : values) bits = std::max(bits, ExactSignedBits(v));
+  return bits <= maxBits ? bits : 0;
+}
+
 namespace {
 
-// Chooses the width of a group of signed fields that share one count field of at most
-// maxBits: CalcMinBits when it fits, the exact width when that fits, and otherwise the
-// largest width with the values clamped into it and a warning naming the record.
+// The width of a group of signed fields that share one count field of at most maxBits; when
+// even the exact width does not fit, the largest width with the values clamped into it and a
+// warning naming the record.
 template <size_t N>
-int SignedFieldWidth(int32_t (&values)[N], int maxBits, const char* record) {
-  int bits = 0;
-  for (int32_t v : values) bits = std::max(bits, CalcMinBits(v, true));
-  if (bits <= maxBits) return bits;
-  bits = 0;
-  for (int32_t v : values) bits = std::max(bits, ExactSignedBits(v));
-  if (bits <= maxBits) return bits;
+int ClampedFieldWidth(int32_t (&values)[N], int maxBits, const char* record) {
+  const int bits = SignedFieldWidth(values, 0, maxBits);
+  if (bits != 0) return bits;
   const int32_t high = (1 << (maxBits - 1)) - 1;
   const int32_t low = -high - 1;
   for (int32_t& v : values) v = std::clamp(v, low, high);
@@ -69,7 +77,7 @@ void SwfRect::ImportFrom(SwfStream& s) {
 
 void SwfRect::ExportTo(SwfStream& s) const {
   int32_t values[4] = {Xmin, Xmax, Ymin, Ymax};
-  const int n = SignedFieldWidth(values, 31, "SwfRect");
+  const int n = ClampedFieldWidth(values, 31, "SwfRect");
   s.WriteNBits(static_cast<uint32_t>(n), 5);
   WriteSignedFields(s, values, n);
   s.ByteAlign();
@@ -114,9 +122,7 @@ void SwfColor::CopyFrom(const oBaseObj* other) {
 }
 
 std::string SwfColor::HexText() const {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X", R, G, B);
-  return buf;
+  return HexDigits(static_cast<uint32_t>(R) << 16 | static_cast<uint32_t>(G) << 8 | B, 6);
 }
 
 // ---- SwfMatrix ----
@@ -154,20 +160,20 @@ void SwfMatrix::ExportTo(SwfStream& s) const {
   s.WriteBit(HasScale);
   if (HasScale) {
     int32_t values[2] = {ScaleX, ScaleY};
-    const int n = SignedFieldWidth(values, 31, "SwfMatrix");
+    const int n = ClampedFieldWidth(values, 31, "SwfMatrix");
     s.WriteNBits(static_cast<uint32_t>(n), 5);
     WriteSignedFields(s, values, n);
   }
   s.WriteBit(HasRotate);
   if (HasRotate) {
     int32_t values[2] = {RotateSkew0, RotateSkew1};
-    const int n = SignedFieldWidth(values, 31, "SwfMatrix");
+    const int n = ClampedFieldWidth(values, 31, "SwfMatrix");
     s.WriteNBits(static_cast<uint32_t>(n), 5);
     WriteSignedFields(s, values, n);
   }
   if (TranslateX != 0 || TranslateY != 0 || !ZeroTranslateBits) {
     int32_t values[2] = {TranslateX, TranslateY};
-    const int n = SignedFieldWidth(values, 31, "SwfMatrix");
+    const int n = ClampedFieldWidth(values, 31, "SwfMatrix");
     s.WriteNBits(static_cast<uint32_t>(n), 5);
     WriteSignedFields(s, values, n);
   } else {

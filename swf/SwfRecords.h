@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "core/As.h"
@@ -21,6 +22,9 @@ int CalcMinBits(std::initializer_list<int64_t> values, bool isSigned);
 // The true two's-complement width of a signed value (-4 takes 3 bits): what a writer uses
 // where CalcMinBits asks for more than a count field can hold.
 int ExactSignedBits(int64_t value);
+// The width of signed fields that share one count field, at least minBits: CalcMinBits when
+// that fits into maxBits, else the exact width when that fits; 0 when neither does.
+int SignedFieldWidth(std::span<const int32_t> values, int minBits, int maxBits);
 
 class SwfRect : public oBaseObj {
  public:

@@ -1,7 +1,5 @@
 #include "swf/TagDump.h"
 
-#include <cstdio>
-
 #include "core/MyUtils.h"
 #include "swf/SwfRecords.h"
 
@@ -36,11 +34,7 @@ void DumpWriter::Rect(const std::string& name, const SwfRect& r) {
 
 void DumpWriter::Color(const std::string& name, const SwfColor& c) {
   std::string text = "#" + c.HexText();
-  if (c.HasAlpha) {
-    char alpha[8];
-    std::snprintf(alpha, sizeof alpha, "%02X", c.A);
-    text += alpha;
-  }
+  if (c.HasAlpha) text += HexDigits(c.A, 2);
   Field(name, text);
 }
 
@@ -71,14 +65,12 @@ void DumpWriter::ColorTransform(const std::string& name, const CXForm& cx) {
 }
 
 void DumpWriter::Bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-  static const char* const hex = "0123456789ABCDEF";
   std::string text = std::to_string(bytes.size()) + " bytes";
   const size_t shown = bytes.size() < 32 ? bytes.size() : 32;
   if (shown) text += ":";
   for (size_t i = 0; i < shown; ++i) {
     text += ' ';
-    text += hex[bytes[i] >> 4];
-    text += hex[bytes[i] & 15];
+    text += HexDigits(bytes[i], 2);
   }
   if (bytes.size() > shown) text += " ...";
   Field(name, text);

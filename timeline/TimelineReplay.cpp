@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ScopeGuard.h"
 #include "model/DisplayTags.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
@@ -21,14 +22,6 @@ std::vector<const FrameList*>& TimelinesBeingMeasured() {
   static std::vector<const FrameList*> timelines;
   return timelines;
 }
-
-class MeasuringScope {
- public:
-  explicit MeasuringScope(const FrameList& frames) { TimelinesBeingMeasured().push_back(&frames); }
-  ~MeasuringScope() { TimelinesBeingMeasured().pop_back(); }
-  MeasuringScope(const MeasuringScope&) = delete;
-  MeasuringScope& operator=(const MeasuringScope&) = delete;
-};
 
 bool CanMeasure(const FrameList& frames) {
   const auto& measuring = TimelinesBeingMeasured();
@@ -114,7 +107,8 @@ void GetTimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) {
     rect.SetEmptyBounds();
     return;
   }
-  MeasuringScope measuring(frames);
+  TimelinesBeingMeasured().push_back(&frames);
+  const ScopeGuard measuring([] { TimelinesBeingMeasured().pop_back(); });
   ResetDisplayList(frames);
   // An entry keeps its bounds until a tag touches it, so the frames' union is the union of
   // what each frame touched, with the empty bounds for every frame that shows nothing.

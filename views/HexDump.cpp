@@ -1,20 +1,14 @@
 #include "views/HexDump.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/MyUtils.h"
+#include "core/ScopeGuard.h"
 #include "model/Tag.h"
 #include "swf/SwfStream.h"
 
 namespace trevanne {
 namespace {
-
-std::string Hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*X", digits, value);
-  return text;
-}
 
 // value's decimal text followed by blanks up to width.
 std::string LeftAligned(int64_t value, int width) {
@@ -30,10 +24,10 @@ HexRowText RowText(const std::vector<uint8_t>& bytes, int offset) {
   HexRowText row;
   const int count = static_cast<int>(bytes.size());
   if (offset < 0 || offset >= count) return row;
-  row.Offset = Hex(static_cast<uint32_t>(offset), 8);
+  row.Offset = HexDigits(static_cast<uint32_t>(offset), 8);
   const int end = std::min(count, offset + kHexBytesPerRow);
   for (int i = offset; i < end; ++i) {
-    row.Hex.push_back(Hex(bytes[static_cast<size_t>(i)], 2));
+    row.Hex.push_back(HexDigits(bytes[static_cast<size_t>(i)], 2));
     row.Chars.push_back(HexCharText(bytes[static_cast<size_t>(i)]));
   }
   return row;
@@ -60,30 +54,24 @@ std::string HexStatusText(const std::vector<uint8_t>& bytes, int offset, bool de
   if (offset < 0 || offset >= count) return {};
   const auto at = [&](int i) { return static_cast<uint32_t>(bytes[static_cast<size_t>(i)]); };
   const uint32_t byte = at(offset);
-  std::string text = "[" + Hex(static_cast<uint32_t>(offset), 8) + "h";
+  std::string text = "[" + HexDigits(static_cast<uint32_t>(offset), 8) + "h";
   text += decimal ? "=" + std::to_string(offset) + "] " : "] ";
-  text += Hex(byte, 2) + "h" + (decimal ? "=" + LeftAligned(byte, 3) : "") + " ";
+  text += HexDigits(byte, 2) + "h" + (decimal ? "=" + LeftAligned(byte, 3) : "") + " ";
   text += byte >= 33 ? "\"" + HexCharText(static_cast<uint8_t>(byte)) + "\" " : "    ";
   if (offset + 1 < count) {
     const uint32_t word = byte + 256 * at(offset + 1);
-    text += "Word:" + Hex(word, 4) + "h" + (decimal ? "=" + LeftAligned(word, 5) : "") + " ";
+    text += "Word:" + HexDigits(word, 4) + "h" + (decimal ? "=" + LeftAligned(word, 5) : "") + " ";
   }
   if (offset + 3 < count) {
     const uint32_t value = byte | at(offset + 1) << 8 | at(offset + 2) << 16 | at(offset + 3) << 24;
-    text += "Long:" + Hex(value, 8) + "h";
+    text += "Long:" + HexDigits(value, 8) + "h";
     if (decimal) text += "=" + std::to_string(static_cast<int32_t>(value));
   }
   return text;
 }
 
 WrittenRecord WriteTagRecord(Tag& tag) {
-  // Put back however the export ends.
-  struct EnabledForNow {
-    Tag& tag;
-    bool was;
-    ~EnabledForNow() { tag.Enabled = was; }
-  } enabled{tag, tag.Enabled};
-  tag.Enabled = true;
+  const SwitchScope<bool> enabled(tag.Enabled, true);
   SwfStream stream;
   tag.ExportTo(stream);
   WrittenRecord record;

@@ -59,6 +59,11 @@ TEST_F(MyUtilsTest, TextHelpers) {
   EXPECT_EQ(ZeroPadded(7, 3), "007");
   EXPECT_EQ(ZeroPadded(1234, 3), "1234");
   EXPECT_EQ(ZeroPadded(-7, 4), "-007");
+  EXPECT_EQ(HexDigits(0, 2), "00");
+  EXPECT_EQ(HexDigits(0xAB, 2), "AB");
+  EXPECT_EQ(HexDigits(0x1234, 2), "1234");
+  EXPECT_EQ(HexDigits(0xBEEF, 8), "0000BEEF");
+  EXPECT_EQ(HexDigits(UINT64_MAX, 20), "FFFFFFFFFFFFFFFF");
   EXPECT_EQ(PathOf("/home/user/movie.swf"), "/home/user");
   EXPECT_EQ(PathOf("movie.swf"), ".");
   EXPECT_EQ(Max(3, -4), 3);

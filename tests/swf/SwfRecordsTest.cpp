@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
@@ -30,6 +31,19 @@ TEST_F(SwfRecordsTest, CalcMinBits) {
                {65536, true, 18}, {INT32_MIN, true, 33}, {UINT32_MAX, false, 32}};
   for (const auto& c : cases) EXPECT_EQ(CalcMinBits(c.value, c.isSigned), c.bits) << c.value;
   EXPECT_EQ(CalcMinBits({3, -9, 0}, true), 5);
+}
+
+TEST_F(SwfRecordsTest, SignedFieldWidthFallsBackToTheExactWidth) {
+  const struct {
+    std::vector<int32_t> values;
+    int minBits, maxBits, bits;
+  } cases[] = {
+      {{0, 0}, 0, 31, 1},         {{0}, 2, 17, 2},           {{-4, 3}, 0, 31, 4},
+      {{-65536}, 2, 17, 17},      {{65535}, 2, 17, 17},      {{65536}, 2, 17, 0},
+      {{INT32_MIN, 0}, 0, 31, 0}, {{-(1 << 30)}, 0, 31, 31},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SignedFieldWidth(c.values, c.minBits, c.maxBits), c.bits) << c.values[0];
 }
 
 using RectValues = std::tuple<int32_t, int32_t, int32_t, int32_t>;
