@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "export/PictureFiles.h"
 #include "model/BitmapTags.h"
 #include "model/Dict.h"
 #include "model/Tag.h"
@@ -59,17 +60,8 @@ QImage DecodeJpeg(const std::vector<uint8_t>& jpeg) {
 
 // The JPEG of a DefineBits: the movie's tables and the image data joined into one stream.
 QImage DecodeDefineBits(const std::vector<uint8_t>& data, const Dict& dict) {
-  std::vector<uint8_t> joined;
-  if (const auto* tables = dynamic_cast<const oGenericTag*>(dict.FindSpeTag(TagCode::JpegTables))) {
-    std::vector<uint8_t> t = CleanJpeg(tables->Data);
-    if (t.size() >= 2 && t[t.size() - 2] == 0xFF && t.back() == 0xD9) t.resize(t.size() - 2);
-    joined = std::move(t);
-  }
-  std::vector<uint8_t> image = CleanJpeg(data);
-  const bool hasStart = image.size() >= 2 && image[0] == 0xFF && image[1] == 0xD8;
-  if (!joined.empty() && hasStart) image.erase(image.begin(), image.begin() + 2);
-  joined.insert(joined.end(), image.begin(), image.end());
-  return DecodeJpeg(joined);
+  const auto* tables = dynamic_cast<const oGenericTag*>(dict.FindSpeTag(TagCode::JpegTables));
+  return DecodeJpeg(MergedJpeg(tables ? tables->Data : std::vector<uint8_t>{}, data));
 }
 
 QImage DecodeJpeg3(const std::vector<uint8_t>& data) {
@@ -175,17 +167,7 @@ QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha) {
 }  // namespace
 
 std::vector<uint8_t> CleanJpeg(const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out;
-  out.reserve(data.size());
-  for (size_t i = 0; i < data.size(); ++i) {
-    if (i + 3 < data.size() && data[i] == 0xFF && data[i + 1] == 0xD9 && data[i + 2] == 0xFF &&
-        data[i + 3] == 0xD8) {
-      i += 3;
-      continue;
-    }
-    out.push_back(data[i]);
-  }
-  return out;
+  return WithoutStrayMarkers(data);
 }
 
 QImage DecodeBitmap(const Tag& tag, const Dict& dict) {

@@ -1,0 +1,39 @@
+// Exports what a movie holds as ordinary files: pictures, sounds, scripts, binary data, video,
+// texts, shapes, morph shapes, frames and fonts, each kind into its own folder (ExportTarget).
+// What needs an image codec or the player engine (PNG files) is asked of a PictureEncoder;
+// without one those files are reported as not exported.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace trevanne {
+
+class DefineSpriteTag;
+class Dict;
+class ExportTarget;
+class Flash;
+class Tag;
+struct ExportOptions;
+
+class PictureEncoder {
+ public:
+  virtual ~PictureEncoder() = default;
+  // The PNG file of a bitmap tag with straight (not premultiplied) alpha; empty after a
+  // warning when the bitmap cannot be decoded.
+  virtual std::vector<uint8_t> BitmapPng(const Tag& bitmap, const Dict& dict) = 0;
+  // A character (shape, morph shape at ratio 0..65535, button, sprite, text) drawn at zoom;
+  // empty when it cannot be drawn.
+  virtual std::vector<uint8_t> CharacterPng(Flash& movie, Tag& character, int ratio,
+                                            double zoom) = 0;
+  // Frame `frame` (1-based) of the main timeline (sprite null) or of a sprite.
+  virtual std::vector<uint8_t> FramePng(Flash& movie, DefineSpriteTag* sprite, int32_t frame,
+                                        double zoom) = 0;
+};
+
+// Writes every file of the kinds the options ask for; pictures may be null. Progress goes to
+// the status manager; cancelled (when given) is asked between characters.
+void ExportMovie(Flash& movie, const ExportOptions& options, ExportTarget& target,
+                 PictureEncoder* pictures, bool (*cancelled)() = nullptr);
+
+}  // namespace trevanne

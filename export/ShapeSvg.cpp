@@ -1,0 +1,508 @@
+#include "export/ShapeSvg.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "model/FontTags.h"
+#include "model/MorphShapes.h"
+#include "model/Shapes.h"
+
+namespace trevanne {
+namespace {
+
+// ---- the edges and styles of a drawing, free of the records ----
+
+struct Point {
+  int32_t x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Edge {
+  int Layer = 0;
+  int Fill0 = 0, Fill1 = 0, Line = 0;  // 1-based into the layer's styles
+  Point From, Control, To;
+  bool Curved = false;
+};
+
+struct FillPaint {
+  enum Kind { None, Solid, Linear, Radial, Bitmap } What = None;
+  uint32_t Rgba = 0;
+  std::vector<std::pair<double, uint32_t>> Stops;  // offset 0..1, RGBA
+  double Matrix[6] = {1, 0, 0, 1, 0, 0};           // SVG order: a b c d e f
+  int32_t BitmapID = 0;
+};
+
+struct LinePaint {
+  double Width = 20;
+  uint32_t Rgba = 0x000000FF;
+};
+
+struct Layer {
+  std::vector<FillPaint> Fills;
+  std::vector<LinePaint> Lines;
+};
+
+uint32_t Rgba(const SwfColor& c) {
+  return uint32_t(c.R) << 24 | uint32_t(c.G) << 16 | uint32_t(c.B) << 8 | (c.HasAlpha ? c.A : 255);
+}
+
+void SetMatrix(double out[6], const SwfMatrix& m) {
+  out[0] = m.ScaleX / 65536.0, out[1] = m.RotateSkew0 / 65536.0;
+  out[2] = m.RotateSkew1 / 65536.0, out[3] = m.ScaleY / 65536.0;
+  out[4] = m.TranslateX, out[5] = m.TranslateY;
+}
+
+FillPaint::Kind KindOfType(uint8_t type) {
+  if (type == 0x00) return FillPaint::Solid;
+  if (type == 0x10) return FillPaint::Linear;
+  if (type == 0x12 || type == 0x13) return FillPaint::Radial;
+  if (type >= 0x40 && type <= 0x43) return FillPaint::Bitmap;
+  return FillPaint::None;
+}
+
+FillPaint PaintOf(const FillStyle& style) {
+  FillPaint paint;
+  paint.What = KindOfType(style.Type);
+  if (const auto* solid = dynamic_cast<const FSSolid*>(&style)) {
+    paint.Rgba = Rgba(solid->Color);
+  } else if (const auto* grad = dynamic_cast<const FSGradient*>(&style)) {
+    SetMatrix(paint.Matrix, grad->Matrix);
+    for (int32_t i = 1; i <= grad->Gradient.Count(); ++i) {
+      const GradRecX* rec = grad->Gradient.GetRec(i);
+      paint.Stops.push_back({rec->Ratio / 255.0, Rgba(rec->Color)});
+    }
+  } else if (const auto* bitmap = dynamic_cast<const FSBitmap*>(&style)) {
+    SetMatrix(paint.Matrix, bitmap->Matrix);
+    paint.BitmapID = bitmap->Bitmap.IdAsRead;
+  }
+  return paint;
+}
+
+Layer LayerOf(const FillStyleXList& fills, const LineStyleXList& lines) {
+  Layer layer;
+  for (int32_t i = 1; i <= fills.Count(); ++i) layer.Fills.push_back(PaintOf(*fills.GetStyle(i)));
+  for (int32_t i = 1; i <= lines.Count(); ++i) {
+    const LineStyleX* line = lines.GetStyle(i);
+    layer.Lines.push_back({static_cast<double>(line->Width), Rgba(line->Color)});
+  }
+  return layer;
+}
+
+// The edges of the records, in absolute twips; each record with new styles opens a layer and
+// hands its styles to newLayer.
+template <class NewLayer>
+std::vector<Edge> CollectEdges(const ShapeX& shape, NewLayer newLayer) {
+  std::vector<Edge> edges;
+  edges.reserve(static_cast<size_t>(shape.Count()));
+  Edge state;
+  Point pen;
+  for (int32_t i = 1; i <= shape.Count(); ++i) {
+    const ShapeRec* rec = shape.GetRec(i);
+    if (rec->ObjectID == ObjID::StyleChangeRec) {
+      const auto& change = static_cast<const StyleChangeRec&>(*rec);
+      if (change.HasNewStyles()) {
+        ++state.Layer;
+        state.Fill0 = state.Fill1 = state.Line = 0;
+        newLayer(const_cast<StyleChangeRec&>(change));
+      }
+      if (change.Has(StyleChangeRec::MoveTo)) pen = {change.MoveDeltaX, change.MoveDeltaY};
+      if (change.Has(StyleChangeRec::HasFillStyle0)) state.Fill0 = change.FillStyle0;
+      if (change.Has(StyleChangeRec::HasFillStyle1)) state.Fill1 = change.FillStyle1;
+      if (change.Has(StyleChangeRec::HasLineStyle)) state.Line = change.LineStyle;
+      continue;
+    }
+    Edge edge = state;
+    edge.From = pen;
+    if (rec->ObjectID == ObjID::CurvedEdgeRec) {
+      const auto& curve = static_cast<const CurvedEdgeRec&>(*rec);
+      edge.Curved = true;
+      edge.Control = {pen.x + curve.ControlDeltaX, pen.y + curve.ControlDeltaY};
+      edge.To = {edge.Control.x + curve.AnchorDeltaX, edge.Control.y + curve.AnchorDeltaY};
+    } else {
+      const auto& line = static_cast<const StraightEdgeRec&>(*rec);
+      const bool dx = line.GeneralLine || !line.Vertical, dy = line.GeneralLine || line.Vertical;
+      edge.To = {pen.x + (dx ? line.DeltaX : 0), pen.y + (dy ? line.DeltaY : 0)};
+    }
+    pen = edge.To;
+    edges.push_back(edge);
+  }
+  return edges;
+}
+
+// ---- writing ----
+
+void AppendNumber(std::string& out, int64_t v) {
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  out.append(buf, end);
+}
+
+void AppendNumber(std::string& out, double v) {
+  char buf[32];
+  const int n = std::snprintf(buf, sizeof buf, "%.6g", std::isfinite(v) ? v : 0.0);
+  out.append(buf, static_cast<size_t>(n));
+}
+
+void AppendPoint(std::string& out, const Point& p) {
+  AppendNumber(out, static_cast<int64_t>(p.x));
+  out += ' ';
+  AppendNumber(out, static_cast<int64_t>(p.y));
+}
+
+std::string Hex(uint32_t rgba) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", rgba >> 8);
+  return buf;
+}
+
+std::string Opacity(uint32_t rgba) {
+  std::string out;
+  AppendNumber(out, (rgba & 0xFF) / 255.0);
+  return out;
+}
+
+std::string Base64(const std::vector<uint8_t>& data) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < data.size(); i += 3) {
+    const uint32_t n = data[i] << 16 | (i + 1 < data.size() ? data[i + 1] << 8 : 0) |
+                       (i + 2 < data.size() ? data[i + 2] : 0);
+    out += kDigits[n >> 18 & 63];
+    out += kDigits[n >> 12 & 63];
+    out += i + 1 < data.size() ? kDigits[n >> 6 & 63] : '=';
+    out += i + 2 < data.size() ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The pixel size of a PNG file from its header; false for anything else.
+bool PngSize(const std::vector<uint8_t>& png, uint32_t& width, uint32_t& height) {
+  if (png.size() < 24 || png[12] != 'I' || png[13] != 'H') return false;
+  const auto be = [&png](size_t at) {
+    return uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+  };
+  width = be(16), height = be(20);
+  return true;
+}
+
+std::string MatrixText(const double m[6]) {
+  std::string out = "matrix(";
+  for (int i = 0; i < 6; ++i) {
+    if (i) out += ' ';
+    AppendNumber(out, m[i]);
+  }
+  return out + ")";
+}
+
+uint64_t Key(const Point& p) {
+  return uint64_t(uint32_t(p.x)) << 32 | uint32_t(p.y);
+}
+
+// One directed piece of a region's outline.
+struct Piece {
+  Point From, Control, To;
+  bool Curved;
+};
+
+void AppendPiece(std::string& d, const Piece& p) {
+  if (p.Curved) {
+    d += 'Q';
+    AppendPoint(d, p.Control);
+    d += ' ';
+  } else {
+    d += 'L';
+  }
+  AppendPoint(d, p.To);
+}
+
+// Joins the pieces into contours, each piece once, following ends to starts.
+std::string ContourData(const std::vector<Piece>& pieces) {
+  std::unordered_map<uint64_t, std::vector<size_t>> starts;
+  starts.reserve(pieces.size());
+  for (size_t i = pieces.size(); i-- > 0;) starts[Key(pieces[i].From)].push_back(i);
+  std::vector<bool> used(pieces.size(), false);
+  std::string d;
+  d.reserve(pieces.size() * 16);
+  for (size_t first = 0; first < pieces.size(); ++first) {
+    if (used[first]) continue;
+    d += 'M';
+    AppendPoint(d, pieces[first].From);
+    for (size_t at = first; at != SIZE_MAX;) {
+      used[at] = true;
+      AppendPiece(d, pieces[at]);
+      if (pieces[at].To == pieces[first].From) break;
+      std::vector<size_t>& next = starts[Key(pieces[at].To)];
+      while (!next.empty() && used[next.back()]) next.pop_back();
+      at = next.empty() ? SIZE_MAX : next.back();
+    }
+  }
+  return d;
+}
+
+class SvgWriter {
+ public:
+  SvgWriter(const SvgBitmapSource& bitmaps) : bitmaps_(bitmaps) {}
+
+  void Draw(const std::vector<Edge>& edges, const std::vector<Layer>& layers) {
+    for (size_t l = 0; l < layers.size(); ++l) {
+      const Layer& layer = layers[l];
+      for (size_t f = 0; f < layer.Fills.size(); ++f)
+        FillPath(edges, static_cast<int>(l), static_cast<int>(f + 1), layer.Fills[f]);
+      for (size_t s = 0; s < layer.Lines.size(); ++s)
+        LinePath(edges, static_cast<int>(l), static_cast<int>(s + 1), layer.Lines[s]);
+    }
+  }
+
+  void Raw(const std::string& text) { body_ += text; }
+
+  std::string Document(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) const {
+    if (xmax < xmin) std::swap(xmin, xmax);
+    if (ymax < ymin) std::swap(ymin, ymax);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    out += " version=\"1.1\" width=\"";
+    AppendNumber(out, std::max(xmax - xmin, 1) / 20.0);
+    out += "\" height=\"";
+    AppendNumber(out, std::max(ymax - ymin, 1) / 20.0);
+    out += "\" viewBox=\"";
+    AppendNumber(out, xmin / 20.0);
+    out += ' ';
+    AppendNumber(out, ymin / 20.0);
+    out += ' ';
+    AppendNumber(out, std::max(xmax - xmin, 1) / 20.0);
+    out += ' ';
+    AppendNumber(out, std::max(ymax - ymin, 1) / 20.0);
+    out += "\">\n";
+    if (!defs_.empty()) out += "<defs>\n" + defs_ + "</defs>\n";
+    out += "<g transform=\"scale(0.05)\">\n" + body_ + "</g>\n</svg>\n";
+    return out;
+  }
+
+ private:
+  void FillPath(const std::vector<Edge>& edges, int layer, int fill, const FillPaint& paint) {
+    std::vector<Piece> pieces;
+    for (const Edge& e : edges) {
+      if (e.Layer != layer || e.Fill0 == e.Fill1) continue;
+      if (e.Fill1 == fill) pieces.push_back({e.From, e.Control, e.To, e.Curved});
+      if (e.Fill0 == fill) pieces.push_back({e.To, e.Control, e.From, e.Curved});
+    }
+    if (pieces.empty()) return;
+    const std::string fillText = Paint(paint);
+    if (fillText.empty()) return;
+    body_ += "<path fill-rule=\"evenodd\" " + fillText + " d=\"" + ContourData(pieces) + "\"/>\n";
+  }
+
+  void LinePath(const std::vector<Edge>& edges, int layer, int line, const LinePaint& paint) {
+    std::string d;
+    Point pen{INT32_MIN, INT32_MIN};
+    for (const Edge& e : edges) {
+      if (e.Layer != layer || e.Line != line) continue;
+      if (!(e.From == pen)) {
+        d += 'M';
+        AppendPoint(d, e.From);
+      }
+      AppendPiece(d, {e.From, e.Control, e.To, e.Curved});
+      pen = e.To;
+    }
+    if (d.empty()) return;
+    std::string attrs = "fill=\"none\" stroke=\"" + Hex(paint.Rgba) + "\"";
+    if ((paint.Rgba & 0xFF) != 0xFF) attrs += " stroke-opacity=\"" + Opacity(paint.Rgba) + "\"";
+    attrs += " stroke-width=\"";
+    AppendNumber(attrs, std::max(paint.Width, 20.0));  // hairlines stay a pixel wide
+    attrs += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    body_ += "<path " + attrs + " d=\"" + d + "\"/>\n";
+  }
+
+  // The fill attributes of a paint, with what it needs added to the definitions.
+  std::string Paint(const FillPaint& paint) {
+    switch (paint.What) {
+      case FillPaint::Solid: {
+        std::string text = "fill=\"" + Hex(paint.Rgba) + "\"";
+        if ((paint.Rgba & 0xFF) != 0xFF) text += " fill-opacity=\"" + Opacity(paint.Rgba) + "\"";
+        return text;
+      }
+      case FillPaint::Linear:
+      case FillPaint::Radial:
+        return "fill=\"url(#" + Gradient(paint) + ")\"";
+      case FillPaint::Bitmap: {
+        const std::string id = Pattern(paint);
+        return id.empty() ? "fill=\"#FF0000\" fill-opacity=\"0\"" : "fill=\"url(#" + id + ")\"";
+      }
+      case FillPaint::None:
+        break;
+    }
+    return {};
+  }
+
+  std::string Gradient(const FillPaint& paint) {
+    const std::string id = "g" + std::to_string(++ids_);
+    const bool linear = paint.What == FillPaint::Linear;
+    defs_ += linear
+                 ? "<linearGradient id=\"" + id + "\" x1=\"-16384\" y1=\"0\" x2=\"16384\" y2=\"0\""
+                 : "<radialGradient id=\"" + id + "\" cx=\"0\" cy=\"0\" r=\"16384\"";
+    defs_ += " gradientUnits=\"userSpaceOnUse\" gradientTransform=\"" + MatrixText(paint.Matrix) +
+             "\">\n";
+    for (const auto& [offset, rgba] : paint.Stops) {
+      defs_ += "<stop offset=\"";
+      AppendNumber(defs_, offset);
+      defs_ += "\" stop-color=\"" + Hex(rgba) + "\" stop-opacity=\"" + Opacity(rgba) + "\"/>\n";
+    }
+    defs_ += linear ? "</linearGradient>\n" : "</radialGradient>\n";
+    return id;
+  }
+
+  std::string Pattern(const FillPaint& paint) {
+    std::string mime;
+    const std::vector<uint8_t> image =
+        bitmaps_ ? bitmaps_(paint.BitmapID, mime) : std::vector<uint8_t>{};
+    uint32_t w = 0, h = 0;
+    if (image.empty() || !PngSize(image, w, h)) return {};
+    const std::string id = "p" + std::to_string(++ids_);
+    const std::string size =
+        "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    defs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" " + size +
+             " patternTransform=\"" + MatrixText(paint.Matrix) + "\">\n<image " + size +
+             " xlink:href=\"data:" + mime + ";base64," + Base64(image) + "\"/>\n</pattern>\n";
+    return id;
+  }
+
+  const SvgBitmapSource& bitmaps_;
+  std::string defs_, body_;
+  int ids_ = 0;
+};
+
+// ---- morph shapes ----
+
+double Mix(double a, double b, double t) {
+  return a + (b - a) * t;
+}
+
+int32_t MixInt(int32_t a, int32_t b, double t) {
+  return static_cast<int32_t>(std::lround(Mix(a, b, t)));
+}
+
+uint32_t MixRgba(const SwfColor& a, const SwfColor& b, double t) {
+  const uint32_t x = Rgba(a), y = Rgba(b);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= uint32_t(MixInt(x >> shift & 0xFF, y >> shift & 0xFF, t)) << shift;
+  return out;
+}
+
+void MixMatrix(double out[6], const SwfMatrix& a, const SwfMatrix& b, double t) {
+  double x[6], y[6];
+  SetMatrix(x, a);
+  SetMatrix(y, b);
+  for (int i = 0; i < 6; ++i) out[i] = Mix(x[i], y[i], t);
+}
+
+FillPaint MorphPaintOf(const MorphFillStyle& style, double t) {
+  FillPaint paint;
+  paint.What = KindOfType(style.Type);
+  if (const auto* solid = dynamic_cast<const MFSSolid*>(&style)) {
+    paint.Rgba = MixRgba(solid->StartColor, solid->EndColor, t);
+  } else if (const auto* grad = dynamic_cast<const MFSGradient*>(&style)) {
+    MixMatrix(paint.Matrix, grad->StartMatrix, grad->EndMatrix, t);
+    for (int32_t i = 1; i <= grad->Gradient.Count(); ++i) {
+      const MorphGradRec* rec = grad->Gradient.GetRec(i);
+      paint.Stops.push_back({Mix(rec->StartRatio, rec->EndRatio, t) / 255.0,
+                             MixRgba(rec->StartColor, rec->EndColor, t)});
+    }
+  } else if (const auto* bitmap = dynamic_cast<const MFSBitmap*>(&style)) {
+    MixMatrix(paint.Matrix, bitmap->StartMatrix, bitmap->EndMatrix, t);
+    paint.BitmapID = bitmap->Bitmap.IdAsRead;
+  }
+  return paint;
+}
+
+Point MixPoint(const Point& a, const Point& b, double t) {
+  return {MixInt(a.x, b.x, t), MixInt(a.y, b.y, t)};
+}
+
+Point Middle(const Edge& e) {
+  return {e.From.x + (e.To.x - e.From.x) / 2, e.From.y + (e.To.y - e.From.y) / 2};
+}
+
+std::vector<Edge> MixEdges(const std::vector<Edge>& start, const std::vector<Edge>& end, double t) {
+  std::vector<Edge> out;
+  const size_t n = std::min(start.size(), end.size());
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    Edge e = start[i];
+    const Edge& other = end[i];
+    e.Curved = start[i].Curved || other.Curved;
+    const Point c0 = start[i].Curved ? start[i].Control : Middle(start[i]);
+    const Point c1 = other.Curved ? other.Control : Middle(other);
+    e.From = MixPoint(start[i].From, other.From, t);
+    e.Control = MixPoint(c0, c1, t);
+    e.To = MixPoint(start[i].To, other.To, t);
+    out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps) {
+  std::vector<Layer> layers = {LayerOf(shape.Shape.FillStyles, shape.Shape.LineStyles)};
+  const std::vector<Edge> edges = CollectEdges(shape.Shape, [&layers](StyleChangeRec& change) {
+    layers.push_back(LayerOf(change.NewFillStyles(), change.NewLineStyles()));
+  });
+  SvgWriter writer(bitmaps);
+  writer.Draw(edges, layers);
+  return writer.Document(shape.Bounds.Xmin, shape.Bounds.Xmax, shape.Bounds.Ymin,
+                         shape.Bounds.Ymax);
+}
+
+std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
+                     const SvgBitmapSource& bitmaps) {
+  const double t = std::clamp(ratio, 0.0, 1.0);
+  Layer layer;
+  for (int32_t i = 1; i <= morph.FillStyles.Count(); ++i)
+    layer.Fills.push_back(MorphPaintOf(*morph.FillStyles.GetStyle(i), t));
+  for (int32_t i = 1; i <= morph.LineStyles.Count(); ++i) {
+    const MorphLineStyle* line = morph.LineStyles.GetStyle(i);
+    layer.Lines.push_back(
+        {Mix(line->StartWidth, line->EndWidth, t), MixRgba(line->StartColor, line->EndColor, t)});
+  }
+  const auto ignore = [](StyleChangeRec&) {};
+  const std::vector<Edge> edges =
+      MixEdges(CollectEdges(morph.StartEdges, ignore), CollectEdges(morph.EndEdges, ignore), t);
+  SvgWriter writer(bitmaps);
+  writer.Draw(edges, {layer});
+  const SwfRect &a = morph.StartBounds, &b = morph.EndBounds;
+  return writer.Document(MixInt(a.Xmin, b.Xmin, t), MixInt(a.Xmax, b.Xmax, t),
+                         MixInt(a.Ymin, b.Ymin, t), MixInt(a.Ymax, b.Ymax, t));
+}
+
+std::string FontSheetSvg(const FontTag& font) {
+  constexpr int32_t kCell = 1024;
+  constexpr int32_t kBaseline = 880;
+  Layer black;
+  black.Fills.push_back({});
+  black.Fills[0].What = FillPaint::Solid;
+  black.Fills[0].Rgba = 0x000000FF;
+  const SvgBitmapSource none;
+  SvgWriter sheet(none);
+  const WordList* codes = font.CodeTable();
+  const int32_t count = font.GlyphCount();
+  for (int32_t i = 1; i <= count; ++i) {
+    const auto* glyph = font.Glyphs.GetAs<ShapeX>(i);
+    std::string head = "<g id=\"glyph" + std::to_string(i - 1) + "\"";
+    if (codes && i <= codes->Count())
+      head += " data-code=\"" + std::to_string(codes->GetItem(i)) + "\"";
+    head += " transform=\"translate(" + std::to_string((i - 1) * kCell) + " " +
+            std::to_string(kBaseline) + ")\">\n";
+    sheet.Raw(head);
+    sheet.Draw(CollectEdges(*glyph, [](StyleChangeRec&) {}), {black});
+    sheet.Raw("</g>\n");
+  }
+  return sheet.Document(0, std::max(count, 1) * kCell, 0, kCell);
+}
+
+}  // namespace trevanne
