@@ -98,7 +98,7 @@ struct LosslessHeader {
   size_t dataStart = 0;
 };
 
-QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha) {
+QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha, bool& complete) {
   LosslessHeader h;
   if (data.size() < 5) return {};
   h.format = data[0];
@@ -145,7 +145,10 @@ QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha) {
   image.fill(withAlpha ? Qt::transparent : Qt::black);
   for (int y = 0; y < h.height; ++y) {
     const size_t rowStart = tableBytes + rowBytes * y;
-    if (rowStart + rowBytes > pixels.size()) break;  // short data: the rest stays empty
+    if (rowStart + rowBytes > pixels.size()) {
+      complete = false;  // short data: the rest stays empty
+      break;
+    }
     const uint8_t* row = pixels.data() + rowStart;
     QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < h.width; ++x) {
@@ -171,6 +174,12 @@ std::vector<uint8_t> CleanJpeg(const std::vector<uint8_t>& data) {
 }
 
 QImage DecodeBitmap(const Tag& tag, const Dict& dict) {
+  bool complete = true;
+  return DecodeBitmap(tag, dict, complete);
+}
+
+QImage DecodeBitmap(const Tag& tag, const Dict& dict, bool& complete) {
+  complete = true;
   const auto* generic = dynamic_cast<const oGenericTag*>(&tag);
   if (!generic) return {};
   const std::vector<uint8_t>& data = generic->Data;
@@ -186,9 +195,9 @@ QImage DecodeBitmap(const Tag& tag, const Dict& dict) {
     case TagCode::DefineBitsJpeg3:
       return DecodeJpeg3(data);
     case TagCode::DefineBitsLossless:
-      return DecodeLossless(data, false);
+      return DecodeLossless(data, false, complete);
     case TagCode::DefineBitsLossless2:
-      return DecodeLossless(data, true);
+      return DecodeLossless(data, true, complete);
     default:
       return {};
   }

@@ -63,8 +63,9 @@ std::vector<uint8_t> PictureExport::BitmapPng(const Tag& bitmap, const Dict& dic
   for (const auto& [tag, png] : lastBitmap_) {
     if (tag == &bitmap) return png;
   }
-  const QImage image = DecodeBitmap(bitmap, dict);
-  std::vector<uint8_t> png = image.isNull() ? std::vector<uint8_t>{} : PngBytes(image);
+  bool complete = true;
+  const QImage image = DecodeBitmap(bitmap, dict, complete);
+  std::vector<uint8_t> png = image.isNull() || !complete ? std::vector<uint8_t>{} : PngBytes(image);
   if (lastBitmap_.size() >= 8) lastBitmap_.erase(lastBitmap_.begin());
   lastBitmap_.push_back({&bitmap, png});
   return png;

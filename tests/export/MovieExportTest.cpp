@@ -1,0 +1,223 @@
+// The export of a whole movie without the picture codecs: where each kind of content lands,
+// what the files hold, stream sounds assembled over the frames of each timeline, and what is
+// reported for what cannot be exported.
+#include "export/MovieExport.h"
+
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "export/ExportTarget.h"
+#include "export/MediaFiles.h"
+#include "export/ScriptFiles.h"
+#include "model/Flash.h"
+#include "tests/export/ExportChecks.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/SwfBuilder.h"
+
+namespace trevanne {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::ByteVec;
+
+struct Result {
+  std::map<std::string, ByteVec> files;
+  std::vector<std::string> lines;  // what the listener heard, in order
+  int32_t failed = 0;
+};
+
+class MovieExportTest : public test::ModelTest {
+ protected:
+  Result Export(const ByteVec& swf, const ExportOptions& options = {}) {
+    test::TempFile file("movie.swf", swf);
+    test::TempFolder folder("movie-export");
+    Flash movie;
+    bool cancelled = false;
+    movie.LoadFromFile(file.path(), cancelled);
+    Result r;
+    ExportTarget::Listener listener;
+    listener.Written = [&r, &folder](const std::string& path) {
+      r.lines.push_back(fs::relative(path, folder.path()).generic_string());
+    };
+    listener.Skipped = [&r](const std::string& what, const std::string& why) {
+      r.lines.push_back(what + ": " + why);
+    };
+    ExportTarget target(folder.path(), listener);
+    ExportMovie(movie, options, target, nullptr);
+    r.failed = target.FailedCount();
+    for (const std::string& line : r.lines) {
+      if (fs::is_regular_file(fs::path(folder.path()) / line))
+        r.files[line] = test::ReadFileBytes((fs::path(folder.path()) / line).string());
+    }
+    return r;
+  }
+};
+
+std::string Text(const ByteVec& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+ByteVec EditText(uint16_t id, uint8_t secondFlags, const std::string& text) {
+  return Bytes()
+      .u16(id)
+      .add(test::MinRect(0, 100, 0, 100))
+      .u8(0x80)
+      .u8(secondFlags)
+      .str("v")
+      .str(text);
+}
+
+TEST_F(MovieExportTest, TextsAndBinaryDataUnderTheirIdAndExportName) {
+  const ByteVec swf = test::Movie()
+                          .tag(37, EditText(3, 0x00, "Hello"))
+                          .tag(37, EditText(4, 0x02, "<b>bold</b>"))
+                          .tag(56, test::ExportAssetsBody({{3, "greeting/../x"}}))
+                          .tag(87, Bytes().u16(9).u32(0).raw("payload"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Result r = Export(swf, {ExportKind::All & ~ExportKind::Frames});
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"texts/3_greeting_.._x.txt", "texts/4.html",
+                                               "binary/9.bin"}));
+  EXPECT_EQ(Text(r.files.at("texts/3_greeting_.._x.txt")), "Hello");
+  EXPECT_EQ(Text(r.files.at("texts/4.html")), "<b>bold</b>");
+  EXPECT_EQ(Text(r.files.at("binary/9.bin")), "payload");
+}
+
+// A stream head of 11 kHz 16-bit mono PCM, two samples a block.
+const ByteVec kPcmHead = {0x00, 0x36, 0x02, 0x00};
+
+TEST_F(MovieExportTest, StreamSoundsAreAssembledPerTimeline) {
+  const ByteVec sprite = test::SpriteBody(5, 2,
+                                          test::Tags()
+                                              .tag(18, kPcmHead)
+                                              .tag(19, {9, 0, 8, 0})
+                                              .showFrame()
+                                              .tag(19, {7, 0, 6, 0})
+                                              .showFrame()
+                                              .end()
+                                              .bytes());
+  const ByteVec swf = test::Movie()
+                          .frameCount(3)
+                          .tag(45, kPcmHead)
+                          .tag(19, {1, 0, 2, 0})
+                          .showFrame()
+                          .tag(39, sprite)
+                          .tag(19, {3, 0, 4, 0})
+                          .showFrame()
+                          .tag(19, {5, 0, 6, 0})
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Sounds;
+  const Result r = Export(swf, options);
+  ASSERT_EQ(r.lines, (std::vector<std::string>{"sounds/stream.wav", "sounds/sprite_5_stream.wav"}));
+  const test::WavInfo main = test::ParseWav(r.files.at("sounds/stream.wav"));
+  ASSERT_TRUE(main.Valid);
+  EXPECT_EQ(main.Rate, 11025);
+  EXPECT_EQ(main.Samples, (ByteVec{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}));
+  EXPECT_EQ(test::ParseWav(r.files.at("sounds/sprite_5_stream.wav")).Samples,
+            (ByteVec{9, 0, 8, 0, 7, 0, 6, 0}));
+}
+
+TEST_F(MovieExportTest, EventSoundsAndTheirProblems) {
+  const ByteVec swf = test::Movie()
+                          .tag(14, Bytes().u16(1).u8(0x3A).u32(2).u16(100).u16(200))
+                          .tag(14, Bytes().u16(2).u8(0x6A).u32(2).u16(0))
+                          .tag(14, Bytes().u16(3).u8(0x3A).u32(9999).u16(5))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Result r = Export(swf, {ExportKind::Sounds});
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"sounds/1.wav", "sound 2: not exported: Nellymoser",
+                                               "sounds/3.wav"}));
+  EXPECT_EQ(test::ParseWav(r.files.at("sounds/1.wav")).Samples, (ByteVec{100, 0, 200, 0}));
+  EXPECT_EQ(r.failed, 1);
+  EXPECT_TRUE(Logged("Export: sound 3 declares 9999 samples, the data holds 1. [Warning]"));
+}
+
+TEST_F(MovieExportTest, ScriptsGoToFoldersByWhereTheyLive) {
+  const ByteVec sprite = test::SpriteBody(
+      5, 1, test::Tags().tag(12, Bytes().act(0x07).act(0)).showFrame().end().bytes());
+  const ByteVec swf = test::Movie()
+                          .frameCount(2)
+                          .tag(39, sprite)
+                          .showFrame()
+                          .tag(12, Bytes().act(0x06).act(0))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Scripts;
+  Result r = Export(swf, options);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"scripts/frame_2/DoAction.as",
+                                               "scripts/sprite_5/frame_1/DoAction.as"}));
+  EXPECT_NE(Text(r.files.at("scripts/frame_2/DoAction.as")).find("play();"), std::string::npos);
+  EXPECT_NE(Text(r.files.at("scripts/sprite_5/frame_1/DoAction.as")).find("stop();"),
+            std::string::npos);
+  options.Pcode = true;
+  r = Export(swf, options);
+  ASSERT_EQ(r.files.count("scripts/frame_2/DoAction.pcode"), 1u);
+  EXPECT_EQ(Text(r.files.at("scripts/frame_2/DoAction.pcode")), " \tplay\n \tend\n");
+}
+
+TEST_F(MovieExportTest, ButtonConditionsNameTheirFiles) {
+  EXPECT_EQ(ButtonConditionName(0x0008), "on_release");
+  EXPECT_EQ(ButtonConditionName(0x000C), "on_press_release");
+  EXPECT_EQ(ButtonConditionName(0x0110), "on_dragOut");
+  EXPECT_EQ(ButtonConditionName(65 << 9), "on_keyPress_65");
+  EXPECT_EQ(ButtonConditionName(0), "on_none");
+}
+
+TEST_F(MovieExportTest, VideoBecomesAnFlvOfTheStoredFrames) {
+  const ByteVec swf = test::Movie()
+                          .tag(60, Bytes().u16(8).u16(2).u16(16).u16(16).u8(0).u8(4))
+                          .tag(61, Bytes().u16(8).u16(0).u8(0x00).raw("key"))
+                          .showFrame()
+                          .tag(61, Bytes().u16(8).u16(1).u8(0x80).raw("inter"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Result r = Export(swf);
+  const ByteVec& flv = r.files.at("videos/8.flv");
+  ASSERT_GE(flv.size(), 13u);
+  EXPECT_EQ(ByteVec(flv.begin(), flv.begin() + 13),
+            (ByteVec{'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0}));
+  // Two video tags: type, size, time (12 frames a second), stream, then frame type and codec,
+  // VP6's adjustment byte and the frame; each followed by its size.
+  const ByteVec first = {9,    0, 0,    6,   0,   0,   0, 0, 0, 0, 0,
+                         0x14, 0, 0x00, 'k', 'e', 'y', 0, 0, 0, 17};
+  const ByteVec second = {9, 0,    0,   8,   0,   0,   83,  0, 0, 0, 0, 0x24,
+                          0, 0x80, 'i', 'n', 't', 'e', 'r', 0, 0, 0, 19};
+  EXPECT_EQ(ByteVec(flv.begin() + 13, flv.end()), Bytes().add(first).add(second).vec());
+}
+
+TEST_F(MovieExportTest, WithoutTheCodecsPngPicturesAreReportedNotExported) {
+  const ByteVec swf =
+      test::Movie().tag(20, test::MinimalCharacterBody(20, 1)).showFrame().end().fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Images;
+  const Result r = Export(swf, options);
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{
+                "image 1: not exported: this program was built without the player engine"}));
+  EXPECT_EQ(r.failed, 0);
+}
+
+TEST_F(MovieExportTest, KindNamesForTheTypesOption) {
+  uint32_t kinds = 0;
+  EXPECT_TRUE(ParseExportKinds("images,sounds", kinds));
+  EXPECT_EQ(kinds, ExportKind::Images | ExportKind::Sounds);
+  EXPECT_FALSE(ParseExportKinds("images,pictures", kinds));
+  EXPECT_FALSE(ParseExportKinds("", kinds));
+  EXPECT_EQ(ExportKindNames(),
+            "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts");
+}
+
+}  // namespace
+}  // namespace trevanne
