@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "export/ShapeOutline.h"
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
 #include "model/Shapes.h"
@@ -14,18 +15,6 @@ namespace trevanne {
 namespace {
 
 // ---- the edges and styles of a drawing, free of the records ----
-
-struct Point {
-  int32_t x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Edge {
-  int Layer = 0;
-  int Fill0 = 0, Fill1 = 0, Line = 0;  // 1-based into the layer's styles
-  Point From, Control, To;
-  bool Curved = false;
-};
 
 struct FillPaint {
   enum Kind { None, Solid, Linear, Radial, Bitmap } What = None;
@@ -91,47 +80,6 @@ Layer LayerOf(const FillStyleXList& fills, const LineStyleXList& lines) {
   return layer;
 }
 
-// The edges of the records, in absolute twips; each record with new styles opens a layer and
-// hands its styles to newLayer.
-template <class NewLayer>
-std::vector<Edge> CollectEdges(const ShapeX& shape, NewLayer newLayer) {
-  std::vector<Edge> edges;
-  edges.reserve(static_cast<size_t>(shape.Count()));
-  Edge state;
-  Point pen;
-  for (int32_t i = 1; i <= shape.Count(); ++i) {
-    const ShapeRec* rec = shape.GetRec(i);
-    if (rec->ObjectID == ObjID::StyleChangeRec) {
-      const auto& change = static_cast<const StyleChangeRec&>(*rec);
-      if (change.HasNewStyles()) {
-        ++state.Layer;
-        state.Fill0 = state.Fill1 = state.Line = 0;
-        newLayer(const_cast<StyleChangeRec&>(change));
-      }
-      if (change.Has(StyleChangeRec::MoveTo)) pen = {change.MoveDeltaX, change.MoveDeltaY};
-      if (change.Has(StyleChangeRec::HasFillStyle0)) state.Fill0 = change.FillStyle0;
-      if (change.Has(StyleChangeRec::HasFillStyle1)) state.Fill1 = change.FillStyle1;
-      if (change.Has(StyleChangeRec::HasLineStyle)) state.Line = change.LineStyle;
-      continue;
-    }
-    Edge edge = state;
-    edge.From = pen;
-    if (rec->ObjectID == ObjID::CurvedEdgeRec) {
-      const auto& curve = static_cast<const CurvedEdgeRec&>(*rec);
-      edge.Curved = true;
-      edge.Control = {pen.x + curve.ControlDeltaX, pen.y + curve.ControlDeltaY};
-      edge.To = {edge.Control.x + curve.AnchorDeltaX, edge.Control.y + curve.AnchorDeltaY};
-    } else {
-      const auto& line = static_cast<const StraightEdgeRec&>(*rec);
-      const bool dx = line.GeneralLine || !line.Vertical, dy = line.GeneralLine || line.Vertical;
-      edge.To = {pen.x + (dx ? line.DeltaX : 0), pen.y + (dy ? line.DeltaY : 0)};
-    }
-    pen = edge.To;
-    edges.push_back(edge);
-  }
-  return edges;
-}
-
 // ---- writing ----
 
 void AppendNumber(std::string& out, int64_t v) {
@@ -146,7 +94,7 @@ void AppendNumber(std::string& out, double v) {
   out.append(buf, static_cast<size_t>(n));
 }
 
-void AppendPoint(std::string& out, const Point& p) {
+void AppendPoint(std::string& out, const OutlinePoint& p) {
   AppendNumber(out, static_cast<int64_t>(p.x));
   out += ' ';
   AppendNumber(out, static_cast<int64_t>(p.y));
@@ -199,17 +147,7 @@ std::string MatrixText(const double m[6]) {
   return out + ")";
 }
 
-uint64_t Key(const Point& p) {
-  return uint64_t(uint32_t(p.x)) << 32 | uint32_t(p.y);
-}
-
-// One directed piece of a region's outline.
-struct Piece {
-  Point From, Control, To;
-  bool Curved;
-};
-
-void AppendPiece(std::string& d, const Piece& p) {
+void AppendPiece(std::string& d, const OutlinePiece& p) {
   if (p.Curved) {
     d += 'Q';
     AppendPoint(d, p.Control);
@@ -220,26 +158,14 @@ void AppendPiece(std::string& d, const Piece& p) {
   AppendPoint(d, p.To);
 }
 
-// Joins the pieces into contours, each piece once, following ends to starts.
-std::string ContourData(const std::vector<Piece>& pieces) {
-  std::unordered_map<uint64_t, std::vector<size_t>> starts;
-  starts.reserve(pieces.size());
-  for (size_t i = pieces.size(); i-- > 0;) starts[Key(pieces[i].From)].push_back(i);
-  std::vector<bool> used(pieces.size(), false);
+// The path data of the contours.
+std::string ContourData(const std::vector<OutlinePiece>& pieces) {
   std::string d;
   d.reserve(pieces.size() * 16);
-  for (size_t first = 0; first < pieces.size(); ++first) {
-    if (used[first]) continue;
+  for (const Contour& contour : JoinContours(pieces)) {
     d += 'M';
-    AppendPoint(d, pieces[first].From);
-    for (size_t at = first; at != SIZE_MAX;) {
-      used[at] = true;
-      AppendPiece(d, pieces[at]);
-      if (pieces[at].To == pieces[first].From) break;
-      std::vector<size_t>& next = starts[Key(pieces[at].To)];
-      while (!next.empty() && used[next.back()]) next.pop_back();
-      at = next.empty() ? SIZE_MAX : next.back();
-    }
+    AppendPoint(d, contour.front().From);
+    for (const OutlinePiece& piece : contour) AppendPiece(d, piece);
   }
   return d;
 }
@@ -248,7 +174,7 @@ class SvgWriter {
  public:
   SvgWriter(const SvgBitmapSource& bitmaps) : bitmaps_(bitmaps) {}
 
-  void Draw(const std::vector<Edge>& edges, const std::vector<Layer>& layers) {
+  void Draw(const std::vector<OutlineEdge>& edges, const std::vector<Layer>& layers) {
     for (size_t l = 0; l < layers.size(); ++l) {
       const Layer& layer = layers[l];
       for (size_t f = 0; f < layer.Fills.size(); ++f)
@@ -284,23 +210,20 @@ class SvgWriter {
   }
 
  private:
-  void FillPath(const std::vector<Edge>& edges, int layer, int fill, const FillPaint& paint) {
-    std::vector<Piece> pieces;
-    for (const Edge& e : edges) {
-      if (e.Layer != layer || e.Fill0 == e.Fill1) continue;
-      if (e.Fill1 == fill) pieces.push_back({e.From, e.Control, e.To, e.Curved});
-      if (e.Fill0 == fill) pieces.push_back({e.To, e.Control, e.From, e.Curved});
-    }
+  void FillPath(const std::vector<OutlineEdge>& edges, int layer, int fill,
+                const FillPaint& paint) {
+    const std::vector<OutlinePiece> pieces = FillPieces(edges, layer, fill);
     if (pieces.empty()) return;
     const std::string fillText = Paint(paint);
     if (fillText.empty()) return;
     body_ += "<path fill-rule=\"evenodd\" " + fillText + " d=\"" + ContourData(pieces) + "\"/>\n";
   }
 
-  void LinePath(const std::vector<Edge>& edges, int layer, int line, const LinePaint& paint) {
+  void LinePath(const std::vector<OutlineEdge>& edges, int layer, int line,
+                const LinePaint& paint) {
     std::string d;
-    Point pen{INT32_MIN, INT32_MIN};
-    for (const Edge& e : edges) {
+    OutlinePoint pen{INT32_MIN, INT32_MIN};
+    for (const OutlineEdge& e : edges) {
       if (e.Layer != layer || e.Line != line) continue;
       if (!(e.From == pen)) {
         d += 'M';
@@ -420,24 +343,25 @@ FillPaint MorphPaintOf(const MorphFillStyle& style, double t) {
   return paint;
 }
 
-Point MixPoint(const Point& a, const Point& b, double t) {
+OutlinePoint MixPoint(const OutlinePoint& a, const OutlinePoint& b, double t) {
   return {MixInt(a.x, b.x, t), MixInt(a.y, b.y, t)};
 }
 
-Point Middle(const Edge& e) {
+OutlinePoint Middle(const OutlineEdge& e) {
   return {e.From.x + (e.To.x - e.From.x) / 2, e.From.y + (e.To.y - e.From.y) / 2};
 }
 
-std::vector<Edge> MixEdges(const std::vector<Edge>& start, const std::vector<Edge>& end, double t) {
-  std::vector<Edge> out;
+std::vector<OutlineEdge> MixEdges(const std::vector<OutlineEdge>& start,
+                                  const std::vector<OutlineEdge>& end, double t) {
+  std::vector<OutlineEdge> out;
   const size_t n = std::min(start.size(), end.size());
   out.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    Edge e = start[i];
-    const Edge& other = end[i];
+    OutlineEdge e = start[i];
+    const OutlineEdge& other = end[i];
     e.Curved = start[i].Curved || other.Curved;
-    const Point c0 = start[i].Curved ? start[i].Control : Middle(start[i]);
-    const Point c1 = other.Curved ? other.Control : Middle(other);
+    const OutlinePoint c0 = start[i].Curved ? start[i].Control : Middle(start[i]);
+    const OutlinePoint c1 = other.Curved ? other.Control : Middle(other);
     e.From = MixPoint(start[i].From, other.From, t);
     e.Control = MixPoint(c0, c1, t);
     e.To = MixPoint(start[i].To, other.To, t);
@@ -450,9 +374,10 @@ std::vector<Edge> MixEdges(const std::vector<Edge>& start, const std::vector<Edg
 
 std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps) {
   std::vector<Layer> layers = {LayerOf(shape.Shape.FillStyles, shape.Shape.LineStyles)};
-  const std::vector<Edge> edges = CollectEdges(shape.Shape, [&layers](StyleChangeRec& change) {
-    layers.push_back(LayerOf(change.NewFillStyles(), change.NewLineStyles()));
-  });
+  const std::vector<OutlineEdge> edges =
+      CollectEdges(shape.Shape, [&layers](StyleChangeRec& change) {
+        layers.push_back(LayerOf(change.NewFillStyles(), change.NewLineStyles()));
+      });
   SvgWriter writer(bitmaps);
   writer.Draw(edges, layers);
   return writer.Document(shape.Bounds.Xmin, shape.Bounds.Xmax, shape.Bounds.Ymin,
@@ -470,9 +395,8 @@ std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
     layer.Lines.push_back(
         {Mix(line->StartWidth, line->EndWidth, t), MixRgba(line->StartColor, line->EndColor, t)});
   }
-  const auto ignore = [](StyleChangeRec&) {};
-  const std::vector<Edge> edges =
-      MixEdges(CollectEdges(morph.StartEdges, ignore), CollectEdges(morph.EndEdges, ignore), t);
+  const std::vector<OutlineEdge> edges =
+      MixEdges(CollectEdges(morph.StartEdges), CollectEdges(morph.EndEdges), t);
   SvgWriter writer(bitmaps);
   writer.Draw(edges, {layer});
   const SwfRect &a = morph.StartBounds, &b = morph.EndBounds;
@@ -499,7 +423,7 @@ std::string FontSheetSvg(const FontTag& font) {
     head += " transform=\"translate(" + std::to_string((i - 1) * kCell) + " " +
             std::to_string(kBaseline) + ")\">\n";
     sheet.Raw(head);
-    sheet.Draw(CollectEdges(*glyph, [](StyleChangeRec&) {}), {black});
+    sheet.Draw(CollectEdges(*glyph), {black});
     sheet.Raw("</g>\n");
   }
   return sheet.Document(0, std::max(count, 1) * kCell, 0, kCell);
