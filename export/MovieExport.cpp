@@ -5,6 +5,7 @@
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "export/ExportTarget.h"
+#include "export/FontFiles.h"
 #include "export/MediaFiles.h"
 #include "export/PictureFiles.h"
 #include "export/ScriptFiles.h"
@@ -301,8 +302,9 @@ class MovieExporter {
   }
 
   void Font(Tag& tag) {
-    target_.WriteText(PathOf(ExportKind::Fonts, tag, "svg"),
-                      FontSheetSvg(static_cast<FontTag&>(tag)));
+    const auto& font = static_cast<FontTag&>(tag);
+    target_.WriteText(PathOf(ExportKind::Fonts, tag, "svg"), FontSheetSvg(font));
+    target_.Write(PathOf(ExportKind::Fonts, tag, "ttf"), TrueTypeFile(font));
   }
 
   void MainFrames() {

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <map>
@@ -80,6 +82,12 @@ std::string FileProblem(const std::string& path, const ByteVec& bytes) {
   if (ext == ".wav") return test::ParseWav(bytes).Valid ? "" : "bad WAV header";
   if (ext == ".mp3") return test::Mp3FrameCount(bytes) > 0 ? "" : "bad MP3 frames";
   if (ext == ".svg") return WellFormedSvg(bytes) ? "" : "SVG not well-formed";
+  if (ext == ".ttf") {
+    const QRawFont font(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size())),
+                        20);
+    return font.isValid() ? "" : "TrueType font does not load";
+  }
   if (ext == ".flv")
     return bytes.size() >= 13 && bytes[0] == 'F' && bytes[1] == 'L' ? "" : "bad FLV";
   return {};
@@ -244,6 +252,54 @@ TEST_F(PictureExportTest, AGradientShapeAsSvgAndAsPng) {
   EXPECT_TRUE(Close(At(image, 1, 10), 255, 0, 0, 255, 24));
   EXPECT_TRUE(Close(At(image, 38, 10), 0, 0, 255, 255, 24));
   EXPECT_TRUE(Close(At(image, 20, 10), 128, 0, 128, 255, 24));
+}
+
+// Two glyphs in the 1024-unit em square: a 500 x 600 box for 'A', a triangle for 'B', with the
+// layout's advances.
+ByteVec TwoGlyphFont() {
+  test::Font2 font;
+  font.id = 3;
+  font.flags = 0x80;  // layout
+  font.name = "Boxes";
+  font.glyphs = {test::Glyph(0, -600, {{500, 0}, {0, 600}, {-500, 0}, {0, -600}}, 12),
+                 test::Glyph(0, 0, {{400, -800}, {400, 800}, {-800, 0}}, 12)};
+  font.codes = {'A', 'B'};
+  font.layout = Bytes()
+                    .u16(900)
+                    .u16(200)
+                    .u16(0)
+                    .u16(700)
+                    .u16(800)
+                    .add(test::MinRect(0, 500, -600, 0))
+                    .add(test::MinRect(0, 800, -800, 0))
+                    .u16(0)
+                    .vec();
+  return test::Movie().tag(48, font.body()).showFrame().end().fws();
+}
+
+TEST_F(PictureExportTest, AFontBecomesATrueTypeFileWithItsCodesAdvancesAndOutlines) {
+  const Exported out = ExportBytes(TwoGlyphFont(), {ExportKind::Fonts});
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("fonts/3.ttf"), 1u);
+  ASSERT_EQ(out.files.count("fonts/3.svg"), 1u);
+  const ByteVec& ttf = out.files.at("fonts/3.ttf");
+  const QRawFont font(
+      QByteArray(reinterpret_cast<const char*>(ttf.data()), static_cast<qsizetype>(ttf.size())),
+      1024);
+  ASSERT_TRUE(font.isValid());
+  EXPECT_EQ(font.familyName(), "Boxes");
+  const QList<quint32> glyphs = font.glyphIndexesForString("AB");
+  ASSERT_EQ(glyphs, (QList<quint32>{1, 2}));
+  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+  EXPECT_NEAR(advances[0].x(), 700, 1);
+  EXPECT_NEAR(advances[1].x(), 800, 1);
+  const QRectF box = font.pathForGlyph(1).boundingRect();
+  EXPECT_NEAR(box.left(), 0, 1);
+  EXPECT_NEAR(box.top(), -600, 1);
+  EXPECT_NEAR(box.width(), 500, 1);
+  EXPECT_NEAR(box.height(), 600, 1);
+  EXPECT_NEAR(font.pathForGlyph(2).boundingRect().height(), 800, 1);
+  EXPECT_NEAR(font.ascent(), 900, 1);
 }
 
 std::vector<std::string> BothCorpora() {
