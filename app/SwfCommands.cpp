@@ -668,6 +668,7 @@ void TSwfForm::ShowListMenu(EntryList list, const QPoint& pos) {
       item(
           "Sa&ve as Swf", [this] { SaveSelected(); }, has);
       menu.addAction(Action("ActionHexView"));
+      menu.addAction(Action("ActionExportSelected"));
       menu.addSeparator();
       item("Save All &Library Symbols as Swf", [this] { SaveAllSymbols(); });
       break;
@@ -710,6 +711,7 @@ void TSwfForm::ShowListMenu(EntryList list, const QPoint& pos) {
           "&Trace", [this] { TraceSelected(false); }, trace);
       item(
           "Sa&ve as Swf", [this] { SaveSelected(); }, has);
+      menu.addAction(Action("ActionExportSelected"));
       break;
   }
   menu.exec(view->viewport()->mapToGlobal(pos));

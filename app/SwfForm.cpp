@@ -38,6 +38,7 @@
 #include "core/Preferences.h"
 #include "core/StatusManager.h"
 #include "decompiler/ScriptEntries.h"
+#include "export/MovieExport.h"
 #include "timeline/TimelineReplay.h"
 #include "views/FlashInfo.h"
 
@@ -190,6 +191,7 @@ void TSwfForm::CreateActions() {
             QKeySequence("Ctrl+N"));
   NewAction("ActionTraceSelected", "&Trace Selected", 34, QKeySequence("Ctrl+T"));
   NewAction("ActionSaveSelected", "Sa&ve Selected as Swf", 46, QKeySequence("Ctrl+F2"));
+  NewAction("ActionExportSelected", "E&xport Selected...", -1, QKeySequence());
   for (int i = 0; i < kLibraryFilterCount; ++i) {
     QAction* filter = NewAction(kFilters[i].name, kFilters[i].caption, kFilters[i].icon,
                                 QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)), true);
@@ -251,7 +253,7 @@ void TSwfForm::CreateMenus(QMenuBar* bar) {
   for (const char* name :
        {"ActionMovieInfo", "ActionBkgColor", "-", "ActionCopyText", "ActionSaveText", "-",
         "ActionOpenSelectedNew", "ActionOpenSelectedNewSpecial", "ActionTraceSelected",
-        "ActionSaveSelected"}) {
+        "ActionSaveSelected", "ActionExportSelected"}) {
     if (name[0] == '-')
       utility->addSeparator();
     else
@@ -478,6 +480,10 @@ void TSwfForm::ConnectActions() {
   Command("ActionOpenSelectedNewSpecial", [this] { OpenSelectedNew(true); });
   Command("ActionTraceSelected", [this] { TraceSelected(false); });
   Command("ActionSaveSelected", [this] { SaveSelected(); });
+  Command("ActionExportSelected", [this] {
+    const Tag* only = ExportableCharacter(manager_.SaveObject, movie_->MovieDict);
+    if (main_ && only) main_->ExportContents(*movie_, source_.FileName, only);
+  });
   for (int i = 0; i < kLibraryFilterCount; ++i)
     Command(kFilters[i].name, [this, i] { ToggleLibraryFilter(i); });
   Command("ActionCopyInsNam", [this] { CopyName(); });
@@ -1019,6 +1025,8 @@ void TSwfForm::UpdateActions() {
   Action("ActionOpenSelectedNew")->setEnabled(save && !source_.SpecialView);
   Action("ActionOpenSelectedNewSpecial")->setEnabled(save && !source_.SpecialView);
   Action("ActionSaveSelected")->setEnabled(save);
+  Action("ActionExportSelected")
+      ->setEnabled(movie_ && ExportableCharacter(manager_.SaveObject, movie_->MovieDict));
   const bool trace = manager_.TraceEntry != nullptr;
   for (const char* name : {"ActionTraceSelected", "ActionCopyInsNam", "ActionCopyFrLab"})
     Action(name)->setEnabled(trace);

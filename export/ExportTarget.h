@@ -11,6 +11,8 @@
 
 namespace trevanne {
 
+class Tag;
+
 // The kinds of contents, one bit each; each has its own sub-folder.
 namespace ExportKind {
 inline constexpr uint32_t Images = 0x001, Sounds = 0x002, Scripts = 0x004, Binary = 0x008,
@@ -31,6 +33,8 @@ struct ExportOptions {
   bool PngPictures = false;  // shapes, morph shapes and frames drawn as PNG rather than SVG
   bool Pcode = false;        // scripts as p-code rather than decompiled
   double Zoom = 1;           // of the drawn PNG pictures
+  // One character alone (what "Export Selected" exports): its own files, no timelines.
+  const Tag* OnlyCharacter = nullptr;
 };
 
 // The name inside the kind's folder: the ID, then the export name made safe for a file name.

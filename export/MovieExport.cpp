@@ -331,22 +331,38 @@ int Percent(size_t done, size_t total) {
 
 }  // namespace
 
+const Tag* ExportableCharacter(const oBaseObj* selected, const Dict& dict) {
+  const auto* tag = dynamic_cast<const Tag*>(selected);
+  if (!tag) return nullptr;
+  if (tag->ChrID >= 0 && dict.FindByVirID(tag->VirID) == tag) return tag;
+  const int32_t owner = tag->ReferencedChrID();
+  return owner >= 0 ? dict.FindChrTag(owner) : nullptr;
+}
+
 void ExportMovie(Flash& movie, const ExportOptions& options, ExportTarget& target,
-                 PictureEncoder* pictures, bool (*cancelled)()) {
+                 PictureEncoder* pictures, const std::function<bool(int percent)>& keepGoing) {
   BusyScope busy("Exporting");
   MovieExporter exporter(movie, options, target, pictures);
   // A copy: nothing may move the dictionary's list under the loop.
-  const std::vector<oBaseObj*> characters = movie.MovieDict.ChrTags().Items();
-  for (size_t i = 0; i < characters.size(); ++i) {
-    if (cancelled && cancelled()) return;
-    try {
-      exporter.Character(*static_cast<Tag*>(characters[i]));
-    } catch (const MyException&) {
-      target.Failed("Export:character " + std::to_string(static_cast<Tag*>(characters[i])->ChrID) +
-                    " could not be exported");
-    }
-    Status().SetProgress(Percent(i + 1, characters.size() + 2));
+  std::vector<oBaseObj*> characters = movie.MovieDict.ChrTags().Items();
+  if (options.OnlyCharacter) {
+    const auto only = std::find(characters.begin(), characters.end(),
+                                static_cast<const oBaseObj*>(options.OnlyCharacter));
+    characters = only == characters.end() ? std::vector<oBaseObj*>{} : std::vector{*only};
   }
+  const size_t steps = characters.size() + (options.OnlyCharacter ? 0 : 1);
+  for (size_t i = 0; i < characters.size(); ++i) {
+    auto* tag = static_cast<Tag*>(characters[i]);
+    try {
+      exporter.Character(*tag);
+    } catch (const MyException&) {
+      target.Failed("Export:character " + std::to_string(tag->ChrID) + " could not be exported");
+    }
+    const int percent = Percent(i + 1, steps);
+    Status().SetProgress(percent);
+    if (keepGoing && !keepGoing(percent)) return;
+  }
+  if (options.OnlyCharacter) return;
   try {
     exporter.Timelines();
     if (options.Kinds & ExportKind::Scripts) ExportScripts(movie, target, options.Pcode);
@@ -354,6 +370,7 @@ void ExportMovie(Flash& movie, const ExportOptions& options, ExportTarget& targe
     target.Failed("Export:the timelines could not be exported");
   }
   Status().SetProgress(100);
+  if (keepGoing) keepGoing(100);
 }
 
 }  // namespace trevanne

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace trevanne {
@@ -14,6 +15,7 @@ class Dict;
 class ExportTarget;
 class Flash;
 class Tag;
+class oBaseObj;
 struct ExportOptions;
 
 class PictureEncoder {
@@ -30,9 +32,14 @@ class PictureEncoder {
                                         double zoom) = 0;
 };
 
+// What "Export Selected" exports for a selection: the character selected, or the one a
+// selected special tag belongs to; null for anything else.
+const Tag* ExportableCharacter(const oBaseObj* selected, const Dict& dict);
+
 // Writes every file of the kinds the options ask for; pictures may be null. Progress goes to
-// the status manager; cancelled (when given) is asked between characters.
+// the status manager and to keepGoing (when given), which is asked between characters with
+// the percentage done and ends the export when it answers false.
 void ExportMovie(Flash& movie, const ExportOptions& options, ExportTarget& target,
-                 PictureEncoder* pictures, bool (*cancelled)() = nullptr);
+                 PictureEncoder* pictures, const std::function<bool(int percent)>& keepGoing = {});
 
 }  // namespace trevanne

@@ -11,6 +11,7 @@
 #include "export/ExportTarget.h"
 #include "export/MediaFiles.h"
 #include "export/ScriptFiles.h"
+#include "model/Dict.h"
 #include "model/Flash.h"
 #include "tests/export/ExportChecks.h"
 #include "tests/support/FakePlatform.h"
@@ -207,6 +208,37 @@ TEST_F(MovieExportTest, WithoutTheCodecsPngPicturesAreReportedNotExported) {
             (std::vector<std::string>{
                 "image 1: not exported: this program was built without the player engine"}));
   EXPECT_EQ(r.failed, 0);
+}
+
+TEST_F(MovieExportTest, ExportSelectedWritesTheOneCharacterOrTheOneASpecialTagBelongsTo) {
+  test::TempFile file("two.swf", test::Movie()
+                                     .tag(37, EditText(1, 0, "one"))
+                                     .tag(37, EditText(2, 0, "two"))
+                                     .tag(56, test::ExportAssetsBody({{2, "second"}}))
+                                     .showFrame()
+                                     .end()
+                                     .fws());
+  Flash movie;
+  bool cancelled = false;
+  movie.LoadFromFile(file.path(), cancelled);
+  const Dict& dict = movie.MovieDict;
+  const Tag* second = dict.FindChrTag(2);
+  EXPECT_EQ(ExportableCharacter(second, dict), second);
+  EXPECT_EQ(ExportableCharacter(dict.FindSpeTag(TagCode::ExportAssets), dict), second);
+  EXPECT_EQ(ExportableCharacter(movie.Frames.GetFrame(1), dict), nullptr);
+
+  test::TempFolder folder("selected");
+  ExportTarget target(folder.path(), {});
+  ExportOptions options;
+  options.OnlyCharacter = second;
+  int reported = -1;
+  ExportMovie(movie, options, target, nullptr, [&reported](int percent) {
+    reported = percent;
+    return true;
+  });
+  EXPECT_EQ(target.WrittenCount(), 1);
+  EXPECT_EQ(reported, 100);
+  EXPECT_TRUE(fs::exists(folder.path() + "/texts/2_second.txt"));
 }
 
 TEST_F(MovieExportTest, KindNamesForTheTypesOption) {
