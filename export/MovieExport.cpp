@@ -259,8 +259,11 @@ class MovieExporter {
     }
     auto& text = static_cast<DefineTextTag&>(tag);
     const std::string& plain = text.Text();
-    if (plain == "!!Error!!") return Fail("text", tag, "has glyphs that no font code names");
-    target_.WriteText(PathOf(ExportKind::Texts, tag, "txt"), plain);
+    if (plain == "!!Error!!")
+      Fail("text", tag, "has glyphs that no font code names");
+    else
+      target_.WriteText(PathOf(ExportKind::Texts, tag, "txt"), plain);
+    target_.WriteText(PathOf(ExportKind::Texts, tag, "svg"), TextSvg(text));
   }
 
   // ---- drawings ----

@@ -7,9 +7,11 @@
 #include <unordered_map>
 
 #include "export/ShapeOutline.h"
+#include "model/Dict.h"
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
 #include "model/Shapes.h"
+#include "model/TextTags.h"
 
 namespace trevanne {
 namespace {
@@ -402,6 +404,51 @@ std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
   const SwfRect &a = morph.StartBounds, &b = morph.EndBounds;
   return writer.Document(MixInt(a.Xmin, b.Xmin, t), MixInt(a.Xmax, b.Xmax, t),
                          MixInt(a.Ymin, b.Ymin, t), MixInt(a.Ymax, b.Ymax, t));
+}
+
+std::string TextSvg(const DefineTextTag& text) {
+  constexpr double kEm = 1024;
+  const SvgBitmapSource none;
+  SvgWriter writer(none);
+  double m[6];
+  SetMatrix(m, text.Matrix);
+  writer.Raw("<g transform=\"" + MatrixText(m) + "\">\n");
+  const FontTag* font = nullptr;
+  Layer colour;
+  colour.Fills.resize(1);
+  colour.Fills[0].What = FillPaint::Solid;
+  colour.Fills[0].Rgba = 0x000000FF;
+  int32_t x = 0, y = 0, height = 0;
+  for (int32_t i = 1; i <= text.Records.Count(); ++i) {
+    const oBaseObj* obj = text.Records.GetObj(i);
+    if (obj->ObjectID == ObjID::TextRec1X) {
+      const auto& style = static_cast<const TextRec1X&>(*obj);
+      if (style.Has(TextRec1X::HasFont) && text.TagDict) {
+        font = dynamic_cast<const FontTag*>(text.TagDict->FindByVirID(style.Font.Vir));
+        height = style.TextHeight;
+      }
+      if (style.Has(TextRec1X::HasColor)) colour.Fills[0].Rgba = Rgba(style.Color);
+      if (style.Has(TextRec1X::HasXOffset)) x = style.XOffset;
+      if (style.Has(TextRec1X::HasYOffset)) y = style.YOffset;
+      continue;
+    }
+    if (obj->ObjectID != ObjID::TextRec0) continue;
+    for (const Long2& glyph : static_cast<const TextRec0&>(*obj).Entries.Items()) {
+      if (font && glyph.a >= 0 && glyph.a < font->GlyphCount()) {
+        std::string place =
+            "<g transform=\"translate(" + std::to_string(x) + " " + std::to_string(y) + ") scale(";
+        AppendNumber(place, height / kEm);
+        writer.Raw(place + ")\">\n");
+        writer.Draw(CollectEdges(*font->Glyphs.GetAs<ShapeX>(glyph.a + 1)), {colour});
+        writer.Raw("</g>\n");
+      }
+      x += glyph.b;
+    }
+  }
+  writer.Raw("</g>\n");
+  SwfRect bounds(text.Bounds.Xmin, text.Bounds.Xmax, text.Bounds.Ymin, text.Bounds.Ymax);
+  text.Matrix.FindMinTransformedRect(bounds);
+  return writer.Document(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax);
 }
 
 std::string FontSheetSvg(const FontTag& font) {

@@ -13,6 +13,7 @@ namespace trevanne {
 
 class DefineMorphShapeTag;
 class DefineShapeTag;
+class DefineTextTag;
 class FontTag;
 class ShapeX;
 
@@ -23,6 +24,8 @@ std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps
 // The morph shape between its start (ratio 0) and its end (ratio 1).
 std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
                      const SvgBitmapSource& bitmaps);
+// A static text drawn with the glyph outlines of its fonts, in the colours of its records.
+std::string TextSvg(const DefineTextTag& text);
 // Every glyph of the font in a row of 1024-twip cells, black, each in a group named after its
 // index (and its character code when the font has a code table).
 std::string FontSheetSvg(const FontTag& font);

@@ -256,7 +256,7 @@ TEST_F(PictureExportTest, AGradientShapeAsSvgAndAsPng) {
 
 // Two glyphs in the 1024-unit em square: a 500 x 600 box for 'A', a triangle for 'B', with the
 // layout's advances.
-ByteVec TwoGlyphFont() {
+test::Font2 TwoGlyphs() {
   test::Font2 font;
   font.id = 3;
   font.flags = 0x80;  // layout
@@ -274,7 +274,11 @@ ByteVec TwoGlyphFont() {
                     .add(test::MinRect(0, 800, -800, 0))
                     .u16(0)
                     .vec();
-  return test::Movie().tag(48, font.body()).showFrame().end().fws();
+  return font;
+}
+
+ByteVec TwoGlyphFont() {
+  return test::Movie().tag(48, TwoGlyphs().body()).showFrame().end().fws();
 }
 
 TEST_F(PictureExportTest, AFontBecomesATrueTypeFileWithItsCodesAdvancesAndOutlines) {
@@ -300,6 +304,40 @@ TEST_F(PictureExportTest, AFontBecomesATrueTypeFileWithItsCodesAdvancesAndOutlin
   EXPECT_NEAR(box.height(), 600, 1);
   EXPECT_NEAR(font.pathForGlyph(2).boundingRect().height(), 800, 1);
   EXPECT_NEAR(font.ascent(), 900, 1);
+}
+
+TEST_F(PictureExportTest, AStaticTextAsPlainTextAndAsSvgOfItsGlyphs) {
+  test::TextStyle style;
+  style.flags = 0x80 | 0x08 | 0x04 | 0x02;  // font, colour, y
+  style.font = 3;
+  style.color = {0xFF, 0x00, 0x00};
+  style.y = 400;
+  style.height = 512;  // half the em square
+  const ByteVec text = Bytes()
+                           .u16(4)
+                           .add(test::MinRect(0, 800, 0, 400))
+                           .add(test::NoMatrix())
+                           .u8(2)
+                           .u8(11)
+                           .add(style.bytes())
+                           .add(test::GlyphRun(2, {{0, 350}, {1, 400}}, 2, 11))
+                           .u8(0)
+                           .vec();
+  const ByteVec swf =
+      test::Movie().tag(48, TwoGlyphs().body()).tag(11, text).showFrame().end().fws();
+  const Exported out = ExportBytes(swf, {ExportKind::Texts});
+  EXPECT_EQ(out.failed, 0);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("texts/4.txt"), 1u);
+  EXPECT_EQ(std::string(out.files.at("texts/4.txt").begin(), out.files.at("texts/4.txt").end()),
+            "AB");
+  const ByteVec& svg = out.files.at("texts/4.svg");
+  const std::string doc(svg.begin(), svg.end());
+  EXPECT_NE(doc.find("translate(0 400) scale(0.5)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("translate(350 400) scale(0.5)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("fill=\"#FF0000\""), std::string::npos);
+  // The box of 'A' in its em square, 500 wide and 600 high above the baseline.
+  EXPECT_NE(doc.find("d=\"M0 -600L500 -600L500 0L0 0L0 -600\""), std::string::npos) << doc;
 }
 
 std::vector<std::string> BothCorpora() {
