@@ -44,6 +44,12 @@ std::string ParseOptions(const Invocation& inv, ExportOptions& options) {
       return "--zoom takes a whole factor from 1 to 20";
     options.Zoom = static_cast<double>(zoom);
   }
+  if (inv.Has("morph-steps")) {
+    int64_t steps = 0;
+    if (!ParseNumber(inv.Value("morph-steps"), 2, 1000, steps))
+      return "--morph-steps takes a number of pictures from 2 to 1000";
+    options.MorphSteps = static_cast<int>(steps);
+  }
   options.Pcode = inv.Has("pcode");
   return {};
 }
@@ -102,6 +108,9 @@ Command ExportCommand() {
             "jpeg: DefineBitsJPEG3 as its stored JPEG without alpha; png: shapes and morph "
             "shapes drawn as PNG rather than SVG"},
            {"zoom", "N", "the scale of drawn PNG pictures (default: 1)"},
+           {"morph-steps", "N",
+            "morph shapes as N pictures from start to end, ID_1 .. ID_N (default: ID_start and "
+            "ID_end)"},
            {"pcode", "", "scripts as p-code listings (.pcode) rather than decompiled"}},
           RunExport};
 }

@@ -33,6 +33,9 @@ struct ExportOptions {
   bool PngPictures = false;  // shapes, morph shapes and frames drawn as PNG rather than SVG
   bool Pcode = false;        // scripts as p-code rather than decompiled
   double Zoom = 1;           // of the drawn PNG pictures
+  // Morph shapes at this many ratios from start to end (ID_1 .. ID_N); 0: the start and the
+  // end alone (ID_start, ID_end).
+  int MorphSteps = 0;
   // One character alone (what "Export Selected" exports): its own files, no timelines.
   const Tag* OnlyCharacter = nullptr;
 };

@@ -291,9 +291,19 @@ class MovieExporter {
                       ShapeSvg(static_cast<DefineShapeTag&>(tag), BitmapSource()));
   }
 
+  // The suffixes and ratios (0 .. 65535) of the pictures of a morph shape.
+  std::vector<std::pair<std::string, int>> MorphRatios() const {
+    if (options_.MorphSteps < 2) return {{"_start", 0}, {"_end", 65535}};
+    std::vector<std::pair<std::string, int>> ratios;
+    const int steps = std::min(options_.MorphSteps, 1000);
+    for (int i = 0; i < steps; ++i)
+      ratios.push_back({"_" + std::to_string(i + 1), 65535 * i / (steps - 1)});
+    return ratios;
+  }
+
   void Morph(Tag& tag) {
     auto& morph = static_cast<DefineMorphShapeTag&>(tag);
-    for (const auto& [suffix, ratio] : {std::pair{"_start", 0}, std::pair{"_end", 65535}}) {
+    for (const auto& [suffix, ratio] : MorphRatios()) {
       if (options_.PngPictures) {
         Drawn(ExportKind::Morphs, tag, suffix, ratio);
         continue;

@@ -241,6 +241,44 @@ TEST_F(MovieExportTest, ExportSelectedWritesTheOneCharacterOrTheOneASpecialTagBe
   EXPECT_TRUE(fs::exists(folder.path() + "/texts/2_second.txt"));
 }
 
+test::Shape Square(int32_t side) {
+  return test::Shape()
+      .moveTo(0, 0)
+      .fill1(1)
+      .lineTo(side, 0)
+      .lineTo(side, side)
+      .lineTo(0, side)
+      .lineTo(0, 0);
+}
+
+TEST_F(MovieExportTest, MorphShapesAtTheirStartEndOrInSteps) {
+  const ByteVec swf = test::Movie()
+                          .tag(46, test::Morph()
+                                       .fill(test::MorphSolid(0xFF0000FF, 0x0000FFFF))
+                                       .startBounds(0, 200, 0, 200)
+                                       .endBounds(0, 400, 0, 400)
+                                       .startEdges(Square(200))
+                                       .endEdges(Square(400))
+                                       .tagBody(1))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Morphs;
+  Result r = Export(swf, options);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"morphs/1_start.svg", "morphs/1_end.svg"}));
+  options.MorphSteps = 3;
+  r = Export(swf, options);
+  ASSERT_EQ(r.lines,
+            (std::vector<std::string>{"morphs/1_1.svg", "morphs/1_2.svg", "morphs/1_3.svg"}));
+  const std::string middle = Text(r.files.at("morphs/1_2.svg"));
+  // Ratio 32767 of 65535: a hair short of the middle, so blue rounds down.
+  EXPECT_NE(middle.find("fill=\"#80007F\""), std::string::npos) << middle;
+  EXPECT_NE(middle.find("d=\"M0 0L300 0L300 300L0 300L0 0\""), std::string::npos) << middle;
+  EXPECT_NE(middle.find("viewBox=\"0 0 15 15\""), std::string::npos) << middle;
+  EXPECT_NE(Text(r.files.at("morphs/1_3.svg")).find("fill=\"#0000FF\""), std::string::npos);
+}
+
 TEST_F(MovieExportTest, KindNamesForTheTypesOption) {
   uint32_t kinds = 0;
   EXPECT_TRUE(ParseExportKinds("images,sounds", kinds));
