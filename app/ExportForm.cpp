@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/AppState.h"
 #include "core/IniFile.h"
@@ -26,15 +27,17 @@ struct KindBox {
   uint32_t kind;
 };
 
-constexpr KindBox kKindBoxes[TExportForm::kKindCount] = {
+constexpr KindBox kKindBoxes[] = {
     {"&Pictures", ExportKind::Images}, {"&Sounds", ExportKind::Sounds},
     {"Sc&ripts", ExportKind::Scripts}, {"&Binary data", ExportKind::Binary},
     {"&Video", ExportKind::Videos},    {"&Texts", ExportKind::Texts},
     {"S&hapes", ExportKind::Shapes},   {"&Morph shapes", ExportKind::Morphs},
     {"&Frames", ExportKind::Frames},   {"F&onts", ExportKind::Fonts},
+    {"B&uttons", ExportKind::Buttons},
 };
+static_assert(std::size(kKindBoxes) == TExportForm::kKindCount);
 
-constexpr int kBoxRows = 5;
+constexpr int kBoxRows = 6;
 
 QCheckBox* NewBox(const char* caption, bool checked) {
   auto* box = new QCheckBox(QString::fromLatin1(caption));

@@ -25,7 +25,7 @@ void ExportDialog(QWidget* owner, Flash& movie, const std::string& moviePath, co
 
 class TExportForm final : public TExtractForm {
  public:
-  static constexpr int kKindCount = 10;
+  static constexpr int kKindCount = 11;
 
   TExportForm(QWidget* owner, Flash& movie, std::string moviePath, const Tag* only,
               const std::string& programFolder, const SettingsFile& settings);

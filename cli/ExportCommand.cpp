@@ -1,5 +1,5 @@
 // trevanne-cli export: what a movie holds as ordinary files (pictures, sounds, scripts, binary
-// data, video, texts, shapes, morph shapes, frames, fonts), one line per file written.
+// data, video, texts, shapes, morph shapes, frames, fonts, buttons), one line per file written.
 #include <cstdio>
 #include <string>
 
@@ -99,11 +99,11 @@ Command ExportCommand() {
   return {"export",
           "write what the movie holds as ordinary files into DIR/<kind>/<ID>[_<export "
           "name>].<ext>: pictures, sounds, scripts, binary data, video, texts, shapes, morph "
-          "shapes, frames and fonts",
+          "shapes, frames, fonts and buttons",
           "FILE DIR",
           {{"types", "K,K,...",
             "only these kinds: images, sounds, scripts, binary, videos, texts, shapes, morphs, "
-            "frames, fonts (default: all)"},
+            "frames, fonts, buttons (default: all)"},
            {"format", "F,F,...",
             "jpeg: DefineBitsJPEG3 as its stored JPEG without alpha; png: shapes and morph "
             "shapes drawn as PNG rather than SVG"},

@@ -18,6 +18,7 @@ constexpr struct {
     {ExportKind::Videos, "videos"},   {ExportKind::Texts, "texts"},
     {ExportKind::Shapes, "shapes"},   {ExportKind::Morphs, "morphs"},
     {ExportKind::Frames, "frames"},   {ExportKind::Fonts, "fonts"},
+    {ExportKind::Buttons, "buttons"},
 };
 
 // Export names may hold anything a string can; a file name keeps letters, digits and a few

@@ -17,7 +17,7 @@ class Tag;
 namespace ExportKind {
 inline constexpr uint32_t Images = 0x001, Sounds = 0x002, Scripts = 0x004, Binary = 0x008,
                           Videos = 0x010, Texts = 0x020, Shapes = 0x040, Morphs = 0x080,
-                          Frames = 0x100, Fonts = 0x200, All = 0x3FF;
+                          Frames = 0x100, Fonts = 0x200, Buttons = 0x400, All = 0x7FF;
 }  // namespace ExportKind
 
 // The sub-folder of one kind ("images"); empty for anything else.

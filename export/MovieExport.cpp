@@ -113,6 +113,10 @@ class MovieExporter {
       case TagCode::DefineFont2:
         if (Wants(ExportKind::Fonts)) Font(tag);
         break;
+      case TagCode::DefineButton:
+      case TagCode::DefineButton2:
+        if (Wants(ExportKind::Buttons)) Drawn(ExportKind::Buttons, tag, "", 0);
+        break;
       default:
         break;
     }
@@ -123,7 +127,9 @@ class MovieExporter {
       if (Wants(ExportKind::Sounds)) StreamSoundOf(timeline);
       if (Wants(ExportKind::Binary)) BinaryDataOf(timeline);
     }
-    if (Wants(ExportKind::Frames)) MainFrames();
+    if (!Wants(ExportKind::Frames)) return;
+    if (!pictures_) return target_.Skipped("frames", kNeedsPlayer);
+    for (const Timeline& timeline : TimelinesOf(movie_)) FramesOf(timeline);
   }
 
  private:
@@ -320,15 +326,19 @@ class MovieExporter {
     target_.Write(PathOf(ExportKind::Fonts, tag, "ttf"), TrueTypeFile(font));
   }
 
-  void MainFrames() {
-    if (!pictures_) return target_.Skipped("frames", kNeedsPlayer);
-    for (int32_t f = 1; f <= movie_.Frames.Count(); ++f) {
-      const std::vector<uint8_t> png = pictures_->FramePng(movie_, nullptr, f, options_.Zoom);
+  // frames/3.png for the main timeline, frames/sprite_12/3.png for a sprite's.
+  void FramesOf(const Timeline& timeline) {
+    const std::string folder = timeline.Sprite
+                                   ? "frames/sprite_" + std::to_string(timeline.Sprite->ChrID) + "/"
+                                   : "frames/";
+    for (int32_t f = 1; f <= timeline.Frames->Count(); ++f) {
+      const std::vector<uint8_t> png =
+          pictures_->FramePng(movie_, timeline.Sprite, f, options_.Zoom);
       if (png.empty()) {
-        target_.Failed("Export:frame " + std::to_string(f) + " could not be drawn");
+        target_.Failed("Export:" + folder + std::to_string(f) + " could not be drawn");
         continue;
       }
-      target_.Write("frames/" + std::to_string(f) + ".png", png);
+      target_.Write(folder + std::to_string(f) + ".png", png);
     }
   }
 

@@ -24,7 +24,8 @@ class PictureEncoder {
   // The PNG file of a bitmap tag with straight (not premultiplied) alpha; empty after a
   // warning when the bitmap cannot be decoded, and empty when its data ends before its pixels.
   virtual std::vector<uint8_t> BitmapPng(const Tag& bitmap, const Dict& dict) = 0;
-  // A shape, or a morph shape at ratio 0..65535, drawn at zoom; empty when it cannot be drawn.
+  // A shape, a morph shape at ratio 0..65535, a button in its up state or a sprite's first
+  // frame, drawn at zoom; empty when it cannot be drawn.
   virtual std::vector<uint8_t> CharacterPng(Flash& movie, Tag& character, int ratio,
                                             double zoom) = 0;
   // Frame `frame` (1-based) of the main timeline (sprite null) or of a sprite.

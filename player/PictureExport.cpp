@@ -3,12 +3,16 @@
 #include <QBuffer>
 #include <QPainter>
 #include <cmath>
+#include <filesystem>
 
+#include "actions/ActScript.h"
 #include "model/Flash.h"
+#include "model/SpriteTags.h"
 #include "player/BitmapDecoder.h"
 #include "player/CharacterCache.h"
 #include "player/Player.h"
 #include "player/PlayerEngine.h"
+#include "writers/SaveTagSwf.h"
 
 namespace trevanne::player {
 namespace {
@@ -48,7 +52,10 @@ PictureExport::PictureExport(std::string moviePath) : moviePath_(std::move(movie
   EnsureQtApplication();
 }
 
-PictureExport::~PictureExport() = default;
+PictureExport::~PictureExport() {
+  std::error_code ec;
+  if (!scratch_.empty()) std::filesystem::remove(scratch_, ec);
+}
 
 CharacterCache& PictureExport::CacheFor(const Dict& dict) {
   if (!cache_ || cachedDict_ != &dict) {
@@ -73,6 +80,9 @@ std::vector<uint8_t> PictureExport::BitmapPng(const Tag& bitmap, const Dict& dic
 
 std::vector<uint8_t> PictureExport::CharacterPng(Flash& movie, Tag& character, int ratio,
                                                  double zoom) {
+  if (character.TagID == TagCode::DefineButton || character.TagID == TagCode::DefineButton2 ||
+      character.TagID == TagCode::DefineSprite)
+    return SymbolFramePng(character, 1, zoom);
   CharacterCache& cache = CacheFor(movie.MovieDict);
   const ShapeDrawing* drawing = character.TagID == TagCode::DefineMorph
                                     ? cache.Morph(character, static_cast<uint16_t>(ratio))
@@ -93,21 +103,40 @@ std::vector<uint8_t> PictureExport::CharacterPng(Flash& movie, Tag& character, i
   return PngBytes(image);
 }
 
+std::vector<uint8_t> PictureExport::Render(Player& player, int32_t frame, double zoom) {
+  if (!player.Loaded()) return {};
+  player.GotoFrame(frame - 1);
+  const int w = std::clamp(static_cast<int>(player.StageWidth() * zoom), 1, kMaxSide);
+  const int h = std::clamp(static_cast<int>(player.StageHeight() * zoom), 1, kMaxSide);
+  const std::vector<uint8_t> rgba = player.RenderRgba(w, h);
+  if (rgba.size() < static_cast<size_t>(w) * h * 4) return {};
+  return PngBytes(QImage(rgba.data(), w, h, w * 4, QImage::Format_RGBA8888));
+}
+
+std::vector<uint8_t> PictureExport::SymbolFramePng(Tag& symbol, int32_t frame, double zoom) {
+  if (symbolShown_ != &symbol) {
+    if (scratch_.empty()) {
+      std::error_code ec;
+      scratch_ = (std::filesystem::temp_directory_path(ec) /
+                  ("trevanne-export-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".swf"))
+                     .string();
+    }
+    SaveTagSwf(&symbol, scratch_, true, SymbolView::Parts, kKeepScripts);
+    symbolPlayer_ = std::make_unique<Player>();
+    symbolPlayer_->SetMovie(scratch_);
+    symbolShown_ = &symbol;
+  }
+  return Render(*symbolPlayer_, frame, zoom);
+}
+
 std::vector<uint8_t> PictureExport::FramePng(Flash&, DefineSpriteTag* sprite, int32_t frame,
                                              double zoom) {
-  if (sprite) return {};
+  if (sprite) return SymbolFramePng(*sprite, frame, zoom);
   if (!player_) {
     player_ = std::make_unique<Player>();
     player_->SetMovie(moviePath_);
   }
-  if (!player_->Loaded()) return {};
-  player_->GotoFrame(frame - 1);
-  const int w = std::clamp(static_cast<int>(player_->StageWidth() * zoom), 1, kMaxSide);
-  const int h = std::clamp(static_cast<int>(player_->StageHeight() * zoom), 1, kMaxSide);
-  const std::vector<uint8_t> rgba = player_->RenderRgba(w, h);
-  if (rgba.size() < static_cast<size_t>(w) * h * 4) return {};
-  const QImage image(rgba.data(), w, h, w * 4, QImage::Format_RGBA8888);
-  return PngBytes(image);
+  return Render(*player_, frame, zoom);
 }
 
 }  // namespace trevanne::player

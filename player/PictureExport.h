@@ -40,11 +40,18 @@ class PictureExport final : public PictureEncoder {
 
  private:
   CharacterCache& CacheFor(const Dict& dict);
+  // Frame `frame` (1-based) of the stand-alone movie of a button or sprite, written to a
+  // scratch file once for each symbol in turn.
+  std::vector<uint8_t> SymbolFramePng(Tag& symbol, int32_t frame, double zoom);
+  static std::vector<uint8_t> Render(Player& player, int32_t frame, double zoom);
 
   std::string moviePath_;
   const Dict* cachedDict_ = nullptr;
   std::unique_ptr<CharacterCache> cache_;
   std::unique_ptr<Player> player_;
+  std::unique_ptr<Player> symbolPlayer_;
+  const Tag* symbolShown_ = nullptr;
+  std::string scratch_;                                                  // the symbol's movie
   std::vector<std::pair<const Tag*, std::vector<uint8_t>>> lastBitmap_;  // of SVG fills
 };
 

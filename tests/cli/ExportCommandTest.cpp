@@ -44,7 +44,7 @@ TEST(ExportCommandTest, RefusesWhatItWasNotToldRight) {
       {{"export", movie.path()}, "give the movie to read and the folder to write into"},
       {{"export", movie.path(), "d", "--types", "pictures"},
        "--types takes kinds separated by commas: "
-       "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts"},
+       "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts,buttons"},
       {{"export", movie.path(), "d", "--format", "bmp"},
        "--format takes jpeg, png or svg, separated by commas"},
       {{"export", movie.path(), "d", "--zoom", "0"}, "--zoom takes a whole factor from 1 to 20"},

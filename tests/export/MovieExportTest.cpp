@@ -286,7 +286,7 @@ TEST_F(MovieExportTest, KindNamesForTheTypesOption) {
   EXPECT_FALSE(ParseExportKinds("images,pictures", kinds));
   EXPECT_FALSE(ParseExportKinds("", kinds));
   EXPECT_EQ(ExportKindNames(),
-            "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts");
+            "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts,buttons");
 }
 
 }  // namespace
