@@ -340,6 +340,50 @@ TEST_F(PictureExportTest, AStaticTextAsPlainTextAndAsSvgOfItsGlyphs) {
   EXPECT_NE(doc.find("d=\"M0 -600L500 -600L500 0L0 0L0 -600\""), std::string::npos) << doc;
 }
 
+TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
+  const ByteVec noColor{0x00};
+  const ByteVec button = Bytes()
+                             .u16(4)
+                             .u8(0)
+                             .u16(0)
+                             .add(test::ButtonRecord(0x01, 1, 1, test::NoMatrix(), noColor))
+                             .add(test::ButtonRecord(0x02, 2, 1, test::NoMatrix(), noColor))
+                             .u8(0)
+                             .vec();
+  const ByteVec sprite = test::SpriteBody(3, 2,
+                                          test::Tags()
+                                              .tag(26, test::Place(1, 1))
+                                              .showFrame()
+                                              .tag(28, Bytes().u16(1))
+                                              .tag(26, test::Place(2, 1))
+                                              .showFrame()
+                                              .end()
+                                              .bytes());
+  const ByteVec swf = test::Stage100()
+                          .tag(32, test::RectShape(1, 0, 0, 400, 400, test::Solid(0xFF0000)))
+                          .tag(32, test::RectShape(2, 0, 0, 400, 400, test::Solid(0x0000FF)))
+                          .tag(39, sprite)
+                          .tag(34, button)
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames | ExportKind::Buttons;
+  const Exported out = ExportBytes(swf, options);
+  EXPECT_EQ(out.failed, 0);
+  ExpectAllReadable(out.files);
+  for (const auto& [path, rgb] :
+       {std::pair{"frames/sprite_3/1.png", 0xFF0000}, std::pair{"frames/sprite_3/2.png", 0x0000FF},
+        std::pair{"buttons/4.png", 0xFF0000}}) {
+    ASSERT_EQ(out.files.count(path), 1u) << path;
+    const QImage image = Decode(out.files.at(path), "PNG");
+    ASSERT_FALSE(image.isNull()) << path;
+    const QColor centre = At(image, image.width() / 2, image.height() / 2);
+    EXPECT_TRUE(Close(centre, rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, 255, 8)) << path;
+  }
+  EXPECT_EQ(out.files.count("frames/1.png"), 1u);
+}
+
 std::vector<std::string> BothCorpora() {
   std::vector<std::string> movies = test::CorpusMovies();
   const fs::path as2 = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "corpus-as2";
