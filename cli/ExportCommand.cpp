@@ -25,7 +25,9 @@ bool ParseFormats(const std::string& text, ExportOptions& options) {
       options.StoredJpeg = true;
     else if (format == "png")
       options.PngPictures = true;
-    else if (format != "svg")
+    else if (format == "svg")
+      options.SvgFrames = true;
+    else
       return false;
   }
   return true;
@@ -106,7 +108,7 @@ Command ExportCommand() {
             "frames, fonts, buttons (default: all)"},
            {"format", "F,F,...",
             "jpeg: DefineBitsJPEG3 as its stored JPEG without alpha; png: shapes and morph "
-            "shapes drawn as PNG rather than SVG"},
+            "shapes drawn as PNG rather than SVG; svg: frames as SVG rather than PNG"},
            {"zoom", "N", "the scale of drawn PNG pictures (default: 1)"},
            {"morph-steps", "N",
             "morph shapes as N pictures from start to end, ID_1 .. ID_N (default: ID_start and "

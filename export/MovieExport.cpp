@@ -18,6 +18,7 @@
 #include "model/SpriteTags.h"
 #include "model/TextTags.h"
 #include "model/VideoTags.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {
@@ -128,7 +129,6 @@ class MovieExporter {
       if (Wants(ExportKind::Binary)) BinaryDataOf(timeline);
     }
     if (!Wants(ExportKind::Frames)) return;
-    if (!pictures_) return target_.Skipped("frames", kNeedsPlayer);
     for (const Timeline& timeline : TimelinesOf(movie_)) FramesOf(timeline);
   }
 
@@ -331,6 +331,7 @@ class MovieExporter {
     const std::string folder = timeline.Sprite
                                    ? "frames/sprite_" + std::to_string(timeline.Sprite->ChrID) + "/"
                                    : "frames/";
+    if (options_.SvgFrames || !pictures_) return SvgFramesOf(timeline, folder);
     for (int32_t f = 1; f <= timeline.Frames->Count(); ++f) {
       const std::vector<uint8_t> png =
           pictures_->FramePng(movie_, timeline.Sprite, f, options_.Zoom);
@@ -339,6 +340,15 @@ class MovieExporter {
         continue;
       }
       target_.Write(folder + std::to_string(f) + ".png", png);
+    }
+  }
+
+  void SvgFramesOf(const Timeline& timeline, const std::string& folder) {
+    SwfRect stage(movie_.Xmin, movie_.Xmax, movie_.Ymin, movie_.Ymax);
+    if (timeline.Sprite) GetTimelineBounds(*timeline.Frames, &movie_.MovieDict, stage);
+    for (int32_t f = 1; f <= timeline.Frames->Count(); ++f) {
+      target_.WriteText(folder + std::to_string(f) + ".svg",
+                        FrameSvg(*timeline.Frames, &movie_.MovieDict, f, stage, BitmapSource()));
     }
   }
 

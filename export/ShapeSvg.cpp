@@ -11,7 +11,10 @@
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
 #include "model/Shapes.h"
+#include "model/SpriteTags.h"
 #include "model/TextTags.h"
+#include "timeline/DisplayList.h"
+#include "timeline/TimelineReplay.h"
 
 namespace trevanne {
 namespace {
@@ -31,7 +34,7 @@ struct LinePaint {
   uint32_t Rgba = 0x000000FF;
 };
 
-struct Layer {
+struct StyleLayer {
   std::vector<FillPaint> Fills;
   std::vector<LinePaint> Lines;
 };
@@ -72,8 +75,8 @@ FillPaint PaintOf(const FillStyle& style) {
   return paint;
 }
 
-Layer LayerOf(const FillStyleXList& fills, const LineStyleXList& lines) {
-  Layer layer;
+StyleLayer LayerOf(const FillStyleXList& fills, const LineStyleXList& lines) {
+  StyleLayer layer;
   for (int32_t i = 1; i <= fills.Count(); ++i) layer.Fills.push_back(PaintOf(*fills.GetStyle(i)));
   for (int32_t i = 1; i <= lines.Count(); ++i) {
     const LineStyleX* line = lines.GetStyle(i);
@@ -176,9 +179,9 @@ class SvgWriter {
  public:
   SvgWriter(const SvgBitmapSource& bitmaps) : bitmaps_(bitmaps) {}
 
-  void Draw(const std::vector<OutlineEdge>& edges, const std::vector<Layer>& layers) {
+  void Draw(const std::vector<OutlineEdge>& edges, const std::vector<StyleLayer>& layers) {
     for (size_t l = 0; l < layers.size(); ++l) {
-      const Layer& layer = layers[l];
+      const StyleLayer& layer = layers[l];
       for (size_t f = 0; f < layer.Fills.size(); ++f)
         FillPath(edges, static_cast<int>(l), static_cast<int>(f + 1), layer.Fills[f]);
       for (size_t s = 0; s < layer.Lines.size(); ++s)
@@ -372,24 +375,17 @@ std::vector<OutlineEdge> MixEdges(const std::vector<OutlineEdge>& start,
   return out;
 }
 
-}  // namespace
-
-std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps) {
-  std::vector<Layer> layers = {LayerOf(shape.Shape.FillStyles, shape.Shape.LineStyles)};
+void DrawShape(SvgWriter& writer, const DefineShapeTag& shape) {
+  std::vector<StyleLayer> layers = {LayerOf(shape.Shape.FillStyles, shape.Shape.LineStyles)};
   const std::vector<OutlineEdge> edges =
       CollectEdges(shape.Shape, [&layers](StyleChangeRec& change) {
         layers.push_back(LayerOf(change.NewFillStyles(), change.NewLineStyles()));
       });
-  SvgWriter writer(bitmaps);
   writer.Draw(edges, layers);
-  return writer.Document(shape.Bounds.Xmin, shape.Bounds.Xmax, shape.Bounds.Ymin,
-                         shape.Bounds.Ymax);
 }
 
-std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
-                     const SvgBitmapSource& bitmaps) {
-  const double t = std::clamp(ratio, 0.0, 1.0);
-  Layer layer;
+void DrawMorph(SvgWriter& writer, const DefineMorphShapeTag& morph, double t) {
+  StyleLayer layer;
   for (int32_t i = 1; i <= morph.FillStyles.Count(); ++i)
     layer.Fills.push_back(MorphPaintOf(*morph.FillStyles.GetStyle(i), t));
   for (int32_t i = 1; i <= morph.LineStyles.Count(); ++i) {
@@ -397,24 +393,16 @@ std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
     layer.Lines.push_back(
         {Mix(line->StartWidth, line->EndWidth, t), MixRgba(line->StartColor, line->EndColor, t)});
   }
-  const std::vector<OutlineEdge> edges =
-      MixEdges(CollectEdges(morph.StartEdges), CollectEdges(morph.EndEdges), t);
-  SvgWriter writer(bitmaps);
-  writer.Draw(edges, {layer});
-  const SwfRect &a = morph.StartBounds, &b = morph.EndBounds;
-  return writer.Document(MixInt(a.Xmin, b.Xmin, t), MixInt(a.Xmax, b.Xmax, t),
-                         MixInt(a.Ymin, b.Ymin, t), MixInt(a.Ymax, b.Ymax, t));
+  writer.Draw(MixEdges(CollectEdges(morph.StartEdges), CollectEdges(morph.EndEdges), t), {layer});
 }
 
-std::string TextSvg(const DefineTextTag& text) {
+void DrawText(SvgWriter& writer, const DefineTextTag& text) {
   constexpr double kEm = 1024;
-  const SvgBitmapSource none;
-  SvgWriter writer(none);
   double m[6];
   SetMatrix(m, text.Matrix);
   writer.Raw("<g transform=\"" + MatrixText(m) + "\">\n");
   const FontTag* font = nullptr;
-  Layer colour;
+  StyleLayer colour;
   colour.Fills.resize(1);
   colour.Fills[0].What = FillPaint::Solid;
   colour.Fills[0].Rgba = 0x000000FF;
@@ -446,15 +434,85 @@ std::string TextSvg(const DefineTextTag& text) {
     }
   }
   writer.Raw("</g>\n");
+}
+
+constexpr int kMaxNesting = 16;
+
+void DrawTimeline(SvgWriter& writer, FrameList& frames, Dict* dict, int32_t frame, int nesting);
+
+// One placed character under its matrix: shapes, morph shapes, texts, and sprites at their
+// first frame; other characters draw nothing.
+void DrawInstance(SvgWriter& writer, const trevanne::Layer& instance, Dict* dict, int nesting) {
+  Tag* character = instance.Character(dict);
+  if (!character) return;
+  double m[6];
+  SetMatrix(m, instance.Matrix);
+  writer.Raw("<g transform=\"" + MatrixText(m) + "\">\n");
+  if (const auto* shape = dynamic_cast<const DefineShapeTag*>(character))
+    DrawShape(writer, *shape);
+  else if (const auto* morph = dynamic_cast<const DefineMorphShapeTag*>(character))
+    DrawMorph(writer, *morph, instance.Ratio / 65535.0);
+  else if (const auto* text = dynamic_cast<const DefineTextTag*>(character))
+    DrawText(writer, *text);
+  else if (auto* sprite = dynamic_cast<DefineSpriteTag*>(character);
+           sprite && nesting < kMaxNesting)
+    DrawTimeline(writer, sprite->Frames, dict, 1, nesting + 1);
+  writer.Raw("</g>\n");
+}
+
+void DrawTimeline(SvgWriter& writer, FrameList& frames, Dict* dict, int32_t frame, int nesting) {
+  if (frames.Count() == 0) return;
+  GotoFrame(frames, frame, dict);
+  // A copy by depth: drawing a sprite replays its own list, never this one.
+  std::vector<const trevanne::Layer*> instances(LayersOf(frames).Items().begin(),
+                                                LayersOf(frames).Items().end());
+  std::stable_sort(
+      instances.begin(), instances.end(),
+      [](const trevanne::Layer* a, const trevanne::Layer* b) { return a->Depth < b->Depth; });
+  for (const trevanne::Layer* instance : instances) {
+    if (instance->ClipDepth == 0) DrawInstance(writer, *instance, dict, nesting);
+  }
+}
+
+}  // namespace
+
+std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps) {
+  SvgWriter writer(bitmaps);
+  DrawShape(writer, shape);
+  return writer.Document(shape.Bounds.Xmin, shape.Bounds.Xmax, shape.Bounds.Ymin,
+                         shape.Bounds.Ymax);
+}
+
+std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
+                     const SvgBitmapSource& bitmaps) {
+  const double t = std::clamp(ratio, 0.0, 1.0);
+  SvgWriter writer(bitmaps);
+  DrawMorph(writer, morph, t);
+  const SwfRect &a = morph.StartBounds, &b = morph.EndBounds;
+  return writer.Document(MixInt(a.Xmin, b.Xmin, t), MixInt(a.Xmax, b.Xmax, t),
+                         MixInt(a.Ymin, b.Ymin, t), MixInt(a.Ymax, b.Ymax, t));
+}
+
+std::string TextSvg(const DefineTextTag& text) {
+  const SvgBitmapSource none;
+  SvgWriter writer(none);
+  DrawText(writer, text);
   SwfRect bounds(text.Bounds.Xmin, text.Bounds.Xmax, text.Bounds.Ymin, text.Bounds.Ymax);
   text.Matrix.FindMinTransformedRect(bounds);
   return writer.Document(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax);
 }
 
+std::string FrameSvg(FrameList& frames, Dict* dict, int32_t frame, const SwfRect& stage,
+                     const SvgBitmapSource& bitmaps) {
+  SvgWriter writer(bitmaps);
+  DrawTimeline(writer, frames, dict, frame, 0);
+  return writer.Document(stage.Xmin, stage.Xmax, stage.Ymin, stage.Ymax);
+}
+
 std::string FontSheetSvg(const FontTag& font) {
   constexpr int32_t kCell = 1024;
   constexpr int32_t kBaseline = 880;
-  Layer black;
+  StyleLayer black;
   black.Fills.push_back({});
   black.Fills[0].What = FillPaint::Solid;
   black.Fills[0].Rgba = 0x000000FF;

@@ -279,6 +279,47 @@ TEST_F(MovieExportTest, MorphShapesAtTheirStartEndOrInSteps) {
   EXPECT_NE(Text(r.files.at("morphs/1_3.svg")).find("fill=\"#0000FF\""), std::string::npos);
 }
 
+ByteVec PlaceAt(uint16_t id, uint16_t depth, int32_t x, int32_t y) {
+  test::Place2 p;
+  p.id = id;
+  p.depth = depth;
+  p.matrix = test::TranslateMatrix(x, y);
+  return test::PlaceObject2Body(p);
+}
+
+TEST_F(MovieExportTest, FramesAsSvgPlaceTheirInstancesByDepth) {
+  test::Shape red = Square(100);
+  red.fill(test::Solid(0xFF0000));
+  test::Shape blue = Square(100);
+  blue.fill(test::Solid(0x0000FF));
+  const ByteVec swf = test::Movie()
+                          .stage(0, 2000, 0, 1000)
+                          .frameCount(2)
+                          .tag(2, red.tagBody(1, 1))
+                          .tag(2, blue.tagBody(2, 1))
+                          .tag(26, PlaceAt(2, 5, 300, 400))
+                          .showFrame()
+                          .tag(26, PlaceAt(1, 3, 100, 200))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  const Result r = Export(swf, options);
+  ASSERT_EQ(r.lines, (std::vector<std::string>{"frames/1.svg", "frames/2.svg"}));
+  const std::string first = Text(r.files.at("frames/1.svg"));
+  EXPECT_NE(first.find("viewBox=\"0 0 100 50\""), std::string::npos) << first;
+  EXPECT_NE(first.find("<g transform=\"matrix(1 0 0 1 300 400)\">\n<path fill-rule=\"evenodd\" "
+                       "fill=\"#0000FF\""),
+            std::string::npos)
+      << first;
+  const std::string second = Text(r.files.at("frames/2.svg"));
+  const size_t redAt = second.find("fill=\"#FF0000\""), blueAt = second.find("fill=\"#0000FF\"");
+  ASSERT_NE(redAt, std::string::npos) << second;
+  ASSERT_NE(blueAt, std::string::npos);
+  EXPECT_LT(redAt, blueAt);  // depth 3 under depth 5
+}
+
 TEST_F(MovieExportTest, KindNamesForTheTypesOption) {
   uint32_t kinds = 0;
   EXPECT_TRUE(ParseExportKinds("images,sounds", kinds));

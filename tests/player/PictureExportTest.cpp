@@ -404,6 +404,11 @@ TEST_F(PictureExportTest, EveryCharacterOfTheCorporaExportsReadably) {
       ++kinds[file.substr(0, file.find('/'))];
       EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
     }
+    ExportOptions svgFrames;
+    svgFrames.Kinds = ExportKind::Frames;
+    svgFrames.SvgFrames = true;
+    for (const auto& [file, bytes] : ExportBytes(test::ReadFileBytes(path), svgFrames).files)
+      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
     Errors().ResetErrors();
   }
   std::string counts;
