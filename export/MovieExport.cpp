@@ -68,6 +68,10 @@ std::string JpegProblem(const std::vector<uint8_t>& jpeg) {
       ++at;
       continue;
     }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {  // markers without a length
+      at += 2;
+      continue;
+    }
     if (marker == 0xDA) return frame ? "" : "holds a JPEG scan without a frame header";
     if ((marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
       frame = true;
