@@ -64,7 +64,7 @@ QImage DecodeDefineBits(const std::vector<uint8_t>& data, const Dict& dict) {
   return DecodeJpeg(MergedJpeg(tables ? tables->Data : std::vector<uint8_t>{}, data));
 }
 
-QImage DecodeJpeg3(const std::vector<uint8_t>& data) {
+QImage DecodeJpeg3(const std::vector<uint8_t>& data, bool& complete) {
   if (data.size() < 4) return {};
   const size_t alphaOffset =
       data[0] | data[1] << 8 | data[2] << 16 | static_cast<size_t>(data[3]) << 24;
@@ -73,6 +73,7 @@ QImage DecodeJpeg3(const std::vector<uint8_t>& data) {
   if (image.isNull() || jpegEnd >= data.size()) return image;
   const size_t pixels = static_cast<size_t>(image.width()) * image.height();
   const std::vector<uint8_t> alpha = Inflate(data.data() + jpegEnd, data.size() - jpegEnd, pixels);
+  complete = alpha.size() == pixels;  // what the plane lacks stays opaque
   // The colours are stored straight; the alpha plane makes them translucent.
   image = image.convertToFormat(QImage::Format_ARGB32);
   size_t i = 0;
@@ -193,7 +194,7 @@ QImage DecodeBitmap(const Tag& tag, const Dict& dict, bool& complete) {
     case TagCode::DefineBitsJpeg2:
       return DecodeJpeg(data);
     case TagCode::DefineBitsJpeg3:
-      return DecodeJpeg3(data);
+      return DecodeJpeg3(data, complete);
     case TagCode::DefineBitsLossless:
       return DecodeLossless(data, false, complete);
     case TagCode::DefineBitsLossless2:

@@ -212,11 +212,13 @@ TEST_F(PictureExportTest, ADamagedBitmapFailsAndTheOthersAreStillWritten) {
                           .tag(20, Bytes().u16(1).u8(5).u16(4).u16(4).raw("not zlib at all"))
                           .tag(21, Bytes().u16(2).raw("\xFF\xD8 truncated"))
                           .tag(21, Bytes().u16(3).add(jpeg))
+                          .tag(35, Bytes().u16(4).u32(jpeg.size()).add(jpeg).raw("no zlib"))
                           .showFrame()
                           .end()
                           .fws();
   const Exported out = ExportBytes(swf);
-  EXPECT_EQ(out.failed, 2);
+  EXPECT_EQ(out.failed, 3);
+  EXPECT_TRUE(Logged("Export: image 4 could not be decoded. [Warning]"));
   EXPECT_TRUE(Logged("Export: image 1 could not be decoded. [Warning]"))
       << ::testing::PrintToString(Log());
   EXPECT_TRUE(Logged("Export: image 2 holds damaged JPEG data. [Warning]"));
