@@ -167,6 +167,37 @@ std::vector<uint8_t> NameTable(const std::string& family) {
   return table.add(strings.bytes).bytes;
 }
 
+// Format 0 of the kern table: the pairs by left and right glyph; empty without pairs.
+std::vector<uint8_t> KernTable(const DefineFont2Tag& font,
+                               const std::map<uint16_t, uint16_t>& glyphOfCode) {
+  std::map<uint32_t, int16_t> pairs;  // left << 16 | right
+  const std::vector<uint16_t>& triples = font.Kerning.Items();
+  for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+    const auto left = glyphOfCode.find(triples[i]), right = glyphOfCode.find(triples[i + 1]);
+    if (left == glyphOfCode.end() || right == glyphOfCode.end()) continue;
+    pairs.emplace(uint32_t(left->second) << 16 | right->second,
+                  static_cast<int16_t>(triples[i + 2]));
+  }
+  // A subtable's length is 16 bits: at most 10,920 pairs fit.
+  while (pairs.size() > 10920) pairs.erase(std::prev(pairs.end()));
+  if (pairs.empty()) return {};
+  const uint32_t n = static_cast<uint32_t>(pairs.size());
+  uint32_t power = 1, log = 0;
+  while (power * 2 <= n) power *= 2, ++log;
+  BigEndian kern;
+  kern.u16(0)
+      .u16(1)
+      .u16(0)
+      .u16(14 + 6 * n)
+      .u16(0x0001)
+      .u16(n)
+      .u16(6 * power)
+      .u16(log)
+      .u16(6 * (n - power));
+  for (const auto& [glyphs, value] : pairs) kern.u32(glyphs).s16(value);
+  return kern.bytes;
+}
+
 uint32_t CheckSum(const std::vector<uint8_t>& data) {
   uint32_t sum = 0;
   for (size_t i = 0; i < data.size(); i += 4) {
@@ -337,6 +368,10 @@ std::vector<uint8_t> TrueTypeFile(const FontTag& font) {
   tables["hmtx"] = hmtx.bytes;
   tables["name"] = NameTable(FontNameOf(font));
   tables["post"] = BigEndian().u32(0x00030000).zeros(28).bytes;
+  if (hasLayout) {
+    std::vector<uint8_t> kern = KernTable(*layout, glyphOfCode);
+    if (!kern.empty()) tables["kern"] = std::move(kern);
+  }
   return Assemble(std::move(tables));
 }
 

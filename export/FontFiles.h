@@ -1,6 +1,7 @@
 // TrueType files of the fonts of a movie: the glyph outlines of DefineFont or DefineFont2 as
 // quadratic contours in a 1024-unit em square, a Unicode character map from the font's code
-// table, and the advances, ascent and descent of DefineFont2's layout where it has one.
+// table, and the advances, ascent, descent and kerning pairs of DefineFont2's layout where it
+// has one.
 #pragma once
 
 #include <cstdint>

@@ -274,7 +274,10 @@ test::Font2 TwoGlyphs() {
                     .u16(800)
                     .add(test::MinRect(0, 500, -600, 0))
                     .add(test::MinRect(0, 800, -800, 0))
-                    .u16(0)
+                    .u16(1)
+                    .u8('A')
+                    .u8('B')
+                    .u16(static_cast<uint16_t>(-100))
                     .vec();
   return font;
 }
@@ -306,6 +309,10 @@ TEST_F(PictureExportTest, AFontBecomesATrueTypeFileWithItsCodesAdvancesAndOutlin
   EXPECT_NEAR(box.height(), 600, 1);
   EXPECT_NEAR(font.pathForGlyph(2).boundingRect().height(), 800, 1);
   EXPECT_NEAR(font.ascent(), 900, 1);
+  // One kerning pair, glyph 1 before glyph 2: -100.
+  const QByteArray kern = font.fontTable("kern");
+  ASSERT_EQ(kern.size(), 4 + 14 + 6);
+  EXPECT_EQ(kern.mid(18), QByteArray::fromHex("00010002ff9c"));
 }
 
 TEST_F(PictureExportTest, AStaticTextAsPlainTextAndAsSvgOfItsGlyphs) {
