@@ -233,6 +233,90 @@ std::vector<uint8_t> Assemble(std::map<std::string, std::vector<uint8_t>> tables
   return font.bytes;
 }
 
+// What the tables of the font's header say about all of its glyphs.
+struct FontMetrics {
+  uint16_t glyphs = 0;
+  int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  int16_t ascent = 0, descent = 0;
+  uint16_t maxPoints = 0, maxContours = 0, maxAdvance = 0;
+  uint16_t firstCode = 0x20, lastCode = 0x20;
+};
+
+uint16_t Capped(size_t v) {
+  return static_cast<uint16_t>(std::min<size_t>(v, 0xFFFF));
+}
+
+void Measure(const Glyph& g, FontMetrics& m) {
+  m.xMin = std::min(m.xMin, g.xMin), m.yMin = std::min(m.yMin, g.yMin);
+  m.xMax = std::max(m.xMax, g.xMax), m.yMax = std::max(m.yMax, g.yMax);
+  size_t points = 0;
+  for (const auto& c : g.contours) points += c.size();
+  m.maxPoints = std::max(m.maxPoints, Capped(points));
+  m.maxContours = std::max(m.maxContours, Capped(g.contours.size()));
+  m.maxAdvance = std::max(m.maxAdvance, g.advance);
+}
+
+std::vector<uint8_t> HeadTable(const FontMetrics& m) {
+  BigEndian t;
+  t.u32(0x00010000).u32(0x00010000).u32(0).u32(0x5F0F3CF5);  // versions, adjustment, magic
+  t.u16(0x000B).u16(kEm).zeros(16);                          // flags, em, dates
+  t.s16(m.xMin).s16(m.yMin).s16(m.xMax).s16(m.yMax);
+  t.u16(0).u16(8).s16(2).s16(1).s16(0);  // style, smallest size, direction, long loca, format
+  return t.bytes;
+}
+
+std::vector<uint8_t> HheaTable(const FontMetrics& m) {
+  BigEndian t;
+  t.u32(0x00010000).s16(m.ascent).s16(-m.descent).s16(0).u16(m.maxAdvance);
+  t.s16(m.xMin).s16(0).s16(m.xMax);  // bearings and extent
+  t.s16(1).s16(0).s16(0).zeros(8);   // an upright caret, reserved
+  t.s16(0).u16(m.glyphs);            // metric format, one metric a glyph
+  return t.bytes;
+}
+
+std::vector<uint8_t> MaxpTable(const FontMetrics& m) {
+  BigEndian t;
+  t.u32(0x00010000).u16(m.glyphs).u16(m.maxPoints).u16(m.maxContours);
+  t.zeros(4).u16(2).zeros(16);  // no composites, two zones, no instructions
+  return t.bytes;
+}
+
+std::vector<uint8_t> Os2Table(const FontMetrics& m) {
+  BigEndian t;
+  t.u16(3).s16(kEm / 2).u16(400).u16(5).u16(0);   // version, width, weight, width class, embedding
+  t.zeros(16).s16(kEm / 20).s16(kEm / 4).s16(0);  // sub- and superscripts, strikeout, class
+  t.zeros(10 + 16).u32(0x20202020).u16(0x40);     // PANOSE, ranges, vendor, regular
+  t.u16(m.firstCode).u16(m.lastCode);
+  t.s16(m.ascent).s16(-m.descent).s16(0).u16(static_cast<uint16_t>(m.ascent));
+  t.u16(static_cast<uint16_t>(m.descent)).zeros(8).s16(kEm / 2).s16(kEm * 7 / 10);
+  t.u16(0).u16(0x20).u16(0);  // default and break characters, context
+  return t.bytes;
+}
+
+// Glyph 0 is the empty .notdef; the font's glyphs follow, with the layout's advances where
+// it has them.
+std::vector<Glyph> GlyphsOf(const FontTag& font, const DefineFont2Tag* layout) {
+  std::vector<Glyph> glyphs(1);
+  glyphs[0].advance = kEm / 2;
+  for (int32_t i = 1; i <= font.GlyphCount(); ++i) {
+    Glyph g = GlyphOf(*font.Glyphs.GetAs<ShapeX>(i));
+    const bool known = layout && i <= layout->Advances.Count();
+    g.advance = known ? layout->Advances.GetItem(i)
+                      : static_cast<uint16_t>(std::clamp(g.xMax + kEm / 16, kEm / 4, 0xFFFF));
+    glyphs.push_back(std::move(g));
+  }
+  return glyphs;
+}
+
+std::map<uint16_t, uint16_t> GlyphsOfCodes(const FontTag& font) {
+  std::map<uint16_t, uint16_t> glyphOfCode;
+  if (const WordList* codes = font.CodeTable()) {
+    for (int32_t i = 1; i <= std::min(codes->Count(), font.GlyphCount()); ++i)
+      glyphOfCode.emplace(codes->GetItem(i), static_cast<uint16_t>(i));
+  }
+  return glyphOfCode;
+}
+
 }  // namespace
 
 std::string FontNameOf(const FontTag& font) {
@@ -250,125 +334,40 @@ std::string FontNameOf(const FontTag& font) {
 }
 
 std::vector<uint8_t> TrueTypeFile(const FontTag& font) {
-  const auto* layout = dynamic_cast<const DefineFont2Tag*>(&font);
-  const bool hasLayout = layout && (layout->Flags & DefineFont2Tag::HasLayout);
-  // Glyph 0 is the empty .notdef; the font's glyphs follow.
-  std::vector<Glyph> glyphs(1);
-  glyphs[0].advance = kEm / 2;
-  for (int32_t i = 1; i <= font.GlyphCount(); ++i) {
-    Glyph g = GlyphOf(*font.Glyphs.GetAs<ShapeX>(i));
-    const bool known = hasLayout && i <= layout->Advances.Count();
-    g.advance = known ? layout->Advances.GetItem(i)
-                      : static_cast<uint16_t>(std::clamp(g.xMax + kEm / 16, kEm / 4, 0xFFFF));
-    glyphs.push_back(std::move(g));
-  }
-  const int16_t ascent = Clamp16(hasLayout ? layout->Ascent : kEm * 7 / 8);
-  const int16_t descent = Clamp16(hasLayout ? layout->Descent : kEm / 8);
+  const auto* two = dynamic_cast<const DefineFont2Tag*>(&font);
+  const DefineFont2Tag* layout = two && (two->Flags & DefineFont2Tag::HasLayout) ? two : nullptr;
+  const std::vector<Glyph> glyphs = GlyphsOf(font, layout);
+  const std::map<uint16_t, uint16_t> glyphOfCode = GlyphsOfCodes(font);
 
-  std::map<uint16_t, uint16_t> glyphOfCode;
-  if (const WordList* codes = font.CodeTable()) {
-    for (int32_t i = 1; i <= std::min(codes->Count(), font.GlyphCount()); ++i)
-      glyphOfCode.emplace(codes->GetItem(i), static_cast<uint16_t>(i));
+  FontMetrics metrics;
+  metrics.glyphs = Capped(glyphs.size());
+  metrics.ascent = Clamp16(layout ? layout->Ascent : kEm * 7 / 8);
+  metrics.descent = Clamp16(layout ? layout->Descent : kEm / 8);
+  if (!glyphOfCode.empty()) {
+    metrics.firstCode = glyphOfCode.begin()->first;
+    metrics.lastCode = std::prev(glyphOfCode.end())->first;
   }
-
   BigEndian glyf, loca, hmtx;
-  int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-  uint16_t maxPoints = 0, maxContours = 0, maxAdvance = 0;
   for (const Glyph& g : glyphs) {
     loca.u32(static_cast<uint32_t>(glyf.bytes.size()));
     glyf.add(GlyfData(g));
     hmtx.u16(g.advance).s16(g.xMin);
-    xMin = std::min(xMin, g.xMin), yMin = std::min(yMin, g.yMin);
-    xMax = std::max(xMax, g.xMax), yMax = std::max(yMax, g.yMax);
-    size_t points = 0;
-    for (const auto& c : g.contours) points += c.size();
-    maxPoints =
-        static_cast<uint16_t>(std::min<size_t>(std::max<size_t>(maxPoints, points), 0xFFFF));
-    maxContours = static_cast<uint16_t>(
-        std::min<size_t>(std::max<size_t>(maxContours, g.contours.size()), 0xFFFF));
-    maxAdvance = std::max(maxAdvance, g.advance);
+    Measure(g, metrics);
   }
   loca.u32(static_cast<uint32_t>(glyf.bytes.size()));
-  const uint32_t count = static_cast<uint32_t>(glyphs.size());
 
   std::map<std::string, std::vector<uint8_t>> tables;
-  tables["head"] = BigEndian()
-                       .u32(0x00010000)
-                       .u32(0x00010000)
-                       .u32(0)
-                       .u32(0x5F0F3CF5)
-                       .u16(0x000B)
-                       .u16(kEm)
-                       .zeros(16)
-                       .s16(xMin)
-                       .s16(yMin)
-                       .s16(xMax)
-                       .s16(yMax)
-                       .u16(0)
-                       .u16(8)
-                       .s16(2)
-                       .s16(1)
-                       .s16(0)
-                       .bytes;
-  tables["hhea"] = BigEndian()
-                       .u32(0x00010000)
-                       .s16(ascent)
-                       .s16(-descent)
-                       .s16(0)
-                       .u16(maxAdvance)
-                       .s16(xMin)
-                       .s16(0)
-                       .s16(xMax)
-                       .s16(1)
-                       .s16(0)
-                       .s16(0)
-                       .zeros(8)
-                       .s16(0)
-                       .u16(count)
-                       .bytes;
-  tables["maxp"] = BigEndian()
-                       .u32(0x00010000)
-                       .u16(count)
-                       .u16(maxPoints)
-                       .u16(maxContours)
-                       .zeros(4)
-                       .u16(2)
-                       .zeros(16)
-                       .bytes;
-  tables["OS/2"] = BigEndian()
-                       .u16(3)
-                       .s16(kEm / 2)
-                       .u16(400)
-                       .u16(5)
-                       .u16(0)
-                       .zeros(16)
-                       .s16(kEm / 20)
-                       .s16(kEm / 4)
-                       .s16(0)
-                       .zeros(10 + 16)
-                       .u32(0x20202020)
-                       .u16(0x40)
-                       .u16(glyphOfCode.empty() ? 0x20 : glyphOfCode.begin()->first)
-                       .u16(glyphOfCode.empty() ? 0x20 : std::prev(glyphOfCode.end())->first)
-                       .s16(ascent)
-                       .s16(-descent)
-                       .s16(0)
-                       .u16(static_cast<uint16_t>(ascent))
-                       .u16(static_cast<uint16_t>(descent))
-                       .zeros(8)
-                       .s16(kEm / 2)
-                       .s16(kEm * 7 / 10)
-                       .u16(0)
-                       .u16(0x20)
-                       .u16(0)
-                       .bytes;
+  tables["head"] = HeadTable(metrics);
+  tables["hhea"] = HheaTable(metrics);
+  tables["maxp"] = MaxpTable(metrics);
+  tables["OS/2"] = Os2Table(metrics);
   tables["cmap"] = CmapTable(glyphOfCode);
   tables["glyf"] = glyf.bytes;
   tables["loca"] = loca.bytes;
   tables["hmtx"] = hmtx.bytes;
   tables["name"] = NameTable(FontNameOf(font));
   tables["post"] = BigEndian().u32(0x00030000).zeros(28).bytes;
-  if (hasLayout) {
+  if (layout) {
     std::vector<uint8_t> kern = KernTable(*layout, glyphOfCode);
     if (!kern.empty()) tables["kern"] = std::move(kern);
   }
