@@ -71,8 +71,9 @@ TEST_F(ExportFormTest, NoKindCheckedLeavesNothingToDo) {
   ASSERT_NE(window, nullptr);
   app::TExportForm dialog(form.get(), window->Movie(), window->FileName(), nullptr, home,
                           form->Settings());
-  for (const char* caption : {"&Pictures", "&Sounds", "Sc&ripts", "&Binary data", "&Video",
-                              "&Texts", "S&hapes", "&Morph shapes", "&Frames", "F&onts", "B&uttons"})
+  for (const char* caption :
+       {"&Pictures", "&Sounds", "Sc&ripts", "&Binary data", "&Video", "&Texts", "S&hapes",
+        "&Morph shapes", "&Frames", "F&onts", "B&uttons"})
     dialog.Box(caption)->setChecked(false);
   EXPECT_FALSE(dialog.OkButton()->isEnabled());
   dialog.Box("F&onts")->setChecked(true);
