@@ -26,6 +26,7 @@
 #include "app/CommandGuard.h"
 #include "app/ConfirmForm.h"
 #include "app/ErrorLogForm.h"
+#include "app/ExportForm.h"
 #include "app/ExtractForm.h"
 #include "app/HelpBrowser.h"
 #include "app/Icons.h"
@@ -153,6 +154,7 @@ void TMainForm::CreateActions() {
   NewAction("ActionCloseAll", "Close &all", "Close All SWF Files");
   NewAction("ActionSaveSymbols", "Save All Library &Symbols as Swf...");
   NewAction("ActionSaveLayers", "Save All &Layers as Swf");
+  NewAction("ActionExportAll", "&Export All...");
   NewAction("ActionPref", "&Preferences...");
   NewAction("ActionQuit", "E&xit", "Exit Application");
   QAction* preview = NewAction("ActionPreview", "&Preview Window", "Open/Close Preview Window");
@@ -184,6 +186,7 @@ void TMainForm::CreateMenus() {
   QMenu* batch = fileMenu_->addMenu(QStringLiteral("&Batch"));
   batch->addAction(Action("ActionSaveSymbols"));
   batch->addAction(Action("ActionSaveLayers"));
+  fileMenu_->addAction(Action("ActionExportAll"));
   fileMenu_->addAction(Action("ActionPref"));
   exitSeparator_ = fileMenu_->addSeparator();
   fileMenu_->addAction(Action("ActionQuit"));
@@ -268,6 +271,10 @@ void TMainForm::ConnectActions() {
   });
   command("ActionSaveLayers", [this] {
     if (MovieChild* movie = ActiveMovieWindow()) movie->SaveAllLayers();
+  });
+  command("ActionExportAll", [this] {
+    if (auto* form = dynamic_cast<TSwfForm*>(ActiveMovieWindow()))
+      ExportContents(form->Movie(), form->FileName(), nullptr);
   });
   command("ActionWhats", [this] { ShowHelpTopic("c02new.html", this); });
   command("ActionAbout", [this] { ShowAbout(); });
@@ -437,6 +444,7 @@ void TMainForm::UpdateActions() {
   Action("ActionSaveText")->setEnabled(movie && movie->HasTextToSave());
   Action("ActionSaveSymbols")->setEnabled(movie && movie->HasLibrarySymbols());
   Action("ActionSaveLayers")->setEnabled(movie && movie->HasLayers());
+  Action("ActionExportAll")->setEnabled(dynamic_cast<TSwfForm*>(movie) != nullptr);
   Action("ActionPreview")->setChecked(PreviewOpen());
 }
 
@@ -536,6 +544,10 @@ void TMainForm::BatchSymbols(Flash& movie) {
 
 void TMainForm::BatchLayers(Flash& movie, const ttimelineinfo& timeline) {
   ExtractLayersDialog(this, movie, timeline, paths_.programFolder, settings_);
+}
+
+void TMainForm::ExportContents(Flash& movie, const std::string& moviePath, const Tag* only) {
+  ExportDialog(this, movie, moviePath, only, paths_.programFolder, settings_);
 }
 
 bool TMainForm::ConfirmManyFiles(int count) {

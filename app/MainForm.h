@@ -16,6 +16,7 @@
 
 namespace trevanne {
 class Flash;
+class Tag;
 struct tWindowSource;
 struct ttimelineinfo;
 }  // namespace trevanne
@@ -74,6 +75,8 @@ class TMainForm final : public QMainWindow {
   // The batch exports of a movie window.
   void BatchSymbols(Flash& movie);
   void BatchLayers(Flash& movie, const ttimelineinfo& timeline);
+  // "Export All..." (only null) and "Export Selected...".
+  void ExportContents(Flash& movie, const std::string& moviePath, const Tag* only);
 
   QMdiSubWindow* ActiveSubWindow() const;
   MovieChild* ActiveChild() const;

@@ -41,6 +41,7 @@ constexpr std::array<SwfActionRow, kSwfActionCount> kSwfActionRows = {{
      "Open Selected in N&ew Window Special", 44, "Ctrl+N", false, nullptr},
     {A::TraceSelected, "ActionTraceSelected", "&Trace Selected", 34, "Ctrl+T", false, nullptr},
     {A::SaveSelected, "ActionSaveSelected", "Sa&ve Selected as Swf", 46, "Ctrl+F2", false, nullptr},
+    {A::ExportSelected, "ActionExportSelected", "E&xport Selected...", -1, "", false, nullptr},
     {A::ShowMovieClips, "ActionShowMC", "Show Movie Clips", 3, "Ctrl+1", true, "Show MovieClips"},
     {A::ShowButtons, "ActionShowBut", "Show Buttons", 2, "Ctrl+2", true, "Show Buttons"},
     {A::ShowGraphics, "ActionShowGra", "Show Graphics", 1, "Ctrl+3", true, "Show Graphics"},

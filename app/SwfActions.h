@@ -34,6 +34,7 @@ enum class SwfAction {
   OpenSelectedNewSpecial,
   TraceSelected,
   SaveSelected,
+  ExportSelected,
   // The library filters, in the order of LibraryFilter.
   ShowMovieClips,
   ShowButtons,

@@ -165,7 +165,8 @@ void TSwfForm::CreateMenus(QMenuBar* bar) {
   AddActions(utility, actions_, {A::CopyScriptText, A::SaveScriptText});
   utility->addSeparator();
   AddActions(utility, actions_,
-             {A::OpenSelectedNew, A::OpenSelectedNewSpecial, A::TraceSelected, A::SaveSelected});
+             {A::OpenSelectedNew, A::OpenSelectedNewSpecial, A::TraceSelected, A::SaveSelected,
+              A::ExportSelected});
   QMenu* options = bar->addMenu(QStringLiteral("&Options"));
   QMenu* timeline = options->addMenu(QStringLiteral("&Timeline View Options"));
   AddActions(timeline, actions_, {A::ColorizeAnimations, A::ColorizeSymbolTypes});

@@ -128,6 +128,7 @@ void SwfPopupMenus::AddLibraryItems(QMenu& menu) {
   AddTrace(menu, "Trace in &Frames", false, "Trace selected in Frames");
   AddSave(menu, Latin1("Sa&ve as Swf"));
   menu.addAction(window_.Action(SwfAction::HexView));
+  menu.addAction(window_.Action(SwfAction::ExportSelected));
   menu.addSeparator();
   AddItem(menu, Latin1("Save All &Library Symbols as Swf"), [this] { window_.SaveAllSymbols(); });
 }
@@ -169,6 +170,7 @@ void SwfPopupMenus::AddSpecialTagsItems(QMenu& menu) {
   SetBold(menu.actions().front());
   AddTrace(menu, "&Trace", false);
   AddSave(menu, Latin1("Sa&ve as Swf"));
+  menu.addAction(window_.Action(SwfAction::ExportSelected));
 }
 
 void SwfPopupMenus::ShowListMenu(EntryList list, const QPoint& pos) {

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 
 #include "app/AppState.h"
+#include "app/MainForm.h"
 #include "app/QtPlatform.h"
 #include "app/SwfForm.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
+#include "export/MovieExport.h"
 #include "writers/SaveFlashSwf.h"
 #include "writers/SaveFrameSwf.h"
 #include "writers/SaveLayerSwf.h"
@@ -76,6 +78,7 @@ std::string AskFileToSave(TSwfForm& window, oBaseObj* UpdateManager::*object,
 
 SwfSaveCommands::SwfSaveCommands(TSwfForm& window) : window_(window) {
   window_.Actions().Bind(SwfAction::SaveSelected, [this] { SaveSelected(); });
+  window_.Actions().Bind(SwfAction::ExportSelected, [this] { ExportSelected(); });
 }
 
 bool SwfSaveCommands::CanSave() const {
@@ -84,6 +87,14 @@ bool SwfSaveCommands::CanSave() const {
 
 void SwfSaveCommands::UpdateActions() {
   window_.Action(SwfAction::SaveSelected)->setEnabled(CanSave());
+  window_.Action(SwfAction::ExportSelected)
+      ->setEnabled(ExportableCharacter(window_.Manager().SaveObject, window_.Movie().MovieDict));
+}
+
+void SwfSaveCommands::ExportSelected() {
+  const Tag* only = ExportableCharacter(window_.Manager().SaveObject, window_.Movie().MovieDict);
+  if (TMainForm* main = window_.MainWindow(); main && only)
+    main->ExportContents(window_.Movie(), window_.Source().FileName, only);
 }
 
 void SwfSaveCommands::SaveSelected() {

@@ -38,13 +38,15 @@ std::string AskFileToSave(TSwfForm& window, oBaseObj* UpdateManager::*object,
 
 class SwfSaveCommands {
  public:
-  // Binds ActionSaveSelected.
+  // Binds ActionSaveSelected and ActionExportSelected.
   explicit SwfSaveCommands(TSwfForm& window);
 
   // The enabling rule: something to save is selected.
   bool CanSave() const;
   void UpdateActions();
   void SaveSelected();
+  // The selected character's files, through the export dialog of the main window.
+  void ExportSelected();
 
  private:
   TSwfForm& window_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "export/PictureFiles.h"
 #include "model/BitmapTags.h"
 #include "model/Dict.h"
 #include "model/Tag.h"
@@ -59,20 +60,11 @@ QImage DecodeJpeg(const std::vector<uint8_t>& jpeg) {
 
 // The JPEG of a DefineBits: the movie's tables and the image data joined into one stream.
 QImage DecodeDefineBits(const std::vector<uint8_t>& data, const Dict& dict) {
-  std::vector<uint8_t> joined;
-  if (const auto* tables = dynamic_cast<const oGenericTag*>(dict.FindSpeTag(TagCode::JpegTables))) {
-    std::vector<uint8_t> t = CleanJpeg(tables->Data);
-    if (t.size() >= 2 && t[t.size() - 2] == 0xFF && t.back() == 0xD9) t.resize(t.size() - 2);
-    joined = std::move(t);
-  }
-  std::vector<uint8_t> image = CleanJpeg(data);
-  const bool hasStart = image.size() >= 2 && image[0] == 0xFF && image[1] == 0xD8;
-  if (!joined.empty() && hasStart) image.erase(image.begin(), image.begin() + 2);
-  joined.insert(joined.end(), image.begin(), image.end());
-  return DecodeJpeg(joined);
+  const auto* tables = dynamic_cast<const oGenericTag*>(dict.FindSpeTag(TagCode::JpegTables));
+  return DecodeJpeg(MergedJpeg(tables ? tables->Data : std::vector<uint8_t>{}, data));
 }
 
-QImage DecodeJpeg3(const std::vector<uint8_t>& data) {
+QImage DecodeJpeg3(const std::vector<uint8_t>& data, bool& complete) {
   if (data.size() < 4) return {};
   const size_t alphaOffset =
       data[0] | data[1] << 8 | data[2] << 16 | static_cast<size_t>(data[3]) << 24;
@@ -81,6 +73,7 @@ QImage DecodeJpeg3(const std::vector<uint8_t>& data) {
   if (image.isNull() || jpegEnd >= data.size()) return image;
   const size_t pixels = static_cast<size_t>(image.width()) * image.height();
   const std::vector<uint8_t> alpha = Inflate(data.data() + jpegEnd, data.size() - jpegEnd, pixels);
+  complete = alpha.size() == pixels;  // what the plane lacks stays opaque
   // The colours are stored straight; the alpha plane makes them translucent.
   image = image.convertToFormat(QImage::Format_ARGB32);
   size_t i = 0;
@@ -106,7 +99,7 @@ struct LosslessHeader {
   size_t dataStart = 0;
 };
 
-QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha) {
+QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha, bool& complete) {
   LosslessHeader h;
   if (data.size() < 5) return {};
   h.format = data[0];
@@ -153,7 +146,10 @@ QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha) {
   image.fill(withAlpha ? Qt::transparent : Qt::black);
   for (int y = 0; y < h.height; ++y) {
     const size_t rowStart = tableBytes + rowBytes * y;
-    if (rowStart + rowBytes > pixels.size()) break;  // short data: the rest stays empty
+    if (rowStart + rowBytes > pixels.size()) {
+      complete = false;  // short data: the rest stays empty
+      break;
+    }
     const uint8_t* row = pixels.data() + rowStart;
     QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < h.width; ++x) {
@@ -175,20 +171,16 @@ QImage DecodeLossless(const std::vector<uint8_t>& data, bool withAlpha) {
 }  // namespace
 
 std::vector<uint8_t> CleanJpeg(const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out;
-  out.reserve(data.size());
-  for (size_t i = 0; i < data.size(); ++i) {
-    if (i + 3 < data.size() && data[i] == 0xFF && data[i + 1] == 0xD9 && data[i + 2] == 0xFF &&
-        data[i + 3] == 0xD8) {
-      i += 3;
-      continue;
-    }
-    out.push_back(data[i]);
-  }
-  return out;
+  return WithoutStrayMarkers(data);
 }
 
 QImage DecodeBitmap(const Tag& tag, const Dict& dict) {
+  bool complete = true;
+  return DecodeBitmap(tag, dict, complete);
+}
+
+QImage DecodeBitmap(const Tag& tag, const Dict& dict, bool& complete) {
+  complete = true;
   const auto* generic = dynamic_cast<const oGenericTag*>(&tag);
   if (!generic) return {};
   const std::vector<uint8_t>& data = generic->Data;
@@ -202,11 +194,11 @@ QImage DecodeBitmap(const Tag& tag, const Dict& dict) {
     case TagCode::DefineBitsJpeg2:
       return DecodeJpeg(data);
     case TagCode::DefineBitsJpeg3:
-      return DecodeJpeg3(data);
+      return DecodeJpeg3(data, complete);
     case TagCode::DefineBitsLossless:
-      return DecodeLossless(data, false);
+      return DecodeLossless(data, false, complete);
     case TagCode::DefineBitsLossless2:
-      return DecodeLossless(data, true);
+      return DecodeLossless(data, true, complete);
     default:
       return {};
   }

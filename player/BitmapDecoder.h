@@ -20,6 +20,10 @@ inline constexpr int kMaxBitmapSide = 8192;
 
 // The image of a bitmap tag; a null image when the tag is no bitmap or cannot be decoded.
 QImage DecodeBitmap(const Tag& tag, const Dict& dict);
+// The same; complete is false when the zlib data of a lossless bitmap ended before its last
+// row (the rows it lacks stay empty in the image) or the alpha plane of a DefineBitsJPEG3
+// before its last pixel (the pixels it lacks stay opaque).
+QImage DecodeBitmap(const Tag& tag, const Dict& dict, bool& complete);
 
 // JPEG data as decoders accept it: every FF D9 FF D8 (an end and a new start of image, as
 // SWF files put between tables and image or in front of the data) taken out.

@@ -1,0 +1,93 @@
+// trevanne-cli export: its options, the line per file and the count, and the exit status when
+// a character or a file fails while the others are still written.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/CliRunner.h"
+#include "tests/support/SwfBuilder.h"
+
+namespace trevanne {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::RunCli;
+
+test::ByteVec TwoTexts(bool damagedPicture) {
+  test::Movie movie;
+  movie.version(6);
+  for (uint16_t id : {1, 2})
+    movie.tag(37,
+              Bytes().u16(id).add(test::MinRect(0, 100, 0, 100)).u8(0x80).u8(0).str("v").str("T"));
+  if (damagedPicture) movie.tag(21, Bytes().u16(3).raw("garbage"));
+  return movie.showFrame().end().fws();
+}
+
+TEST(ExportCommandTest, PrintsEveryFileAndTheCount) {
+  test::TempFile movie("texts.swf", TwoTexts(false));
+  test::TempFolder out("texts-out");
+  const auto r = RunCli({"export", movie.path(), out.path(), "--types", "texts,sounds"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, out.path() + "/texts/1.txt\n" + out.path() + "/texts/2.txt\n2 files exported\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ExportCommandTest, RefusesWhatItWasNotToldRight) {
+  test::TempFile movie("texts.swf", TwoTexts(false));
+  struct Row {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Row rows[] = {
+      {{"export", movie.path()}, "give the movie to read and the folder to write into"},
+      {{"export", movie.path(), "d", "--types", "pictures"},
+       "--types takes kinds separated by commas: "
+       "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts,buttons"},
+      {{"export", movie.path(), "d", "--format", "bmp"},
+       "--format takes jpeg, png or svg, separated by commas"},
+      {{"export", movie.path(), "d", "--zoom", "0"}, "--zoom takes a whole factor from 1 to 20"},
+  };
+  for (const Row& row : rows) {
+    const auto r = RunCli(row.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "trevanne-cli export: " + row.message +
+                         "\nRun 'trevanne-cli export --help' for usage.\n");
+  }
+}
+
+TEST(ExportCommandTest, ADamagedPictureFailsTheRunButNotTheOtherFiles) {
+  test::TempFile movie("damaged.swf", TwoTexts(true));
+  test::TempFolder out("damaged-out");
+  const auto r = RunCli({"export", movie.path(), out.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Export: image 3 holds no JPEG, PNG or GIF data. [Warning]"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::exists(out.path() + "/texts/1.txt"));
+  EXPECT_TRUE(fs::exists(out.path() + "/texts/2.txt"));
+}
+
+TEST(ExportCommandTest, AFolderThatCannotBeWrittenIsSaid) {
+  test::TempFile movie("texts.swf", TwoTexts(false));
+  test::TempFile blocker("not-a-folder");
+  std::ofstream(blocker.path()) << "x";
+  auto r = RunCli({"export", movie.path(), blocker.path() + "/inside"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Could not create folder"), std::string::npos) << r.err;
+
+  // The kind's folder taken by a file: each file of that kind fails, the count tells the rest.
+  test::TempFolder out("blocked-out");
+  fs::create_directories(out.path());
+  std::ofstream(out.path() + "/texts") << "x";
+  r = RunCli({"export", movie.path(), out.path(), "--types", "texts,scripts"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Export.Write: could not write " + out.path() + "/texts/1.txt"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "No file exported\n");
+}
+
+}  // namespace
+}  // namespace trevanne

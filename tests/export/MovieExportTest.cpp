@@ -1,0 +1,334 @@
+// The export of a whole movie without the picture codecs: where each kind of content lands,
+// what the files hold, stream sounds assembled over the frames of each timeline, and what is
+// reported for what cannot be exported.
+#include "export/MovieExport.h"
+
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "export/ExportTarget.h"
+#include "export/MediaFiles.h"
+#include "export/ScriptFiles.h"
+#include "model/Dict.h"
+#include "model/Flash.h"
+#include "tests/export/ExportChecks.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/SwfBuilder.h"
+
+namespace trevanne {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::ByteVec;
+
+struct Result {
+  std::map<std::string, ByteVec> files;
+  std::vector<std::string> lines;  // what the listener heard, in order
+  int32_t failed = 0;
+};
+
+class MovieExportTest : public test::ModelTest {
+ protected:
+  Result Export(const ByteVec& swf, const ExportOptions& options = {}) {
+    test::TempFile file("movie.swf", swf);
+    test::TempFolder folder("movie-export");
+    Flash movie;
+    bool cancelled = false;
+    movie.LoadFromFile(file.path(), cancelled);
+    Result r;
+    ExportTarget::Listener listener;
+    listener.Written = [&r, &folder](const std::string& path) {
+      r.lines.push_back(fs::relative(path, folder.path()).generic_string());
+    };
+    listener.Skipped = [&r](const std::string& what, const std::string& why) {
+      r.lines.push_back(what + ": " + why);
+    };
+    ExportTarget target(folder.path(), listener);
+    ExportMovie(movie, options, target, nullptr);
+    r.failed = target.FailedCount();
+    for (const std::string& line : r.lines) {
+      if (fs::is_regular_file(fs::path(folder.path()) / line))
+        r.files[line] = test::ReadFileBytes((fs::path(folder.path()) / line).string());
+    }
+    return r;
+  }
+};
+
+std::string Text(const ByteVec& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+ByteVec EditText(uint16_t id, uint8_t secondFlags, const std::string& text) {
+  return Bytes()
+      .u16(id)
+      .add(test::MinRect(0, 100, 0, 100))
+      .u8(0x80)
+      .u8(secondFlags)
+      .str("v")
+      .str(text);
+}
+
+TEST_F(MovieExportTest, TextsAndBinaryDataUnderTheirIdAndExportName) {
+  const ByteVec swf = test::Movie()
+                          .tag(37, EditText(3, 0x00, "Hello"))
+                          .tag(37, EditText(4, 0x02, "<b>bold</b>"))
+                          .tag(56, test::ExportAssetsBody({{3, "greeting/../x"}}))
+                          .tag(87, Bytes().u16(9).u32(0).raw("payload"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Result r = Export(swf, {ExportKind::All & ~ExportKind::Frames});
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"texts/3_greeting_.._x.txt", "texts/4.html",
+                                               "binary/9.bin"}));
+  EXPECT_EQ(Text(r.files.at("texts/3_greeting_.._x.txt")), "Hello");
+  EXPECT_EQ(Text(r.files.at("texts/4.html")), "<b>bold</b>");
+  EXPECT_EQ(Text(r.files.at("binary/9.bin")), "payload");
+}
+
+// A stream head of 11 kHz 16-bit mono PCM, two samples a block.
+const ByteVec kPcmHead = {0x00, 0x36, 0x02, 0x00};
+
+TEST_F(MovieExportTest, StreamSoundsAreAssembledPerTimeline) {
+  const ByteVec sprite = test::SpriteBody(5, 2,
+                                          test::Tags()
+                                              .tag(18, kPcmHead)
+                                              .tag(19, {9, 0, 8, 0})
+                                              .showFrame()
+                                              .tag(19, {7, 0, 6, 0})
+                                              .showFrame()
+                                              .end()
+                                              .bytes());
+  const ByteVec swf = test::Movie()
+                          .frameCount(3)
+                          .tag(45, kPcmHead)
+                          .tag(19, {1, 0, 2, 0})
+                          .showFrame()
+                          .tag(39, sprite)
+                          .tag(19, {3, 0, 4, 0})
+                          .showFrame()
+                          .tag(19, {5, 0, 6, 0})
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Sounds;
+  const Result r = Export(swf, options);
+  ASSERT_EQ(r.lines, (std::vector<std::string>{"sounds/stream.wav", "sounds/sprite_5_stream.wav"}));
+  const test::WavInfo main = test::ParseWav(r.files.at("sounds/stream.wav"));
+  ASSERT_TRUE(main.Valid);
+  EXPECT_EQ(main.Rate, 11025);
+  EXPECT_EQ(main.Samples, (ByteVec{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0}));
+  EXPECT_EQ(test::ParseWav(r.files.at("sounds/sprite_5_stream.wav")).Samples,
+            (ByteVec{9, 0, 8, 0, 7, 0, 6, 0}));
+}
+
+TEST_F(MovieExportTest, EventSoundsAndTheirProblems) {
+  const ByteVec swf = test::Movie()
+                          .tag(14, Bytes().u16(1).u8(0x3A).u32(2).u16(100).u16(200))
+                          .tag(14, Bytes().u16(2).u8(0x6A).u32(2).u16(0))
+                          .tag(14, Bytes().u16(3).u8(0x3A).u32(9999).u16(5))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Result r = Export(swf, {ExportKind::Sounds});
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"sounds/1.wav", "sound 2: not exported: Nellymoser",
+                                               "sounds/3.wav"}));
+  EXPECT_EQ(test::ParseWav(r.files.at("sounds/1.wav")).Samples, (ByteVec{100, 0, 200, 0}));
+  EXPECT_EQ(r.failed, 1);
+  EXPECT_TRUE(Logged("Export: sound 3 declares 9999 samples, the data holds 1. [Warning]"));
+}
+
+TEST_F(MovieExportTest, ScriptsGoToFoldersByWhereTheyLive) {
+  const ByteVec sprite = test::SpriteBody(
+      5, 1, test::Tags().tag(12, Bytes().act(0x07).act(0)).showFrame().end().bytes());
+  const ByteVec swf = test::Movie()
+                          .frameCount(2)
+                          .tag(39, sprite)
+                          .showFrame()
+                          .tag(12, Bytes().act(0x06).act(0))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Scripts;
+  Result r = Export(swf, options);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"scripts/frame_2/DoAction.as",
+                                               "scripts/sprite_5/frame_1/DoAction.as"}));
+  EXPECT_NE(Text(r.files.at("scripts/frame_2/DoAction.as")).find("play();"), std::string::npos);
+  EXPECT_NE(Text(r.files.at("scripts/sprite_5/frame_1/DoAction.as")).find("stop();"),
+            std::string::npos);
+  options.Pcode = true;
+  r = Export(swf, options);
+  ASSERT_EQ(r.files.count("scripts/frame_2/DoAction.pcode"), 1u);
+  EXPECT_EQ(Text(r.files.at("scripts/frame_2/DoAction.pcode")), " \tplay\n \tend\n");
+}
+
+TEST_F(MovieExportTest, ButtonConditionsNameTheirFiles) {
+  EXPECT_EQ(ButtonConditionName(0x0008), "on_release");
+  EXPECT_EQ(ButtonConditionName(0x000C), "on_press_release");
+  EXPECT_EQ(ButtonConditionName(0x0110), "on_dragOut");
+  EXPECT_EQ(ButtonConditionName(65 << 9), "on_keyPress_65");
+  EXPECT_EQ(ButtonConditionName(0), "on_none");
+}
+
+TEST_F(MovieExportTest, VideoBecomesAnFlvOfTheStoredFrames) {
+  const ByteVec swf = test::Movie()
+                          .tag(60, Bytes().u16(8).u16(2).u16(16).u16(16).u8(0).u8(4))
+                          .tag(61, Bytes().u16(8).u16(0).u8(0x00).raw("key"))
+                          .showFrame()
+                          .tag(61, Bytes().u16(8).u16(1).u8(0x80).raw("inter"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Result r = Export(swf);
+  const ByteVec& flv = r.files.at("videos/8.flv");
+  ASSERT_GE(flv.size(), 13u);
+  EXPECT_EQ(ByteVec(flv.begin(), flv.begin() + 13),
+            (ByteVec{'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0}));
+  // Two video tags: type, size, time (12 frames a second), stream, then frame type and codec,
+  // VP6's adjustment byte and the frame; each followed by its size.
+  const ByteVec first = {9,    0, 0,    6,   0,   0,   0, 0, 0, 0, 0,
+                         0x14, 0, 0x00, 'k', 'e', 'y', 0, 0, 0, 17};
+  const ByteVec second = {9, 0,    0,   8,   0,   0,   83,  0, 0, 0, 0, 0x24,
+                          0, 0x80, 'i', 'n', 't', 'e', 'r', 0, 0, 0, 19};
+  EXPECT_EQ(ByteVec(flv.begin() + 13, flv.end()), Bytes().add(first).add(second).vec());
+}
+
+TEST_F(MovieExportTest, WithoutTheCodecsPngPicturesAreReportedNotExported) {
+  const ByteVec swf =
+      test::Movie().tag(20, test::MinimalCharacterBody(20, 1)).showFrame().end().fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Images;
+  const Result r = Export(swf, options);
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{
+                "image 1: not exported: this program was built without the player engine"}));
+  EXPECT_EQ(r.failed, 0);
+}
+
+TEST_F(MovieExportTest, ExportSelectedWritesTheOneCharacterOrTheOneASpecialTagBelongsTo) {
+  test::TempFile file("two.swf", test::Movie()
+                                     .tag(37, EditText(1, 0, "one"))
+                                     .tag(37, EditText(2, 0, "two"))
+                                     .tag(56, test::ExportAssetsBody({{2, "second"}}))
+                                     .showFrame()
+                                     .end()
+                                     .fws());
+  Flash movie;
+  bool cancelled = false;
+  movie.LoadFromFile(file.path(), cancelled);
+  const Dict& dict = movie.MovieDict;
+  const Tag* second = dict.FindChrTag(2);
+  EXPECT_EQ(ExportableCharacter(second, dict), second);
+  EXPECT_EQ(ExportableCharacter(dict.FindSpeTag(TagCode::ExportAssets), dict), second);
+  EXPECT_EQ(ExportableCharacter(movie.Frames.GetFrame(1), dict), nullptr);
+
+  test::TempFolder folder("selected");
+  ExportTarget target(folder.path(), {});
+  ExportOptions options;
+  options.OnlyCharacter = second;
+  int reported = -1;
+  ExportMovie(movie, options, target, nullptr, [&reported](int percent) {
+    reported = percent;
+    return true;
+  });
+  EXPECT_EQ(target.WrittenCount(), 1);
+  EXPECT_EQ(reported, 100);
+  EXPECT_TRUE(fs::exists(folder.path() + "/texts/2_second.txt"));
+}
+
+test::Shape Square(int32_t side) {
+  return test::Shape()
+      .moveTo(0, 0)
+      .fill1(1)
+      .lineTo(side, 0)
+      .lineTo(side, side)
+      .lineTo(0, side)
+      .lineTo(0, 0);
+}
+
+TEST_F(MovieExportTest, MorphShapesAtTheirStartEndOrInSteps) {
+  const ByteVec swf = test::Movie()
+                          .tag(46, test::Morph()
+                                       .fill(test::MorphSolid(0xFF0000FF, 0x0000FFFF))
+                                       .startBounds(0, 200, 0, 200)
+                                       .endBounds(0, 400, 0, 400)
+                                       .startEdges(Square(200))
+                                       .endEdges(Square(400))
+                                       .tagBody(1))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Morphs;
+  Result r = Export(swf, options);
+  EXPECT_EQ(r.lines, (std::vector<std::string>{"morphs/1_start.svg", "morphs/1_end.svg"}));
+  options.MorphSteps = 3;
+  r = Export(swf, options);
+  ASSERT_EQ(r.lines,
+            (std::vector<std::string>{"morphs/1_1.svg", "morphs/1_2.svg", "morphs/1_3.svg"}));
+  const std::string middle = Text(r.files.at("morphs/1_2.svg"));
+  // Ratio 32767 of 65535: a hair short of the middle, so blue rounds down.
+  EXPECT_NE(middle.find("fill=\"#80007F\""), std::string::npos) << middle;
+  EXPECT_NE(middle.find("d=\"M0 0L300 0L300 300L0 300L0 0\""), std::string::npos) << middle;
+  EXPECT_NE(middle.find("viewBox=\"0 0 15 15\""), std::string::npos) << middle;
+  EXPECT_NE(Text(r.files.at("morphs/1_3.svg")).find("fill=\"#0000FF\""), std::string::npos);
+}
+
+ByteVec PlaceAt(uint16_t id, uint16_t depth, int32_t x, int32_t y) {
+  test::Place2 p;
+  p.id = id;
+  p.depth = depth;
+  p.matrix = test::TranslateMatrix(x, y);
+  return test::PlaceObject2Body(p);
+}
+
+TEST_F(MovieExportTest, FramesAsSvgPlaceTheirInstancesByDepth) {
+  test::Shape red = Square(100);
+  red.fill(test::Solid(0xFF0000));
+  test::Shape blue = Square(100);
+  blue.fill(test::Solid(0x0000FF));
+  const ByteVec swf = test::Movie()
+                          .stage(0, 2000, 0, 1000)
+                          .frameCount(2)
+                          .tag(2, red.tagBody(1, 1))
+                          .tag(2, blue.tagBody(2, 1))
+                          .tag(26, PlaceAt(2, 5, 300, 400))
+                          .showFrame()
+                          .tag(26, PlaceAt(1, 3, 100, 200))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  const Result r = Export(swf, options);
+  ASSERT_EQ(r.lines, (std::vector<std::string>{"frames/1.svg", "frames/2.svg"}));
+  const std::string first = Text(r.files.at("frames/1.svg"));
+  EXPECT_NE(first.find("viewBox=\"0 0 100 50\""), std::string::npos) << first;
+  EXPECT_NE(first.find("<g transform=\"matrix(1 0 0 1 300 400)\">\n<path fill-rule=\"evenodd\" "
+                       "fill=\"#0000FF\""),
+            std::string::npos)
+      << first;
+  const std::string second = Text(r.files.at("frames/2.svg"));
+  const size_t redAt = second.find("fill=\"#FF0000\""), blueAt = second.find("fill=\"#0000FF\"");
+  ASSERT_NE(redAt, std::string::npos) << second;
+  ASSERT_NE(blueAt, std::string::npos);
+  EXPECT_LT(redAt, blueAt);  // depth 3 under depth 5
+}
+
+TEST_F(MovieExportTest, KindNamesForTheTypesOption) {
+  uint32_t kinds = 0;
+  EXPECT_TRUE(ParseExportKinds("images,sounds", kinds));
+  EXPECT_EQ(kinds, ExportKind::Images | ExportKind::Sounds);
+  EXPECT_FALSE(ParseExportKinds("images,pictures", kinds));
+  EXPECT_FALSE(ParseExportKinds("", kinds));
+  EXPECT_EQ(ExportKindNames(),
+            "images,sounds,scripts,binary,videos,texts,shapes,morphs,frames,fonts,buttons");
+}
+
+}  // namespace
+}  // namespace trevanne

@@ -1,0 +1,429 @@
+// Exported files decoded the way ordinary tools read them: every JPEG and PNG with Qt's image
+// readers, every SVG with Qt's XML reader, every WAV and MP3 by its headers, each checked
+// against the pixels or samples the fixture stored. Also the corpora: every character exports.
+#include "player/PictureExport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QXmlStreamReader>
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "export/ExportTarget.h"
+#include "export/MovieExport.h"
+#include "model/Flash.h"
+#include "tests/export/ExportChecks.h"
+#include "tests/player/PlayerTesting.h"
+#include "tests/support/Corpus.h"
+
+namespace trevanne {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::ByteVec;
+
+using Files = std::map<std::string, ByteVec>;  // by path inside the export folder
+
+struct Exported {
+  Files files;
+  int32_t failed = 0, skipped = 0;
+};
+
+Exported ExportBytes(const ByteVec& swf, const ExportOptions& options = {}) {
+  test::TempFile file("export.swf", swf);
+  test::TempFolder folder("export-out");
+  Flash movie;
+  bool cancelled = false;
+  movie.LoadFromFile(file.path(), cancelled);
+  ExportTarget target(folder.path(), {});
+  player::PictureExport pictures(file.path());
+  ExportMovie(movie, options, target, &pictures);
+  Exported out;
+  out.failed = target.FailedCount();
+  out.skipped = target.SkippedCount();
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path(), ec)) {
+    if (entry.is_regular_file())
+      out.files[fs::relative(entry.path(), folder.path()).generic_string()] =
+          test::ReadFileBytes(entry.path().string());
+  }
+  return out;
+}
+
+QImage Decode(const ByteVec& bytes, const char* format) {
+  QImage image;
+  image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), format);
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool WellFormedSvg(const ByteVec& bytes) {
+  QXmlStreamReader xml(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                  static_cast<qsizetype>(bytes.size())));
+  bool root = false;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && !root)
+      root = xml.name() == QLatin1String("svg");
+  }
+  return root && !xml.hasError();
+}
+
+// What the file's own kind of reader makes of it; empty when it reads.
+std::string FileProblem(const std::string& path, const ByteVec& bytes) {
+  const std::string ext = fs::path(path).extension().string();
+  if (ext == ".png" || ext == ".jpg" || ext == ".gif") {
+    const char* format = ext == ".png" ? "PNG" : ext == ".jpg" ? "JPEG" : "GIF";
+    return Decode(bytes, format).isNull() ? "does not decode" : "";
+  }
+  if (ext == ".wav") return test::ParseWav(bytes).Valid ? "" : "bad WAV header";
+  if (ext == ".mp3") return test::Mp3FrameCount(bytes) > 0 ? "" : "bad MP3 frames";
+  if (ext == ".svg") return WellFormedSvg(bytes) ? "" : "SVG not well-formed";
+  if (ext == ".ttf") {
+    const QRawFont font(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                   static_cast<qsizetype>(bytes.size())),
+                        20);
+    return font.isValid() ? "" : "TrueType font does not load";
+  }
+  if (ext == ".flv")
+    return bytes.size() >= 13 && bytes[0] == 'F' && bytes[1] == 'L' ? "" : "bad FLV";
+  return {};
+}
+
+void ExpectAllReadable(const Files& files) {
+  for (const auto& [path, bytes] : files) EXPECT_EQ(FileProblem(path, bytes), "") << path;
+}
+
+QColor At(const QImage& image, int x, int y) {
+  return QColor::fromRgba(image.pixel(x, y));
+}
+
+::testing::AssertionResult Close(const QColor& c, int r, int g, int b, int a, int tolerance) {
+  const int worst = std::max({std::abs(c.red() - r), std::abs(c.green() - g),
+                              std::abs(c.blue() - b), std::abs(c.alpha() - a)});
+  if (worst <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "got " << c.red() << "," << c.green() << "," << c.blue() << "," << c.alpha();
+}
+
+// A 16 x 8 JPEG: red on the left half, blue on the right.
+ByteVec TwoColourJpeg() {
+  QImage image(16, 8, QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 0));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 8; x < 16; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 100);
+  return ByteVec(bytes.begin(), bytes.end());
+}
+
+// The JPEG split as DefineBits stores it: the quantisation and Huffman tables for JPEGTables,
+// every other segment and the scan for the tag.
+std::pair<ByteVec, ByteVec> SplitTables(const ByteVec& jpeg) {
+  ByteVec tables = {0xFF, 0xD8}, image = {0xFF, 0xD8};
+  size_t at = 2;
+  while (at + 4 <= jpeg.size() && jpeg[at + 1] != 0xDA) {
+    const size_t length = 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+    ByteVec& into = jpeg[at + 1] == 0xDB || jpeg[at + 1] == 0xC4 ? tables : image;
+    into.insert(into.end(), jpeg.begin() + at, jpeg.begin() + at + length);
+    at += length;
+  }
+  tables.insert(tables.end(), {0xFF, 0xD9});
+  image.insert(image.end(), jpeg.begin() + at, jpeg.end());
+  return {tables, image};
+}
+
+ByteVec PngOf(const QImage& image) {
+  return player::PngBytes(image);
+}
+
+class PictureExportTest : public test::ModelTest {};
+
+TEST_F(PictureExportTest, EveryBitmapKindDecodesToItsPixels) {
+  const ByteVec jpeg = TwoColourJpeg();
+  const auto [tables, image] = SplitTables(jpeg);
+  QImage green(4, 2, QImage::Format_ARGB32);
+  green.fill(QColor(0, 200, 0, 255));
+  const ByteVec storedPng = PngOf(green);
+  const ByteVec alpha(16 * 8, 0x40);
+  // A palette of a half-transparent premultiplied orange and opaque red; rows padded to 4.
+  const ByteVec palette = {0x80, 0x40, 0x00, 0x80, 0xFF, 0x00, 0x00, 0xFF, 0, 1, 0, 0, 1, 0, 0, 0};
+  const ByteVec rgb15 = {0x7C, 0x00, 0x03, 0xE0};  // red, green
+  const ByteVec argb = {0x80, 0x00, 0x00, 0x40};   // premultiplied: straight (0, 0, 128) at 50%
+  const ByteVec swf =
+      test::Movie()
+          .tag(8, tables)
+          .tag(6, Bytes().u16(1).add(image))
+          .tag(21, Bytes().u16(2).add(ByteVec{0xFF, 0xD9, 0xFF, 0xD8}).add(jpeg))
+          .tag(21, Bytes().u16(3).add(storedPng))
+          .tag(35, Bytes().u16(4).u32(jpeg.size()).add(jpeg).add(test::Deflate(alpha)))
+          .tag(36, test::LosslessBody(5, 3, 2, 2, palette, 2))
+          .tag(20, test::LosslessBody(6, 4, 2, 1, rgb15))
+          .tag(36, test::LosslessBody(7, 5, 1, 1, argb))
+          .showFrame()
+          .end()
+          .fws();
+  const Exported out = ExportBytes(swf, {ExportKind::Images});
+  EXPECT_EQ(out.failed, 0);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.size(), 7u);
+  for (const char* path : {"images/1.jpg", "images/2.jpg"}) {
+    const QImage merged = Decode(out.files.at(path), "JPEG");
+    ASSERT_FALSE(merged.isNull()) << path;
+    EXPECT_TRUE(Close(At(merged, 2, 4), 255, 0, 0, 255, 24)) << path;
+    EXPECT_TRUE(Close(At(merged, 13, 4), 0, 0, 255, 255, 24)) << path;
+  }
+  EXPECT_EQ(out.files.at("images/3.png"), storedPng);
+  const QImage withAlpha = Decode(out.files.at("images/4.png"), "PNG");
+  EXPECT_TRUE(Close(At(withAlpha, 2, 4), 255, 0, 0, 0x40, 24));
+  const QImage pal = Decode(out.files.at("images/5.png"), "PNG");
+  EXPECT_TRUE(Close(At(pal, 0, 0), 0xFF, 0x80, 0x00, 0x80, 2));
+  EXPECT_TRUE(Close(At(pal, 1, 0), 0xFF, 0x00, 0x00, 0xFF, 0));
+  EXPECT_TRUE(Close(At(pal, 0, 1), 0xFF, 0x00, 0x00, 0xFF, 0));
+  const QImage fifteen = Decode(out.files.at("images/6.png"), "PNG");
+  EXPECT_TRUE(Close(At(fifteen, 0, 0), 255, 0, 0, 255, 0));
+  EXPECT_TRUE(Close(At(fifteen, 1, 0), 0, 255, 0, 255, 0));
+  EXPECT_TRUE(Close(At(Decode(out.files.at("images/7.png"), "PNG"), 0, 0), 0, 0, 0x80, 0x80, 2));
+}
+
+TEST_F(PictureExportTest, Jpeg3AsStoredJpegWithTheFormatOption) {
+  const ByteVec jpeg = TwoColourJpeg();
+  const ByteVec swf =
+      test::Movie()
+          .tag(35, Bytes().u16(4).u32(jpeg.size()).add(jpeg).add(test::Deflate(ByteVec(128, 0))))
+          .showFrame()
+          .end()
+          .fws();
+  ExportOptions options;
+  options.StoredJpeg = true;
+  const Exported out = ExportBytes(swf, options);
+  ASSERT_EQ(out.files.count("images/4.jpg"), 1u);
+  EXPECT_EQ(out.files.at("images/4.jpg"), jpeg);
+}
+
+TEST_F(PictureExportTest, ADamagedBitmapFailsAndTheOthersAreStillWritten) {
+  const ByteVec jpeg = TwoColourJpeg();
+  const ByteVec swf = test::Movie()
+                          .tag(20, Bytes().u16(1).u8(5).u16(4).u16(4).raw("not zlib at all"))
+                          .tag(21, Bytes().u16(2).raw("\xFF\xD8 truncated"))
+                          .tag(21, Bytes().u16(3).add(jpeg))
+                          .tag(35, Bytes().u16(4).u32(jpeg.size()).add(jpeg).raw("no zlib"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  const Exported out = ExportBytes(swf);
+  EXPECT_EQ(out.failed, 3);
+  EXPECT_TRUE(Logged("Export: image 4 could not be decoded. [Warning]"));
+  EXPECT_TRUE(Logged("Export: image 1 could not be decoded. [Warning]"))
+      << ::testing::PrintToString(Log());
+  EXPECT_TRUE(Logged("Export: image 2 holds damaged JPEG data. [Warning]"));
+  EXPECT_EQ(out.files.count("images/3.jpg"), 1u);
+  ExpectAllReadable(out.files);
+}
+
+// A 40 x 20 pixel rectangle with a linear gradient from red to blue across it.
+ByteVec GradientMovie() {
+  // The gradient square (32768 wide) scaled to the 800 twips of the rectangle and centred.
+  const ByteVec matrix = test::ScaleMatrix(1600, 1600, 400, 200);
+  test::Fill fill = test::Linear({{0, 0xFF0000}, {255, 0x0000FF}});
+  fill.matrix = matrix;
+  return test::Movie().tag(32, test::RectShape(1, 0, 0, 800, 400, fill)).showFrame().end().fws();
+}
+
+TEST_F(PictureExportTest, AGradientShapeAsSvgAndAsPng) {
+  const Exported svg = ExportBytes(GradientMovie(), {ExportKind::Shapes});
+  ASSERT_EQ(svg.files.count("shapes/1.svg"), 1u);
+  ExpectAllReadable(svg.files);
+  const std::string text(svg.files.at("shapes/1.svg").begin(), svg.files.at("shapes/1.svg").end());
+  EXPECT_NE(text.find("viewBox=\"0 0 40 20\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<stop offset=\"0\" stop-color=\"#FF0000\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<stop offset=\"1\" stop-color=\"#0000FF\""), std::string::npos) << text;
+  EXPECT_NE(text.find("d=\"M0 0L800 0L800 400L0 400L0 0\""), std::string::npos) << text;
+
+  ExportOptions png;
+  png.Kinds = ExportKind::Shapes;
+  png.PngPictures = true;
+  const Exported drawn = ExportBytes(GradientMovie(), png);
+  const QImage image = Decode(drawn.files.at("shapes/1.png"), "PNG");
+  ASSERT_EQ(image.size(), QSize(40, 20));
+  EXPECT_TRUE(Close(At(image, 1, 10), 255, 0, 0, 255, 24));
+  EXPECT_TRUE(Close(At(image, 38, 10), 0, 0, 255, 255, 24));
+  EXPECT_TRUE(Close(At(image, 20, 10), 128, 0, 128, 255, 24));
+}
+
+// Two glyphs in the 1024-unit em square: a 500 x 600 box for 'A', a triangle for 'B', with the
+// layout's advances.
+test::Font2 TwoGlyphs() {
+  test::Font2 font;
+  font.id = 3;
+  font.flags = 0x80;  // layout
+  font.name = "Boxes";
+  font.glyphs = {test::Glyph(0, -600, {{500, 0}, {0, 600}, {-500, 0}, {0, -600}}, 12),
+                 test::Glyph(0, 0, {{400, -800}, {400, 800}, {-800, 0}}, 12)};
+  font.codes = {'A', 'B'};
+  font.layout = Bytes()
+                    .u16(900)
+                    .u16(200)
+                    .u16(0)
+                    .u16(700)
+                    .u16(800)
+                    .add(test::MinRect(0, 500, -600, 0))
+                    .add(test::MinRect(0, 800, -800, 0))
+                    .u16(1)
+                    .u8('A')
+                    .u8('B')
+                    .u16(static_cast<uint16_t>(-100))
+                    .vec();
+  return font;
+}
+
+ByteVec TwoGlyphFont() {
+  return test::Movie().tag(48, TwoGlyphs().body()).showFrame().end().fws();
+}
+
+TEST_F(PictureExportTest, AFontBecomesATrueTypeFileWithItsCodesAdvancesAndOutlines) {
+  const Exported out = ExportBytes(TwoGlyphFont(), {ExportKind::Fonts});
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("fonts/3.ttf"), 1u);
+  ASSERT_EQ(out.files.count("fonts/3.svg"), 1u);
+  const ByteVec& ttf = out.files.at("fonts/3.ttf");
+  const QRawFont font(
+      QByteArray(reinterpret_cast<const char*>(ttf.data()), static_cast<qsizetype>(ttf.size())),
+      1024);
+  ASSERT_TRUE(font.isValid());
+  EXPECT_EQ(font.familyName(), "Boxes");
+  const QList<quint32> glyphs = font.glyphIndexesForString("AB");
+  ASSERT_EQ(glyphs, (QList<quint32>{1, 2}));
+  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+  EXPECT_NEAR(advances[0].x(), 700, 1);
+  EXPECT_NEAR(advances[1].x(), 800, 1);
+  const QRectF box = font.pathForGlyph(1).boundingRect();
+  EXPECT_NEAR(box.left(), 0, 1);
+  EXPECT_NEAR(box.top(), -600, 1);
+  EXPECT_NEAR(box.width(), 500, 1);
+  EXPECT_NEAR(box.height(), 600, 1);
+  EXPECT_NEAR(font.pathForGlyph(2).boundingRect().height(), 800, 1);
+  EXPECT_NEAR(font.ascent(), 900, 1);
+  // One kerning pair, glyph 1 before glyph 2: -100.
+  const QByteArray kern = font.fontTable("kern");
+  ASSERT_EQ(kern.size(), 4 + 14 + 6);
+  EXPECT_EQ(kern.mid(18), QByteArray::fromHex("00010002ff9c"));
+}
+
+TEST_F(PictureExportTest, AStaticTextAsPlainTextAndAsSvgOfItsGlyphs) {
+  test::TextStyle style;
+  style.flags = 0x80 | 0x08 | 0x04 | 0x02;  // font, colour, y
+  style.font = 3;
+  style.color = {0xFF, 0x00, 0x00};
+  style.y = 400;
+  style.height = 512;  // half the em square
+  const ByteVec text = Bytes()
+                           .u16(4)
+                           .add(test::MinRect(0, 800, 0, 400))
+                           .add(test::NoMatrix())
+                           .u8(2)
+                           .u8(11)
+                           .add(style.bytes())
+                           .add(test::GlyphRun(2, {{0, 350}, {1, 400}}, 2, 11))
+                           .u8(0)
+                           .vec();
+  const ByteVec swf =
+      test::Movie().tag(48, TwoGlyphs().body()).tag(11, text).showFrame().end().fws();
+  const Exported out = ExportBytes(swf, {ExportKind::Texts});
+  EXPECT_EQ(out.failed, 0);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("texts/4.txt"), 1u);
+  EXPECT_EQ(std::string(out.files.at("texts/4.txt").begin(), out.files.at("texts/4.txt").end()),
+            "AB");
+  const ByteVec& svg = out.files.at("texts/4.svg");
+  const std::string doc(svg.begin(), svg.end());
+  EXPECT_NE(doc.find("translate(0 400) scale(0.5)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("translate(350 400) scale(0.5)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("fill=\"#FF0000\""), std::string::npos);
+  // The box of 'A' in its em square, 500 wide and 600 high above the baseline.
+  EXPECT_NE(doc.find("d=\"M0 -600L500 -600L500 0L0 0L0 -600\""), std::string::npos) << doc;
+}
+
+TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
+  const ByteVec noColor{0x00};
+  const ByteVec button = Bytes()
+                             .u16(4)
+                             .u8(0)
+                             .u16(0)
+                             .add(test::ButtonRecord(0x01, 1, 1, test::NoMatrix(), noColor))
+                             .add(test::ButtonRecord(0x02, 2, 1, test::NoMatrix(), noColor))
+                             .u8(0)
+                             .vec();
+  const ByteVec sprite = test::SpriteBody(3, 2,
+                                          test::Tags()
+                                              .tag(26, test::Place(1, 1))
+                                              .showFrame()
+                                              .tag(28, Bytes().u16(1))
+                                              .tag(26, test::Place(2, 1))
+                                              .showFrame()
+                                              .end()
+                                              .bytes());
+  const ByteVec swf = test::Stage100()
+                          .tag(32, test::RectShape(1, 0, 0, 400, 400, test::Solid(0xFF0000)))
+                          .tag(32, test::RectShape(2, 0, 0, 400, 400, test::Solid(0x0000FF)))
+                          .tag(39, sprite)
+                          .tag(34, button)
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames | ExportKind::Buttons;
+  const Exported out = ExportBytes(swf, options);
+  EXPECT_EQ(out.failed, 0);
+  ExpectAllReadable(out.files);
+  for (const auto& [path, rgb] :
+       {std::pair{"frames/sprite_3/1.png", 0xFF0000}, std::pair{"frames/sprite_3/2.png", 0x0000FF},
+        std::pair{"buttons/4.png", 0xFF0000}}) {
+    ASSERT_EQ(out.files.count(path), 1u) << path;
+    const QImage image = Decode(out.files.at(path), "PNG");
+    ASSERT_FALSE(image.isNull()) << path;
+    const QColor centre = At(image, image.width() / 2, image.height() / 2);
+    EXPECT_TRUE(Close(centre, rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, 255, 8)) << path;
+  }
+  EXPECT_EQ(out.files.count("frames/1.png"), 1u);
+}
+
+std::vector<std::string> BothCorpora() {
+  std::vector<std::string> movies = test::CorpusMovies();
+  const fs::path as2 = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "corpus-as2";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(as2, ec)) {
+    if (entry.path().extension() == ".swf") movies.push_back(entry.path().string());
+  }
+  return movies;
+}
+
+TEST_F(PictureExportTest, EveryCharacterOfTheCorporaExportsReadably) {
+  const std::vector<std::string> movies = BothCorpora();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
+  std::map<std::string, int> kinds;
+  for (const std::string& path : movies) {
+    const Exported out = ExportBytes(test::ReadFileBytes(path));
+    for (const auto& [file, bytes] : out.files) {
+      ++kinds[file.substr(0, file.find('/'))];
+      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
+    }
+    ExportOptions svgFrames;
+    svgFrames.Kinds = ExportKind::Frames;
+    svgFrames.SvgFrames = true;
+    for (const auto& [file, bytes] : ExportBytes(test::ReadFileBytes(path), svgFrames).files)
+      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
+    Errors().ResetErrors();
+  }
+  std::string counts;
+  for (const auto& [kind, n] : kinds) counts += " " + kind + "=" + std::to_string(n);
+  std::printf("exported over %zu movies:%s\n", movies.size(), counts.c_str());
+}
+
+}  // namespace
+}  // namespace trevanne
