@@ -124,7 +124,7 @@ void Flash::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
     AskContinue("Flash.ImportFrom:Frame count>65535");
     Frames.SetCapacity(65535);
   }
-  header.FrameCount = static_cast<uint16_t>(Frames.Count());
+  header.FrameCount = static_cast<uint16_t>(Frames.FramesToDeclare(header.FrameCount));
 }
 
 void Flash::ExportTo(SwfStream& s) {
@@ -133,14 +133,16 @@ void Flash::ExportTo(SwfStream& s) {
     AskContinue("Flash.ExportTo:Frame count>65535");
     Frames.SetCapacity(65535);
   }
-  header.FrameCount = static_cast<uint16_t>(Frames.Count());
+  header.FrameCount = static_cast<uint16_t>(Frames.FramesToDeclare(header.FrameCount));
   header.ExportTo(s);
   MovieDict.PrepareExport();
-  MovieDict.ExportSpecialTagTo(TagCode::SetBkgColor, s, false);
+  // A colour read in a frame is written where it stood; one made for a new movie goes first.
+  if (Tag* color = MovieDict.FindSpeTag(TagCode::SetBkgColor); color && !color->TagFrame)
+    MovieDict.ExportTagTo(color, s);
   MovieDict.ExportSpecialTagTo(TagCode::Protect, s, false);
   MovieDict.ExportSpecialTagTo(TagCode::EnableDebugger, s, false);
   MovieDict.ExportAllSpecialTagsTo(TagCode::ExportAssets, s);
-  Frames.ExportTo(s, &MovieDict, /*initClipSprites=*/true);
+  Frames.ExportTo(s, &MovieDict, /*wholeMovie=*/true);
   header.FileLength = static_cast<uint32_t>(s.Size());
   header.FixFileLength(s);
 }

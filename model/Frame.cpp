@@ -1,7 +1,10 @@
 #include "model/Frame.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
@@ -106,6 +109,7 @@ Frame::Frame() {
 void Frame::Clear() {
   ObjList::Clear();
   KeptCharacters.clear();
+  Unfinished = false;
 }
 
 Tag* Frame::GetTag(int32_t no) const {
@@ -114,6 +118,7 @@ Tag* Frame::GetTag(int32_t no) const {
 
 void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t dataEnd) {
   dataEnd = std::min(dataEnd, s.Size() + 1);
+  Unfinished = true;  // until its ShowFrame is read
   for (;;) {
     const int32_t p = s.Pos();
     if (p >= dataEnd) return;  // the timeline's data ends at a tag boundary
@@ -151,6 +156,7 @@ void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t data
     }
     if (tag->TagID == TagCode::ShowFrame) {
       FreeObj(tag, this);
+      Unfinished = false;
       return;
     }
     RouteTag(tag, dict);
@@ -160,6 +166,7 @@ void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t data
 void Frame::RouteTag(Tag* tag, Dict* dict) {
   // Until a tag is routed the frame owns it, so that a refused registration frees it.
   if (tag->TagID == TagCode::VideoData && tag->AddToVideoStream()) return;
+  tag->FramePos = Count();
   try {
     if (IsSpecialCode(tag->TagID) || tag->TagID == TagCode::VideoData) {
       dict->AddSpeTag(tag);
@@ -174,14 +181,27 @@ void Frame::RouteTag(Tag* tag, Dict* dict) {
   }
 }
 
-void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
+void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites,
+                     const FrameLeftovers* leftovers) {
   PendingScope pending;
   try {
-    for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportWithRelated(s);
+    const std::vector<Tag*> colors = ColorsReadHere(dict);
+    int32_t pos = 0;
+    for (oBaseObj* obj : Items()) {
+      ExportColorsAt(pos++, colors, s, dict);
+      static_cast<Tag*>(obj)->ExportWithRelated(s);
+    }
+    // At the end of the frame the colours go with the leftovers, in the order they were read.
+    if (!leftovers) ExportColorsAt(INT32_MAX, colors, s, dict);
     if (dict) {
       for (VirKey kept : KeptCharacters) dict->ExportVirTagTo(kept, s);
     }
     if (initClipSprites && dict) ExportInitClipSprites(s, dict);
+    if (leftovers && dict) {
+      for (Tag* tag : leftovers->characters) {
+        if (!tag->Exported) dict->ExportVirTagTo(tag->VirID, s);
+      }
+    }
     if (dict && pending.list().Count() > 0) {
       for (oBaseObj* obj : dict->SpeTags().Items()) {
         const auto& items = pending.list().Items();
@@ -189,12 +209,40 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
           static_cast<Tag*>(obj)->ExportTo(s);
       }
     }
+    if (leftovers && dict) {
+      for (Tag* tag : leftovers->specials) {
+        if (!tag->Exported && tag->Enabled) dict->ExportTagTo(tag, s);
+      }
+    }
     ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
-    WriteShowFrame(s);
+    EndFrame(s);
     throw;
   }
-  WriteShowFrame(s);
+  EndFrame(s);
+}
+
+void Frame::EndFrame(SwfStream& s) const {
+  const auto* list = dynamic_cast<const ObjList*>(Parent);
+  const bool last = !list || (list->Count() > 0 && list->GetObj(list->Count()) == this);
+  if (!(Unfinished && last)) WriteShowFrame(s);
+}
+
+std::vector<Tag*> Frame::ColorsReadHere(const Dict* dict) const {
+  std::vector<Tag*> colors;
+  if (!dict) return colors;
+  for (Tag* tag : dict->SpeTagsOfCode(TagCode::SetBkgColor)) {
+    if (tag->TagFrame == this) colors.push_back(tag);
+  }
+  return colors;
+}
+
+// In a movie's frame each colour is written once; inside a sprite's body, whose bytes are
+// also measured outside an export, every time.
+void Frame::ExportColorsAt(int32_t pos, const std::vector<Tag*>& colors, SwfStream& s, Dict* dict) {
+  for (Tag* tag : colors) {
+    if (tag->FramePos <= pos && !tag->Exported) dict->ExportTagTo(tag, s);
+  }
 }
 
 // The frame of the outermost timeline in which tag was read: an init clip inside a sprite
@@ -224,15 +272,26 @@ void Frame::ExportPreTagsTo(SwfStream& s) {
   for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportPreTagsTo(s);
 }
 
-void Frame::ExportPlain(SwfStream& s) {
+void Frame::ExportPlain(SwfStream& s, Dict* dict) {
   try {
-    for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportTo(s);
+    const std::vector<Tag*> colors = ColorsReadHere(dict);
+    int32_t pos = 0;
+    for (oBaseObj* obj : Items()) {
+      for (Tag* color : colors) {
+        if (color->FramePos == pos) color->ExportTo(s);
+      }
+      ++pos;
+      static_cast<Tag*>(obj)->ExportTo(s);
+    }
+    for (Tag* color : colors) {
+      if (color->FramePos >= pos) color->ExportTo(s);
+    }
     ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
-    WriteShowFrame(s);
+    EndFrame(s);
     throw;
   }
-  WriteShowFrame(s);
+  EndFrame(s);
 }
 
 int32_t Frame::FrameNo() const {
@@ -474,14 +533,58 @@ void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int
         Status().SetProgress(static_cast<int>(Count() * 100LL / declaredFrames));
     }
   }
-  if (Count() != declaredFrames) Warning("Movie.ImportFrom:Frame count changed");
+  if (FramesToDeclare(declaredFrames) != declaredFrames)
+    Warning("Movie.ImportFrom:Frame count changed");
 }
 
-void FrameList::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
+int32_t FrameList::FramesToDeclare(int32_t declared) const {
+  const Frame* last = Count() > 0 ? GetFrame(Count()) : nullptr;
+  if (last && last->Unfinished && declared == Count() - 1) return declared;
+  return Count();
+}
+
+namespace {
+
+// Every character and special tag of dict by the frame of frames it was read in; what was
+// read elsewhere (or in no frame) goes to the last frame, so that nothing is left out.
+// Background colours stand where they were read, and sprites with init clips go where
+// their init clip was read; both only fall back to the last frame.
+std::unordered_map<const Frame*, FrameLeftovers> LeftoversByFrame(const FrameList& frames,
+                                                                  const Dict& dict) {
+  std::unordered_map<const Frame*, FrameLeftovers> byFrame;
+  std::unordered_set<const Frame*> ours;
+  for (oBaseObj* obj : frames.Items()) ours.insert(static_cast<const Frame*>(obj));
+  const Frame* last = frames.GetFrame(frames.Count());
+  const auto home = [&](const Tag* tag) {
+    const Frame* frame = OutermostFrameOf(tag);
+    return ours.count(frame) ? frame : last;
+  };
+  for (oBaseObj* obj : dict.ChrTags().Items()) {
+    auto* tag = static_cast<Tag*>(obj);
+    const bool waitsForInitClip = !dict.RelatedSpeTags(TagCode::InitClip, tag->VirID).empty();
+    byFrame[waitsForInitClip ? last : home(tag)].characters.push_back(tag);
+  }
+  for (oBaseObj* obj : dict.SpeTags().Items()) {
+    auto* tag = static_cast<Tag*>(obj);
+    if (tag->TagID == TagCode::SetBkgColor && tag->TagFrame &&
+        tag->TagFrame != OutermostFrameOf(tag))
+      continue;  // part of its sprite's body
+    byFrame[home(tag)].specials.push_back(tag);
+  }
+  return byFrame;
+}
+
+}  // namespace
+
+void FrameList::ExportTo(SwfStream& s, Dict* dict, bool wholeMovie) {
   BusyScope busy("Exporting frames");
+  std::unordered_map<const Frame*, FrameLeftovers> leftovers;
+  if (wholeMovie && dict && Count() > 0) leftovers = LeftoversByFrame(*this, *dict);
   try {
     for (int32_t i = 1; i <= Count(); ++i) {
-      GetFrame(i)->ExportTo(s, dict, initClipSprites);
+      Frame* frame = GetFrame(i);
+      const auto found = leftovers.find(frame);
+      frame->ExportTo(s, dict, wholeMovie, found == leftovers.end() ? nullptr : &found->second);
       Status().SetProgress(static_cast<int>(i * 100LL / Count()));
     }
   } catch (...) {
@@ -495,9 +598,9 @@ void FrameList::ExportPreTagsTo(SwfStream& s) {
   for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPreTagsTo(s);
 }
 
-void FrameList::ExportPlain(SwfStream& s) {
+void FrameList::ExportPlain(SwfStream& s, Dict* dict) {
   try {
-    for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPlain(s);
+    for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPlain(s, dict);
   } catch (...) {
     s.WriteWord(0);
     throw;

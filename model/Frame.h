@@ -42,11 +42,20 @@ class TimelineQuestions {
 void InstallTimelineQuestions(TimelineQuestions* answers);
 TimelineQuestions* InstalledTimelineQuestions();
 
+// What a saved movie writes at the end of a frame although no tag of the frame needed it.
+struct FrameLeftovers {
+  std::vector<Tag*> characters;
+  std::vector<Tag*> specials;
+};
+
 class Frame : public ObjList {
  public:
   // Characters the frame writes after its tags even when none of them uses one: a movie made
   // of a symbol alone keeps its symbol so. The frame reader never fills it.
   std::vector<VirKey> KeptCharacters;
+  // The data ended before a ShowFrame closed the frame (tags after the last ShowFrame); a
+  // writer leaves it so, since a ShowFrame would add a frame that scripts then run in.
+  bool Unfinished = false;
 
   Frame();
   void Clear() override;
@@ -59,9 +68,13 @@ class Frame : public ObjList {
   // Writes every tag with its dependencies, the pending special tags, then ShowFrame. With
   // initClipSprites, also every sprite whose init clip was read in this frame and that is
   // not written yet, so that a sprite that exists for its init clip survives a save.
-  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
+  // leftovers: tags of the dictionary read in this frame that nothing else wrote, written
+  // after the frame's tags so that a saved movie keeps them.
+  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false,
+                const FrameLeftovers* leftovers = nullptr);
   void ExportPreTagsTo(SwfStream& s);
-  void ExportPlain(SwfStream& s);
+  // dict: the dictionary whose background colours read in this frame go where they stood.
+  void ExportPlain(SwfStream& s, Dict* dict = nullptr);
 
   int32_t FrameNo() const;
   std::string Labels() const;
@@ -74,6 +87,10 @@ class Frame : public ObjList {
  private:
   void RouteTag(Tag* tag, Dict* dict);
   void ExportInitClipSprites(SwfStream& s, Dict* dict);
+  // Writes the background colours read in this frame in front of the timeline tag at `pos`.
+  void ExportColorsAt(int32_t pos, const std::vector<Tag*>& colors, SwfStream& s, Dict* dict);
+  std::vector<Tag*> ColorsReadHere(const Dict* dict) const;
+  void EndFrame(SwfStream& s) const;
 };
 
 class FrameList : public ObjList {
@@ -107,9 +124,14 @@ class FrameList : public ObjList {
 
   // isSprite: an End tag always ends the list, and a missing End is no fault.
   void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd, bool isSprite);
-  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
+  // wholeMovie: the frames of a movie that is saved as it is, keeping every character and
+  // special tag of dict, used or not, in the frame it was read in.
+  void ExportTo(SwfStream& s, Dict* dict, bool wholeMovie = false);
   void ExportPreTagsTo(SwfStream& s);
-  void ExportPlain(SwfStream& s);
+  void ExportPlain(SwfStream& s, Dict* dict = nullptr);
+  // The frame count a writer declares: a last frame that the file left unfinished counts
+  // only when the file counted it.
+  int32_t FramesToDeclare(int32_t declared) const;
 
  private:
   void ForgetReplay();
