@@ -27,6 +27,7 @@
 #include "app/SwfForm.h"
 #include "app/SwfLists.h"
 #include "app/TimelineHost.h"
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
@@ -95,14 +96,17 @@ int SaveSymbolMode(uint16_t code) {
   }
 }
 
+// The lines replace the file only when all of them were written; a failure says why.
 class FileLines final : public ScriptTextTarget {
  public:
-  explicit FileLines(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
-  bool IsOpen() const { return out_.is_open(); }
-  void AddLine(const std::string& line) override { out_ << line << "\r\n"; }
+  explicit FileLines(const std::string& path) : out_(path) {}
+  void AddLine(const std::string& line) override { out_.Write(line + "\r\n"); }
+  void Finish() {
+    if (!out_.Commit()) Warning("Cannot write " + out_.Target() + ": " + out_.Error());
+  }
 
  private:
-  std::ofstream out_;
+  AtomicFile out_;
 };
 
 }  // namespace
@@ -535,6 +539,7 @@ void TSwfForm::SaveText() {
   }
   FileLines out(file);
   for (const std::string& line : lines.Lines) out.AddLine(line);
+  out.Finish();
 }
 
 void TSwfForm::CopyName() {
@@ -571,6 +576,7 @@ void TSwfForm::SaveSwfDataAsText() {
   const SwfReportLists lists{scripts_, frameLabels_, instanceNames_, library_, specialTags_};
   FileLines out(file);
   WriteSwfDataText(*movie_, source, lists, out, manager_.Pcode, manager_.ScriptVersion());
+  out.Finish();
 }
 
 // --- Batch exports ---

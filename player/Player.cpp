@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <QImage>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -214,7 +215,10 @@ bool Player::SavePng(const std::string& path, int width, int height) {
   if (!SizeAllowed(width, height)) return false;
   const QImage image = engine_->RenderImage(QSize(width, height), scale_, Background())
                            .convertToFormat(QImage::Format_RGB32);
-  if (image.save(QString::fromStdString(path), "PNG")) return true;
+  // A picture that was not written whole (a full disk) must not pass for one, nor replace the
+  // old file.
+  QSaveFile file(QString::fromStdString(path));
+  if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return true;
   Warning("Player.SavePng:cannot write the file");
   return false;
 }

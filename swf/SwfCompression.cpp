@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "swf/SwfStream.h"
@@ -137,12 +138,10 @@ void SaveCompressedFile(const SwfStream& stream, const std::string& name, int le
   uint8_t head[8] = {};
   std::memcpy(head, stream.Data(), static_cast<size_t>(std::min(8, stream.Size())));
   head[0] = 'C';
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "wb"), std::fclose);
-  const auto fail = [&] { throw std::runtime_error("File write error: " + name); };
-  if (!file) fail();
-  if (std::fwrite(head, 1, 8, file.get()) != 8) fail();
-  if (!body.empty() && std::fwrite(body.data(), 1, body.size(), file.get()) != body.size()) fail();
-  if (std::fflush(file.get()) != 0) fail();
+  AtomicFile file(name);
+  if (!file.Created()) throw std::runtime_error("File write error: " + name);
+  if (!file.Write(head, 8) || !file.Write(body.data(), body.size()) || !file.Commit())
+    throw std::runtime_error("File write error: " + name + ": " + file.Error());
 }
 
 }  // namespace trevanne
