@@ -169,5 +169,5 @@ int Main(int argc, char** argv) {
 }  // namespace trevanne::cli
 
 int main(int argc, char** argv) {
-  return trevanne::cli::Main(argc, argv);
+  return trevanne::cli::FinishStdout(trevanne::cli::Main(argc, argv));
 }

@@ -58,6 +58,7 @@ void Flash::Clear() {
   BkgR = BkgG = BkgB = 255;
   Compression = CompressionInfo();
   HeaderLoaded = false;
+  ReadInPart = false;
 }
 
 void Flash::LoadFromFile(const std::string& name, bool& cancelled) {
@@ -85,9 +86,19 @@ void Flash::LoadFromFile(const std::string& name, bool& cancelled) {
     ImportFrom(stream, body.signatureDone, body.version);
   } catch (...) {
     Compression = info;  // a movie read in part still knows how its file was stored
+    if (HeaderLoaded) WarnReadInPart();
     throw;
   }
   Compression = info;
+  if (ReadInPart) WarnReadInPart();
+}
+
+void Flash::WarnReadInPart() {
+  ReadInPart = true;
+  const Frame* last = Frames.Count() > 0 ? Frames.GetFrame(Frames.Count()) : nullptr;
+  const int32_t finished = Frames.Count() - (last && last->Unfinished ? 1 : 0);
+  Warning("Movie.ImportFrom:movie read in part, " + std::to_string(finished) + " of " +
+          std::to_string(declaredFrames_) + " frames");
 }
 
 void Flash::SaveToFile(const std::string& name, bool overwrite) {
@@ -107,10 +118,12 @@ void Flash::ImportFrom(SwfStream& s, bool signatureDone, uint8_t version) {
   SwfHeader& header = MovieDict.Header;
   header.ImportFrom(s, signatureDone, version);
   HeaderLoaded = true;
+  declaredFrames_ = header.FrameCount;
   Xmin = header.FrameSize.Xmin, Xmax = header.FrameSize.Xmax;
   Ymin = header.FrameSize.Ymin, Ymax = header.FrameSize.Ymax;
   FrameRate = header.FrameRate;
   Frames.ImportFrom(s, &MovieDict, header.FrameCount, s.Size() + 1, /*isSprite=*/false);
+  ReadInPart = !Frames.EndRead;
   if (const auto* color =
           dynamic_cast<const SetBkgColorTag*>(MovieDict.FindSpeTag(TagCode::SetBkgColor))) {
     BkgR = color->Color.R, BkgG = color->Color.G, BkgB = color->Color.B;

@@ -503,6 +503,7 @@ Frame* FrameList::GetFrame(int32_t no) const {
 void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,
                            bool isSprite) {
   dataEnd = std::min(dataEnd, s.Size() + 1);
+  EndRead = false;
   {
     BusyScope busy("Importing frames");
     // A frame takes at least two bytes: reserve no more than the data can fill.
@@ -524,6 +525,7 @@ void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int
           throw;
         }
         FreeObj(end, nullptr);
+        EndRead = true;
         break;
       }
       auto* frame = NewObj<Frame>(this);

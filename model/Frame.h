@@ -102,6 +102,8 @@ class FrameList : public ObjList {
   bool BoundsValid = false;
   // Whether some placement of the timeline shows a video stream: -1 until it is known.
   int8_t PlacesVideo = -1;
+  // The last import read the timeline's End tag.
+  bool EndRead = false;
 
   FrameList();
   ~FrameList() override;
