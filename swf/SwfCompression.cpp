@@ -45,6 +45,9 @@ bool InflateInto(const uint8_t* input, int64_t inputLength, int64_t expected,
   int64_t capacity = std::clamp<int64_t>(expected, 1, inputLength * kMaxInflateRatio + 1024);
   capacity = std::min(capacity, kMaxStreamBytes);
   GrowMem(out, capacity);
+  // The size question is asked once for the whole inflation (a bomb would ask it at every
+  // step); the cap then ends it with one question.
+  bool asked = capacity > kGrowMemQuestionBytes;
   Inflater inflater;
   if (!inflater.ready) {
     out.clear();
@@ -57,7 +60,9 @@ bool InflateInto(const uint8_t* input, int64_t inputLength, int64_t expected,
   for (;;) {
     if (produced == static_cast<int64_t>(out.size())) {
       if (produced >= kMaxStreamBytes) break;
-      GrowMem(out, std::min(produced + step, kMaxStreamBytes));
+      const int64_t grown = std::min(produced + step, kMaxStreamBytes);
+      GrowMem(out, grown, !asked);
+      asked = asked || grown > kGrowMemQuestionBytes;
     }
     const int64_t room = static_cast<int64_t>(out.size()) - produced;
     z.next_out = out.data() + produced;
@@ -97,8 +102,8 @@ BodyState InflateBody(SwfStream& stream, CompressionInfo& info) {
   } catch (const MyException&) {
     return state;  // refused: the load goes on with the stream as it was read
   }
-  const int32_t fileLength = stream.Size();
-  const auto inflatedLength = static_cast<int32_t>(inflated.size());
+  const int64_t fileLength = stream.Size();
+  const auto inflatedLength = static_cast<int64_t>(inflated.size());
   stream.AttachBuffer(std::move(inflated));
   info.Compressed = true;
   info.CompressedSize = fileLength;
