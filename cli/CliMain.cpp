@@ -134,7 +134,7 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
   if (name == "--version") {
-    std::printf("Trevanne 3.01\n");
+    std::printf("Trevanne %s\n", TREVANNE_VERSION);
     return kExitOk;
   }
   for (const Command& c : AllCommands()) {
@@ -154,9 +154,10 @@ int Main(int argc, char** argv) {
                                                     : AnswerPolicy::Yes;
     CliPlatform platform(policy);
     if (inv.Has("candidate")) {
-      const int n = std::atoi(inv.Value("candidate").c_str());
-      if (n < 1) return UsageError(c, "--candidate takes a number from 1");
-      platform.SetCandidate(n);
+      int64_t n = 0;
+      if (!ParseNumber(inv.Value("candidate"), 1, INT32_MAX, n))
+        return UsageError(c, "--candidate takes a number from 1");
+      platform.SetCandidate(static_cast<int>(n));
     }
     return c.run(inv);
   }

@@ -1,6 +1,10 @@
 #include "model/Flash.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
@@ -42,6 +46,25 @@ std::string ExtractFromProjector(const std::string& name) {
   return result == kSwfExtracted ? extracted : std::string();
 }
 
+// What keeps name from being read as a movie, as the message says it; empty when nothing does.
+// A file too short for any header, SWF or projector, is no movie either.
+std::string WhyNotAMovie(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(name, ec)) return name + ": is a directory";
+  if (!fs::is_regular_file(name, ec)) return name + ": cannot read: not a regular file";
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"), std::fclose);
+  if (!file) return name + ": cannot read: " + std::strerror(errno);
+  uint8_t head[8] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file.get());
+  if (std::ferror(file.get())) return name + ": cannot read: " + std::strerror(errno);
+  if (got == 0) return name + ": empty file";
+  const bool swfSignature =
+      got >= 3 && (std::memcmp(head, "FWS", 3) == 0 || std::memcmp(head, "CWS", 3) == 0);
+  if (got < sizeof head && !swfSignature) return name + ": not a SWF movie";
+  return {};
+}
+
 }  // namespace
 
 Flash::Flash() {
@@ -64,8 +87,13 @@ void Flash::Clear() {
 void Flash::LoadFromFile(const std::string& name, bool& cancelled) {
   cancelled = false;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(name, ec)) {
+  if (!std::filesystem::exists(name, ec)) {
     ShowMessageBox("File not found : " + name);
+    cancelled = true;
+    return;
+  }
+  if (const std::string why = WhyNotAMovie(name); !why.empty()) {
+    ShowMessageBox(why);
     cancelled = true;
     return;
   }
