@@ -258,7 +258,8 @@ void BitStream::SaveFile(const std::string& name, bool overwrite) {
   if (!overwrite && std::filesystem::exists(name, ec))
     AskContinue("Overwrite existing file " + name);
   AtomicFile file(name);
-  if (!file.Created()) CriticalError("BitStream.SaveFile:Error creating " + name);
+  if (!file.Created())
+    CriticalError("BitStream.SaveFile:Error creating " + name + ": " + file.Error());
   if (!file.Write(buffer_.data(), static_cast<size_t>(size_)) || !file.Commit())
     CriticalError("BitStream.SaveFile:Error saving " + name + ": " + file.Error());
 }
