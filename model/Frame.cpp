@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
-#include <unordered_map>
-#include <unordered_set>
+#include <optional>
 
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
@@ -181,14 +180,13 @@ void Frame::RouteTag(Tag* tag, Dict* dict) {
   }
 }
 
-void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites,
-                     const FrameLeftovers* leftovers) {
+void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites, LeftoverWalk* leftovers) {
   PendingScope pending;
   try {
     const std::vector<Tag*> colors = ColorsReadHere(dict);
     int32_t pos = 0;
     for (oBaseObj* obj : Items()) {
-      ExportColorsAt(pos++, colors, s, dict);
+      if (!colors.empty()) ExportColorsAt(pos++, colors, s, dict);
       static_cast<Tag*>(obj)->ExportWithRelated(s);
     }
     // At the end of the frame the colours go with the leftovers, in the order they were read.
@@ -197,11 +195,8 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites,
       for (VirKey kept : KeptCharacters) dict->ExportVirTagTo(kept, s);
     }
     if (initClipSprites && dict) ExportInitClipSprites(s, dict);
-    if (leftovers && dict) {
-      for (Tag* tag : leftovers->characters) {
-        if (!tag->Exported) dict->ExportVirTagTo(tag->VirID, s);
-      }
-    }
+    const bool last = leftovers && IsLastFrame();
+    if (leftovers) leftovers->WriteCharactersOf(this, last, s);
     if (dict && pending.list().Count() > 0) {
       for (oBaseObj* obj : dict->SpeTags().Items()) {
         const auto& items = pending.list().Items();
@@ -209,11 +204,7 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites,
           static_cast<Tag*>(obj)->ExportTo(s);
       }
     }
-    if (leftovers && dict) {
-      for (Tag* tag : leftovers->specials) {
-        if (!tag->Exported && tag->Enabled) dict->ExportTagTo(tag, s);
-      }
-    }
+    if (leftovers) leftovers->WriteSpecialsOf(this, last, s);
     ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
     EndFrame(s);
@@ -222,10 +213,13 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites,
   EndFrame(s);
 }
 
-void Frame::EndFrame(SwfStream& s) const {
+bool Frame::IsLastFrame() const {
   const auto* list = dynamic_cast<const ObjList*>(Parent);
-  const bool last = !list || (list->Count() > 0 && list->GetObj(list->Count()) == this);
-  if (!(Unfinished && last)) WriteShowFrame(s);
+  return !list || (list->Count() > 0 && list->GetObj(list->Count()) == this);
+}
+
+void Frame::EndFrame(SwfStream& s) const {
+  if (!(Unfinished && IsLastFrame())) WriteShowFrame(s);
 }
 
 std::vector<Tag*> Frame::ColorsReadHere(const Dict* dict) const {
@@ -545,48 +539,63 @@ int32_t FrameList::FramesToDeclare(int32_t declared) const {
   return Count();
 }
 
-namespace {
-
-// Every character and special tag of dict by the frame of frames it was read in; what was
-// read elsewhere (or in no frame) goes to the last frame, so that nothing is left out.
-// Background colours stand where they were read, and sprites with init clips go where
-// their init clip was read; both only fall back to the last frame.
-std::unordered_map<const Frame*, FrameLeftovers> LeftoversByFrame(const FrameList& frames,
-                                                                  const Dict& dict) {
-  std::unordered_map<const Frame*, FrameLeftovers> byFrame;
-  std::unordered_set<const Frame*> ours;
-  for (oBaseObj* obj : frames.Items()) ours.insert(static_cast<const Frame*>(obj));
-  const Frame* last = frames.GetFrame(frames.Count());
-  const auto home = [&](const Tag* tag) {
-    const Frame* frame = OutermostFrameOf(tag);
-    return ours.count(frame) ? frame : last;
-  };
-  for (oBaseObj* obj : dict.ChrTags().Items()) {
-    auto* tag = static_cast<Tag*>(obj);
-    const bool waitsForInitClip = !dict.RelatedSpeTags(TagCode::InitClip, tag->VirID).empty();
-    byFrame[waitsForInitClip ? last : home(tag)].characters.push_back(tag);
-  }
-  for (oBaseObj* obj : dict.SpeTags().Items()) {
-    auto* tag = static_cast<Tag*>(obj);
-    if (tag->TagID == TagCode::SetBkgColor && tag->TagFrame &&
-        tag->TagFrame != OutermostFrameOf(tag))
-      continue;  // part of its sprite's body
-    byFrame[home(tag)].specials.push_back(tag);
-  }
-  return byFrame;
+LeftoverWalk::LeftoverWalk(Dict& dict) : dict_(dict) {
+  for (const Tag* initClip : dict.SpeTagsOfCode(TagCode::InitClip))
+    initClipSprites_.push_back(initClip->RelatedVirID);
+  std::sort(initClipSprites_.begin(), initClipSprites_.end());
 }
 
-}  // namespace
+bool LeftoverWalk::WaitsForInitClip(const Tag* tag) const {
+  return tag->TagID == TagCode::DefineSprite &&
+         std::binary_search(initClipSprites_.begin(), initClipSprites_.end(), tag->VirID);
+}
+
+void LeftoverWalk::WriteCharactersOf(const Frame* frame, bool last, SwfStream& s) {
+  const ObjList& tags = dict_.ChrTags();
+  if (last) {
+    // A copy: the list must not move under the loop.
+    const std::vector<oBaseObj*> all = tags.Items();
+    for (oBaseObj* obj : all) {
+      auto* tag = static_cast<Tag*>(obj);
+      if (!tag->Exported) dict_.ExportVirTagTo(tag->VirID, s);
+    }
+    return;
+  }
+  for (; nextCharacter_ <= tags.Count(); ++nextCharacter_) {
+    Tag* tag = tags.GetAs<Tag>(nextCharacter_);
+    if (OutermostFrameOf(tag) != frame) break;
+    if (!tag->Exported && !WaitsForInitClip(tag)) dict_.ExportVirTagTo(tag->VirID, s);
+  }
+}
+
+void LeftoverWalk::WriteSpecialsOf(const Frame* frame, bool last, SwfStream& s) {
+  const ObjList& tags = dict_.SpeTags();
+  const auto write = [&](Tag* tag) {
+    // A colour read inside a sprite is part of the sprite's body.
+    const bool inSprite = tag->TagID == TagCode::SetBkgColor && tag->TagFrame &&
+                          tag->TagFrame != OutermostFrameOf(tag);
+    if (!tag->Exported && tag->Enabled && !inSprite) dict_.ExportTagTo(tag, s);
+  };
+  if (last) {
+    const std::vector<oBaseObj*> all = tags.Items();
+    for (oBaseObj* obj : all) write(static_cast<Tag*>(obj));
+    return;
+  }
+  for (; nextSpecial_ <= tags.Count(); ++nextSpecial_) {
+    Tag* tag = tags.GetAs<Tag>(nextSpecial_);
+    if (OutermostFrameOf(tag) != frame) break;
+    write(tag);
+  }
+}
 
 void FrameList::ExportTo(SwfStream& s, Dict* dict, bool wholeMovie) {
   BusyScope busy("Exporting frames");
-  std::unordered_map<const Frame*, FrameLeftovers> leftovers;
-  if (wholeMovie && dict && Count() > 0) leftovers = LeftoversByFrame(*this, *dict);
+  std::optional<LeftoverWalk> leftovers;
+  if (wholeMovie && dict) leftovers.emplace(*dict);
   try {
     for (int32_t i = 1; i <= Count(); ++i) {
       Frame* frame = GetFrame(i);
-      const auto found = leftovers.find(frame);
-      frame->ExportTo(s, dict, wholeMovie, found == leftovers.end() ? nullptr : &found->second);
+      frame->ExportTo(s, dict, wholeMovie, leftovers ? &*leftovers : nullptr);
       Status().SetProgress(static_cast<int>(i * 100LL / Count()));
     }
   } catch (...) {

@@ -42,10 +42,23 @@ class TimelineQuestions {
 void InstallTimelineQuestions(TimelineQuestions* answers);
 TimelineQuestions* InstalledTimelineQuestions();
 
-// What a saved movie writes at the end of a frame although no tag of the frame needed it.
-struct FrameLeftovers {
-  std::vector<Tag*> characters;
-  std::vector<Tag*> specials;
+// Walks a movie's dictionary in reading order beside its frames while the movie is saved, so
+// that each frame also writes the characters and special tags read in it that nothing used;
+// the last frame writes whatever is left. Sprites with an init clip wait for the frame of
+// their init clip, background colours stand where they were read.
+class LeftoverWalk {
+ public:
+  explicit LeftoverWalk(Dict& dict);
+  void WriteCharactersOf(const Frame* frame, bool last, SwfStream& s);
+  void WriteSpecialsOf(const Frame* frame, bool last, SwfStream& s);
+
+ private:
+  bool WaitsForInitClip(const Tag* tag) const;
+
+  Dict& dict_;
+  int32_t nextCharacter_ = 1;
+  int32_t nextSpecial_ = 1;
+  std::vector<VirKey> initClipSprites_;  // sorted
 };
 
 class Frame : public ObjList {
@@ -68,10 +81,10 @@ class Frame : public ObjList {
   // Writes every tag with its dependencies, the pending special tags, then ShowFrame. With
   // initClipSprites, also every sprite whose init clip was read in this frame and that is
   // not written yet, so that a sprite that exists for its init clip survives a save.
-  // leftovers: tags of the dictionary read in this frame that nothing else wrote, written
-  // after the frame's tags so that a saved movie keeps them.
+  // leftovers: the walk that writes, after the frame's tags, what was read in this frame and
+  // nothing else wrote, so that a saved movie keeps it.
   void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false,
-                const FrameLeftovers* leftovers = nullptr);
+                LeftoverWalk* leftovers = nullptr);
   void ExportPreTagsTo(SwfStream& s);
   // dict: the dictionary whose background colours read in this frame go where they stood.
   void ExportPlain(SwfStream& s, Dict* dict = nullptr);
@@ -91,6 +104,7 @@ class Frame : public ObjList {
   void ExportColorsAt(int32_t pos, const std::vector<Tag*>& colors, SwfStream& s, Dict* dict);
   std::vector<Tag*> ColorsReadHere(const Dict* dict) const;
   void EndFrame(SwfStream& s) const;
+  bool IsLastFrame() const;
 };
 
 class FrameList : public ObjList {
