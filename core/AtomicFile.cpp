@@ -62,7 +62,16 @@ void AtomicFile::Discard() {
 
 bool AtomicFile::Open() {
   std::error_code ec;
-  if (std::filesystem::is_directory(target_, ec)) return Fail(EISDIR);
+  const auto status = std::filesystem::status(target_, ec);
+  if (std::filesystem::is_directory(status)) return Fail(EISDIR);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    // A device or a pipe (/dev/stdout, /dev/null) is written to as it is: putting a file in
+    // its place would replace the device.
+    fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC);
+    if (fd_ < 0) return Fail(errno);
+    created_ = direct_ = true;
+    return true;
+  }
   const std::filesystem::path path(target_);
   const std::string name = path.filename().string();
   const std::filesystem::path folder = path.parent_path();
@@ -101,10 +110,14 @@ bool AtomicFile::Write(const void* data, size_t size) {
 
 bool AtomicFile::Commit() {
   if (failed_ || committed_) return !failed_;
-  if (fsync(fd_) != 0) return Fail(errno);
+  if (fsync(fd_) != 0 && !direct_) return Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail(errno);
+  if (direct_) {
+    committed_ = true;
+    return true;
+  }
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno);
   temp_.clear();
   committed_ = true;

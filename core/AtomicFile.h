@@ -1,7 +1,7 @@
 // A file that is written whole or not at all: the bytes go to a new file in the target's
 // folder, which takes the target's name only once everything was written and flushed to disk.
 // Until then, and whenever a step fails, the old file stays exactly as it was, and the new
-// file is removed when the object goes.
+// file is removed when the object goes. A device or a pipe is written in place.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +45,7 @@ class AtomicFile {
   bool failed_ = false;
   bool committed_ = false;
   bool created_ = false;
+  bool direct_ = false;  // the target is a device or a pipe, written in place
   std::string error_;
 };
 

@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 #include <algorithm>
@@ -217,8 +219,16 @@ bool Player::SavePng(const std::string& path, int width, int height) {
                            .convertToFormat(QImage::Format_RGB32);
   // A picture that was not written whole (a full disk) must not pass for one, nor replace the
   // old file.
-  QSaveFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return true;
+  const QFileInfo target(QString::fromStdString(path));
+  if (target.exists() && !target.isFile() && !target.isDir()) {
+    // A device or a pipe is written to, not replaced.
+    QFile device(target.filePath());
+    if (device.open(QIODevice::WriteOnly) && image.save(&device, "PNG") && device.flush())
+      return true;
+  } else {
+    QSaveFile file(target.filePath());
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return true;
+  }
   Warning("Player.SavePng:cannot write the file");
   return false;
 }

@@ -88,6 +88,18 @@ TEST(AtomicFileTest, ATargetThatIsAFolderOrInAMissingFolderIsRefused) {
   EXPECT_EQ(folder.Files(), std::set<std::string>{"sub"});
 }
 
+TEST(AtomicFileTest, ADeviceIsWrittenInPlaceNotReplaced) {
+  if (!std::filesystem::exists("/dev/null")) GTEST_SKIP() << "no /dev/null";
+  EXPECT_TRUE(WriteFileAtomically("/dev/null", kNew.data(), kNew.size()));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  if (std::filesystem::exists("/dev/full")) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically("/dev/full", kNew.data(), kNew.size(), &error));
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
+}
+
 TEST(AtomicFileTest, AWholeWriteReplacesTheFileAndKeepsItsMode) {
   test::TempFolder folder("atomic-ok");
   std::filesystem::create_directories(folder.path());
