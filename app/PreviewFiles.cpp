@@ -8,6 +8,8 @@
 #include <numbers>
 #include <optional>
 
+#include "core/AtomicFile.h"
+
 namespace trevanne::app {
 namespace {
 
@@ -332,9 +334,7 @@ std::vector<uint8_t> DummyMovieBytes() {
 void WriteFileIfMissing(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec) || ec) return;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 PixelSize MovieSizeOfHeader(const uint8_t* data, size_t size) {

@@ -13,6 +13,7 @@
 #include "app/ScriptPane.h"
 #include "app/SwfForm.h"
 #include "app/SwfSaveCommands.h"
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "core/StatusManager.h"
@@ -28,13 +29,17 @@ constexpr char kTextFilter[] = "Text files (*.txt) (*.txt);;All files (*.*) (*)"
 constexpr SaveDialog kScriptDialog{"Save Actionscript", "txt", kTextFilter};
 constexpr SaveDialog kDataDialog{"Save Swf Data", "txt", kTextFilter};
 
+// The lines replace the file only when all of them were written; a failure says why.
 class FileLines final : public ScriptTextTarget {
  public:
-  explicit FileLines(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
-  void AddLine(const std::string& line) override { out_ << line << "\r\n"; }
+  explicit FileLines(const std::string& path) : out_(path) {}
+  void AddLine(const std::string& line) override { out_.Write(line + "\r\n"); }
+  void Finish() {
+    if (!out_.Commit()) Warning("Cannot write " + out_.Target() + ": " + out_.Error());
+  }
 
  private:
-  std::ofstream out_;
+  AtomicFile out_;
 };
 
 }  // namespace
@@ -96,6 +101,7 @@ void SwfTextCommands::SaveText() {
   }
   FileLines out(file);
   for (const std::string& line : lines.Lines) out.AddLine(line);
+  out.Finish();
 }
 
 void SwfTextCommands::SaveSwfDataAsText() {
@@ -111,6 +117,7 @@ void SwfTextCommands::SaveSwfDataAsText() {
   FileLines out(file);
   const UpdateManager& manager = window_.Manager();
   WriteSwfDataText(window_.Movie(), source, lists, out, manager.Pcode, manager.ScriptVersion());
+  out.Finish();
 }
 
 void SwfTextCommands::CopyName() {

@@ -128,7 +128,7 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
   if (name == "--version") {
-    std::printf("Trevanne 3.01\n");
+    std::printf("Trevanne %s\n", TREVANNE_VERSION);
     return kExitOk;
   }
   for (const Command& c : AllCommands()) {
@@ -148,9 +148,10 @@ int Main(int argc, char** argv) {
                                                     : AnswerPolicy::Yes;
     CliPlatform platform(policy);
     if (inv.Has("candidate")) {
-      const int n = std::atoi(inv.Value("candidate").c_str());
-      if (n < 1) return UsageProblem(c.name.c_str(), "--candidate takes a number from 1");
-      platform.SetCandidate(n);
+      int64_t n = 0;
+      if (!ParseNumber(inv.Value("candidate"), 1, INT32_MAX, n))
+        return UsageProblem(c.name.c_str(), "--candidate takes a number from 1");
+      platform.SetCandidate(static_cast<int>(n));
     }
     return c.run(inv);
   }
@@ -163,5 +164,5 @@ int Main(int argc, char** argv) {
 }  // namespace trevanne::cli
 
 int main(int argc, char** argv) {
-  return trevanne::cli::Main(argc, argv);
+  return trevanne::cli::FinishStdout(trevanne::cli::Main(argc, argv));
 }

@@ -33,6 +33,8 @@ class CliPlatform final : public PlatformServices {
   // The 1-based candidate of --candidate, 0 when none was given.
   void SetCandidate(int candidate) { candidate_ = candidate; }
 
+  bool Strict() const { return policy_ == AnswerPolicy::Strict; }
+
   // True for the questions about resources that --strict still answers Yes.
   static bool IsResourceQuestion(const std::string& message);
 

@@ -1,7 +1,9 @@
 #include "cli/Commands.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "cli/CliPlatform.h"
@@ -45,6 +47,23 @@ bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& val
   return ec == std::errc() && ptr == end && value >= min && value <= max;
 }
 
+namespace {
+int stdoutErrno = 0;
+}  // namespace
+
+void NoteStdoutError() {
+  if (stdoutErrno == 0 && std::ferror(stdout)) stdoutErrno = errno != 0 ? errno : EIO;
+}
+
+int FinishStdout(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0) NoteStdoutError();
+  NoteStdoutError();
+  if (stdoutErrno == 0) return status;
+  std::fprintf(stderr, "write error: %s\n", std::strerror(stdoutErrno));
+  return kExitFailed;
+}
+
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv)) {
   int status = kExitOk;
   bool first = true;
@@ -60,7 +79,9 @@ int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const
       std::fprintf(stderr, "%s\n", e.what());
       ok = false;
     }
+    errno = 0;
     std::fflush(stdout);
+    NoteStdoutError();
     FlushErrorLog();
     if (!ok) status = kExitFailed;
   }

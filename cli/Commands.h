@@ -72,6 +72,11 @@ bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& val
 // The parts of text between separators (one part when there is none).
 std::vector<std::string> SplitAt(const std::string& text, char separator);
 
+// Standard output as the core utilities treat it: notes the first failed write (call after a
+// flush), and at the end turns one into "write error: ..." and exit status 1.
+void NoteStdoutError();
+int FinishStdout(int status);
+
 // Runs fn for each file with the error log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));
 

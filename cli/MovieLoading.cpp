@@ -1,5 +1,6 @@
 #include "cli/MovieLoading.h"
 
+#include "cli/CliPlatform.h"
 #include "core/ErrorManager.h"
 #include "core/StatusManager.h"
 #include "model/Flash.h"
@@ -15,7 +16,11 @@ LoadResult LoadMovie(const std::string& file, Flash& movie) {
     // The header may be all there is; callers decide what a partial movie is good for.
     return movie.HeaderLoaded ? LoadResult::Partial : LoadResult::Cancelled;
   }
-  return cancelled ? LoadResult::Cancelled : LoadResult::Loaded;
+  if (cancelled) return LoadResult::Cancelled;
+  // A movie that ended before its End tag is whole enough to use, but not under --strict.
+  const auto* cli = dynamic_cast<const CliPlatform*>(&Platform());
+  if (movie.ReadInPart && cli && cli->Strict()) return LoadResult::Partial;
+  return LoadResult::Loaded;
 }
 
 bool BuildTimeline(Flash& movie, ttimelineinfo& info) {

@@ -32,10 +32,10 @@ struct RenderRequest {
 };
 
 bool ParsePositive(const std::string& text, int max, int& value) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  value = std::atoi(text.c_str());
-  return value >= 1 && value <= max;
+  int64_t n = 0;
+  if (!ParseNumber(text, 1, max, n)) return false;
+  value = static_cast<int>(n);
+  return true;
 }
 
 // Reads the options; an empty answer means they are sound, else it says what is wrong.

@@ -4,6 +4,7 @@
 // trevanne-cli script: Flash 5/6 wording unless --flash4 asks for the Flash 4 one.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/Commands.h"
@@ -51,6 +52,12 @@ int RunReport(const Invocation& inv) {
     std::fprintf(stderr, "trevanne-cli report: -o takes the report of one movie\n");
     return kExitUsage;
   }
+  std::error_code ec;
+  if (inv.Has("output") && !inv.Has("force") && std::filesystem::exists(inv.Value("output"), ec)) {
+    std::fprintf(stderr, "trevanne-cli report: %s exists; use --force to replace it\n",
+                 inv.Value("output").c_str());
+    return kExitFailed;
+  }
   return ForEachFile(inv, Report);
 }
 
@@ -63,7 +70,8 @@ Command ReportCommand() {
           "FILE...",
           {{"output", "OUT", "write the report to the file OUT instead (one movie)", 'o'},
            {"flash4", "", "Flash 4 wording for movies up to version 4 (default: Flash 5/6)"},
-           {"pcode", "", "list the actions as p-code instead"}},
+           {"pcode", "", "list the actions as p-code instead"},
+           {"force", "", "replace OUT when it exists"}},
           RunReport};
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
@@ -33,6 +34,9 @@ int RunSave(const Invocation& inv) {
     try {
       movie.SaveToFile(out, true);
       saved = true;
+      if (loaded != LoadResult::Loaded || movie.ReadInPart)
+        Problem("save", "the movie was read in part; " + out + " holds the " +
+                            std::to_string(movie.MovieDict.Header.FrameCount) + " frames read");
     } catch (const MyException&) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());

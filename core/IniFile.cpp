@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/AtomicFile.h"
+
 namespace trevanne {
 namespace {
 
@@ -101,12 +103,8 @@ bool IniFile::Save() const {
   std::error_code ec;
   const fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
   const std::string text = Text();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  return WriteFileAtomically(path_, text.data(), text.size());
 }
 
 std::optional<IniFile::SectionRange> IniFile::FindSection(const std::string& section) const {

@@ -15,8 +15,8 @@ void CheckGrowMem(int64_t newSize) {
   if (newSize > kGrowMemQuestionBytes) AskContinue("More than 5 MB memory will be allocated");
 }
 
-void GrowMem(std::vector<uint8_t>& buffer, int64_t newSize) {
-  CheckGrowMem(newSize);
+void GrowMem(std::vector<uint8_t>& buffer, int64_t newSize, bool askAboutSize) {
+  if (askAboutSize) CheckGrowMem(newSize);
   if (newSize < 0) newSize = 0;
   // No buffer of the model can address more than 2 GB; a larger request is refused before the
   // allocator sees it.

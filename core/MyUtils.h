@@ -19,7 +19,8 @@ void CheckGrowMem(int64_t newSize);
 
 // Resizes buffer to newSize bytes after CheckGrowMem; a failed allocation is a critical error
 // and leaves the buffer as it was.
-void GrowMem(std::vector<uint8_t>& buffer, int64_t newSize);
+// askAboutSize false: the caller has asked CheckGrowMem already for this buffer.
+void GrowMem(std::vector<uint8_t>& buffer, int64_t newSize, bool askAboutSize = true);
 
 std::string SizeText(int64_t n);
 std::string IndentText(int level);

@@ -1,10 +1,12 @@
 // Arbitrary bytes as a movie: load it from memory, save it, dump it, write the outlines of its
 // shapes, build its timeline data and write its last frame from the display list, write its
 // first symbols, its last frame and its first layer as partial movies, load the saved bytes
-// and save again. Nothing may crash, hang, leak or run away with
-// memory on the way.
+// and save again: a movie that loaded without a word saves again to the same bytes. Nothing
+// may crash, hang, leak or run away with memory on the way.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
@@ -102,10 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetPlatform(&platform);
   if (size > (1u << 20)) return 0;
   SwfStream saved;
+  bool cleanLoad = false;
   try {
     Flash movie;
     LoadFromMemory(data, size, movie);
     SaveToMemory(movie, saved);
+    cleanLoad = Errors().Log().empty();
     ExerciseReaders(movie);
     ExerciseTimeline(movie);
     ExercisePartialMovies(movie);
@@ -113,10 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (saved.Size() > 0) {
     try {
+      Errors().ResetErrors();
       Flash again;
       LoadFromMemory(saved.Data(), static_cast<size_t>(saved.Size()), again);
       SwfStream resaved;
       SaveToMemory(again, resaved);
+      const bool same = resaved.Size() == saved.Size() &&
+                        std::memcmp(resaved.Data(), saved.Data(), saved.Size()) == 0;
+      if (cleanLoad && Errors().Log().empty() && !same) std::abort();  // a save changed the movie
     } catch (const MyException&) {
     }
   }

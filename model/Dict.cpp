@@ -322,6 +322,11 @@ void Dict::ExportAllSpecialTagsTo(uint16_t code, SwfStream& s) {
   }
 }
 
+void Dict::ExportTagTo(Tag* tag, SwfStream& s) {
+  DepthGuard depth(*this);
+  if (!tag->Exported) MarkAndWrite(tag, s);
+}
+
 void Dict::ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s) {
   DepthGuard depth(*this);
   const std::vector<Tag*> tags = RelatedSpeTags(code, virID);

@@ -79,6 +79,8 @@ class Dict : public oBaseObj {
   void ExportCharacterTo(VirKey virID, SwfStream& s);
   void ExportSpecialTagTo(uint16_t code, SwfStream& s, bool warnIfMissing);
   void ExportAllSpecialTagsTo(uint16_t code, SwfStream& s);
+  // One tag of the dictionary with what it needs, unless it is written already.
+  void ExportTagTo(Tag* tag, SwfStream& s);
   void ExportRelatedTagTo(uint16_t code, VirKey virID, SwfStream& s);
   void ExportRelatedPreTagTo(uint16_t code, VirKey virID, bool warnIfMissing, SwfStream& s);
 

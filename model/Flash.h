@@ -26,6 +26,8 @@ class Flash : public oBaseObj, public ScriptHost {
   CompressionInfo Compression;
   // The header was read: what a load that failed later still has to show.
   bool HeaderLoaded = false;
+  // The data ended (or a fault stopped the reading) before the movie's End tag.
+  bool ReadInPart = false;
 
   Flash();
   void Clear() override;
@@ -43,6 +45,11 @@ class Flash : public oBaseObj, public ScriptHost {
 
   uint8_t Version() const { return MovieDict.Header.Version; }
   uint8_t ScriptVersion() const override { return Version(); }
+
+ private:
+  void WarnReadInPart();
+
+  int32_t declaredFrames_ = 0;
 };
 
 }  // namespace trevanne

@@ -167,6 +167,11 @@ void DefineFont2Tag::ReadLayout(SwfStream& raw, int32_t glyphCount) {
   Descent = raw.ReadWord();
   Leading = raw.ReadWord();
   for (int32_t i = 0; i < glyphCount; ++i) Advances.AddItem(raw.ReadWord());
+  if (raw.AtEnd()) {
+    // Some tools write the layout without bounds and kerning: a font all the same.
+    Warning("DefineFont2Tag.ImportBodyFrom:layout without bounds and kerning");
+    return;
+  }
   for (int32_t i = 0; i < glyphCount; ++i) {
     auto* rect = NewObj<SwfRect>(&GlyphBounds);
     try {

@@ -1,7 +1,9 @@
 #include "model/Frame.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
+#include <optional>
 
 #include "core/ErrorManager.h"
 #include "core/ScopeGuard.h"
@@ -92,6 +94,7 @@ Frame::Frame() {
 void Frame::Clear() {
   ObjList::Clear();
   KeptCharacters.clear();
+  Unfinished = false;
 }
 
 Tag* Frame::GetTag(int32_t no) const {
@@ -100,6 +103,7 @@ Tag* Frame::GetTag(int32_t no) const {
 
 void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t dataEnd) {
   dataEnd = std::min(dataEnd, s.Size() + 1);
+  Unfinished = true;  // until its ShowFrame is read
   for (;;) {
     const int32_t p = s.Pos();
     if (p >= dataEnd) return;  // the timeline's data ends at a tag boundary
@@ -137,6 +141,7 @@ void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t data
     }
     if (tag->TagID == TagCode::ShowFrame) {
       FreeObj(tag, this);
+      Unfinished = false;
       return;
     }
     RouteTag(tag, dict);
@@ -146,6 +151,7 @@ void Frame::ImportFrom(SwfStream& s, Dict* dict, bool endEndsFrame, int32_t data
 void Frame::RouteTag(Tag* tag, Dict* dict) {
   // Until a tag is routed the frame owns it, so that a refused registration frees it.
   if (tag->TagID == TagCode::VideoData && tag->AddToVideoStream()) return;
+  tag->FramePos = Count();
   try {
     if (IsSpecialCode(tag->TagID) || tag->TagID == TagCode::VideoData) {
       dict->AddSpeTag(tag);
@@ -160,16 +166,25 @@ void Frame::RouteTag(Tag* tag, Dict* dict) {
   }
 }
 
-void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
+void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites, LeftoverWalk* leftovers) {
   // A fresh pending list is current while this frame is written; the enclosing one comes back.
   PtrList pending;
   const SwitchScope<PtrList*> current(pendingSpecialTags, &pending);
   try {
-    for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportWithRelated(s);
+    const std::vector<Tag*> colors = ColorsReadHere(dict);
+    int32_t pos = 0;
+    for (oBaseObj* obj : Items()) {
+      if (!colors.empty()) ExportColorsAt(pos++, colors, s, dict);
+      static_cast<Tag*>(obj)->ExportWithRelated(s);
+    }
+    // At the end of the frame the colours go with the leftovers, in the order they were read.
+    if (!leftovers) ExportColorsAt(INT32_MAX, colors, s, dict);
     if (dict) {
       for (VirKey kept : KeptCharacters) dict->ExportVirTagTo(kept, s);
     }
     if (initClipSprites && dict) ExportInitClipSprites(s, dict);
+    const bool last = leftovers && IsLastFrame();
+    if (leftovers) leftovers->WriteCharactersOf(this, last, s);
     if (dict && pending.Count() > 0) {
       for (oBaseObj* obj : dict->SpeTags().Items()) {
         const auto& items = pending.Items();
@@ -177,12 +192,39 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
           static_cast<Tag*>(obj)->ExportTo(s);
       }
     }
+    if (leftovers) leftovers->WriteSpecialsOf(this, last, s);
     ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
-    WriteShowFrame(s);
+    EndFrame(s);
     throw;
   }
-  WriteShowFrame(s);
+  EndFrame(s);
+}
+
+bool Frame::IsLastFrame() const {
+  const auto* list = dynamic_cast<const ObjList*>(Parent);
+  return !list || (list->Count() > 0 && list->GetObj(list->Count()) == this);
+}
+
+void Frame::EndFrame(SwfStream& s) const {
+  if (!(Unfinished && IsLastFrame())) WriteShowFrame(s);
+}
+
+std::vector<Tag*> Frame::ColorsReadHere(const Dict* dict) const {
+  std::vector<Tag*> colors;
+  if (!dict) return colors;
+  for (Tag* tag : dict->SpeTagsOfCode(TagCode::SetBkgColor)) {
+    if (tag->TagFrame == this) colors.push_back(tag);
+  }
+  return colors;
+}
+
+// In a movie's frame each colour is written once; inside a sprite's body, whose bytes are
+// also measured outside an export, every time.
+void Frame::ExportColorsAt(int32_t pos, const std::vector<Tag*>& colors, SwfStream& s, Dict* dict) {
+  for (Tag* tag : colors) {
+    if (tag->FramePos <= pos && !tag->Exported) dict->ExportTagTo(tag, s);
+  }
 }
 
 // The frame of the outermost timeline in which tag was read: an init clip inside a sprite
@@ -212,15 +254,26 @@ void Frame::ExportPreTagsTo(SwfStream& s) {
   for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportPreTagsTo(s);
 }
 
-void Frame::ExportPlain(SwfStream& s) {
+void Frame::ExportPlain(SwfStream& s, Dict* dict) {
   try {
-    for (oBaseObj* obj : Items()) static_cast<Tag*>(obj)->ExportTo(s);
+    const std::vector<Tag*> colors = ColorsReadHere(dict);
+    int32_t pos = 0;
+    for (oBaseObj* obj : Items()) {
+      for (Tag* color : colors) {
+        if (color->FramePos == pos) color->ExportTo(s);
+      }
+      ++pos;
+      static_cast<Tag*>(obj)->ExportTo(s);
+    }
+    for (Tag* color : colors) {
+      if (color->FramePos >= pos) color->ExportTo(s);
+    }
     ExportVideoFramesLeftIn(*this, s);
   } catch (...) {
-    WriteShowFrame(s);
+    EndFrame(s);
     throw;
   }
-  WriteShowFrame(s);
+  EndFrame(s);
 }
 
 int32_t Frame::FrameNo() const {
@@ -432,6 +485,7 @@ Frame* FrameList::GetFrame(int32_t no) const {
 void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd,
                            bool isSprite) {
   dataEnd = std::min(dataEnd, s.Size() + 1);
+  EndRead = false;
   {
     BusyScope busy("Importing frames");
     // A frame takes at least two bytes: reserve no more than the data can fill.
@@ -453,6 +507,7 @@ void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int
           throw;
         }
         FreeObj(end, nullptr);
+        EndRead = true;
         break;
       }
       auto* frame = NewObj<Frame>(this);
@@ -462,14 +517,73 @@ void FrameList::ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int
         Status().SetProgress(static_cast<int>(Count() * 100LL / declaredFrames));
     }
   }
-  if (Count() != declaredFrames) Warning("Movie.ImportFrom:Frame count changed");
+  if (FramesToDeclare(declaredFrames) != declaredFrames)
+    Warning("Movie.ImportFrom:Frame count changed");
 }
 
-void FrameList::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites) {
+int32_t FrameList::FramesToDeclare(int32_t declared) const {
+  const Frame* last = Count() > 0 ? GetFrame(Count()) : nullptr;
+  if (last && last->Unfinished && declared == Count() - 1) return declared;
+  return Count();
+}
+
+LeftoverWalk::LeftoverWalk(Dict& dict) : dict_(dict) {
+  for (const Tag* initClip : dict.SpeTagsOfCode(TagCode::InitClip))
+    initClipSprites_.push_back(initClip->RelatedVirID);
+  std::sort(initClipSprites_.begin(), initClipSprites_.end());
+}
+
+bool LeftoverWalk::WaitsForInitClip(const Tag* tag) const {
+  return tag->TagID == TagCode::DefineSprite &&
+         std::binary_search(initClipSprites_.begin(), initClipSprites_.end(), tag->VirID);
+}
+
+void LeftoverWalk::WriteCharactersOf(const Frame* frame, bool last, SwfStream& s) {
+  const ObjList& tags = dict_.ChrTags();
+  if (last) {
+    // A copy: the list must not move under the loop.
+    const std::vector<oBaseObj*> all = tags.Items();
+    for (oBaseObj* obj : all) {
+      auto* tag = static_cast<Tag*>(obj);
+      if (!tag->Exported) dict_.ExportVirTagTo(tag->VirID, s);
+    }
+    return;
+  }
+  for (; nextCharacter_ <= tags.Count(); ++nextCharacter_) {
+    Tag* tag = tags.GetAs<Tag>(nextCharacter_);
+    if (OutermostFrameOf(tag) != frame) break;
+    if (!tag->Exported && !WaitsForInitClip(tag)) dict_.ExportVirTagTo(tag->VirID, s);
+  }
+}
+
+void LeftoverWalk::WriteSpecialsOf(const Frame* frame, bool last, SwfStream& s) {
+  const ObjList& tags = dict_.SpeTags();
+  const auto write = [&](Tag* tag) {
+    // A colour read inside a sprite is part of the sprite's body.
+    const bool inSprite = tag->TagID == TagCode::SetBkgColor && tag->TagFrame &&
+                          tag->TagFrame != OutermostFrameOf(tag);
+    if (!tag->Exported && tag->Enabled && !inSprite) dict_.ExportTagTo(tag, s);
+  };
+  if (last) {
+    const std::vector<oBaseObj*> all = tags.Items();
+    for (oBaseObj* obj : all) write(static_cast<Tag*>(obj));
+    return;
+  }
+  for (; nextSpecial_ <= tags.Count(); ++nextSpecial_) {
+    Tag* tag = tags.GetAs<Tag>(nextSpecial_);
+    if (OutermostFrameOf(tag) != frame) break;
+    write(tag);
+  }
+}
+
+void FrameList::ExportTo(SwfStream& s, Dict* dict, bool wholeMovie) {
   BusyScope busy("Exporting frames");
+  std::optional<LeftoverWalk> leftovers;
+  if (wholeMovie && dict) leftovers.emplace(*dict);
   try {
     for (int32_t i = 1; i <= Count(); ++i) {
-      GetFrame(i)->ExportTo(s, dict, initClipSprites);
+      Frame* frame = GetFrame(i);
+      frame->ExportTo(s, dict, wholeMovie, leftovers ? &*leftovers : nullptr);
       Status().SetProgress(static_cast<int>(i * 100LL / Count()));
     }
   } catch (...) {
@@ -483,9 +597,9 @@ void FrameList::ExportPreTagsTo(SwfStream& s) {
   for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPreTagsTo(s);
 }
 
-void FrameList::ExportPlain(SwfStream& s) {
+void FrameList::ExportPlain(SwfStream& s, Dict* dict) {
   try {
-    for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPlain(s);
+    for (oBaseObj* obj : Items()) static_cast<Frame*>(obj)->ExportPlain(s, dict);
   } catch (...) {
     s.WriteWord(0);
     throw;

@@ -43,12 +43,34 @@ class TimelineQuestions {
 void InstallTimelineQuestions(TimelineQuestions* answers);
 TimelineQuestions* InstalledTimelineQuestions();
 
+// Walks a movie's dictionary in reading order beside its frames while the movie is saved, so
+// that each frame also writes the characters and special tags read in it that nothing used;
+// the last frame writes whatever is left. Sprites with an init clip wait for the frame of
+// their init clip, background colours stand where they were read.
+class LeftoverWalk {
+ public:
+  explicit LeftoverWalk(Dict& dict);
+  void WriteCharactersOf(const Frame* frame, bool last, SwfStream& s);
+  void WriteSpecialsOf(const Frame* frame, bool last, SwfStream& s);
+
+ private:
+  bool WaitsForInitClip(const Tag* tag) const;
+
+  Dict& dict_;
+  int32_t nextCharacter_ = 1;
+  int32_t nextSpecial_ = 1;
+  std::vector<VirKey> initClipSprites_;  // sorted
+};
+
 class Frame : public ObjList {
  public:
   OWN_OBJECT_ID(Frame, Frame);
   // Characters the frame writes after its tags even when none of them uses one: a movie made
   // of a symbol alone keeps its symbol so. The frame reader never fills it.
   std::vector<VirKey> KeptCharacters;
+  // The data ended before a ShowFrame closed the frame (tags after the last ShowFrame); a
+  // writer leaves it so, since a ShowFrame would add a frame that scripts then run in.
+  bool Unfinished = false;
 
   Frame();
   void Clear() override;
@@ -61,9 +83,13 @@ class Frame : public ObjList {
   // Writes every tag with its dependencies, the pending special tags, then ShowFrame. With
   // initClipSprites, also every sprite whose init clip was read in this frame and that is
   // not written yet, so that a sprite that exists for its init clip survives a save.
-  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
+  // leftovers: the walk that writes, after the frame's tags, what was read in this frame and
+  // nothing else wrote, so that a saved movie keeps it.
+  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false,
+                LeftoverWalk* leftovers = nullptr);
   void ExportPreTagsTo(SwfStream& s);
-  void ExportPlain(SwfStream& s);
+  // dict: the dictionary whose background colours read in this frame go where they stood.
+  void ExportPlain(SwfStream& s, Dict* dict = nullptr);
 
   int32_t FrameNo() const;
   std::string Labels() const;
@@ -76,6 +102,11 @@ class Frame : public ObjList {
  private:
   void RouteTag(Tag* tag, Dict* dict);
   void ExportInitClipSprites(SwfStream& s, Dict* dict);
+  // Writes the background colours read in this frame in front of the timeline tag at `pos`.
+  void ExportColorsAt(int32_t pos, const std::vector<Tag*>& colors, SwfStream& s, Dict* dict);
+  std::vector<Tag*> ColorsReadHere(const Dict* dict) const;
+  void EndFrame(SwfStream& s) const;
+  bool IsLastFrame() const;
 };
 
 class FrameList : public ObjList {
@@ -88,6 +119,8 @@ class FrameList : public ObjList {
   bool BoundsValid = false;
   // Whether some placement of the timeline shows a video stream: -1 until it is known.
   int8_t PlacesVideo = -1;
+  // The last import read the timeline's End tag.
+  bool EndRead = false;
 
   FrameList();
   ~FrameList() override;
@@ -110,9 +143,14 @@ class FrameList : public ObjList {
 
   // isSprite: an End tag always ends the list, and a missing End is no fault.
   void ImportFrom(SwfStream& s, Dict* dict, int32_t declaredFrames, int32_t dataEnd, bool isSprite);
-  void ExportTo(SwfStream& s, Dict* dict, bool initClipSprites = false);
+  // wholeMovie: the frames of a movie that is saved as it is, keeping every character and
+  // special tag of dict, used or not, in the frame it was read in.
+  void ExportTo(SwfStream& s, Dict* dict, bool wholeMovie = false);
   void ExportPreTagsTo(SwfStream& s);
-  void ExportPlain(SwfStream& s);
+  void ExportPlain(SwfStream& s, Dict* dict = nullptr);
+  // The frame count a writer declares: a last frame that the file left unfinished counts
+  // only when the file counted it.
+  int32_t FramesToDeclare(int32_t declared) const;
 
  private:
   void ForgetReplay();

@@ -43,8 +43,8 @@ void DefineSpriteTag::ExportBodyTo(SwfStream& s) {
     AskContinue("Movie Clip Frame Count > 65535");
     Frames.SetCapacity(65535);
   }
-  s.WriteWord(static_cast<uint16_t>(Frames.Count()));
-  Frames.ExportPlain(s);
+  s.WriteWord(static_cast<uint16_t>(Frames.FramesToDeclare(DeclaredFrameCount)));
+  Frames.ExportPlain(s, TagDict);
 }
 
 void DefineSpriteTag::ExportPreTagsTo(SwfStream& s) {

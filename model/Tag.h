@@ -39,6 +39,8 @@ class Tag : public oBaseObj {
   Dict* TagDict = nullptr;  // the dictionary of the movie the tag was read into
   VirKey RelatedVirID = 0;
   Frame* TagFrame = nullptr;  // the frame the tag was read in
+  // For a tag the dictionary holds: how many timeline tags of TagFrame came before it.
+  int32_t FramePos = 0;
 
   Tag();
   ~Tag() override;

@@ -1,6 +1,9 @@
 #include "player/Player.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -212,7 +215,18 @@ bool Player::SavePng(const std::string& path, int width, int height) {
   if (!SizeAllowed(width, height)) return false;
   const QImage image = engine_->RenderImage(QSize(width, height), scale_, Background())
                            .convertToFormat(QImage::Format_RGB32);
-  if (image.save(QString::fromStdString(path), "PNG")) return true;
+  // A picture that was not written whole (a full disk) must not pass for one, nor replace the
+  // old file.
+  const QFileInfo target(QString::fromStdString(path));
+  if (target.exists() && !target.isFile() && !target.isDir()) {
+    // A device or a pipe is written to, not replaced.
+    QFile device(target.filePath());
+    if (device.open(QIODevice::WriteOnly) && image.save(&device, "PNG") && device.flush())
+      return true;
+  } else {
+    QSaveFile file(target.filePath());
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return true;
+  }
   Warning("Player.SavePng:cannot write the file");
   return false;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 
@@ -256,11 +257,11 @@ void BitStream::SaveFile(const std::string& name, bool overwrite) {
   std::error_code ec;
   if (!overwrite && std::filesystem::exists(name, ec))
     AskContinue("Overwrite existing file " + name);
-  File file(std::fopen(name.c_str(), "wb"));
-  if (!file) CriticalError("BitStream.SaveFile:Error creating " + name);
-  if (size_ > 0 && std::fwrite(buffer_.data(), 1, size_, file.get()) != static_cast<size_t>(size_))
-    CriticalError("BitStream.SaveFile:Error saving " + name);
-  if (std::fflush(file.get()) != 0) CriticalError("BitStream.SaveFile:Error saving " + name);
+  AtomicFile file(name);
+  if (!file.Created())
+    CriticalError("BitStream.SaveFile:Error creating " + name + ": " + file.Error());
+  if (!file.Write(buffer_.data(), static_cast<size_t>(size_)) || !file.Commit())
+    CriticalError("BitStream.SaveFile:Error saving " + name + ": " + file.Error());
 }
 
 void BitStream::LoadFile(const std::string& name) {

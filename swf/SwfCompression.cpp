@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
 #include "swf/SwfStream.h"
@@ -44,6 +45,9 @@ bool InflateInto(const uint8_t* input, int64_t inputLength, int64_t expected,
   int64_t capacity = std::clamp<int64_t>(expected, 1, inputLength * kMaxInflateRatio + 1024);
   capacity = std::min(capacity, kMaxStreamBytes);
   GrowMem(out, capacity);
+  // The size question is asked once for the whole inflation (a bomb would ask it at every
+  // step); the cap then ends it with one question.
+  bool asked = capacity > kGrowMemQuestionBytes;
   Inflater inflater;
   if (!inflater.ready) {
     out.clear();
@@ -56,7 +60,9 @@ bool InflateInto(const uint8_t* input, int64_t inputLength, int64_t expected,
   for (;;) {
     if (produced == static_cast<int64_t>(out.size())) {
       if (produced >= kMaxStreamBytes) break;
-      GrowMem(out, std::min(produced + step, kMaxStreamBytes));
+      const int64_t grown = std::min(produced + step, kMaxStreamBytes);
+      GrowMem(out, grown, !asked);
+      asked = asked || grown > kGrowMemQuestionBytes;
     }
     const int64_t room = static_cast<int64_t>(out.size()) - produced;
     z.next_out = out.data() + produced;
@@ -96,8 +102,8 @@ BodyState InflateBody(SwfStream& stream, CompressionInfo& info) {
   } catch (const MyException&) {
     return state;  // refused: the load goes on with the stream as it was read
   }
-  const int32_t fileLength = stream.Size();
-  const auto inflatedLength = static_cast<int32_t>(inflated.size());
+  const int64_t fileLength = stream.Size();
+  const auto inflatedLength = static_cast<int64_t>(inflated.size());
   stream.AttachBuffer(std::move(inflated));
   info.Compressed = true;
   info.CompressedSize = fileLength;
@@ -137,12 +143,10 @@ void SaveCompressedFile(const SwfStream& stream, const std::string& name, int le
   uint8_t head[8] = {};
   std::memcpy(head, stream.Data(), static_cast<size_t>(std::min(8, stream.Size())));
   head[0] = 'C';
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "wb"), std::fclose);
-  const auto fail = [&] { throw std::runtime_error("File write error: " + name); };
-  if (!file) fail();
-  if (std::fwrite(head, 1, 8, file.get()) != 8) fail();
-  if (!body.empty() && std::fwrite(body.data(), 1, body.size(), file.get()) != body.size()) fail();
-  if (std::fflush(file.get()) != 0) fail();
+  AtomicFile file(name);
+  if (!file.Created()) throw std::runtime_error("File write error: " + name);
+  if (!file.Write(head, 8) || !file.Write(body.data(), body.size()) || !file.Commit())
+    throw std::runtime_error("File write error: " + name + ": " + file.Error());
 }
 
 }  // namespace trevanne

@@ -12,8 +12,8 @@ class SwfStream;
 // Compression facts of a loaded file, kept by the movie for the information dialog.
 struct CompressionInfo {
   bool Compressed = false;
-  int32_t CompressedSize = 0;    // length of the file on disk
-  int32_t UncompressedSize = 0;  // inflated length + 8
+  int64_t CompressedSize = 0;    // length of the file on disk
+  int64_t UncompressedSize = 0;  // inflated length + 8: up to 2 GB + 8
   uint8_t CompressionFlags = 0;  // the zlib FLG byte; its top two bits name the level
 };
 

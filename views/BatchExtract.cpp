@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "actions/ActScript.h"
@@ -105,8 +106,10 @@ std::string FolderProblemText(FolderProblem problem, const std::string& path) {
   return {};
 }
 
-std::string SymbolFileName(const std::string& folder, const Tag& tag) {
-  return folder + "Symbol" + ZeroPadded(tag.ChrID, 5) + "_" + CategoryName(tag.TagID) + ".swf";
+std::string SymbolFileName(const std::string& folder, const Tag& tag, int occurrence) {
+  const std::string again = occurrence > 1 ? std::to_string(occurrence) + "_" : "";
+  return folder + "Symbol" + ZeroPadded(tag.ChrID, 5) + "_" + again + CategoryName(tag.TagID) +
+         ".swf";
 }
 
 std::string LayerFileName(const std::string& folder, int32_t index, int32_t depth) {
@@ -119,13 +122,15 @@ ExtractCount ExtractAllSymbols(Flash& movie, const std::string& folder, uint16_t
   // A copy: the dictionary's list must not move under the loop.
   const std::vector<oBaseObj*> symbols = movie.MovieDict.ChrTags().Items();
   const int64_t total = static_cast<int64_t>(symbols.size());
+  std::unordered_map<int32_t, int> definitionsOfID;
   try {
     for (size_t i = 0; i < symbols.size(); ++i) {
       auto* tag = static_cast<Tag*>(symbols[i]);
       const uint16_t type = SymbolTypeOfCategory(CategoryOf(tag->TagID));
       if (type == 0 || (types & type)) {
-        SaveTagSwf(tag, SymbolFileName(folder, *tag), false, BatchSymbolMode(tag->TagID),
-                   kKeepScripts);
+        const int occurrence = ++definitionsOfID[tag->ChrID];
+        SaveTagSwf(tag, SymbolFileName(folder, *tag, occurrence), false,
+                   BatchSymbolMode(tag->TagID), kKeepScripts);
         ++count.Written;
       }
       Status().SetProgress(Percent(static_cast<int64_t>(i) + 1, total));

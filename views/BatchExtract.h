@@ -31,8 +31,10 @@ FolderProblem PrepareTargetFolder(std::string& path);
 // The message a dialog shows for the problem; empty for none.
 std::string FolderProblemText(FolderProblem problem, const std::string& path);
 
-// folder ends with a separator (or is empty for the current folder).
-std::string SymbolFileName(const std::string& folder, const Tag& tag);
+// folder ends with a separator (or is empty for the current folder). occurrence counts the
+// definitions of the tag's ID so far: from the second on it joins the name
+// (Symbol00007_2_Graphic.swf), so that no file replaces another.
+std::string SymbolFileName(const std::string& folder, const Tag& tag, int occurrence = 1);
 std::string LayerFileName(const std::string& folder, int32_t index, int32_t depth);
 
 struct ExtractCount {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyText.h"
 #include "core/MyUtils.h"
@@ -102,18 +103,11 @@ void BuildAsFarAsItGoes(Build build) {
 
 class FileLines final : public ScriptTextTarget {
  public:
-  explicit FileLines(std::FILE* file) : file_(file) {}
-  void AddLine(const std::string& line) override {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
-  }
+  explicit FileLines(AtomicFile& file) : file_(file) {}
+  void AddLine(const std::string& line) override { file_.Write(line + "\n"); }
 
  private:
-  std::FILE* file_;
-};
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+  AtomicFile& file_;
 };
 
 }  // namespace
@@ -163,13 +157,12 @@ void WriteSwfDataText(Flash& movie, const SwfReportSource& source, ScriptTextTar
 
 void SaveSwfDataText(const std::string& path, Flash& movie, const SwfReportSource& source,
                      bool pcode, int flashVersion) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) CriticalError("SwfReport.SaveSwfDataText:cannot create " + path);
-  FileLines lines(file.get());
+  AtomicFile file(path);
+  if (!file.Created()) CriticalError("SwfReport.SaveSwfDataText:cannot create " + path);
+  FileLines lines(file);
   WriteSwfDataText(movie, source, lines, pcode, flashVersion);
-  const bool failed = std::ferror(file.get()) != 0;
-  if (std::fclose(file.release()) != 0 || failed)
-    CriticalError("SwfReport.SaveSwfDataText:cannot write " + path);
+  if (!file.Commit())
+    CriticalError("SwfReport.SaveSwfDataText:cannot write " + path + ": " + file.Error());
 }
 
 }  // namespace trevanne

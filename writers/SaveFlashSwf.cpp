@@ -43,6 +43,15 @@ bool DepthIfA(const Tag& tag, uint16_t& depth) {
 
 // The depth a placement or removal acts on; false for other tags.
 bool DepthOf(const Tag& tag, uint16_t& depth) {
+  switch (tag.TagID) {
+    case TagCode::PlaceObject:
+    case TagCode::PlaceObject2:
+    case TagCode::RemoveObject:
+    case TagCode::RemoveObject2:
+      break;
+    default:
+      return false;
+  }
   return DepthIfA<PlaceObjectTag>(tag, depth) || DepthIfA<PlaceObject2Tag>(tag, depth) ||
          DepthIfA<RemoveObjectTag>(tag, depth) || DepthIfA<RemoveObject2Tag>(tag, depth);
 }
@@ -94,18 +103,35 @@ struct RangeBuild {
   bool withFrameActions;
   bool withoutClipDepth;
 
+  // Replays frames 1 to n with only the placements and removals of the visible depths: what
+  // the other depths do never changes these, and a batch of one movie per layer then costs
+  // each layer a pass over the tags instead of building the whole display list.
+  void ReplayVisibleDepths(int32_t n, Dict* dict) {
+    ResetDisplayList(source.Frames);
+    LayerList& list = LayersOf(source.Frames);
+    for (int32_t f = 1; f <= n; ++f) {
+      list.ClearFrameState();
+      for (oBaseObj* obj : source.Frames.GetFrame(f)->Items()) {
+        auto* tag = static_cast<Tag*>(obj);
+        uint16_t depth = 0;
+        if (DepthOf(*tag, depth) && !filter.Keeps(depth)) continue;
+        list.ApplyTag(tag, dict);
+      }
+    }
+    source.Frames.CurrentFrame = n;
+    list.ShowVideoFrames(dict);
+  }
+
   // The first frame as the display list shows it, restricted to the visible depths.
   void WriteFirstFrame(int32_t n) {
     Dict* dict = &source.MovieDict;
-    GotoFrame(source.Frames, n, dict);
-    LayerList& list = LayersOf(source.Frames);
     if (filter.Active()) {
-      const std::vector<Layer*> entries = list.Items();
-      for (Layer* layer : entries) {
-        if (!filter.Keeps(layer->Depth)) list.DeleteLayer(layer);
-      }
-      if (!withFrameActions) list.FrameActions.clear();
+      ReplayVisibleDepths(n, dict);
+    } else {
+      GotoFrame(source.Frames, n, dict);
     }
+    LayerList& list = LayersOf(source.Frames);
+    if (filter.Active() && !withFrameActions) list.FrameActions.clear();
     list.ExportFrameAsPo2Tags(scratch, withoutClipDepth, /*all=*/true, dict);
     ResetDisplayList(source.Frames);
   }

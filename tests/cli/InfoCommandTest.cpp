@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -65,11 +66,30 @@ TEST(InfoCommandTest, DamagedFilesFailWithoutCrashing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("BitStream: End of data. [Critical Error]"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "") << "nothing was read, nothing is shown";
-  // Not a movie at all: the projector search finds nothing in it.
+}
+
+// Each file that is no movie says what it is instead.
+TEST(InfoCommandTest, WhatIsNoMovieSaysWhatItIs) {
   test::TempFile empty("empty.swf", {});
-  const auto e = RunCli({"info", empty.path()});
-  EXPECT_EQ(e.status, 1);
-  EXPECT_EQ(e.err, "Error while searching for embedded SWFs in file " + empty.path() + "\n");
+  test::TempFile text("short.swf", test::Bytes().raw("hello"));
+  test::TempFolder folder("a-folder.swf");
+  std::filesystem::create_directories(folder.path());
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {empty.path(), empty.path() + ": empty file"},
+      {text.path(), text.path() + ": not a SWF movie"},
+      {folder.path(), folder.path() + ": is a directory"},
+      {"/dev/zero", "/dev/zero: cannot read: not a regular file"},
+      {"/nonexistent/movie.swf", "File not found : /nonexistent/movie.swf"},
+  };
+  for (const auto& c : cases) {
+    if (c.file == "/dev/zero" && !std::filesystem::exists(c.file)) continue;
+    const auto r = RunCli({"info", c.file});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.err, c.message + "\n");
+  }
 }
 
 TEST(InfoCommandTest, UsageErrorsAndHelp) {
@@ -81,6 +101,12 @@ TEST(InfoCommandTest, UsageErrorsAndHelp) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: trevanne-cli info"), std::string::npos);
   EXPECT_EQ(RunCli({"--help"}).status, 0);
+  const auto version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("Trevanne ") + TREVANNE_VERSION + "\n");
+  // Numbers are taken whole and in range.
+  for (const char* candidate : {"1x", "0", "-1", "99999999999", ""})
+    EXPECT_EQ(RunCli({"info", "--candidate", candidate, "x.swf"}).status, 2) << candidate;
   const auto missing = RunCli({"info", "/nonexistent/movie.swf"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "File not found : /nonexistent/movie.swf\n");

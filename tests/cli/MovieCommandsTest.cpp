@@ -1,6 +1,7 @@
 // The movie-level commands: info's background and frame count, save with its compression
 // options and overwrite rule, tags and dump listings.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "tests/support/CliRunner.h"
 #include "tests/support/SwfBuilder.h"
@@ -95,6 +96,34 @@ TEST(MovieCommandsTest, ProjectorWithSeveralMoviesNeedsACandidate) {
   const auto chosen = RunCli({"info", "--candidate", "2", exe.path()});
   EXPECT_EQ(chosen.status, 0) << chosen.err;
   EXPECT_NE(chosen.out.find("Background color: #102030\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trevanne
+
+namespace trevanne {
+namespace {
+
+// A save that cannot be written leaves what was there; one over its own input replaces it
+// whole.
+TEST(MovieCommandsTest, SaveNeverDestroysTheFileItReplaces) {
+  const test::ByteVec bytes =
+      test::Movie().tag(43, test::FrameLabelBody("a")).showFrame().end().fws();
+  test::TempFile movie("save-self.swf", bytes);
+  test::TempFolder folder("save-into-folder.swf");
+  std::filesystem::create_directories(folder.path());
+  const auto intoFolder = test::RunCli({"save", "--force", movie.path(), folder.path()});
+  EXPECT_EQ(intoFolder.status, 1);
+  EXPECT_NE(intoFolder.err.find("Is a directory"), std::string::npos) << intoFolder.err;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path()));
+  const auto nowhere = test::RunCli({"save", movie.path(), "/nonexistent-folder/out.swf"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.err.find("Error creating /nonexistent-folder/out.swf"), std::string::npos)
+      << nowhere.err;
+
+  const auto self = test::RunCli({"save", "--force", movie.path(), movie.path()});
+  EXPECT_EQ(self.status, 0) << self.err;
+  EXPECT_EQ(movie.read(), bytes);
 }
 
 }  // namespace

@@ -43,8 +43,12 @@ TEST(ReportCommandTest, TheDataReportToStandardOutputOrAFile) {
   EXPECT_NE(printed.out.find("\n\n" + scripts + sections), std::string::npos) << printed.out;
   EXPECT_TRUE(printed.out.ends_with(scripts + sections)) << printed.out;
 
-  test::TempFile out("report4.txt");
-  const auto saved = RunCli({"report", movie.path(), "-o", out.path(), "--flash4"});
+  test::TempFile out("report4.txt", test::ByteVec{'o', 'l', 'd'});
+  const auto refused = RunCli({"report", movie.path(), "-o", out.path(), "--flash4"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("exists; use --force to replace it"), std::string::npos);
+  EXPECT_EQ(out.read(), (test::ByteVec{'o', 'l', 'd'}));
+  const auto saved = RunCli({"report", movie.path(), "-o", out.path(), "--flash4", "--force"});
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(saved.out, "");
   const test::ByteVec text = out.read();

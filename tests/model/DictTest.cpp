@@ -165,7 +165,8 @@ TEST_F(DictTest, ResolveRelatedFindsLaterCharactersAndWarnsAboutMissingOnes) {
   EXPECT_EQ(dict.GetSpeTag(2)->RelatedVirID, 0u);
 }
 
-TEST_F(DictTest, ExportWritesEachCharacterOnceBeforeItsFirstUse) {
+// A saved movie keeps every character in the frame it was read in, used or not.
+TEST_F(DictTest, ExportWritesEachCharacterOnceInTheFrameItWasRead) {
   Load(Movie()
            .frameCount(3)
            .tag(2, EmptyShape(5))
@@ -179,8 +180,9 @@ TEST_F(DictTest, ExportWritesEachCharacterOnceBeforeItsFirstUse) {
            .end());
   EXPECT_EQ(test::SavedBytes(movie), Movie()
                                          .frameCount(3)
-                                         .showFrame()
                                          .tag(2, EmptyShape(5))
+                                         .tag(2, EmptyShape(6))
+                                         .showFrame()
                                          .tag(4, PlaceObjectBody(5, 1, kNoMove))
                                          .showFrame()
                                          .tag(4, PlaceObjectBody(5, 2, kNoMove))
@@ -195,8 +197,10 @@ TEST_F(DictTest, AForwardReferenceIsWrittenAsReadWithAWarning) {
   Load(Movie().tag(4, PlaceObjectBody(7, 1, kNoMove)).tag(2, EmptyShape(7)).showFrame().end());
   auto* place = static_cast<PlaceObjectTag*>(movie.Frames.GetFrame(1)->GetTag(1));
   EXPECT_EQ(place->Character.Vir, 0u);
-  EXPECT_EQ(test::SavedBytes(movie),
-            Movie().tag(4, PlaceObjectBody(7, 1, kNoMove)).showFrame().end().fws());
+  // The shape read after the placement stays after it.
+  EXPECT_EQ(
+      test::SavedBytes(movie),
+      Movie().tag(4, PlaceObjectBody(7, 1, kNoMove)).tag(2, EmptyShape(7)).showFrame().end().fws());
   EXPECT_EQ(Log(),
             std::vector<std::string>{"PlaceObjectTag.ExportBodyTo: recovering ChrID. [Warning]"});
 }

@@ -168,6 +168,26 @@ TEST_F(FontTagsTest, DamagedDefineFont2StillRoundTripsExactly) {
   EXPECT_TRUE(test::WasAsked("Tag.ImportFrom:Error importing tag body"));
 }
 
+// Written so by real tools; --strict must still load the movie whole.
+TEST_F(FontTagsTest, ALayoutThatEndsAfterTheAdvancesIsAFontWithoutBounds) {
+  test::Font2 font = Verdana();
+  font.layout = Bytes().u16(900).u16(200).u16(30).u16(1000).u16(500);
+  const ByteVec body = font.body();
+  platform.answers = {Answer::No};
+  Flash movie;
+  test::LoadMovie(movie, Movie().tag(48, body).showFrame().end().fws());
+  auto* loaded = Character<DefineFont2Tag>(movie, 1);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Advances.Items(), (std::vector<uint16_t>{1000, 500}));
+  EXPECT_EQ(loaded->GlyphBounds.Count(), 0);
+  EXPECT_EQ(loaded->Kerning.Count(), 0);
+  EXPECT_EQ(loaded->BodyBytes(), body);
+  EXPECT_TRUE(platform.questions.empty()) << platform.questions.front();
+  EXPECT_EQ(Log(), std::vector<std::string>{
+                       "DefineFont2Tag.ImportBodyFrom: layout without bounds and kerning. "
+                       "[Warning]"});
+}
+
 TEST_F(FontTagsTest, DeviceFontMayEndAfterItsGlyphCount) {
   const ByteVec body = Bytes().u16(1).u8(0).u8(0).u8(4).raw("Sans").u16(0);
   Flash movie;

@@ -248,7 +248,7 @@ TEST_F(MorphShapesTest, BitmapFillsAreWrittenBeforeTheMorph) {
   test::LoadMovie(movie, BitmapAndMorph(true).fws());
   EXPECT_EQ(
       test::TagCodes(test::SavedBytes(movie)),
-      (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless, TagCode::DefineMorph,
+      (std::vector<uint16_t>{TagCode::DefineBitsLossless, TagCode::DefineMorph, TagCode::ShowFrame,
                              TagCode::PlaceObject2, TagCode::ShowFrame, TagCode::End}));
   EXPECT_TRUE(Log().empty()) << Log().front();
 

@@ -133,19 +133,20 @@ TEST_F(MovieTest, ImportKeepsTheHeaderAndCountsTheFramesRead) {
   EXPECT_EQ(std::tie(movie.BkgR, movie.BkgG, movie.BkgB), std::make_tuple(0x10, 0x20, 0x30));
   ASSERT_EQ(movie.Frames.Count(), 4);
   EXPECT_EQ(FrameNo(4)->Labels(), "last");
-  EXPECT_EQ(Log(), std::vector<std::string>{"Movie.ImportFrom: Frame count changed. [Warning]"});
-  // The background colour goes first; the frame count is the one read.
+  // Tags after the last ShowFrame make a frame that the file did not count.
+  EXPECT_TRUE(Log().empty()) << Log().front();
+  EXPECT_EQ(dict().Header.FrameCount, 3);
+  // The background colour stays where it stood, the last frame stays unfinished.
   EXPECT_EQ(Saved(), Movie()
                          .version(5)
                          .stage(-100, 5000, 20, 4000)
                          .rate(0x1880)
-                         .frameCount(4)
+                         .frameCount(3)
+                         .showFrame()
+                         .showFrame()
                          .tag(9, {0x10, 0x20, 0x30})
                          .showFrame()
-                         .showFrame()
-                         .showFrame()
                          .tag(43, test::FrameLabelBody("last"))
-                         .showFrame()
                          .end()
                          .fws());
 }
@@ -167,7 +168,7 @@ TEST_F(MovieTest, AnEndTagInsideTheTimelineEndsItOnlyWithoutADeclaredFrameCount)
   Load(Movie().frameCount(0).tags(timeline));
   ASSERT_EQ(movie.Frames.Count(), 1);
   EXPECT_EQ(FrameNo(1)->Labels(), "a");
-  EXPECT_EQ(Log(), std::vector<std::string>{"Movie.ImportFrom: Frame count changed. [Warning]"});
+  EXPECT_TRUE(Log().empty()) << Log().front();  // an unfinished frame the file did not count
 }
 
 TEST_F(MovieTest, AMovieWithoutEndTagLoadsWithAWarning) {
@@ -198,8 +199,7 @@ TEST_F(MovieTest, AHugeTagLengthIsCutToTheData) {
   EXPECT_EQ(Log(),
             (std::vector<std::string>{
                 "Tag.ImportFrom: tag length exceeds the data, shortened tagid=100. [Warning]",
-                "Movie.ImportFrom: End tag missing. [Warning]",
-                "Movie.ImportFrom: Frame count changed. [Warning]"}));
+                "Movie.ImportFrom: End tag missing. [Warning]"}));
   ASSERT_EQ(movie.Frames.Count(), 2);
   EXPECT_EQ(static_cast<oGenericTag*>(FrameNo(2)->GetTag(1))->Data, (ByteVec{'x', 'y', 'z'}));
 }
@@ -237,19 +237,17 @@ TEST_F(MovieTest, ASpriteReadsNoFurtherThanItsBody) {
   EXPECT_EQ(Sprite(4)->Frames.Count(), 2);
   EXPECT_EQ(Sprite(5)->Frames.Count(), 2);
   EXPECT_EQ(Codes(*FrameNo(1)), std::vector<uint16_t>(3, 4));
-  EXPECT_EQ(
-      Saved(),
-      Movie()
-          .frameCount(1)
-          .tag(39, SpriteBody(3, 1, Tags().raw(label).showFrame().end()))
-          .tag(4, PlaceObjectBody(3, 1, kNoMove))
-          .tag(39, SpriteBody(4, 2, Tags().raw(label).showFrame().raw(label).showFrame().end()))
-          .tag(4, PlaceObjectBody(4, 2, kNoMove))
-          .tag(39, SpriteBody(5, 2, Tags().raw(label).showFrame().raw(label).showFrame().end()))
-          .tag(4, PlaceObjectBody(5, 3, kNoMove))
-          .showFrame()
-          .end()
-          .fws());
+  EXPECT_EQ(Saved(), Movie()
+                         .frameCount(1)
+                         .tag(39, SpriteBody(3, 1, Tags().raw(label).showFrame().end()))
+                         .tag(4, PlaceObjectBody(3, 1, kNoMove))
+                         .tag(39, SpriteBody(4, 2, Tags().raw(label).showFrame().raw(label).end()))
+                         .tag(4, PlaceObjectBody(4, 2, kNoMove))
+                         .tag(39, SpriteBody(5, 2, Tags().raw(label).showFrame().raw(label).end()))
+                         .tag(4, PlaceObjectBody(5, 3, kNoMove))
+                         .showFrame()
+                         .end()
+                         .fws());
 }
 
 TEST_F(MovieTest, AnEndTagAlwaysEndsASprite) {
@@ -345,11 +343,13 @@ TEST_F(MovieTest, AnImportOfThreeAssetsIsWrittenAsThreeTags) {
            .end());
   EXPECT_EQ(Codes(dict().ChrTags()), std::vector<uint16_t>(3, 57));
   EXPECT_EQ(SymbolText(dict().FindChrTag(6)), "Symbol 6 Imported [b]");
+  // The asset nothing places is kept after the frame's tags.
   EXPECT_EQ(Saved(), Movie()
                          .tag(57, test::ImportAssetsBody("lib.swf", {{5, "a"}}), true)
                          .tag(4, PlaceObjectBody(5, 1, kNoMove))
                          .tag(57, test::ImportAssetsBody("lib.swf", {{7, "c"}}), true)
                          .tag(4, PlaceObjectBody(7, 2, kNoMove))
+                         .tag(57, test::ImportAssetsBody("lib.swf", {{6, "b"}}), true)
                          .showFrame()
                          .end()
                          .fws());
@@ -657,6 +657,69 @@ TEST_F(MovieFileTest, AMovieInsideAProjectorIsLoaded) {
   bool cancelled = false;
   movie.LoadFromFile(nothing.path(), cancelled);
   EXPECT_TRUE(cancelled);
+}
+
+}  // namespace
+}  // namespace trevanne
+
+namespace trevanne {
+namespace {
+
+// Movies that a save writes back byte for byte: nothing added, nothing dropped, nothing moved.
+struct ExactSave {
+  const char* what;
+  Movie movie;
+};
+
+TEST_F(MovieTest, AnUnchangedMovieSavesToItsOwnBytes) {
+  const ByteVec place = PlaceObjectBody(3, 1, kNoMove);
+  const ByteVec script = Bytes().u8(0x07).u8(0).vec();  // Stop
+  const ExactSave cases[] = {
+      {"tags after the last ShowFrame stay in an unfinished frame",
+       Movie().frameCount(1).tag(43, test::FrameLabelBody("a")).showFrame().tag(41, {1, 2})},
+      {"a sprite whose only frame is unfinished gets no ShowFrame",
+       Movie().tag(39, SpriteBody(3, 0, Tags().tag(12, script).end())).tag(4, place).showFrame()},
+      {"every background colour stands where it was read, also in a sprite",
+       Movie()
+           .frameCount(2)
+           .tag(9, {1, 2, 3})
+           .showFrame()
+           .tag(9, {7, 8, 9})
+           .tag(39, SpriteBody(3, 1, Tags().tag(9, {4, 5, 6}).showFrame().end()))
+           .tag(4, place)
+           .tag(9, {10, 11, 12})
+           .showFrame()},
+      {"characters that nothing uses are kept with their scripts",
+       Movie()
+           .frameCount(2)
+           .tag(2, EmptyShape(6))
+           .showFrame()
+           .tag(39, SpriteBody(8, 1, Tags().tag(12, script).showFrame().end()))
+           .showFrame()},
+  };
+  for (const ExactSave& c : cases) {
+    SCOPED_TRACE(c.what);
+    Errors().ResetErrors();
+    const ByteVec file = Movie(c.movie).end().fws();
+    Load(file);
+    EXPECT_TRUE(Log().empty()) << Log().front();
+    EXPECT_EQ(Saved(), file);
+  }
+}
+
+TEST_F(MovieTest, ExportNamesAfterTheLastShowFrameMoveUpAndAddNoFrame) {
+  Load(Movie()
+           .tag(2, EmptyShape(5))
+           .showFrame()
+           .tag(56, test::ExportAssetsBody({{5, "five"}}))
+           .end());
+  EXPECT_TRUE(Log().empty()) << Log().front();
+  EXPECT_EQ(Saved(), Movie()
+                         .tag(2, EmptyShape(5))
+                         .tag(56, test::ExportAssetsBody({{5, "five"}}))
+                         .showFrame()
+                         .end()
+                         .fws());
 }
 
 }  // namespace

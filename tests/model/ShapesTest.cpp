@@ -699,8 +699,8 @@ TEST_F(ShapesTest, BitmapFillsAreWrittenBeforeTheShape) {
   Flash movie;
   test::LoadMovie(movie, BitmapAndShape(true).fws());
   const std::vector<uint16_t> codes = test::TagCodes(test::SavedBytes(movie));
-  EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::ShowFrame, TagCode::DefineBitsLossless,
-                                          TagCode::DefineShape2, TagCode::PlaceObject,
+  EXPECT_EQ(codes, (std::vector<uint16_t>{TagCode::DefineBitsLossless, TagCode::DefineShape2,
+                                          TagCode::ShowFrame, TagCode::PlaceObject,
                                           TagCode::ShowFrame, TagCode::End}));
   Tag* shape = movie.MovieDict.FindChrTag(1);
   shape->FindRelatedIDs();

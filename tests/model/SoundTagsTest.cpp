@@ -133,7 +133,7 @@ TEST_F(SoundTagsTest, SoundTooShortForItsFormatIsKeptWhole) {
 
 TEST_F(SoundTagsTest, StartSoundWritesItsSoundFirstAndRecoversAForwardReference) {
   const ByteVec sound = Bytes().u16(4).u8(0x00).u32(1).u8(0x80);
-  // Defined in frame 1, started in frame 2: written right before the start.
+  // Defined in frame 1, started in frame 2: a saved movie keeps it in frame 1.
   const ByteVec later = Movie()
                             .frameCount(2)
                             .tag(14, sound)
@@ -142,7 +142,7 @@ TEST_F(SoundTagsTest, StartSoundWritesItsSoundFirstAndRecoversAForwardReference)
                             .showFrame()
                             .end()
                             .fws();
-  EXPECT_EQ(test::TagCodes(test::Resaved(later)), (std::vector<uint16_t>{1, 14, 15, 1, 0}));
+  EXPECT_EQ(test::TagCodes(test::Resaved(later)), (std::vector<uint16_t>{14, 1, 15, 1, 0}));
 
   // Started before it is defined: the ID as read, with the warning.
   const ByteVec early =

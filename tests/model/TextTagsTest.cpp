@@ -290,7 +290,8 @@ TEST_F(TextTagsTest, TextWritesItsFontsFirstAndRecoversAFontDefinedLater) {
   EXPECT_TRUE(Log().empty());
 
   const ByteVec after = Movie().tag(11, text).tag(10, font).tag(4, place).showFrame().end().fws();
-  EXPECT_EQ(test::TagCodes(test::Resaved(after)), (std::vector<uint16_t>{11, 4, 1, 0}));
+  // The font that the text could not find in front of it is kept, after the frame's tags.
+  EXPECT_EQ(test::TagCodes(test::Resaved(after)), (std::vector<uint16_t>{11, 4, 10, 1, 0}));
   EXPECT_TRUE(test::WasWarned("TextRec1X.ExportTo:recovering fontID"));
 }
 

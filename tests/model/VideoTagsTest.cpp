@@ -147,9 +147,9 @@ TEST_F(VideoTagsTest, FrameOfAnUnknownStreamStaysInItsFrame) {
                            .fws();
   const auto tags = test::SplitTags(test::Resaved(file));
   ASSERT_EQ(tags.size(), 5u);
-  EXPECT_EQ(tags[0].code, 9);
-  EXPECT_EQ(tags[1].code, 1);
-  EXPECT_EQ(tags[2], (test::TagRec{61, VideoFrame(7, 0), false}));
+  EXPECT_EQ(tags[0].code, 1);
+  EXPECT_EQ(tags[1], (test::TagRec{61, VideoFrame(7, 0), false}));
+  EXPECT_EQ(tags[2].code, 9);  // the colour stays where it was read
   EXPECT_TRUE(test::WasWarned("VideoDataTag.ExportBodyTo:recovering VideoID"));
 }
 

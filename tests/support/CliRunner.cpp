@@ -11,6 +11,10 @@
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne::test {
+
+CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath,
+                           const std::string& input);
+
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -23,6 +27,11 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+  return RunCliWithOutput(args, {}, input);
+}
+
+CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath,
+                           const std::string& input) {
   static int serial = 0;
   const std::string tag = "cli-" + std::to_string(++serial);
   TempFile in(tag + ".in", ByteVec(input.begin(), input.end())), out(tag + ".out"),
@@ -30,7 +39,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
   const pid_t pid = fork();
   if (pid == 0) {
     const int fdIn = open(in.path().c_str(), O_RDONLY);
-    const int fdOut = open(out.path().c_str(), O_WRONLY | O_TRUNC);
+    const int fdOut =
+        open(stdoutPath.empty() ? out.path().c_str() : stdoutPath.c_str(), O_WRONLY | O_TRUNC);
     const int fdErr = open(err.path().c_str(), O_WRONLY | O_TRUNC);
     dup2(fdIn, 0);
     dup2(fdOut, 1);
@@ -51,6 +61,14 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input)
   result.out = Slurp(out.path());
   result.err = Slurp(err.path());
   return result;
+}
+
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+
+CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath) {
+  return RunCliWithOutput(args, stdoutPath, {});
 }
 
 }  // namespace trevanne::test

@@ -13,5 +13,7 @@ struct CliResult {
 };
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
+// The same with standard output going to stdoutPath (such as /dev/full); out stays empty.
+CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath);
 
 }  // namespace trevanne::test

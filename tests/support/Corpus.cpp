@@ -5,9 +5,9 @@
 
 namespace trevanne::test {
 
-std::vector<std::string> CorpusMovies() {
+std::vector<std::string> CorpusMovies(const std::string& name) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "corpus";
+  const fs::path folder = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / name;
   std::vector<std::string> movies;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {

@@ -7,6 +7,7 @@
 
 namespace trevanne::test {
 
-std::vector<std::string> CorpusMovies();
+// folder: "corpus" (every kind of movie) or "corpus-as2" (ActionScript 2 movies).
+std::vector<std::string> CorpusMovies(const std::string& folder = "corpus");
 
 }  // namespace trevanne::test

@@ -142,7 +142,8 @@ TEST_F(BitStreamTest, SaveAndLoadFiles) {
                               ". [Critical Error]");
   EXPECT_THROW(s.SaveFile("/nonexistent-dir/x.swf", true), MyException);
   EXPECT_EQ(Log().back(),
-            "BitStream.SaveFile: Error creating /nonexistent-dir/x.swf. [Critical Error]");
+            "BitStream.SaveFile: Error creating /nonexistent-dir/x.swf: No such file or directory. "
+            "[Critical Error]");
 }
 
 TEST_F(BitStreamTest, ReadBytesTakesWhatIsThereBeforeFailing) {

@@ -1,5 +1,9 @@
 #include "swf/SwfCompression.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 #include "swf/SwfHeader.h"
 #include "swf/SwfStream.h"
 #include "tests/support/FakePlatform.h"
@@ -42,6 +46,25 @@ TEST_F(SwfCompressionTest, InflatesACompressedBody) {
   EXPECT_EQ(info.UncompressedSize, static_cast<int32_t>(movie.body().size() + 8));
   EXPECT_EQ(CompressionAlgorithmName(info.CompressionFlags), "Best");
   EXPECT_TRUE(Log().empty());
+}
+
+// Far more output than the declared length and any sane movie: the memory question comes
+// once, not at every step the buffer grows.
+TEST_F(SwfCompressionTest, ABombAsksAboutItsMemoryOnce) {
+  const std::vector<uint8_t> zeros(64 << 20, 0);
+  uLongf packedLength = compressBound(zeros.size());
+  ByteVec file(8 + packedLength);
+  ASSERT_EQ(compress2(file.data() + 8, &packedLength, zeros.data(), zeros.size(), 9), Z_OK);
+  file.resize(8 + packedLength);
+  const ByteVec head = {'C', 'W', 'S', 6, 100, 0, 0, 0};
+  std::copy(head.begin(), head.end(), file.begin());
+  SwfStream s;
+  Load(s, file);
+  CompressionInfo info;
+  EXPECT_TRUE(InflateBody(s, info).signatureDone);
+  EXPECT_EQ(platform.questions,
+            std::vector<std::string>{"More than 5 MB memory will be allocated"});
+  EXPECT_EQ(info.UncompressedSize, static_cast<int64_t>(zeros.size()) + 8);
 }
 
 TEST_F(SwfCompressionTest, PlainFilesAreLeftAlone) {

@@ -208,3 +208,32 @@ TEST_F(BatchExtractTest, TheTargetFolderIsMadeWithItsParentsOrTheProblemIsNamed)
 
 }  // namespace
 }  // namespace trevanne
+
+namespace trevanne {
+namespace {
+
+// Two definitions of one ID each get a file; a sprite without frames extracts as a movie that
+// loads again without a word.
+TEST_F(BatchExtractTest, EverySymbolGetsAFileOfItsOwnThatLoadsAgain) {
+  Load(test::FramesMovie({test::Tags()
+                              .tag(2, test::MinimalCharacterBody(2, 7))
+                              .tag(2, test::MinimalCharacterBody(2, 7))
+                              .tag(39, test::SpriteBody(8, 0, test::Tags().end()))}));
+  test::TempFolder folder("symbols-twice");
+  const ExtractCount count = ExtractAllSymbols(source, Ready(folder), SymbolTypes::All);
+  const std::set<std::string> files = {"Symbol00007_Graphic.swf", "Symbol00007_2_Graphic.swf",
+                                       "Symbol00008_MovieClip.swf"};
+  EXPECT_EQ(folder.Files(), files);
+  EXPECT_EQ(count.Written, 3);
+  Errors().ResetErrors();
+  for (const std::string& file : files) {
+    Flash again;
+    bool cancelled = true;
+    again.LoadFromFile(folder.path() + "/" + file, cancelled);
+    EXPECT_FALSE(cancelled) << file;
+  }
+  EXPECT_TRUE(Log().empty()) << Log().front();
+}
+
+}  // namespace
+}  // namespace trevanne

@@ -1,5 +1,7 @@
 #include "views/MovieSettings.h"
 
+#include <algorithm>
+
 #include "model/Flash.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MovieBytes.h"
@@ -60,8 +62,10 @@ TEST_F(MovieSettingsTest, AModifiedMovieSavesAndReloadsWithTheNewValuesAndNothin
 
   // The same tags in the same order; only the colour's body differs.
   std::vector<TagRec> expected = SplitTags(before);
-  ASSERT_EQ(expected.front().code, 9);
-  expected.front().body = {0xAB, 0xCD, 0xEF};
+  const auto color = std::find_if(expected.begin(), expected.end(),
+                                  [](const TagRec& tag) { return tag.code == 9; });
+  ASSERT_NE(color, expected.end());
+  color->body = {0xAB, 0xCD, 0xEF};
   EXPECT_EQ(SplitTags(after), expected);
 }
 
