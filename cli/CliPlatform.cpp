@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/JsonLines.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "core/StatusManager.h"
@@ -99,10 +100,16 @@ Answer CliPlatform::AskQuestion(const std::string& message, const std::string& q
 }
 
 void CliPlatform::ShowDebugMessage(const std::string& text) {
+  WriteProblemHeading();
   std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
 }
 
 void CliPlatform::ShowMessage(const std::string& text, const std::string&) {
+  if (CurrentJson()) {
+    AddJsonMessage(text);  // standard output holds only the records
+    return;
+  }
+  WriteProblemHeading();
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
@@ -115,6 +122,7 @@ bool CliPlatform::AskYesNo(const std::string& caption, const std::string& text) 
 int CliPlatform::ChooseSwfCandidate(const std::string& sourceName,
                                     const std::vector<SwfCandidate>& candidates) {
   if (candidate_ >= 1 && candidate_ <= static_cast<int>(candidates.size())) return candidate_ - 1;
+  WriteProblemHeading();
   std::fprintf(stderr, "%s holds %zu movies; choose one with --candidate N:\n", sourceName.c_str(),
                candidates.size());
   std::fprintf(stderr, "#\tVersion\tLength\tOffset\n");
@@ -125,8 +133,23 @@ int CliPlatform::ChooseSwfCandidate(const std::string& sourceName,
   return -1;
 }
 
+namespace {
+std::string problemHeading;
+}  // namespace
+
+void SetProblemHeading(const std::string& heading) {
+  problemHeading = heading;
+}
+
+void WriteProblemHeading() {
+  if (problemHeading.empty()) return;
+  std::fprintf(stderr, "%s\n", problemHeading.c_str());
+  problemHeading.clear();
+}
+
 bool FlushErrorLog() {
   const auto& log = Errors().Log();
+  if (!log.empty()) WriteProblemHeading();
   for (size_t i = 0; i < log.size(); ++i) std::fprintf(stderr, "%zu\t%s\n", i + 1, log[i].c_str());
   const bool any = !log.empty();
   Errors().ResetErrors();

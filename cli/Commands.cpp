@@ -5,15 +5,17 @@
 #include <exception>
 
 #include "cli/CliPlatform.h"
+#include "cli/FileBatch.h"
 #include "core/ErrorManager.h"
 
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(),   TagsCommand(),     DumpCommand(),   PcodeCommand(),   ScriptCommand(),
-      ReportCommand(), TimelineCommand(), SaveCommand(),   ExtractCommand(), SymbolsCommand(),
-      LayersCommand(), RenderCommand(),   ModifyCommand(), HexCommand(),     PropertiesCommand()};
+      InfoCommand(),    TagsCommand(),    DumpCommand(),       PcodeCommand(),
+      ScriptCommand(),  ReportCommand(),  TimelineCommand(),   SaveCommand(),
+      ExtractCommand(), SymbolsCommand(), LayersCommand(),     RenderCommand(),
+      ModifyCommand(),  HexCommand(),     PropertiesCommand(), GrepCommand()};
   return commands;
 }
 
@@ -45,25 +47,7 @@ bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& val
 }
 
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv)) {
-  int status = kExitOk;
-  bool first = true;
-  for (const std::string& file : inv.files) {
-    if (!first) std::fputc('\n', stdout);
-    first = false;
-    bool ok = false;
-    try {
-      ok = fn(file, inv);
-    } catch (const MyException&) {
-      ok = false;  // already in the error log
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      ok = false;
-    }
-    std::fflush(stdout);
-    FlushErrorLog();
-    if (!ok) status = kExitFailed;
-  }
-  return status;
+  return RunFileBatch(inv, fn);
 }
 
 }  // namespace trevanne::cli

@@ -22,6 +22,7 @@ struct OptionSpec {
 };
 
 struct Invocation {
+  std::string command;  // the name of the command run
   std::vector<std::string> files;
   std::map<std::string, std::string> options;  // switches map to "1"
   bool Has(const std::string& name) const { return options.count(name) != 0; }
@@ -58,6 +59,7 @@ Command LayersCommand();
 Command ModifyCommand();
 Command HexCommand();
 Command PropertiesCommand();
+Command GrepCommand();
 
 // A problem with what the command was told, on standard error with the pointer to its help;
 // returns kExitUsage.
@@ -71,7 +73,8 @@ bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& val
 // The parts of text between separators (one part when there is none).
 std::vector<std::string> SplitAt(const std::string& text, char separator);
 
-// Runs fn for each file with the error log flushed after each; returns the exit status.
+// Runs fn for each file (folders expanded, in worker processes side by side) with the error
+// log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));
 
 }  // namespace trevanne::cli
