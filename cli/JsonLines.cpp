@@ -97,12 +97,14 @@ JsonWriter& JsonWriter::BeginObject() {
   BeforeValue();
   text_ += '{';
   firstInLevel_.push_back(true);
+  closers_ += '}';
   return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
   text_ += '}';
   firstInLevel_.pop_back();
+  closers_.pop_back();
   return *this;
 }
 
@@ -110,12 +112,14 @@ JsonWriter& JsonWriter::BeginArray() {
   BeforeValue();
   text_ += '[';
   firstInLevel_.push_back(true);
+  closers_ += ']';
   return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
   text_ += ']';
   firstInLevel_.pop_back();
+  closers_.pop_back();
   return *this;
 }
 
@@ -166,6 +170,15 @@ JsonWriter& JsonWriter::StringArray(const std::vector<std::string>& values) {
   return EndArray();
 }
 
+void JsonWriter::CloseTo(size_t depth) {
+  if (afterKey_) Null();
+  while (closers_.size() > depth) {
+    text_ += closers_.back();
+    closers_.pop_back();
+    firstInLevel_.pop_back();
+  }
+}
+
 JsonWriter* CurrentJson() {
   return current;
 }
@@ -186,6 +199,7 @@ void BeginJsonRecord(JsonWriter& writer, const std::string& command, const std::
 }
 
 void EndJsonRecord(JsonWriter& writer, bool ok, const std::vector<std::string>& messages) {
+  writer.CloseTo(1);
   writer.Key("ok").Bool(ok);
   writer.Key("errors").StringArray(Errors().Log());
   Errors().ResetErrors();

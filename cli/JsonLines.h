@@ -26,6 +26,10 @@ class JsonWriter {
   JsonWriter& Bool(bool value);
   JsonWriter& Null();
   JsonWriter& StringArray(const std::vector<std::string>& values);
+  // Ends what is open down to depth levels (a key waiting for its value gets null), so that a
+  // command stopped part way by a fault still leaves valid JSON.
+  void CloseTo(size_t depth);
+  size_t Depth() const { return closers_.size(); }
 
   const std::string& Text() const { return text_; }
 
@@ -33,6 +37,7 @@ class JsonWriter {
   void BeforeValue();
   std::string text_;
   std::vector<bool> firstInLevel_;
+  std::string closers_;  // '}' or ']' for each open level
   bool afterKey_ = false;
 };
 
