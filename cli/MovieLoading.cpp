@@ -1,14 +1,44 @@
 #include "cli/MovieLoading.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/ErrorManager.h"
+#include "core/Platform.h"
+#include "core/ScratchFolder.h"
 #include "model/Flash.h"
 
 namespace trevanne::cli {
+namespace {
+
+// The loader reads files, so a movie on standard input is first copied into this process's
+// scratch folder; empty when that fails (which has been said).
+std::string CopyOfStandardInput() {
+  const std::string path = ScratchPath("standard-input.swf");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  bool ok = out != nullptr;
+  char buffer[65536];
+  size_t n;
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+    ok = std::fwrite(buffer, 1, n, out) == n;
+  ok = ok && !std::ferror(stdin);
+  const int reason = errno;
+  if (out && std::fclose(out) != 0) ok = false;
+  if (ok) return path;
+  Platform().ShowMessage(
+      "Cannot read the movie on standard input: " + std::string(std::strerror(reason)), {});
+  return {};
+}
+
+}  // namespace
 
 LoadResult LoadMovie(const std::string& file, Flash& movie) {
+  const std::string path = file == "-" ? CopyOfStandardInput() : file;
+  if (path.empty()) return LoadResult::Cancelled;
   bool cancelled = false;
   try {
-    movie.LoadFromFile(file, cancelled);
+    movie.LoadFromFile(path, cancelled);
   } catch (const MyException&) {
     // The header may be all there is; callers decide what a partial movie is good for.
     return movie.HeaderLoaded ? LoadResult::Partial : LoadResult::Cancelled;

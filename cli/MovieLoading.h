@@ -15,6 +15,7 @@ enum class LoadResult {
   Cancelled,  // nothing was loaded (missing file, no movie chosen from a projector)
 };
 
+// file "-" stands for the movie on standard input.
 LoadResult LoadMovie(const std::string& file, Flash& movie);
 
 }  // namespace trevanne::cli

@@ -96,6 +96,17 @@ TEST_F(FileBatchTest, FoldersInNameOrderAndEveryMovieReported) {
   EXPECT_EQ(good.err, "");
 }
 
+TEST_F(FileBatchTest, AMovieOnStandardInput) {
+  const test::ByteVec movie = ScriptMovie("piped", 2);
+  const std::string bytes(movie.begin(), movie.end());
+  const auto r = RunCli({"grep", "-j", "2", "piped", "-", Path("m1.swf")}, bytes);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "-:Frame 1:1:     piped = 0;\n-:Frame 2:1:     piped = 1;\n");
+  const auto empty = RunCli({"info", "-"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+}
+
 TEST_F(FileBatchTest, BadJobCounts) {
   for (const char* jobs : {"0", "x", "257", "-1"}) {
     const auto r = RunCli({"info", "-j", jobs, Path("m1.swf")});
