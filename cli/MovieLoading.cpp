@@ -20,11 +20,18 @@ std::string CopyOfStandardInput() {
   bool ok = out != nullptr;
   char buffer[65536];
   size_t n;
-  while (ok && (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+  size_t total = 0;
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
     ok = std::fwrite(buffer, 1, n, out) == n;
+    total += n;
+  }
   ok = ok && !std::ferror(stdin);
   const int reason = errno;
   if (out && std::fclose(out) != 0) ok = false;
+  if (ok && total == 0) {
+    Platform().ShowMessage("No movie on standard input", {});
+    return {};
+  }
   if (ok) return path;
   Platform().ShowMessage(
       "Cannot read the movie on standard input: " + std::string(std::strerror(reason)), {});

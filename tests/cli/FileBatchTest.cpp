@@ -105,6 +105,7 @@ TEST_F(FileBatchTest, AMovieOnStandardInput) {
   const auto empty = RunCli({"info", "-"});
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "No movie on standard input\n");
 }
 
 TEST_F(FileBatchTest, BadJobCounts) {
