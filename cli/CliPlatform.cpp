@@ -99,18 +99,29 @@ Answer CliPlatform::AskQuestion(const std::string& message, const std::string& q
   return Answer::Yes;
 }
 
-void CliPlatform::ShowDebugMessage(const std::string& text) {
-  WriteProblemHeading();
-  std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
-}
+namespace {
 
-void CliPlatform::ShowMessage(const std::string& text, const std::string&) {
+std::string problemHeading;
+
+// A line about the movie being read: in its JSON record while there is one, so that standard
+// output holds only records, else on standard error.
+void ProblemLine(const std::string& line) {
   if (CurrentJson()) {
-    AddJsonMessage(text);  // standard output holds only the records
+    AddJsonMessage(line);
     return;
   }
   WriteProblemHeading();
-  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+void CliPlatform::ShowDebugMessage(const std::string& text) {
+  ProblemLine("Debug Warning: " + text);
+}
+
+void CliPlatform::ShowMessage(const std::string& text, const std::string&) {
+  ProblemLine(text);
 }
 
 bool CliPlatform::AskYesNo(const std::string& caption, const std::string& text) {
@@ -122,20 +133,15 @@ bool CliPlatform::AskYesNo(const std::string& caption, const std::string& text) 
 int CliPlatform::ChooseSwfCandidate(const std::string& sourceName,
                                     const std::vector<SwfCandidate>& candidates) {
   if (candidate_ >= 1 && candidate_ <= static_cast<int>(candidates.size())) return candidate_ - 1;
-  WriteProblemHeading();
-  std::fprintf(stderr, "%s holds %zu movies; choose one with --candidate N:\n", sourceName.c_str(),
-               candidates.size());
-  std::fprintf(stderr, "#\tVersion\tLength\tOffset\n");
+  ProblemLine(sourceName + " holds " + std::to_string(candidates.size()) +
+              " movies; choose one with --candidate N:");
+  ProblemLine("#\tVersion\tLength\tOffset");
   for (size_t i = 0; i < candidates.size(); ++i) {
-    std::fprintf(stderr, "%zu\t%u\t%u\t%d\n", i + 1, candidates[i].version, candidates[i].length,
-                 candidates[i].offset);
+    ProblemLine(std::to_string(i + 1) + "\t" + std::to_string(candidates[i].version) + "\t" +
+                std::to_string(candidates[i].length) + "\t" + std::to_string(candidates[i].offset));
   }
   return -1;
 }
-
-namespace {
-std::string problemHeading;
-}  // namespace
 
 void SetProblemHeading(const std::string& heading) {
   problemHeading = heading;
