@@ -208,6 +208,9 @@ std::string TakeWritten(int fd) {
   dup2(fileno(err), STDERR_FILENO);
   uint64_t index = 0;
   while (ReadAll(tasks, &index, sizeof index) && index < files.size()) {
+    // The parting line goes out with the movie's output, as it does in one process, so that
+    // both streams into one file interleave the same way.
+    if (index > 0 && PartsMovies(inv)) std::fputc('\n', stdout);
     const bool ok = RunOne(files[index], inv, fn, true);
     std::fflush(stdout);
     std::fflush(stderr);
@@ -438,7 +441,7 @@ class WorkerPool {
 
   void Print(size_t index) {
     const MovieResult& r = results_[index];
-    if (index > 0 && PartsMovies(inv_)) std::fputc('\n', stdout);
+    if (!r.failure.empty() && index > 0 && PartsMovies(inv_)) std::fputc('\n', stdout);
     std::fwrite(r.out.data(), 1, r.out.size(), stdout);
     std::fflush(stdout);
     std::fwrite(r.err.data(), 1, r.err.size(), stderr);

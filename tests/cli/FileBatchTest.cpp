@@ -1,5 +1,14 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,6 +115,55 @@ TEST_F(FileBatchTest, AMovieOnStandardInput) {
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.out, "");
   EXPECT_EQ(empty.err, "No movie on standard input\n");
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
+TEST_F(FileBatchTest, AMovieWhoseWorkerIsKilledIsReportedAndTheOthersFinish) {
+  // The worker given standard input waits on it, as on a movie that never ends, until it is
+  // killed; the movies before it are printed meanwhile.
+  const std::string out = Path("killed.out"), err = Path("killed.err");
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const pid_t cli = fork();
+  if (cli == 0) {
+    dup2(input[0], 0);
+    close(input[1]);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    std::string program = TREVANNE_CLI;
+    execl(program.c_str(), program.c_str(), "info", "-j", "2", Path("m1.swf").c_str(),
+          Path("deep/m2.swf").c_str(), "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Slurp(out).find("File: " + Path("deep/m2.swf")) == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The worker on standard input is the only one still busy; both may go.
+  for (pid_t worker : ChildrenOf(cli)) kill(worker, SIGKILL);
+  int status = 0;
+  waitpid(cli, &status, 0);
+  close(input[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string printed = Slurp(out);
+  EXPECT_EQ(printed.find("File: " + Path("m1.swf")), 0u) << printed;
+  EXPECT_NE(printed.find("File: " + Path("deep/m2.swf")), std::string::npos) << printed;
+  EXPECT_EQ(Slurp(err), "trevanne-cli info: -: the worker reading it was stopped by signal 9\n");
 }
 
 TEST_F(FileBatchTest, BadJobCounts) {
