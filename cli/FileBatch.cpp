@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,6 +162,18 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+bool SendAll(int socket, const void* data, size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = send(socket, at, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool ReadAll(int fd, void* data, size_t size) {
   char* at = static_cast<char*>(data);
   while (size > 0) {
@@ -259,11 +272,6 @@ class WorkerPool {
         progress_(files.size()) {}
 
   int Run() {
-    // A worker that ends leaves a closed pipe, which must not end this process.
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &previous);
     while (printed_ < files_.size()) {
       StartWorkers();
       GiveTasks();
@@ -271,7 +279,6 @@ class WorkerPool {
       PrintFinished();
     }
     StopWorkers();
-    sigaction(SIGPIPE, &previous, nullptr);
     progress_.Clear();
     return status_;
   }
@@ -318,7 +325,9 @@ class WorkerPool {
 
   bool StartWorker() {
     int tasks[2], results[2];
-    if (pipe(tasks) != 0) return Failed();
+    // Tasks go over a socket, which can be written without a signal when its worker has
+    // ended; standard output keeps the usual behaviour of a closed pipe.
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, tasks) != 0) return Failed();
     if (pipe(results) != 0) {
       close(tasks[0]);
       close(tasks[1]);
@@ -335,7 +344,6 @@ class WorkerPool {
       }
       close(tasks[1]);
       close(results[0]);
-      signal(SIGPIPE, SIG_DFL);
       WorkerLoop(files_, inv_, fn_, tasks[0], results[1], sharedStreams_);
     }
     close(tasks[0]);
@@ -360,7 +368,7 @@ class WorkerPool {
       const uint64_t index = TakeNext();
       w.current = index;
       // A worker that cannot take it has ended; Collect finds out and gives the movie up.
-      WriteAll(w.tasks, &index, sizeof index);
+      SendAll(w.tasks, &index, sizeof index);
     }
   }
 
