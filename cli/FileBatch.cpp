@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t kMaxJobs = 256;  // two pipes each
+constexpr int64_t kMaxJobs = 256;  // a socket pair and a pipe each
 
 int DefaultJobs() {
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
@@ -55,9 +55,16 @@ bool ListFolder(const std::string& command, const std::string& folder, const std
   }
   std::sort(found.begin(), found.end());
   files.insert(files.end(), found.begin(), found.end());
-  if (!ec) return true;
-  Problem(command.c_str(), "cannot read the folder " + folder + ": " + ec.message());
-  return false;
+  if (ec) {
+    Problem(command.c_str(), "cannot read the folder " + folder + ": " + ec.message());
+    return false;
+  }
+  // Most likely a mistyped --include: saying nothing would pass for success.
+  if (found.empty()) {
+    Problem(command.c_str(), "no file to read in the folder " + folder);
+    return false;
+  }
+  return true;
 }
 
 // grep's lines go on from one movie to the next; the others part movies by an empty line.

@@ -100,6 +100,11 @@ TEST_F(FileBatchTest, FoldersInNameOrderAndEveryMovieReported) {
   EXPECT_NE(r.err.find(Path("deep/cut.swf") + ":\n1\t"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(Path("deep/readme.swf") + ":\n"), std::string::npos) << r.err;
 
+  const auto none = RunCli({"info", "-r", "--include", "*.SWF", folder_.path(), Path("m1.swf")});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "trevanne-cli info: no file to read in the folder " + folder_.path() + "\n");
+  EXPECT_EQ(none.out.find("File: " + Path("m1.swf")), 0u) << "the other inputs are read";
+
   const auto good = RunCli({"info", "-j", "2", Path("m1.swf"), Path("deep/m2.swf")});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.err, "");
