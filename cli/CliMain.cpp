@@ -7,6 +7,7 @@
 
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
+#include "cli/FileBatch.h"
 
 namespace trevanne::cli {
 namespace {
@@ -47,11 +48,17 @@ void PrintCommandHelp(const Command& c) {
   std::printf("Usage: trevanne-cli %s [OPTIONS] %s\n%s\n\nOptions:\n", c.name.c_str(),
               c.arguments.c_str(), c.summary.c_str());
   PrintOptions(stdout, c.options);
+  if (TakesManyMovies(c.name)) PrintOptions(stdout, BatchOptions());
+  if (WritesJson(c.name)) PrintOptions(stdout, {JsonOption()});
   PrintOptions(stdout, CommonOptions());
 }
 
 const OptionSpec* FindShortOption(const Command& c, char letter) {
   for (const OptionSpec& o : c.options) {
+    if (o.shortName == letter) return &o;
+  }
+  if (!TakesManyMovies(c.name)) return nullptr;
+  for (const OptionSpec& o : BatchOptions()) {
     if (o.shortName == letter) return &o;
   }
   return nullptr;
@@ -63,6 +70,12 @@ const OptionSpec* FindOption(const Command& c, const std::string& name) {
       if (o.name == name) return &o;
     }
   }
+  if (TakesManyMovies(c.name)) {
+    for (const OptionSpec& o : BatchOptions()) {
+      if (o.name == name) return &o;
+    }
+  }
+  if (WritesJson(c.name) && name == JsonOption().name) return &JsonOption();
   return nullptr;
 }
 
@@ -134,6 +147,7 @@ int Main(int argc, char** argv) {
   for (const Command& c : AllCommands()) {
     if (c.name != name) continue;
     Invocation inv;
+    inv.command = c.name;
     int status = kExitOk;
     if (!ParseArguments(c, argc, argv, inv, status)) return status;
     if (inv.Has("help")) {

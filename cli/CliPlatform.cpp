@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "cli/JsonLines.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
 #include "core/StatusManager.h"
@@ -98,12 +99,29 @@ Answer CliPlatform::AskQuestion(const std::string& message, const std::string& q
   return Answer::Yes;
 }
 
+namespace {
+
+std::string problemHeading;
+
+// A line about the movie being read: in its JSON record while there is one, so that standard
+// output holds only records, else on standard error.
+void ProblemLine(const std::string& line) {
+  if (CurrentJson()) {
+    AddJsonMessage(line);
+    return;
+  }
+  WriteProblemHeading();
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
 void CliPlatform::ShowDebugMessage(const std::string& text) {
-  std::fprintf(stderr, "Debug Warning: %s\n", text.c_str());
+  ProblemLine("Debug Warning: " + text);
 }
 
 void CliPlatform::ShowMessage(const std::string& text, const std::string&) {
-  std::fprintf(stderr, "%s\n", text.c_str());
+  ProblemLine(text);
 }
 
 bool CliPlatform::AskYesNo(const std::string& caption, const std::string& text) {
@@ -115,18 +133,29 @@ bool CliPlatform::AskYesNo(const std::string& caption, const std::string& text) 
 int CliPlatform::ChooseSwfCandidate(const std::string& sourceName,
                                     const std::vector<SwfCandidate>& candidates) {
   if (candidate_ >= 1 && candidate_ <= static_cast<int>(candidates.size())) return candidate_ - 1;
-  std::fprintf(stderr, "%s holds %zu movies; choose one with --candidate N:\n", sourceName.c_str(),
-               candidates.size());
-  std::fprintf(stderr, "#\tVersion\tLength\tOffset\n");
+  ProblemLine(sourceName + " holds " + std::to_string(candidates.size()) +
+              " movies; choose one with --candidate N:");
+  ProblemLine("#\tVersion\tLength\tOffset");
   for (size_t i = 0; i < candidates.size(); ++i) {
-    std::fprintf(stderr, "%zu\t%u\t%u\t%d\n", i + 1, candidates[i].version, candidates[i].length,
-                 candidates[i].offset);
+    ProblemLine(std::to_string(i + 1) + "\t" + std::to_string(candidates[i].version) + "\t" +
+                std::to_string(candidates[i].length) + "\t" + std::to_string(candidates[i].offset));
   }
   return -1;
 }
 
+void SetProblemHeading(const std::string& heading) {
+  problemHeading = heading;
+}
+
+void WriteProblemHeading() {
+  if (problemHeading.empty()) return;
+  std::fprintf(stderr, "%s\n", problemHeading.c_str());
+  problemHeading.clear();
+}
+
 bool FlushErrorLog() {
   const auto& log = Errors().Log();
+  if (!log.empty()) WriteProblemHeading();
   for (size_t i = 0; i < log.size(); ++i) std::fprintf(stderr, "%zu\t%s\n", i + 1, log[i].c_str());
   const bool any = !log.empty();
   Errors().ResetErrors();

@@ -45,6 +45,11 @@ class CliPlatform final : public PlatformServices {
   ProgressLine* progress_ = nullptr;
 };
 
+// In a run over several movies, the line that names the movie before the first problem it
+// prints on standard error; empty for none. It is printed once.
+void SetProblemHeading(const std::string& heading);
+void WriteProblemHeading();
+
 // Prints the error log to standard error as "number<TAB>line" and resets it; returns whether
 // anything was logged.
 bool FlushErrorLog();

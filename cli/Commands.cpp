@@ -7,16 +7,17 @@
 #include <exception>
 
 #include "cli/CliPlatform.h"
+#include "cli/FileBatch.h"
 #include "core/ErrorManager.h"
 
 namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(),    TagsCommand(),    DumpCommand(),     PcodeCommand(),
-      ScriptCommand(),  ReportCommand(),  TimelineCommand(), SaveCommand(),
-      ExtractCommand(), SymbolsCommand(), ExportCommand(),   LayersCommand(),
-      RenderCommand(),  ModifyCommand(),  HexCommand(),      PropertiesCommand()};
+      InfoCommand(),       TagsCommand(),     DumpCommand(),   PcodeCommand(),   ScriptCommand(),
+      ReportCommand(),     TimelineCommand(), SaveCommand(),   ExtractCommand(), SymbolsCommand(),
+      ExportCommand(),     LayersCommand(),   RenderCommand(), ModifyCommand(),  HexCommand(),
+      PropertiesCommand(), GrepCommand()};
   return commands;
 }
 
@@ -55,6 +56,12 @@ void NoteStdoutError() {
   if (stdoutErrno == 0 && std::ferror(stdout)) stdoutErrno = errno != 0 ? errno : EIO;
 }
 
+void FlushStdout() {
+  errno = 0;
+  std::fflush(stdout);
+  NoteStdoutError();
+}
+
 int FinishStdout(int status) {
   errno = 0;
   if (std::fflush(stdout) != 0) NoteStdoutError();
@@ -65,27 +72,7 @@ int FinishStdout(int status) {
 }
 
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv)) {
-  int status = kExitOk;
-  bool first = true;
-  for (const std::string& file : inv.files) {
-    if (!first) std::fputc('\n', stdout);
-    first = false;
-    bool ok = false;
-    try {
-      ok = fn(file, inv);
-    } catch (const MyException&) {
-      ok = false;  // already in the error log
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      ok = false;
-    }
-    errno = 0;
-    std::fflush(stdout);
-    NoteStdoutError();
-    FlushErrorLog();
-    if (!ok) status = kExitFailed;
-  }
-  return status;
+  return RunFileBatch(inv, fn);
 }
 
 }  // namespace trevanne::cli

@@ -22,6 +22,7 @@ struct OptionSpec {
 };
 
 struct Invocation {
+  std::string command;  // the name of the command run
   std::vector<std::string> files;
   std::map<std::string, std::string> options;  // switches map to "1"
   bool Has(const std::string& name) const { return options.count(name) != 0; }
@@ -59,6 +60,7 @@ Command ModifyCommand();
 Command HexCommand();
 Command PropertiesCommand();
 Command ExportCommand();
+Command GrepCommand();
 
 // A problem with what the command was told, on standard error with the pointer to its help;
 // returns kExitUsage.
@@ -75,9 +77,12 @@ std::vector<std::string> SplitAt(const std::string& text, char separator);
 // Standard output as the core utilities treat it: notes the first failed write (call after a
 // flush), and at the end turns one into "write error: ..." and exit status 1.
 void NoteStdoutError();
+// Flushes standard output and notes a failure of that flush.
+void FlushStdout();
 int FinishStdout(int status);
 
-// Runs fn for each file with the error log flushed after each; returns the exit status.
+// Runs fn for each file (folders expanded, in worker processes side by side) with the error
+// log flushed after each; returns the exit status.
 int ForEachFile(const Invocation& inv, bool (*fn)(const std::string& file, const Invocation& inv));
 
 }  // namespace trevanne::cli

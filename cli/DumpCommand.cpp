@@ -1,6 +1,9 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "cli/JsonLines.h"
 #include "cli/MovieLoading.h"
 #include "model/Flash.h"
 #include "model/MovieDump.h"
@@ -12,8 +15,15 @@ bool Dump(const std::string& file, const Invocation& inv) {
   Flash movie;
   const LoadResult result = LoadMovie(file, movie);
   if (result == LoadResult::Cancelled) return false;
-  std::printf("movie: %s\n", file.c_str());
-  std::fputs(DumpMovie(movie, inv.Has("widths")).c_str(), stdout);
+  const std::string dump = DumpMovie(movie, inv.Has("widths"));
+  if (JsonWriter* json = CurrentJson()) {
+    std::vector<std::string> lines = SplitAt(dump, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    json->Key("lines").StringArray(lines);
+  } else {
+    std::printf("movie: %s\n", file.c_str());
+    std::fputs(dump.c_str(), stdout);
+  }
   return result == LoadResult::Loaded;
 }
 

@@ -16,6 +16,7 @@ enum class LoadResult {
   Cancelled,  // nothing was loaded (missing file, no movie chosen from a projector)
 };
 
+// file "-" stands for the movie on standard input.
 LoadResult LoadMovie(const std::string& file, Flash& movie);
 
 // Builds the movie's timeline into info under the busy text "Updating timeline"; false when a

@@ -5,6 +5,7 @@
 
 #include "actions/PcodeText.h"
 #include "cli/Commands.h"
+#include "cli/JsonLines.h"
 #include "cli/MovieLoading.h"
 #include "core/MyText.h"
 #include "core/MyUtils.h"
@@ -102,6 +103,13 @@ class ScriptLister {
     StringListTarget lines;
     MyText writer(lines, false);
     PcodeListing(script, writer);
+    if (JsonWriter* json = CurrentJson()) {
+      json->BeginObject();
+      json->Key("location").String(MovieTextToUtf8(location, movie_.Version(), true));
+      json->Key("lines").StringArray(lines.Lines);
+      json->EndObject();
+      return;
+    }
     std::printf("%s\n%s\n%s\n", rule.c_str(),
                 MovieTextToUtf8(location, movie_.Version(), true).c_str(), rule.c_str());
     for (const std::string& line : lines.Lines) std::printf("%s\n", line.c_str());
@@ -116,7 +124,10 @@ bool ListPcode(const std::string& file, const Invocation& inv) {
   Flash movie;
   const LoadResult result = LoadMovie(file, movie);
   if (result == LoadResult::Cancelled) return false;
+  JsonWriter* json = CurrentJson();
+  if (json) json->Key("scripts").BeginArray();
   ScriptLister(movie).ListMovie();
+  if (json) json->EndArray();
   return result == LoadResult::Loaded;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/JsonLines.h"
 #include "cli/MovieLoading.h"
 #include "core/ErrorManager.h"
 #include "core/ObjList.h"
@@ -13,6 +14,20 @@
 
 namespace trevanne::cli {
 namespace {
+
+void WritePanel(JsonWriter& json, const PropertyPanel& panel, bool filled) {
+  json.BeginObject();
+  json.Key("caption").String(panel.Caption);
+  json.Key("complete").Bool(filled);
+  json.Key("rows").BeginArray();
+  for (const PropertyRow& row : panel.Rows) {
+    json.BeginObject();
+    json.Key("property").String(row.Property).Key("value").String(row.Value);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+}
 
 void PrintPanel(const PropertyPanel& panel) {
   std::printf("%s\n", panel.Caption.c_str());
@@ -30,7 +45,11 @@ bool ShowPanel(const PanelSelection& selection) {
   } catch (const MyException&) {
     filled = false;
   }
-  PrintPanel(panel);
+  if (JsonWriter* json = CurrentJson()) {
+    WritePanel(*json, panel, filled);
+  } else {
+    PrintPanel(panel);
+  }
   return filled;
 }
 
@@ -78,9 +97,12 @@ bool PrintProperties(const std::string& file, const Invocation& inv) {
   if (result == LoadResult::Cancelled) return false;
   const bool all = !inv.Has("movie") && !inv.Has("frames") && !inv.Has("library");
   bool ok = result == LoadResult::Loaded;
+  JsonWriter* json = CurrentJson();
+  if (json) json->Key("panels").BeginArray();
   if (all || inv.Has("movie")) ok = MoviePanel(movie) && ok;
   if (all || inv.Has("frames")) ok = FramePanels(movie) && ok;
   if (all || inv.Has("library")) ok = LibraryPanels(movie) && ok;
+  if (json) json->EndArray();
   return ok;
 }
 

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "cli/JsonLines.h"
 #include "cli/MovieLoading.h"
 #include "core/MyText.h"
 #include "core/Preferences.h"
 #include "decompiler/ScriptEntries.h"
 #include "model/Flash.h"
+#include "views/ScriptSearch.h"
 
 namespace trevanne::cli {
 namespace {
@@ -31,6 +33,17 @@ void ApplyOptions(const Invocation& inv) {
   }
 }
 
+void WriteScripts(JsonWriter& json, const std::vector<ScriptText>& scripts) {
+  json.Key("scripts").BeginArray();
+  for (const ScriptText& script : scripts) {
+    json.BeginObject();
+    json.Key("location").String(script.Location);
+    json.Key("lines").StringArray(script.Lines);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 bool PrintScripts(const std::string& file, const Invocation& inv) {
   ApplyOptions(inv);
   Flash movie;
@@ -40,6 +53,10 @@ bool PrintScripts(const std::string& file, const Invocation& inv) {
   BuildScriptEntries(movie, entries);
   const int version = movie.Version();
   const int flashVersion = Prefs().F5ModeDefault ? std::max(version, 5) : version;
+  if (JsonWriter* json = CurrentJson()) {
+    WriteScripts(*json, MovieScriptTexts(movie, inv.Has("pcode"), flashVersion));
+    return result == LoadResult::Loaded;
+  }
   PrintedLines out;
   WriteScriptEntryTexts(movie, entries, out, inv.Has("pcode"), flashVersion);
   return result == LoadResult::Loaded;
