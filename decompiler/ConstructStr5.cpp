@@ -88,9 +88,8 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
     case CC::ForInLocal: {
       Text("for", c_.KeywordColor);
       Text(" (", c_.TextColor);
-      const Exp* header = node->Sub(2);
-      if (header && header->Count() > 0)
-        Node(header->Sub(1), kNested);
+      if (const Exp* store = LastStatement(node->Sub(2)))
+        Node(store, kNested);
       else
         Marker(1012);
       BracedBlock(node->Sub(3));
@@ -100,12 +99,14 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       Conditional(node, flags);
       return;
     case CC::And:
-      Operand(IsActionNode(cond, AC::Not) ? cond->Sub(1) : cond, kNested);
+      // Both are left-associative and && binds more tightly than ||: a left operand of the
+      // same or a tighter operator needs no parentheses.
+      ShortCircuitOperand(IsActionNode(cond, AC::Not) ? cond->Sub(1) : cond, CC::And);
       Text(" && ", c_.KeywordColor);
       Operand(node->Sub(2), kNested);
       return;
     case CC::Or:
-      Operand(cond, kNested);
+      ShortCircuitOperand(cond, CC::Or);
       Text(" || ", c_.KeywordColor);
       Operand(node->Sub(2), kNested);
       return;
@@ -121,6 +122,16 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       Line();
       return;
   }
+}
+
+void Printer5::ShortCircuitOperand(const Exp* left, int32_t kind) {
+  namespace CC = ConstructCode;
+  const bool bare = IsActionNode(left, AC::If) && left->Mark != kMarkNotPopped &&
+                    (left->Kind == CC::And || (kind == CC::Or && left->Kind == CC::Or));
+  if (bare)
+    Node(left, kNested);
+  else
+    Operand(left, kNested);
 }
 
 void Printer5::Preamble(const Exp* node, int32_t last, int32_t first, bool skipComputed) {

@@ -11,6 +11,7 @@
 #include "actions/PcodeText.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
+#include "decompiler/Decoder.h"
 
 namespace trevanne {
 namespace {
@@ -255,9 +256,10 @@ bool PrintsBareAsOperand(uint16_t code) {
     case AC::Decrement:
     case AC::CallMethod:
     case AC::DefineFunction:
-    case AC::If:
       return true;
     default:
+      // Also If: the conditional and short-circuit operators bind more loosely than any
+      // operator around them.
       return false;
   }
 }
@@ -274,6 +276,45 @@ bool NeedPar(const Exp* node) {
   } catch (const std::exception&) {
     Warning("NeedPar:error");
     return true;
+  }
+}
+
+bool NeedParAsObject(const Exp* node) {
+  while (node && !node->Action && node->Count() == 1) node = node->Sub(1);
+  if (!node || !node->Action) return false;
+  if (IsNumericValue(node)) return true;
+  return IsActionNode(node, AC::TypeOf) || IsActionNode(node, AC::Delete) ||
+         IsActionNode(node, AC::Delete2);
+}
+
+bool YieldsNumber(const Exp* node) {
+  if (IsNumericValue(node)) return true;
+  if (!node || !node->Action || IsPushValue(node)) return false;
+  switch (node->Action->ActionID) {
+    case AC::Add:
+    case AC::Subtract:
+    case AC::Multiply:
+    case AC::Divide:
+    case AC::Modulo:
+    case AC::ToNumber:
+    case AC::ToInteger:
+    case AC::StringLength:
+    case AC::MBStringLength:
+    case AC::GetTimer:
+    case AC::Random:
+    case AC::CharToAscii:
+    case AC::MBCharToAscii:
+    case AC::BitAnd:
+    case AC::BitOr:
+    case AC::BitXor:
+    case AC::BitLShift:
+    case AC::BitRShift:
+    case AC::BitURShift:
+    case AC::Increment:
+    case AC::Decrement:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -319,6 +360,14 @@ bool ISEnumerateValEqualsNull(const Exp* node) {
     Warning("ISEnumerateValEqualsNull:error");
     return false;
   }
+}
+
+Exp* LastStatement(const Exp* list) {
+  if (!list) return nullptr;
+  for (int32_t k = list->Count(); k >= 1; --k) {
+    if (list->Sub(k)->Mark != kMarkComputed) return list->Sub(k);
+  }
+  return nullptr;
 }
 
 namespace {

@@ -137,11 +137,19 @@ bool IsNumericValue(const Exp* node);  // a float, double or integer
 bool IsUndefinedValue(const Exp* node);
 // Whether the node is printed inside parentheses as an operand.
 bool NeedPar(const Exp* node);
+// Whether a node that NeedPar leaves bare still needs parentheses before "." or "[" (a number
+// literal, typeof, delete) or after a unary minus (a negative number).
+bool NeedParAsObject(const Exp* node);
+// Whether the node's value is a number whatever its operands (for the Flash 4 add).
+bool YieldsNumber(const Exp* node);
 // The value count of act when it is a Push whose first value is register r; -1 otherwise.
 int32_t ISRestoreRegNo(const Act* act, int r);
 // Equals or Equals2 of the null literal and an Enumerate (EnumerateValue) node.
 bool ISEnumerateEqualsNull(const Exp* node);
 bool ISEnumerateValEqualsNull(const Exp* node);
+// The last child of a statement list that is not a copy of a value computed in place; none
+// when there is no such child.
+Exp* LastStatement(const Exp* list);
 // The smallest script index of any action in the node's tree; -1 when none.
 int32_t MinIndex(const Exp* node);
 

@@ -39,8 +39,9 @@ struct IfState {
   bool tail = false;
   bool backJump = false;
   int32_t back = -1;
-  int32_t loopEnd = 0;  // the branch target as the clean-up tail and back jump leave it
-  int32_t tailIf = 0;   // the branch of the clean-up tail
+  int32_t loopEnd = 0;    // the branch target as the clean-up tail and back jump leave it
+  int32_t tailIf = 0;     // the branch of the clean-up tail
+  int32_t headerEnd = 0;  // the last action of the store into the loop variable
   // while
   int32_t preamble = 0;
   // conditional and short-circuit expressions
@@ -56,33 +57,63 @@ struct IfState {
   int32_t Clip(int32_t index) const { return std::min(index, to); }
 };
 
+// The actions that write the enumerated name into the loop variable, however the compiler
+// grouped its pushes: the target's parts (a name, or an object and a member), the enumeration
+// register last, then the store. Returns the store's construct code and its last action.
+int32_t ForInHeader(const IfState& s, int32_t* last) {
+  constexpr int32_t kMaxHeader = 12;
+  bool registerLast = false;
+  for (int32_t j = s.i + 1; j <= s.to && j <= s.i + kMaxHeader; ++j) {
+    const Act* act = s.At(j);
+    switch (act->ActionID) {
+      case AC::Push: {
+        const auto* push = ActAs<PushAct>(act, AC::Push);
+        const int32_t n = push ? push->Values.Count() : 0;
+        if (n == 0) return -1;
+        registerLast = PushTypeOf(act, n) == PushType::Register;
+        continue;
+      }
+      case AC::GetVariable:
+      case AC::GetMember:
+        registerLast = false;
+        continue;
+      case AC::SetVariable:
+      case AC::SetMember:
+      case AC::DefineLocal:
+        if (!registerLast || j < s.i + 2) return -1;
+        *last = j;
+        return act->ActionID == AC::DefineLocal ? CC::ForInLocal : CC::ForIn;
+      case AC::StoreRegister:
+        if (!registerLast || j + 1 > s.to || !IsCode(s.At(j + 1), AC::Pop)) return -1;
+        *last = j + 1;
+        return CC::ForIn;
+      default:
+        return -1;
+    }
+  }
+  return -1;
+}
+
 bool ForIn(IfState& s) {
   const Exp* cond = s.Cond();
   if (s.a == 0 || s.a - 1 < s.i + 2 || s.i + 2 > s.to) return false;
   if (!ISEnumerateEqualsNull(cond) && !ISEnumerateValEqualsNull(cond)) return false;
-  const Act* names = s.At(s.i + 1);
-  const auto* push = ActAs<PushAct>(names, AC::Push);
-  if (!push || push->Values.Count() != 2) return false;
-  const int first = PushTypeOf(names, 1);
-  if (first != PushType::String && first != PushType::Constant8 && first != PushType::Constant16)
-    return false;
-  if (PushTypeOf(names, 2) != PushType::Register) return false;
-  const Act* store = s.At(s.i + 2);
-  const int32_t code = IsCode(store, AC::SetVariable)   ? CC::ForIn
-                       : IsCode(store, AC::DefineLocal) ? CC::ForInLocal
-                                                        : -1;
-  if (code < 0) return false;
+  int32_t headerEnd = 0;
+  const int32_t code = ForInHeader(s, &headerEnd);
+  if (code < 0 || headerEnd >= s.a - 1) return false;
+  s.headerEnd = headerEnd;
   int32_t a = s.a;
   const Act* last = s.At(a - 1);
-  if (a - 1 <= s.to && a - 4 > s.i + 2 && IsCode(last, AC::If) && last->GetLink() == s.At(a - 4) &&
-      IsCode(s.At(a - 2), AC::Not) && IsCode(s.At(a - 3), AC::Equals2) &&
-      IsPushOfOneNull(s.At(a - 4))) {
+  if (a - 1 <= s.to && a - 4 > headerEnd && IsCode(last, AC::If) &&
+      last->GetLink() == s.At(a - 4) && IsCode(s.At(a - 2), AC::Not) &&
+      IsCode(s.At(a - 3), AC::Equals2) && IsPushOfOneNull(s.At(a - 4))) {
     s.tail = true;
     s.tailIf = a - 1;
     a -= 4;
   }
   const Act* jump = s.At(a - 1);
-  if (a - 1 <= s.to && a - 1 > s.i + 2 && IsCode(jump, AC::Jump) && LinkIndex(s.ctx, jump) < s.i) {
+  if (a - 1 <= s.to && a - 1 > headerEnd && IsCode(jump, AC::Jump) &&
+      LinkIndex(s.ctx, jump) < s.i) {
     s.backJump = true;
     s.back = LinkIndex(s.ctx, jump);
     a -= 1;
@@ -353,11 +384,11 @@ int32_t BuildForIn(IfState& s) {
   s.C->Push(header);
   s.C->Push(body);
   s.statements->Push(s.C);
-  DecodeBlock(s.i + 1, s.i + 2, header, ctx);
-  if (header->Count() > 0) header->Sub(1)->Kind = CC::ForInVariable;
+  DecodeBlock(s.i + 1, s.headerEnd, header, ctx);
+  if (Exp* store = LastStatement(header)) store->Kind = CC::ForInVariable;
   const int32_t a = s.loopEnd;
   NestRecord record;
-  record.Start = s.i + 3;
+  record.Start = s.headerEnd + 1;
   record.NestCode = NestCode::ForIn;
   if (s.tail && s.backJump) {
     record.End = a;
@@ -373,9 +404,9 @@ int32_t BuildForIn(IfState& s) {
   }
   NestScope nest(ctx, record);
   if (s.tail) ctx.Fold(s.tailIf);
-  DecodeOnCopy(ctx, s.i + 3, s.Clip(a - 1), body, "FORIN block:Stack changed");
+  DecodeOnCopy(ctx, s.headerEnd + 1, s.Clip(a - 1), body, "FORIN block:Stack changed");
   nest.Classify();
-  return std::max(s.i + 2, a - 1 + (s.backJump ? 1 : 0) + (s.tail ? 4 : 0));
+  return std::max(s.headerEnd, a - 1 + (s.backJump ? 1 : 0) + (s.tail ? 4 : 0));
 }
 
 bool IsTypeCheckOf(const Exp* cond, const Exp* elseBlock, const Exp* thenBlock) {

@@ -79,7 +79,8 @@ bool Printer5::Statement(const Exp* node, uint8_t flags) {
   }
   if (name) {
     Text(name, c_.KeywordColor);
-    if (!IsUndefinedValue(node->Sub(1))) {
+    // "return;" returns undefined; every other statement passes it on as a value.
+    if (code != AC::Return || !IsUndefinedValue(node->Sub(1))) {
       Text(" (", c_.TextColor);
       Node(node->Sub(1), inner);
       Text(")", c_.TextColor);
@@ -199,7 +200,7 @@ void Printer5::AssignmentTarget(const Exp* node, uint8_t flags) {
   if (IsActionNode(node, AC::SetVariable)) {
     VariableReference(node->Sub(2), flags);
   } else {
-    Operand(node->Sub(3), flags);
+    ObjectOperand(node->Sub(3), flags);
     MemberAccess(node->Sub(2), flags);
   }
 }
@@ -247,6 +248,14 @@ void Printer5::Assignment(const Exp* node, uint8_t flags) {
   if (increment) {
     AssignmentTarget(node, inner);
     Text(step, c_.KeywordColor);
+  } else if (IsActionNode(node, AC::SetVariable) && !IsPlainName(node->Sub(2))) {
+    // A name that is no identifier has no assignment of its own: set() is what compiles to it.
+    Text("set", c_.KeywordColor);
+    Text(" (", c_.TextColor);
+    Node(node->Sub(2), inner);
+    Text(", ", c_.TextColor);
+    Node(node->Sub(1), inner);
+    Text(")", c_.TextColor);
   } else {
     const Exp* name = node->Sub(2);
     if (!name || name->Dummy)

@@ -137,15 +137,12 @@ void Printer5::Literal(const Exp* node, uint8_t flags) {
     case PushType::Constant16:
       StringLiteral(value->PlainText());
       break;
-    case PushType::Float:
     case PushType::Integer:
       Text(value->PlainText(), c_.TextColor);
       break;
+    case PushType::Float:
     case PushType::Double:
-      if (const char* name = SpecialDoubleName(value->GetValue()))
-        Text(name, c_.KeywordColor);
-      else
-        Text(value->PlainText(), c_.TextColor);
+      NumberLiteral(value);
       break;
     case PushType::Null:
       Text("null", c_.KeywordColor);
@@ -163,6 +160,22 @@ void Printer5::Literal(const Exp* node, uint8_t flags) {
       Text(value->PlainText(), c_.ErrorColor);
       break;
   }
+}
+
+void Printer5::NumberLiteral(const PushData* value) {
+  const double x = value->GetValue();
+  // The values without a literal of their own print as the globals that hold them; a
+  // negative zero keeps its sign.
+  if (std::isnan(x))
+    Text("NaN", c_.KeywordColor);
+  else if (std::isinf(x))
+    Text(x > 0 ? "Infinity" : "-Infinity", c_.KeywordColor);
+  else if (x == 0 && std::signbit(x))
+    Text("-0", c_.TextColor);
+  else if (const char* name = value->ValueType == PushType::Double ? SpecialDoubleName(x) : nullptr)
+    Text(name, c_.KeywordColor);
+  else
+    Text(value->PlainText(), c_.TextColor);
 }
 
 void Printer5::StringLiteral(const std::string& bytes) {
@@ -194,9 +207,26 @@ void Printer5::Identifier(const std::string& bytes) {
   }
 }
 
+namespace {
+
+// "1x" would read as a number followed by a name.
+bool IsVariableName(const std::string& s) {
+  return IsValidPath(s) && !(s[0] >= '0' && s[0] <= '9');
+}
+
+}  // namespace
+
+bool Printer5::IsPlainName(const Exp* name) const {
+  return !name || name->Dummy || (IsStringValue(name) && IsVariableName(GetExpStr(name)));
+}
+
 void Printer5::VariableReference(const Exp* name, uint8_t flags) {
   if (!name || name->Dummy) {
     Marker(1002);
+  } else if (IsStringValue(name) && !IsPlainName(name) && IsValidPath(GetExpStr(name))) {
+    Text("eval (\"", c_.OperatorColor);
+    Text(Shown(Escaped(GetExpStr(name))), c_.TextColor);
+    Text("\")", c_.OperatorColor);
   } else if (IsStringValue(name)) {
     Identifier(GetExpStr(name));
   } else {
@@ -304,12 +334,15 @@ bool Printer5::Operator(const Exp* node, uint8_t flags) {
   const int32_t text = c_.TextColor, op = c_.OperatorColor, keyword = c_.KeywordColor;
   switch (node->Action->ActionID) {
     case AC::Add:
-      Binary(node, " + ", op, flags);
+      if (NumericAddWanted())
+        NumericAdd(node, flags);
+      else
+        Binary(node, " + ", op, flags);
       return true;
     case AC::Subtract:
       if (IsPushValue(node->Sub(2)) && GetExpStr(node->Sub(2)) == "0") {
         Text("-", text);
-        Operand(node->Sub(1), flags);
+        ObjectOperand(node->Sub(1), flags);  // "--1" would be a decrement
       } else {
         Binary(node, " - ", text, flags);
       }
@@ -396,6 +429,24 @@ bool Printer5::Operator(const Exp* node, uint8_t flags) {
   }
 }
 
+bool Printer5::NumericAddWanted() const {
+  // From version 5 on "+" compiles to the add that joins strings.
+  return swfVersion_ >= 5 && !forced_;
+}
+
+void Printer5::NumericAdd(const Exp* node, uint8_t flags) {
+  const auto operand = [&](const Exp* x) {
+    if (YieldsNumber(x)) return Operand(x, flags);
+    Text("Number", c_.KeywordColor);
+    Text("(", c_.TextColor);
+    Node(x, flags);
+    Text(")", c_.TextColor);
+  };
+  operand(node->Sub(2));
+  Text(" + ", c_.OperatorColor);
+  operand(node->Sub(1));
+}
+
 namespace {
 
 // The built-in functions of one operand.
@@ -436,11 +487,9 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
   const uint16_t code = node->Action->ActionID;
   if (const char* name = FunctionName(code)) {
     Text(name, c_.KeywordColor);
-    if (!IsUndefinedValue(node->Sub(1))) {
-      Text(" (", c_.TextColor);
-      Node(node->Sub(1), flags);
-      Text(")", c_.TextColor);
-    }
+    Text(" (", c_.TextColor);
+    Node(node->Sub(1), flags);
+    Text(")", c_.TextColor);
     return true;
   }
   switch (code) {
@@ -480,7 +529,7 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
       }
       return true;
     case AC::GetMember:
-      Operand(node->Sub(2), flags);
+      ObjectOperand(node->Sub(2), flags);
       MemberAccess(node->Sub(1), flags);
       return true;
     case AC::CallFunction:
@@ -498,7 +547,7 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
       return true;
     case AC::NewMethod:
       Text("new ", c_.KeywordColor);
-      Operand(node->Sub(2), flags);
+      ObjectOperand(node->Sub(2), flags);
       MemberAccess(node->Sub(1), flags);
       Text("(", c_.TextColor);
       Arguments(node, 3, flags);
@@ -543,7 +592,7 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
           Text("]", c_.OperatorColor);
         }
       } else {
-        Operand(node->Sub(2), flags);
+        ObjectOperand(node->Sub(2), flags);
         MemberAccess(node->Sub(1), flags);
       }
       return true;
@@ -573,7 +622,7 @@ void Printer5::Call(const Exp* node, uint8_t flags) {
 
 void Printer5::MethodCall(const Exp* node, uint8_t flags) {
   const Exp* method = node->Sub(1);
-  Operand(node->Sub(2), flags);
+  ObjectOperand(node->Sub(2), flags);
   if (!IsUndefinedValue(method)) {
     if (IsStringValue(method)) {
       MemberAccess(method, flags);
