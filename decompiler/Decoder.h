@@ -19,6 +19,13 @@ namespace ConstructCode {
 inline constexpr int32_t GotoAndPlay = 100, TellTargetBegin = 200, TellTargetEnd = 300,
                          AssignValue = 400, PostIncrementValue = 450, MemberAssignValue = 500,
                          MemberPostIncrementValue = 550, ForInVariable = 600;
+// A local kept in a register: its assignment as a statement (the first one declares it), as a
+// value, and its name read where a register kept a value that was assigned to a variable.
+inline constexpr int32_t RegisterAssign = 410, RegisterDeclare = 411, RegisterAssignValue = 412,
+                         ForInRegister = 610, ForInRegisterDeclare = 611;
+// The variable (or local, or member) a value was assigned to, read where a duplicate of the
+// value is used again.
+inline constexpr int32_t AssignedRead = 420;
 inline constexpr int32_t DoWhileStart = 700, DoWhileEnd = 710, IfThen = 720, IfElse = 730,
                          While = 740, For = 745, ForIn = 750, ForInLocal = 755, Conditional = 760,
                          StrictEqualsCheck = 761, And = 770, Or = 780, Switch = 785,
@@ -72,6 +79,32 @@ class NestList {
   void FreeAll();
 };
 
+// The locals of the function being decoded that live in registers, by register number.
+struct RegisterLocals {
+  std::vector<int32_t> Name;      // the pool's name index; -1: no local (yet)
+  std::vector<uint8_t> Declared;  // whether an assignment declared it already
+
+  int32_t NameOf(int r) const {
+    return r >= 0 && static_cast<size_t>(r) < Name.size() ? Name[static_cast<size_t>(r)] : -1;
+  }
+  // Makes register r the local called name (a pool name index).
+  void Set(int r, int32_t name) {
+    if (r < 0) return;
+    if (static_cast<size_t>(r) >= Name.size()) {
+      Name.resize(static_cast<size_t>(r) + 1, -1);
+      Declared.resize(static_cast<size_t>(r) + 1, 0);
+    }
+    Name[static_cast<size_t>(r)] = name;
+  }
+  // Whether this is the first assignment of local r (it is then declared).
+  bool Declare(int r) {
+    if (r < 0 || static_cast<size_t>(r) >= Declared.size() || Declared[static_cast<size_t>(r)])
+      return false;
+    Declared[static_cast<size_t>(r)] = 1;
+    return true;
+  }
+};
+
 // What all nested block decodings of one script share.
 struct DecodeContext {
   DecodeContext(tActScript& script, ExpPool& pool);
@@ -82,6 +115,7 @@ struct DecodeContext {
   bool OldVersion;  // SWF version 4 or less
   Exp* Stack;
   Exp* Registers;
+  RegisterLocals Locals;
   NestList* Nest;
   std::vector<Exp*>* Targets;  // every tellTarget statement in decoding order
   // The loop list (start index, If index), grouped by start index: the Ifs of the loops that

@@ -238,7 +238,12 @@ int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statem
                         : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
                         : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"
                                                     : "DefineFunction block:Stack changed";
-  DecodeOnCopy(ctx, i + 1, e, block, message);
+  if (code == AC::DefineFunction) {
+    FunctionRegisterScope registers(ctx);
+    DecodeOnCopy(ctx, i + 1, e, block, message);
+  } else {
+    DecodeOnCopy(ctx, i + 1, e, block, message);
+  }
   const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
   if (function && function->Name.empty()) {
     ctx.Stack->Push(node);

@@ -98,6 +98,22 @@ void ExpPool::Charge(int64_t units) {
   if (workLimit_ > 0 && work_ > workLimit_) throw DecodeLimit{kTooMuchWork};
 }
 
+int32_t ExpPool::AddName(std::string name) {
+  Charge(static_cast<int64_t>(names_.size()));
+  for (size_t k = 0; k < names_.size(); ++k) {
+    if (names_[k] == name) return static_cast<int32_t>(k);
+  }
+  names_.push_back(std::move(name));
+  return static_cast<int32_t>(names_.size() - 1);
+}
+
+const std::string& ExpPool::NameAt(int32_t index) const {
+  static const std::string none;
+  return index >= 0 && static_cast<size_t>(index) < names_.size()
+             ? names_[static_cast<size_t>(index)]
+             : none;
+}
+
 bool ExpPool::Visit(Exp* node, uint32_t walk) {
   if (node->stamp_ == walk) return false;
   node->stamp_ = walk;
@@ -143,6 +159,11 @@ bool SameAs(const Exp* a, const Exp* b) {
     const uint16_t codeY = y->Action ? y->Action->ActionID : 0xFFFF;
     return codeX == codeY && x->Kind == y->Kind && x->Extra == y->Extra;
   });
+}
+
+bool AreTwins(const Exp* a, const Exp* b) {
+  if (!a || !b || a == b) return false;
+  return a->Twin == b || b->Twin == a || (a->Twin && a->Twin == b->Twin);
 }
 
 // ---- queries ----
@@ -228,6 +249,11 @@ bool IsUndefinedValue(const Exp* node) {
   return ExpPushType(node) == PushType::Undefined;
 }
 
+int32_t RegisterRead(const Exp* node) {
+  const auto* reg = dynamic_cast<const PushRegister*>(PushValueOf(node));
+  return reg && reg->ValueType == PushType::Register ? reg->Register : -1;
+}
+
 namespace {
 
 bool PrintsBareAsOperand(uint16_t code) {
@@ -271,7 +297,9 @@ bool NeedPar(const Exp* node) {
     // A node without action and one child stands for that child, however deep the chain.
     while (node && !node->Action && node->Count() == 1) node = node->Sub(1);
     if (!node || !node->Action) return true;
-    if (IsPushValue(node)) return false;
+    if (IsPushValue(node) || node->Kind == ConstructCode::AssignedRead) return false;
+    if (IsActionNode(node, AC::StoreRegister) && node->Kind == ConstructCode::RegisterAssignValue)
+      return false;  // it prints its own parentheses
     return !PrintsBareAsOperand(node->Action->ActionID);
   } catch (const std::exception&) {
     Warning("NeedPar:error");

@@ -40,6 +40,9 @@ class Exp {
   int16_t Mark = -1;  // 910: a copy placed where it was computed; 920: such a value never used
   int32_t Extra = -1;
   bool Dummy = false;  // stands in for a missing value
+  // The node this one was duplicated from (PushDuplicate, or a register keeping the value it
+  // stored): the two are one value computed once.
+  const Exp* Twin = nullptr;
 
   int32_t Count() const { return static_cast<int32_t>(subs_.size()); }
   // Child n (1-based); none outside 1..Count.
@@ -90,6 +93,10 @@ class ExpPool {
   uint32_t NewWalk() { return ++walk_; }
   static bool Visit(Exp* node, uint32_t walk);
 
+  // The names that nodes refer to by index (the locals kept in registers).
+  int32_t AddName(std::string name);
+  const std::string& NameAt(int32_t index) const;
+
   // A fresh allowance of work, the limit unchanged (printing after decoding).
   void ResetWork() { work_ = 0; }
   int64_t NodesCreated() const { return static_cast<int64_t>(nodes_.size()); }
@@ -97,6 +104,7 @@ class ExpPool {
 
  private:
   std::deque<Exp> nodes_;
+  std::vector<std::string> names_;
   int64_t nodeLimit_;
   int64_t workLimit_;
   int64_t work_ = 0;
@@ -116,6 +124,8 @@ inline constexpr const char* kTextTooLarge = "EKExpStr5:text too large, p-code l
 bool Equal(const Exp* a, const Exp* b);
 // Same plain text for push values; otherwise same action code, Kind and Extra; children SameAs.
 bool SameAs(const Exp* a, const Exp* b);
+// Whether the two nodes are copies of one value computed once.
+bool AreTwins(const Exp* a, const Exp* b);
 
 // ---- queries ----
 
@@ -135,6 +145,8 @@ int ExpPushType(const Exp* node);
 bool IsStringValue(const Exp* node);   // a string or constant
 bool IsNumericValue(const Exp* node);  // a float, double or integer
 bool IsUndefinedValue(const Exp* node);
+// The register a push value reads; -1 for other nodes.
+int32_t RegisterRead(const Exp* node);
 // Whether the node is printed inside parentheses as an operand.
 bool NeedPar(const Exp* node);
 // Whether a node that NeedPar leaves bare still needs parentheses before "." or "[" (a number

@@ -43,10 +43,26 @@ class TrialScope {
   DecodeContext& ctx_;
   Exp* stack_;
   Exp* registers_;
+  RegisterLocals locals_;
   NestList* nest_;
   std::vector<Exp*>* targets_;
   NestList trialNest_;
   std::vector<Exp*> trialTargets_;
+};
+
+// A function body: registers of its own, none holding a value or a local yet; the enclosing
+// script's are back on every way out.
+class FunctionRegisterScope {
+ public:
+  explicit FunctionRegisterScope(DecodeContext& ctx);
+  ~FunctionRegisterScope();
+  FunctionRegisterScope(const FunctionRegisterScope&) = delete;
+  FunctionRegisterScope& operator=(const FunctionRegisterScope&) = delete;
+
+ private:
+  DecodeContext& ctx_;
+  Exp* registers_;
+  RegisterLocals locals_;
 };
 
 // Decodes from..to into block with a copy of the stack (in deep mode with the stack itself);

@@ -385,7 +385,13 @@ int32_t BuildForIn(IfState& s) {
   s.C->Push(body);
   s.statements->Push(s.C);
   DecodeBlock(s.i + 1, s.headerEnd, header, ctx);
-  if (Exp* store = LastStatement(header)) store->Kind = CC::ForInVariable;
+  if (Exp* store = LastStatement(header)) {
+    if (!IsActionNode(store, AC::StoreRegister))
+      store->Kind = CC::ForInVariable;
+    else
+      store->Kind =
+          store->Kind == CC::RegisterDeclare ? CC::ForInRegisterDeclare : CC::ForInRegister;
+  }
   const int32_t a = s.loopEnd;
   NestRecord record;
   record.Start = s.headerEnd + 1;

@@ -114,6 +114,8 @@ class Printer5 {
   bool Statement(const Exp* node, uint8_t flags);
   void Assignment(const Exp* node, uint8_t flags);
   void AssignmentTarget(const Exp* node, uint8_t flags);
+  void AssignedRead(const Exp* node, uint8_t flags);
+  void RegisterAssignment(const Exp* node, uint8_t flags);
   bool IsIncrementOf(const Exp* node) const;
   void CloneDepth(const Exp* depth, uint8_t flags);
   void StartDrag(const Exp* node, uint8_t flags);

@@ -154,7 +154,11 @@ void Printer5::Literal(const Exp* node, uint8_t flags) {
       Text(value->PlainText(), c_.KeywordColor);
       break;
     case PushType::Register:
-      Marker(2000);
+      // A local by its name; a register read before anything was stored in it as itself.
+      if (node->Extra >= 0)
+        Text(node->Pool().NameAt(node->Extra), c_.TextColor);
+      else
+        Text("r:" + std::to_string(RegisterRead(node)), c_.ErrorColor);
       break;
     default:
       Text(value->PlainText(), c_.ErrorColor);

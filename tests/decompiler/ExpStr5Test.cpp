@@ -109,8 +109,8 @@ TEST_F(ExpStr5Test, Literals) {
     EXPECT_EQ(Assigned(Asm().push(c.values)), c.text);
     EXPECT_EQ(Assigned(Asm().push(c.values), true), c.forcedText);
   }
-  // A register never stored holds nothing: its value is missing.
-  EXPECT_EQ(Assigned(Asm().push(Values().reg(2))), "/* Error1000 */");
+  // A register never stored reads as itself.
+  EXPECT_EQ(Assigned(Asm().push(Values().reg(2))), "r:2");
 }
 
 TEST_F(ExpStr5Test, NamesAndPaths) {
