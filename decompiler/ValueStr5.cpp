@@ -283,7 +283,8 @@ void Printer5::Comparison(const Exp* node, const char* op, const char* swapped, 
                           uint8_t flags) {
   const Exp* left = node->Sub(2);
   const Exp* right = node->Sub(1);
-  if (IsPushValue(left) && !IsPushValue(right)) {
+  const auto literal = [](const Exp* x) { return IsPushValue(x) && RegisterRead(x) < 0; };
+  if (literal(left) && !literal(right)) {
     Operand(right, flags);
     Text(swapped, color);
     Operand(left, flags);
