@@ -63,14 +63,21 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       IfElse(node, flags);
       return;
     case CC::While:
-    case CC::For: {
-      const bool isFor = node->Kind == CC::For;
+    case CC::For:
+    case CC::TestFirstWhile:
+    case CC::TestFirstFor: {
+      const bool isFor = node->Kind == CC::For || node->Kind == CC::TestFirstFor;
+      // A loop entered at its test goes on while its If's condition holds.
+      const bool goesOnIfTrue = node->Kind == CC::TestFirstWhile || node->Kind == CC::TestFirstFor;
       const int32_t increments = isFor && node->Extra > 0 ? node->Extra : 0;
       const int32_t preambleEnd = node->Count() - increments;
       Text(isFor ? "for" : "while", c_.KeywordColor);
       Text(isFor ? " ( ; " : " (", c_.TextColor);
       Preamble(node, preambleEnd, 3, true);
-      Negation(cond, kNested);
+      if (goesOnIfTrue)
+        Node(cond, kNested);
+      else
+        Negation(cond, kNested);
       if (isFor) {
         Text(" ; ", c_.KeywordColor);
         bool first = true;
@@ -292,6 +299,18 @@ void Printer5::BlockAction(const Exp* node, uint8_t) {
 
 void Printer5::Jump(const Exp* node) {
   switch (node->Kind) {
+    case ConstructCode::ForeverStart:
+      Text("while", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      Text("true", c_.KeywordColor);
+      Text(") {", c_.TextColor);
+      Line();
+      Simple(Op::Indent);
+      return;
+    case ConstructCode::ForeverEnd:
+      Simple(Op::Outdent);
+      Text("}", c_.TextColor);
+      break;
     case ConstructCode::Break:
       Text("break", c_.KeywordColor);
       Text(";", c_.TextColor);

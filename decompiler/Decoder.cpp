@@ -331,8 +331,7 @@ int32_t ActionDecoder::Run() {
     case AC::DefineFunction:
       return DecodeBlockAction(ctx_, i_, to_, statements_);
     case AC::Jump:
-      DecodeJump(ctx_, i_, statements_);
-      return i_;
+      return DecodeJump(ctx_, i_, to_, statements_);
     case AC::If:
       return DecodeIf(ctx_, i_, to_, statements_);
     default:

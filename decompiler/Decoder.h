@@ -31,6 +31,10 @@ inline constexpr int32_t DoWhileStart = 700, DoWhileEnd = 710, IfThen = 720, IfE
                          StrictEqualsCheck = 761, And = 770, Or = 780, Switch = 785,
                          SwitchCase = 786, Break = 801, Continue = 802, InfiniteLoop = 811,
                          EmptyJump = 812;
+// Loops whose first jump goes to the test after the body (the layout of Ming, swfc and MTASC):
+// as while and as for with an increment; and loops without a test, ended by a jump back.
+inline constexpr int32_t TestFirstWhile = 746, TestFirstFor = 747, ForeverStart = 815,
+                         ForeverEnd = 816;
 }  // namespace ConstructCode
 
 inline constexpr int16_t kMarkComputed = 910;
@@ -83,6 +87,7 @@ class NestList {
 struct RegisterLocals {
   std::vector<int32_t> Name;      // the pool's name index; -1: no local (yet)
   std::vector<uint8_t> Declared;  // whether an assignment declared it already
+  bool InFunction = false;        // outside functions there is nothing to declare locals in
 
   int32_t NameOf(int r) const {
     return r >= 0 && static_cast<size_t>(r) < Name.size() ? Name[static_cast<size_t>(r)] : -1;
@@ -98,7 +103,8 @@ struct RegisterLocals {
   }
   // Whether this is the first assignment of local r (it is then declared).
   bool Declare(int r) {
-    if (r < 0 || static_cast<size_t>(r) >= Declared.size() || Declared[static_cast<size_t>(r)])
+    if (!InFunction || r < 0 || static_cast<size_t>(r) >= Declared.size() ||
+        Declared[static_cast<size_t>(r)])
       return false;
     Declared[static_cast<size_t>(r)] = 1;
     return true;
@@ -121,7 +127,9 @@ struct DecodeContext {
   // The loop list (start index, If index), grouped by start index: the Ifs of the loops that
   // start at s are LoopIfs[LoopOffsets[s] .. LoopOffsets[s + 1] - 1], in list order.
   std::vector<int32_t> LoopOffsets;
-  std::vector<int32_t> LoopIfs;
+  std::vector<int32_t> LoopIfs;  // also the Jumps back of loops without a test
+  // By the index of a Jump that enters a loop at its test: the index of the loop's If; 0 else.
+  std::vector<int32_t> TestFirstIf;
   // Actions that a construct stands for without a node of their own (a Play folded into a
   // goto, the Pop of a short-circuit, the branch of a for-in clean-up), by index.
   std::vector<uint8_t> Folded;
@@ -155,6 +163,8 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
 // Each returns the index of the last action it consumed.
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
-void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements);
+int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
+// The loop entered by the Jump at i at its test; returns the loop's If.
+int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements);
 
 }  // namespace trevanne

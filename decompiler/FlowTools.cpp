@@ -60,6 +60,7 @@ FunctionRegisterScope::FunctionRegisterScope(DecodeContext& ctx)
     : ctx_(ctx), registers_(ctx.Registers), locals_(std::move(ctx.Locals)) {
   ctx.Registers = ctx.Pool.New();
   ctx.Locals = RegisterLocals{};
+  ctx.Locals.InFunction = true;
 }
 
 FunctionRegisterScope::~FunctionRegisterScope() {

@@ -199,7 +199,9 @@ void WhileOrElse(IfState& s) {
   bool loopExit = false;
   if (nest.Count() > 0) {
     const NestRecord inner = nest.Innermost();
-    loopExit = inner.BreakTarget == s.d &&
+    // A jump to the loop's test after the body is its continue (the test of a while loop
+    // before its body lies behind, so it never is).
+    loopExit = (inner.BreakTarget == s.d || (inner.ContinueTarget == s.d && s.d > s.i)) &&
                (inner.NestCode == NestCode::DoWhile || inner.NestCode == NestCode::While ||
                 inner.NestCode == NestCode::ForIn);
   }
@@ -519,6 +521,84 @@ int32_t Build(IfState& s) {
 }
 
 }  // namespace
+
+// The last point inside from..to - 1 that a forward Jump there leads to, when only straight
+// code follows it up to to; 0 when none.
+int32_t IfElseEnd(DecodeContext& ctx, int32_t from, int32_t to) {
+  int32_t end = 0;
+  for (int32_t j = from; j < to; ++j) {
+    ctx.Pool.Charge(1);
+    const Act* act = ctx.At(j);
+    if (IsCode(act, AC::If) || IsCode(act, AC::Jump)) {
+      const int32_t t = LinkIndex(ctx, act);
+      if (end > 0 && j >= end) end = 0;  // a branch after the point: not straight code
+      if (IsCode(act, AC::Jump) && t > j + 1 && t < to) end = std::max(end, t);
+    }
+  }
+  return end;
+}
+
+// init; Jump to the test; body; [increment;] test; If back to the body. The condition is the
+// loop's own (true: go on), the break target follows the If and a continue jumps to the test or
+// to the increment.
+int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Act* loopIf = ctx.At(ctx.TestFirstIf[static_cast<size_t>(i)]);
+  const int32_t b = IndexOf(ctx, loopIf);
+  const int32_t test = LinkIndex(ctx, ctx.At(i));
+  Exp* node = ctx.New(loopIf);
+  Exp* body = ctx.New(nullptr);
+  NestRecord record;
+  record.Start = i + 1;
+  record.End = b;
+  record.ContinueTarget = test;
+  record.BreakTarget = b + 1;
+  record.Node = node;
+  record.NestCode = NestCode::While;
+  NestScope nest(ctx, record);
+  Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
+  Exp* preamble = ctx.New(nullptr);
+  {
+    StackScope scope(ctx, copy);
+    DecodeBlock(i + 1, test - 1, body, ctx);
+    DecodeBlock(test, b - 1, preamble, ctx);
+    node->Push(ctx.Stack->Pop());
+  }
+  node->Push(body);
+  // A continue that jumps to a point inside the body starts the increment of a for loop. An
+  // if-else that ends there reads the same either way: it stays an if-else inside the for loop
+  // when one statement follows it.
+  record = nest.Record();
+  int32_t m = 0;
+  for (const Exp* jump : *record.Jumps) {
+    const int32_t own = IndexOf(ctx, jump->Action);
+    const int32_t t = LinkIndex(ctx, jump->Action);
+    if (jump->Kind == -1 && own < t && t > own + 1 && t > i + 1 && t < test) m = std::max(m, t);
+  }
+  int32_t increments = 0;
+  if (m > 0) {
+    const int32_t p = FindStatementFrom(body, m);
+    if (p > 0) increments = body->Count() - p + 1;
+    record.ContinueTarget = m;
+    nest.Update(record);
+  } else if (const int32_t end = IfElseEnd(ctx, i + 1, test)) {
+    const int32_t p = FindStatementFrom(body, end);
+    if (p > 0 && p == body->Count()) {
+      m = end;
+      increments = 1;
+    }
+  }
+  nest.Classify();
+  // The statements of the test come before it, in the order the printer expects (reversed).
+  for (int32_t k = preamble->Count(); k >= 1; --k) {
+    if (preamble->Sub(k)->Mark != kMarkComputed) node->Push(preamble->Sub(k));
+  }
+  if (increments > 0) MoveStatements(body, body->Count() - increments + 1, node, false);
+  node->Kind = m > 0 ? CC::TestFirstFor : CC::TestFirstWhile;
+  node->Extra = m > 0 ? increments : -1;
+  loopIf->DecoderMark = node->Kind;
+  statements->Push(node);
+  return b;
+}
 
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   Act* act = ctx.At(i);

@@ -147,7 +147,7 @@ TEST_F(CompilerLayoutsTest, LocalsKeptInRegisters) {
            .label("end"),
        {"    function h () {", "        var _loc1_ = 5;", "        trace ((_loc1_ = f()));",
         "    }"}},
-      {"a function's registers are its own",
+      {"a function's registers are its own; no declaring outside functions",
        Asm()
            .num(7)
            .add(Store(1))
@@ -158,7 +158,7 @@ TEST_F(CompilerLayoutsTest, LocalsKeptInRegisters) {
            .label("end")
            .add(Reg(1))
            .act(kTrace),
-       {"    var _loc1_ = 7;", "    function k () {", "        trace (r:1);", "    }",
+       {"    _loc1_ = 7;", "    function k () {", "        trace (r:1);", "    }",
         "    trace (_loc1_);"}},
   });
 }
@@ -233,6 +233,160 @@ TEST_F(CompilerLayoutsTest, ForInHoweverThePushesAreGrouped) {
            .label("end"),
        {"    function f () {", "        for (var _loc3_ in o) {", "            trace (_loc3_);",
         "        }", "    }"}},
+  });
+}
+
+// name = name + step, as the compilers write i += step.
+Asm AddTo(const std::string& name, int32_t step) {
+  return Asm().str(name).var(name).num(step).act(kAdd2).act(kSetVariable);
+}
+Asm Below(const std::string& name, const std::string& limit) {
+  return Asm().var(name).var(limit).act(kLess2);
+}
+// init; jump to the test; body; increment; test; branch back while it holds (Ming, swfc, MTASC).
+Asm TestFirstLoop(const std::string& v, const Asm& body, const std::string& l) {
+  return Asm()
+      .str(v)
+      .num(0)
+      .act(kSetVariable)
+      .jump(l + "test")
+      .label(l + "body")
+      .add(body)
+      .label(l + "next")
+      .add(AddTo(v, 8))
+      .label(l + "test")
+      .add(Below(v, "n"))
+      .branchIf(l + "body");
+}
+
+TEST_F(CompilerLayoutsTest, LoopsEnteredAtTheirTest) {
+  const Asm skipIfX = Asm().var("x").act(kNot).branchIf("skip");
+  Expect({
+      {"for (i = 0; i < n; i += 8) without continue",
+       TestFirstLoop("i", TraceVar("i"), "A"),
+       {"    i = 0;", "    while (i < n) {", "        trace (i);", "        i = i + 8;", "    }"}},
+      {"with continue and break",
+       TestFirstLoop("i",
+                     Asm()
+                         .var("x")
+                         .act(kNot)
+                         .branchIf("L1")
+                         .jump("Atest")
+                         .label("L1")
+                         .var("y")
+                         .act(kNot)
+                         .branchIf("L2")
+                         .jump("Aend")
+                         .label("L2")
+                         .add(TraceVar("i")),
+                     "A")
+           .label("Aend"),
+       {"    i = 0;", "    while (i < n) {", "        if (x) {", "            continue;",
+        "        }", "        if (y) {", "            break;", "        }", "        trace (i);",
+        "        i = i + 8;", "    }"}},
+      {"an if-else before the increment",
+       TestFirstLoop("i",
+                     Asm()
+                         .var("x")
+                         .branchIf("L1")
+                         .add(TraceVar("i"))
+                         .jump("Anext")
+                         .label("L1")
+                         .add(TraceVar("j")),
+                     "A"),
+       {"    i = 0;", "    for ( ; i < n ; i = i + 8) {", "        if (!x) {",
+        "            trace (i);", "        } else {", "            trace (j);", "         }",
+        "    }"}},
+      {"nested",
+       TestFirstLoop("i", TestFirstLoop("j", TraceVar("j"), "B"), "A"),
+       {"    i = 0;", "    while (i < n) {", "        j = 0;", "        while (j < n) {",
+        "            trace (j);", "            j = j + 8;", "        }", "        i = i + 8;",
+        "    }"}},
+      {"for (;;) with a break",
+       Asm()
+           .label("top")
+           .add(skipIfX)
+           .jump("end")
+           .label("skip")
+           .add(TraceVar("i"))
+           .jump("top")
+           .label("end")
+           .act(kStop),
+       {"    while (true) {", "        if (x) {", "            break;", "        }",
+        "        trace (i);", "    }", "    stop();"}},
+  });
+}
+
+TEST_F(CompilerLayoutsTest, TheShapesOfTheAuthoringTool) {
+  const Asm stop = Asm().act(kStop);
+  Expect({
+      {"while (true) with a break",
+       Asm()
+           .label("top")
+           .push(Values().boolean(true))
+           .act(kNot)
+           .branchIf("end")
+           .var("x")
+           .act(kNot)
+           .branchIf("skip")
+           .jump("end")
+           .label("skip")
+           .add(TraceVar("i"))
+           .jump("top")
+           .label("end"),
+       {"    while (true) {", "        if (x) {", "            break;", "        }",
+        "        trace (i);", "    }"}},
+      {"do-while",
+       Asm()
+           .label("top")
+           .add(TraceVar("i"))
+           .add(AddTo("i", 1))
+           .var("i")
+           .var("n")
+           .act(kLess2)
+           .branchIf("top"),
+       {"    do {", "        trace (i);", "        i = i + 1;", "    } while (i < n);"}},
+      {"else-if chain",
+       Asm()
+           .var("x")
+           .act(kNot)
+           .branchIf("L1")
+           .add(stop)
+           .jump("end")
+           .label("L1")
+           .var("y")
+           .act(kNot)
+           .branchIf("L2")
+           .act(0x06)
+           .jump("end")
+           .label("L2")
+           .act(0x04)
+           .label("end"),
+       {"    if (x) {", "        stop();", "    } else if (y) {", "        play();", "    } else {",
+        "        nextFrame();", "     }"}},
+      {"switch",
+       Asm()
+           .var("x")
+           .add(Store(0))
+           .num(1)
+           .act(0x66)
+           .branchIf("case1")
+           .push(Values().reg(0).i32(2))
+           .act(0x66)
+           .branchIf("case2")
+           .jump("default")
+           .label("case1")
+           .add(TraceVar("a"))
+           .jump("end")
+           .label("case2")
+           .add(TraceVar("b"))
+           .jump("end")
+           .label("default")
+           .add(TraceVar("c"))
+           .label("end"),
+       {"    switch (x) {", "        case 1:", "            trace (a);", "            break;",
+        "        case 2:", "            trace (b);", "            break;",
+        "        default : ", "            trace (c);", "", "    }"}},
   });
 }
 
