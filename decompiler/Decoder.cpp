@@ -240,6 +240,7 @@ class ActionDecoder {
   int32_t Goto();
   void SetTarget();
   void SetTarget2();
+  bool ResumesOuterTarget(const Exp* target) const;
 
   DecodeContext& ctx_;
   Exp* stack_;
@@ -605,7 +606,35 @@ void ActionDecoder::SetTarget2() {
   node->Kind =
       emptyLiteral || ownTarget ? ConstructCode::TellTargetEnd : ConstructCode::TellTargetBegin;
   AsStatement(node);
+  if (ResumesOuterTarget(target)) {
+    node->Kind = ConstructCode::TellTargetResume;
+    return;
+  }
   ctx_.Targets->push_back(node);
+}
+
+// The authoring tool ends an inner tellTarget with an end of all targets and then sets the
+// outer one again from the _target it read before: the outer block goes on.
+bool ActionDecoder::ResumesOuterTarget(const Exp* target) const {
+  const Exp* previous = nullptr;
+  for (int32_t k = statements_->Count() - 1; k >= 1 && !previous; --k) {
+    if (statements_->Sub(k)->Mark != kMarkComputed) previous = statements_->Sub(k);
+  }
+  const bool end =
+      previous && previous->Kind == ConstructCode::TellTargetEnd &&
+      (IsActionNode(previous, AC::SetTarget) || IsActionNode(previous, AC::SetTarget2));
+  if (!end) return false;
+  // Only the reading of the saved target may lie between.
+  for (int32_t k = ctx_.Script.IndexOf(previous->Action) + 1; k < i_; ++k) {
+    const uint16_t code = ctx_.At(k) ? ctx_.At(k)->ActionID : 0;
+    if (code != AC::Push && code != AC::GetVariable && code != AC::GetProperty) return false;
+  }
+  const bool targetProperty = IsActionNode(target, AC::GetProperty) &&
+                              IsPushValue(target->Sub(1)) && RoundedValue(target->Sub(1)) == 11;
+  const bool targetVariable = IsActionNode(target, AC::GetVariable) &&
+                              IsStringValue(target->Sub(1)) &&
+                              GetExpStr(target->Sub(1)) == "_target";
+  return targetProperty || targetVariable;
 }
 
 // Keeps the depth and the deep flag right on every way out of a block decoding.

@@ -16,6 +16,8 @@ class tActScript;
 
 // Construct codes of statement nodes.
 namespace ConstructCode {
+// TellTargetResume: the return to an outer tellTarget after an inner one ended (no text).
+inline constexpr int32_t TellTargetResume = 310;
 inline constexpr int32_t GotoAndPlay = 100, TellTargetBegin = 200, TellTargetEnd = 300,
                          AssignValue = 400, PostIncrementValue = 450, MemberAssignValue = 500,
                          MemberPostIncrementValue = 550, ForInVariable = 600;

@@ -381,6 +381,7 @@ void Printer5::StartDrag(const Exp* node, uint8_t flags) {
 }
 
 void Printer5::TellTarget(const Exp* node, uint8_t flags) {
+  if (node->Kind == ConstructCode::TellTargetResume) return;
   if (node->Kind == ConstructCode::TellTargetEnd) {
     Simple(Op::TellClose);
     Text("}", c_.TextColor);

@@ -390,6 +390,39 @@ TEST_F(CompilerLayoutsTest, TheShapesOfTheAuthoringTool) {
   });
 }
 
+TEST_F(CompilerLayoutsTest, NestedTellTarget) {
+  const auto target = [](const std::string& name) {
+    return Asm().act(0x8B, test::Bytes().str(name).vec());
+  };
+  const Asm outerTarget = Asm().push(Values().str("").i32(11)).act(0x22);
+  Expect({
+      {"the outer target read before the inner one and set again after it",
+       Asm()
+           .add(target("a"))
+           .add(outerTarget)
+           .add(target("b"))
+           .act(0x06)
+           .add(target(""))
+           .act(0x20)
+           .act(kStop)
+           .add(target("")),
+       {"    tellTarget (\"a\") {", "        tellTarget (\"b\") {", "            play();",
+        "        };", "        stop();", "    };"}},
+      {"the outer target read from _target after the inner one",
+       Asm()
+           .add(target("a"))
+           .add(target("b"))
+           .act(0x06)
+           .add(target(""))
+           .var("_target")
+           .act(0x20)
+           .act(kStop)
+           .add(target("")),
+       {"    tellTarget (\"a\") {", "        tellTarget (\"b\") {", "            play();",
+        "        };", "        stop();", "    };"}},
+  });
+}
+
 TEST_F(CompilerLayoutsTest, ParenthesesWhereTheGrammarNeedsThem) {
   const auto assigned = [](const Asm& value) {
     return Asm().str("v").add(value).act(kSetVariable);
