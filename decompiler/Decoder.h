@@ -132,6 +132,10 @@ struct DecodeContext {
   std::vector<int32_t> LoopIfs;  // also the Jumps back of loops without a test
   // By the index of a Jump that enters a loop at its test: the index of the loop's If; 0 else.
   std::vector<int32_t> TestFirstIf;
+  // By the index of a Jump over a for loop's increment to its test (the authoring tool's
+  // layout: init; Jump to the test; increment; test; If out; body; Jump back to the
+  // increment): the index of the test's If; 0 else.
+  std::vector<int32_t> IncrementFirstIf;
   // Actions that a construct stands for without a node of their own (a Play folded into a
   // goto, the Pop of a short-circuit, the branch of a for-in clean-up), by index.
   std::vector<uint8_t> Folded;
@@ -168,5 +172,7 @@ int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statem
 int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 // The loop entered by the Jump at i at its test; returns the loop's If.
 int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements);
+// The for loop whose Jump at i leads over its increment to its test; returns its back jump.
+int32_t DecodeIncrementFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements);
 
 }  // namespace trevanne

@@ -201,6 +201,17 @@ void BuildLoopList(DecodeContext& ctx) {
     if (IsCode(ctx.At(i), AC::If)) ifTargets[static_cast<size_t>(i)] = LinkIndex(ctx, ctx.At(i));
   }
   const RangeMax furthestIf(std::move(ifTargets));
+  ctx.IncrementFirstIf.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t f = 1; f <= n; ++f) {
+    const int32_t e = IsCode(ctx.At(f), AC::If) ? LinkIndex(ctx, ctx.At(f)) : 0;
+    const Act* back = e > f + 1 ? ctx.At(e - 1) : nullptr;
+    const int32_t s = IsCode(back, AC::Jump) ? LinkIndex(ctx, back) : 0;
+    const Act* entry = s >= 2 ? ctx.At(s - 1) : nullptr;
+    const int32_t t = IsCode(entry, AC::Jump) ? LinkIndex(ctx, entry) : 0;
+    // The loop's test is the first such If: later ones are continues in its body.
+    if (t > s && t <= f && ctx.IncrementFirstIf[static_cast<size_t>(s - 1)] == 0)
+      ctx.IncrementFirstIf[static_cast<size_t>(s - 1)] = f;
+  }
   std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If or Jump), ascending
   for (int32_t i = 1; i <= n; ++i) {
     const Act* act = ctx.At(i);
@@ -267,6 +278,9 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
 int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   const int32_t loopIf = ctx.TestFirstIf[static_cast<size_t>(i)];
   if (loopIf > i && loopIf <= to) return DecodeTestFirstLoop(ctx, i, statements);
+  const int32_t testIf = ctx.IncrementFirstIf[static_cast<size_t>(i)];
+  if (testIf > i && LinkIndex(ctx, ctx.At(testIf)) - 1 <= to)
+    return DecodeIncrementFirstLoop(ctx, i, statements);
   Exp* node = ctx.New(ctx.At(i));
   statements->Push(node);
   if (ctx.Nest->Count() > 0) {

@@ -600,6 +600,51 @@ int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements) {
   return b;
 }
 
+// init; Jump to the test; increment; test; If out of the loop; body; Jump back to the
+// increment: a for loop whose increment comes first in the bytecode, run after the body.
+int32_t DecodeIncrementFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Act* testIf = ctx.At(ctx.IncrementFirstIf[static_cast<size_t>(i)]);
+  const int32_t f = IndexOf(ctx, testIf);
+  const int32_t test = LinkIndex(ctx, ctx.At(i));
+  const int32_t end = LinkIndex(ctx, testIf);
+  Exp* node = ctx.New(testIf);
+  Exp* body = ctx.New(nullptr);
+  Exp* increment = ctx.New(nullptr);
+  Exp* preamble = ctx.New(nullptr);
+  NestRecord record;
+  record.Start = i + 1;
+  record.End = end - 1;
+  record.ContinueTarget = i + 1;
+  record.BreakTarget = end;
+  record.Node = node;
+  record.NestCode = NestCode::While;
+  NestScope nest(ctx, record);
+  Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
+  {
+    StackScope scope(ctx, copy);
+    DecodeBlock(i + 1, test - 1, increment, ctx);
+    DecodeBlock(test, f - 1, preamble, ctx);
+    node->Push(ctx.Stack->Pop());
+    node->Push(body);
+    DecodeBlock(f + 1, end - 2, body, ctx);
+  }
+  nest.Classify();
+  for (int32_t k = preamble->Count(); k >= 1; --k) {
+    if (preamble->Sub(k)->Mark != kMarkComputed) node->Push(preamble->Sub(k));
+  }
+  int32_t increments = 0;
+  for (Exp* statement : increment->Subs()) {
+    if (statement->Mark == kMarkComputed) continue;
+    node->Push(statement);
+    ++increments;
+  }
+  node->Kind = CC::For;
+  node->Extra = increments;
+  testIf->DecoderMark = CC::For;
+  statements->Push(node);
+  return end - 1;
+}
+
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   Act* act = ctx.At(i);
   IfState s(ctx, i, to, statements);

@@ -319,7 +319,44 @@ TEST_F(CompilerLayoutsTest, LoopsEnteredAtTheirTest) {
 
 TEST_F(CompilerLayoutsTest, TheShapesOfTheAuthoringTool) {
   const Asm stop = Asm().act(kStop);
+  // init; jump to the test; increment; test; branch out; body; jump back to the increment.
+  const auto forLoop = [](const std::string& l, const Asm& body) {
+    return Asm()
+        .str("i")
+        .num(0)
+        .act(kSetVariable)
+        .jump(l + "test")
+        .label(l + "next")
+        .add(AddTo("i", 1))
+        .label(l + "test")
+        .add(Below("i", "n"))
+        .act(kNot)
+        .branchIf(l + "end")
+        .add(body)
+        .jump(l + "next")
+        .label(l + "end");
+  };
   Expect({
+      {"for (i = 0; i < n; i++) with the increment first",
+       forLoop("A", Asm()
+                        .var("x")
+                        .act(kNot)
+                        .branchIf("L1")
+                        .jump("Anext")
+                        .label("L1")
+                        .var("y")
+                        .act(kNot)
+                        .branchIf("L2")
+                        .jump("Aend")
+                        .label("L2")
+                        .add(TraceVar("i"))),
+       {"    i = 0;", "    for ( ; i < n ; i = i + 1) {", "        if (x) {",
+        "            continue;", "        }", "        if (y) {", "            break;", "        }",
+        "        trace (i);", "    }"}},
+      {"nested for loops with the increment first",
+       forLoop("A", forLoop("B", TraceVar("i"))),
+       {"    i = 0;", "    for ( ; i < n ; i = i + 1) {", "        i = 0;",
+        "        for ( ; i < n ; i = i + 1) {", "            trace (i);", "        }", "    }"}},
       {"while (true) with a break",
        Asm()
            .label("top")
