@@ -56,11 +56,16 @@ TrialScope::~TrialScope() {
   ctx_.Targets = targets_;
 }
 
-FunctionRegisterScope::FunctionRegisterScope(DecodeContext& ctx)
+FunctionRegisterScope::FunctionRegisterScope(DecodeContext& ctx,
+                                             const std::vector<std::pair<int, std::string>>& named)
     : ctx_(ctx), registers_(ctx.Registers), locals_(std::move(ctx.Locals)) {
   ctx.Registers = ctx.Pool.New();
   ctx.Locals = RegisterLocals{};
   ctx.Locals.InFunction = true;
+  for (const auto& [r, name] : named) {
+    ctx.Locals.Set(r, ctx.Pool.AddName(name));
+    ctx.Locals.Declare(r);
+  }
 }
 
 FunctionRegisterScope::~FunctionRegisterScope() {
