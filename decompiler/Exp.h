@@ -35,15 +35,20 @@ class Exp {
   Exp(const Exp&) = delete;
   Exp& operator=(const Exp&) = delete;
 
+  // The fields are ordered so that a node fills one cache line.
   const Act* Action = nullptr;  // none for a block, a container and a dummy
-  int32_t Kind = -1;
-  int16_t Mark = -1;  // 910: a copy placed where it was computed; 920: such a value never used
-  int32_t Extra = -1;
-  bool Dummy = false;  // stands in for a missing value
   // The node this one was duplicated from (PushDuplicate, or a register keeping the value it
   // stored): the two are one value computed once.
   const Exp* Twin = nullptr;
+  int32_t Kind = -1;
+  int32_t Extra = -1;
+  int16_t Mark = -1;   // 910: a copy placed where it was computed; 920: such a value never used
+  bool Dummy = false;  // stands in for a missing value
 
+ private:
+  uint32_t stamp_ = 0;  // the last walk that visited the node
+
+ public:
   int32_t Count() const { return static_cast<int32_t>(subs_.size()); }
   // Child n (1-based); none outside 1..Count.
   Exp* Sub(int32_t n) const {
@@ -74,7 +79,6 @@ class Exp {
 
   ExpPool* pool_;
   std::vector<Exp*> subs_;
-  uint32_t stamp_ = 0;  // the last walk that visited the node
 };
 
 class ExpPool {
