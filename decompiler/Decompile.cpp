@@ -201,6 +201,11 @@ void BuildLoopList(DecodeContext& ctx) {
     if (IsCode(ctx.At(i), AC::If)) ifTargets[static_cast<size_t>(i)] = LinkIndex(ctx, ctx.At(i));
   }
   const RangeMax furthestIf(std::move(ifTargets));
+  // Ends before action k: a loop around an End is none, the End stops the script.
+  std::vector<int32_t> endsBefore(static_cast<size_t>(n) + 2, 0);
+  for (int32_t k = 1; k <= n; ++k)
+    endsBefore[static_cast<size_t>(k) + 1] =
+        endsBefore[static_cast<size_t>(k)] + (IsCode(ctx.At(k), AC::End) ? 1 : 0);
   ctx.IncrementFirstIf.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t f = 1; f <= n; ++f) {
     const int32_t e = IsCode(ctx.At(f), AC::If) ? LinkIndex(ctx, ctx.At(f)) : 0;
@@ -219,7 +224,8 @@ void BuildLoopList(DecodeContext& ctx) {
       const int32_t s = LinkIndex(ctx, act);
       // A Jump back closes a loop without a test unless an If inside leads past it: the test
       // of a while loop, whose back edge or continue it is then.
-      if (s >= 1 && s < i && furthestIf.Max(static_cast<size_t>(s), static_cast<size_t>(i)) <= i)
+      if (s >= 1 && s < i && furthestIf.Max(static_cast<size_t>(s), static_cast<size_t>(i)) <= i &&
+          endsBefore[static_cast<size_t>(i)] == endsBefore[static_cast<size_t>(s)])
         loops.emplace_back(s, i);
       continue;
     }
