@@ -63,14 +63,21 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       IfElse(node, flags);
       return;
     case CC::While:
-    case CC::For: {
-      const bool isFor = node->Kind == CC::For;
+    case CC::For:
+    case CC::TestFirstWhile:
+    case CC::TestFirstFor: {
+      const bool isFor = node->Kind == CC::For || node->Kind == CC::TestFirstFor;
+      // A loop entered at its test goes on while its If's condition holds.
+      const bool goesOnIfTrue = node->Kind == CC::TestFirstWhile || node->Kind == CC::TestFirstFor;
       const int32_t increments = isFor && node->Extra > 0 ? node->Extra : 0;
       const int32_t preambleEnd = node->Count() - increments;
       Text(isFor ? "for" : "while", c_.KeywordColor);
       Text(isFor ? " ( ; " : " (", c_.TextColor);
       Preamble(node, preambleEnd, 3, true);
-      Negation(cond, kNested);
+      if (goesOnIfTrue)
+        Node(cond, kNested);
+      else
+        Negation(cond, kNested);
       if (isFor) {
         Text(" ; ", c_.KeywordColor);
         bool first = true;
@@ -88,9 +95,8 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
     case CC::ForInLocal: {
       Text("for", c_.KeywordColor);
       Text(" (", c_.TextColor);
-      const Exp* header = node->Sub(2);
-      if (header && header->Count() > 0)
-        Node(header->Sub(1), kNested);
+      if (const Exp* store = LastStatement(node->Sub(2)))
+        Node(store, kNested);
       else
         Marker(1012);
       BracedBlock(node->Sub(3));
@@ -100,12 +106,14 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       Conditional(node, flags);
       return;
     case CC::And:
-      Operand(IsActionNode(cond, AC::Not) ? cond->Sub(1) : cond, kNested);
+      // Both are left-associative and && binds more tightly than ||: a left operand of the
+      // same or a tighter operator needs no parentheses.
+      ShortCircuitOperand(IsActionNode(cond, AC::Not) ? cond->Sub(1) : cond, CC::And);
       Text(" && ", c_.KeywordColor);
       Operand(node->Sub(2), kNested);
       return;
     case CC::Or:
-      Operand(cond, kNested);
+      ShortCircuitOperand(cond, CC::Or);
       Text(" || ", c_.KeywordColor);
       Operand(node->Sub(2), kNested);
       return;
@@ -121,6 +129,16 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
       Line();
       return;
   }
+}
+
+void Printer5::ShortCircuitOperand(const Exp* left, int32_t kind) {
+  namespace CC = ConstructCode;
+  const bool bare = IsActionNode(left, AC::If) && left->Mark != kMarkNotPopped &&
+                    (left->Kind == CC::And || (kind == CC::Or && left->Kind == CC::Or));
+  if (bare)
+    Node(left, kNested);
+  else
+    Operand(left, kNested);
 }
 
 void Printer5::Preamble(const Exp* node, int32_t last, int32_t first, bool skipComputed) {
@@ -281,6 +299,18 @@ void Printer5::BlockAction(const Exp* node, uint8_t) {
 
 void Printer5::Jump(const Exp* node) {
   switch (node->Kind) {
+    case ConstructCode::ForeverStart:
+      Text("while", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      Text("true", c_.KeywordColor);
+      Text(") {", c_.TextColor);
+      Line();
+      Simple(Op::Indent);
+      return;
+    case ConstructCode::ForeverEnd:
+      Simple(Op::Outdent);
+      Text("}", c_.TextColor);
+      break;
     case ConstructCode::Break:
       Text("break", c_.KeywordColor);
       Text(";", c_.TextColor);

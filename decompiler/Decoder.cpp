@@ -182,7 +182,6 @@ constexpr GenericEntry kGenericActions[] = {
     {AC::DefineLocal2, {1, false}},
     {AC::Call, {1, false}},
     {AC::GotoFrame2, {1, false}},
-    {AC::DefineLocal, {2, false}},
     {AC::GetURL2, {2, false}},
     {AC::SetProperty, {3, false}},
     {AC::CloneSprite, {3, false}},
@@ -222,7 +221,14 @@ class ActionDecoder {
   }
 
   void PushValues(const PushAct& push, int32_t first);
+  // A node of the action assigning value to the local in register r.
+  Exp* RegisterAssignment(int r, Exp* value, int32_t kind);
   int32_t StoreRegister();
+  int32_t StoreRegisterStatement(int r);
+  bool Assigned(Exp* node, const Exp* value, int32_t valueKind);
+  Exp* TargetRead(const Exp* node);
+  void KeptValuesReadTarget(const Exp* node, const Exp* value);
+  void DefineLocal();
   void SetVariable();
   void SetMember();
   void Store(int32_t operands, uint16_t read, int32_t postIncrementKind);
@@ -235,6 +241,7 @@ class ActionDecoder {
   int32_t Goto();
   void SetTarget();
   void SetTarget2();
+  bool ResumesOuterTarget(const Exp* target) const;
 
   DecodeContext& ctx_;
   Exp* stack_;
@@ -246,6 +253,11 @@ class ActionDecoder {
 
 int32_t ActionDecoder::Run() {
   const uint16_t code = act_->ActionID;
+  if (code == AC::Pop && stack_->Count() == 0) {
+    // The authoring tool ends some scripts with a Pop of nothing: it does nothing.
+    ctx_.Fold(i_);
+    return i_;
+  }
   const Generic& g = GenericHandling(code);
   if (g.operands >= 0) {
     Exp* node = WithOperands(g.operands);
@@ -264,7 +276,9 @@ int32_t ActionDecoder::Run() {
       return i_;
     case AC::PushDuplicate: {
       const Exp* top = stack_->Last();
-      stack_->Push(top ? top->Copy() : ctx_.Pool.NewDummy());
+      Exp* copy = top ? top->Copy() : ctx_.Pool.NewDummy();
+      copy->Twin = top;
+      stack_->Push(copy);
       return i_;
     }
     case AC::StackSwap: {
@@ -283,6 +297,9 @@ int32_t ActionDecoder::Run() {
       return i_;
     case AC::SetMember:
       SetMember();
+      return i_;
+    case AC::DefineLocal:
+      DefineLocal();
       return i_;
     case AC::StartDrag:
       StartDrag();
@@ -316,8 +333,7 @@ int32_t ActionDecoder::Run() {
     case AC::DefineFunction:
       return DecodeBlockAction(ctx_, i_, to_, statements_);
     case AC::Jump:
-      DecodeJump(ctx_, i_, statements_);
-      return i_;
+      return DecodeJump(ctx_, i_, to_, statements_);
     case AC::If:
       return DecodeIf(ctx_, i_, to_, statements_);
     default:
@@ -330,23 +346,53 @@ int32_t ActionDecoder::Run() {
 void ActionDecoder::PushValues(const PushAct& push, int32_t first) {
   for (int32_t k = first; k <= push.Values.Count(); ++k) {
     const PushData* value = push.Value(k);
+    Exp* node = nullptr;
     if (value->ValueType == PushType::Register) {
       const auto* reg = dynamic_cast<const PushRegister*>(value);
       const int r = reg ? reg->Register : 0;
-      stack_->Push(ctx_.Registers->TakeSub(r + 1)->Copy());
-      continue;
+      const Exp* content = ctx_.Registers->TakeSub(r + 1);
+      // A local is read by its name; a register that holds a value stands for it; one never
+      // stored reads as itself.
+      if (ctx_.Locals.NameOf(r) < 0 && !content->Dummy) {
+        stack_->Push(content->Copy());
+        continue;
+      }
+      node = NewNode();
+      node->Extra = ctx_.Locals.NameOf(r);
+    } else {
+      node = NewNode();
     }
-    Exp* node = NewNode();
     node->Kind = k;
     stack_->Push(node);
   }
 }
 
+Exp* ActionDecoder::RegisterAssignment(int r, Exp* value, int32_t kind) {
+  if (ctx_.Locals.NameOf(r) < 0)
+    ctx_.Locals.Set(r, ctx_.Pool.AddName("_loc" + std::to_string(r) + "_"));
+  Exp* node = NewNode();
+  node->Push(value);
+  node->Kind = kind;
+  node->Extra = ctx_.Locals.NameOf(r);
+  return node;
+}
+
 int32_t ActionDecoder::StoreRegister() {
   const auto* store = ActAs<StoreRegisterAct>(act_, AC::StoreRegister);
   const int r = store ? store->Register : 0;
+  const Act* next = i_ + 1 <= to_ ? ctx_.At(i_ + 1) : nullptr;
+  if (next && next->ActionID == AC::Pop) return StoreRegisterStatement(r);
   const Exp* top = stack_->Last();
-  ctx_.Registers->MakeSub(r + 1, top ? top->Copy() : nullptr);
+  if (top && ctx_.Locals.NameOf(r) >= 0) {
+    // An assignment to a local, used as a value where it stands.
+    Exp* node = RegisterAssignment(r, stack_->Pop(), ConstructCode::RegisterAssignValue);
+    stack_->Push(node);
+    ctx_.AddComputedCopy(statements_, node);
+    return i_;
+  }
+  Exp* kept = top ? top->Copy() : nullptr;
+  if (kept) kept->Twin = top;
+  ctx_.Registers->MakeSub(r + 1, kept);
   if (i_ + 2 > to_) return i_;
   const Act* assign = ctx_.At(i_ + 1);
   const uint16_t assignCode = assign->ActionID;
@@ -366,6 +412,86 @@ int32_t ActionDecoder::StoreRegister() {
     PushValues(*restore, 2);
   }
   return i_ + 2;
+}
+
+// StoreRegister r and Pop: an assignment to the local that the register holds, or, when the
+// value is the register's own content from before anything was stored, the restore that ends a
+// function's use of it (no statement).
+int32_t ActionDecoder::StoreRegisterStatement(int r) {
+  ctx_.Fold(i_ + 1);
+  const Exp* top = stack_->Last();
+  if (top && RegisterRead(top) == r && top->Extra < 0) {
+    stack_->Pop();
+    return i_ + 1;
+  }
+  Exp* value = stack_->Pop();
+  Exp* node = RegisterAssignment(r, value, ConstructCode::RegisterAssign);
+  ctx_.Registers->MakeSub(r + 1, nullptr);
+  // Declared where it is first assigned as a statement: a declaration is no expression.
+  if (!Assigned(node, value, ConstructCode::RegisterAssignValue) && ctx_.Locals.Declare(r))
+    node->Kind = ConstructCode::RegisterDeclare;
+  return i_ + 1;
+}
+
+// A statement assignment of value: where a duplicate of the value is still on the stack, the
+// assignment itself is that value (valueKind, none when -1), computed once; registers that kept
+// the value read the target instead. Whether it became a value.
+bool ActionDecoder::Assigned(Exp* node, const Exp* value, int32_t valueKind) {
+  if (!ctx_.Deep) KeptValuesReadTarget(node, value);
+  const int32_t n = stack_->Count();
+  for (int32_t k = n; valueKind >= 0 && k >= 1 && k > n - 4; --k) {
+    if (!AreTwins(stack_->Sub(k), value)) continue;
+    node->Kind = valueKind;
+    stack_->MakeSub(k, node);
+    ctx_.AddComputedCopy(statements_, node);
+    return true;
+  }
+  AsStatement(node);
+  return false;
+}
+
+// The read of what node assigned: a variable, a local, or a member of an object that reads the
+// same every time; none for other targets.
+Exp* ActionDecoder::TargetRead(const Exp* node) {
+  Exp* read = ctx_.New(node->Action);
+  read->Kind = ConstructCode::AssignedRead;
+  switch (node->Action->ActionID) {
+    case AC::StoreRegister:
+      read->Extra = node->Extra;
+      return read;
+    case AC::SetVariable:
+    case AC::DefineLocal:
+      read->Push(node->Sub(2));
+      return read;
+    case AC::SetMember: {
+      const Exp* object = node->Sub(3);
+      const bool stable = IsPushValue(object) ||
+                          (IsActionNode(object, AC::GetVariable) && IsPushValue(object->Sub(1)));
+      if (!stable) return nullptr;
+      read->Push(node->Sub(2));
+      read->Push(node->Sub(3));
+      return read;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void ActionDecoder::KeptValuesReadTarget(const Exp* node, const Exp* value) {
+  Exp* registers = ctx_.Registers;
+  ctx_.Pool.Charge(registers->Count());
+  Exp* read = nullptr;
+  for (int32_t k = 1; k <= registers->Count(); ++k) {
+    if (!AreTwins(registers->Sub(k), value)) continue;
+    if (!read) read = TargetRead(node);
+    if (!read) return;
+    registers->MakeSub(k, read);
+  }
+}
+
+void ActionDecoder::DefineLocal() {
+  Exp* node = WithOperands(2);  // value, name
+  Assigned(node, node->Sub(1), -1);
 }
 
 void ActionDecoder::SetVariable() {
@@ -392,7 +518,8 @@ void ActionDecoder::Store(int32_t operands, uint16_t read, int32_t postIncrement
     ctx_.AddComputedCopy(statements_, node);
     return;
   }
-  AsStatement(node);
+  Assigned(node, node->Sub(1),
+           read == AC::GetVariable ? ConstructCode::AssignValue : ConstructCode::MemberAssignValue);
 }
 
 void ActionDecoder::StartDrag() {
@@ -480,7 +607,35 @@ void ActionDecoder::SetTarget2() {
   node->Kind =
       emptyLiteral || ownTarget ? ConstructCode::TellTargetEnd : ConstructCode::TellTargetBegin;
   AsStatement(node);
+  if (ResumesOuterTarget(target)) {
+    node->Kind = ConstructCode::TellTargetResume;
+    return;
+  }
   ctx_.Targets->push_back(node);
+}
+
+// The authoring tool ends an inner tellTarget with an end of all targets and then sets the
+// outer one again from the _target it read before: the outer block goes on.
+bool ActionDecoder::ResumesOuterTarget(const Exp* target) const {
+  const Exp* previous = nullptr;
+  for (int32_t k = statements_->Count() - 1; k >= 1 && !previous; --k) {
+    if (statements_->Sub(k)->Mark != kMarkComputed) previous = statements_->Sub(k);
+  }
+  const bool end =
+      previous && previous->Kind == ConstructCode::TellTargetEnd &&
+      (IsActionNode(previous, AC::SetTarget) || IsActionNode(previous, AC::SetTarget2));
+  if (!end) return false;
+  // Only the reading of the saved target may lie between.
+  for (int32_t k = ctx_.Script.IndexOf(previous->Action) + 1; k < i_; ++k) {
+    const uint16_t code = ctx_.At(k) ? ctx_.At(k)->ActionID : 0;
+    if (code != AC::Push && code != AC::GetVariable && code != AC::GetProperty) return false;
+  }
+  const bool targetProperty = IsActionNode(target, AC::GetProperty) &&
+                              IsPushValue(target->Sub(1)) && RoundedValue(target->Sub(1)) == 11;
+  const bool targetVariable = IsActionNode(target, AC::GetVariable) &&
+                              IsStringValue(target->Sub(1)) &&
+                              GetExpStr(target->Sub(1)) == "_target";
+  return targetProperty || targetVariable;
 }
 
 }  // namespace

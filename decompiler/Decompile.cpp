@@ -171,14 +171,75 @@ void CheckNothingLeftOut(const DecodeContext& ctx, Exp* result) {
   }
 }
 
+// The greatest of values over index ranges, each answered in logarithmic time.
+class RangeMax {
+ public:
+  explicit RangeMax(std::vector<int32_t> values) : size_(values.size()), tree_(2 * size_, 0) {
+    for (size_t k = 0; k < size_; ++k) tree_[size_ + k] = values[k];
+    for (size_t k = size_; k-- > 1;) tree_[k] = std::max(tree_[2 * k], tree_[2 * k + 1]);
+  }
+  // The greatest value at from..to - 1.
+  int32_t Max(size_t from, size_t to) const {
+    int32_t best = 0;
+    for (from += size_, to += size_; from < to; from /= 2, to /= 2) {
+      if (from & 1) best = std::max(best, tree_[from++]);
+      if (to & 1) best = std::max(best, tree_[--to]);
+    }
+    return best;
+  }
+
+ private:
+  size_t size_;
+  std::vector<int32_t> tree_;
+};
+
 void BuildLoopList(DecodeContext& ctx) {
   const int32_t n = ctx.ActionCount;
-  std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If), If ascending
+  ctx.TestFirstIf.assign(static_cast<size_t>(n) + 1, 0);
+  std::vector<int32_t> ifTargets(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) {
+    if (IsCode(ctx.At(i), AC::If)) ifTargets[static_cast<size_t>(i)] = LinkIndex(ctx, ctx.At(i));
+  }
+  const RangeMax furthestIf(std::move(ifTargets));
+  // Ends before action k: a loop around an End is none, the End stops the script.
+  std::vector<int32_t> endsBefore(static_cast<size_t>(n) + 2, 0);
+  for (int32_t k = 1; k <= n; ++k)
+    endsBefore[static_cast<size_t>(k) + 1] =
+        endsBefore[static_cast<size_t>(k)] + (IsCode(ctx.At(k), AC::End) ? 1 : 0);
+  ctx.IncrementFirstIf.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t f = 1; f <= n; ++f) {
+    const int32_t e = IsCode(ctx.At(f), AC::If) ? LinkIndex(ctx, ctx.At(f)) : 0;
+    const Act* back = e > f + 1 ? ctx.At(e - 1) : nullptr;
+    const int32_t s = IsCode(back, AC::Jump) ? LinkIndex(ctx, back) : 0;
+    const Act* entry = s >= 2 ? ctx.At(s - 1) : nullptr;
+    const int32_t t = IsCode(entry, AC::Jump) ? LinkIndex(ctx, entry) : 0;
+    // The loop's test is the first such If: later ones are continues in its body.
+    if (t > s && t <= f && ctx.IncrementFirstIf[static_cast<size_t>(s - 1)] == 0)
+      ctx.IncrementFirstIf[static_cast<size_t>(s - 1)] = f;
+  }
+  std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If or Jump), ascending
   for (int32_t i = 1; i <= n; ++i) {
     const Act* act = ctx.At(i);
+    if (IsCode(act, AC::Jump)) {
+      const int32_t s = LinkIndex(ctx, act);
+      // A Jump back closes a loop without a test unless an If inside leads past it: the test
+      // of a while loop, whose back edge or continue it is then.
+      if (s >= 1 && s < i && furthestIf.Max(static_cast<size_t>(s), static_cast<size_t>(i)) <= i &&
+          endsBefore[static_cast<size_t>(i)] == endsBefore[static_cast<size_t>(s)])
+        loops.emplace_back(s, i);
+      continue;
+    }
     if (!IsCode(act, AC::If)) continue;
     const int32_t a = LinkIndex(ctx, act);
-    if (a != 0 && a <= i) loops.emplace_back(a, i);
+    if (a == 0 || a > i) continue;
+    // Entered at its test: the Jump before the loop's first action leads into it, past a body.
+    const Act* entry = ctx.At(a - 1);
+    const int32_t t = IsCode(entry, AC::Jump) ? LinkIndex(ctx, entry) : 0;
+    if (t > a && t <= i) {
+      ctx.TestFirstIf[static_cast<size_t>(a - 1)] = i;
+      continue;
+    }
+    loops.emplace_back(a, i);
   }
   ctx.LoopOffsets.assign(static_cast<size_t>(n) + 2, 0);
   for (const auto& loop : loops) ++ctx.LoopOffsets[static_cast<size_t>(loop.first) + 1];
@@ -205,12 +266,14 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
     }
     const int32_t ifIndex = ctx.LoopIfs[static_cast<size_t>(k)];
     Exp* node = ctx.New(ctx.At(ifIndex));
-    node->Kind = CC::DoWhileStart;
+    const bool forever = IsCode(ctx.At(ifIndex), AC::Jump);
+    node->Kind = forever ? CC::ForeverStart : CC::DoWhileStart;
     statements->Push(node);
     NestRecord record;
     record.Start = i;
     record.End = ifIndex;
     record.BreakTarget = ifIndex + 1;
+    if (forever) record.ContinueTarget = i;
     record.Node = node;
     record.NestCode = NestCode::DoWhile;
     ctx.Nest->Begin(record);
@@ -218,10 +281,27 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
   return cleanUp ? 4 : 0;
 }
 
-void DecodeJump(DecodeContext& ctx, int32_t i, Exp* statements) {
+int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
+  const int32_t loopIf = ctx.TestFirstIf[static_cast<size_t>(i)];
+  if (loopIf > i && loopIf <= to) return DecodeTestFirstLoop(ctx, i, statements);
+  const int32_t testIf = ctx.IncrementFirstIf[static_cast<size_t>(i)];
+  if (testIf > i && LinkIndex(ctx, ctx.At(testIf)) - 1 <= to)
+    return DecodeIncrementFirstLoop(ctx, i, statements);
   Exp* node = ctx.New(ctx.At(i));
   statements->Push(node);
-  if (ctx.Nest->Count() > 0) ctx.Nest->Innermost().Jumps->push_back(node);
+  if (ctx.Nest->Count() > 0) {
+    const NestRecord record = ctx.Nest->Innermost();
+    const bool closes = record.NestCode == NestCode::DoWhile && record.End == i && record.Node &&
+                        record.Node->Kind == CC::ForeverStart;
+    if (closes) {
+      node->Kind = CC::ForeverEnd;
+      ClassifyJumps(ctx, record);
+      ctx.Nest->EndNest();
+      return i;
+    }
+    record.Jumps->push_back(node);
+  }
+  return i;
 }
 
 int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
@@ -238,7 +318,12 @@ int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statem
                         : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
                         : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"
                                                     : "DefineFunction block:Stack changed";
-  DecodeOnCopy(ctx, i + 1, e, block, message);
+  if (code == AC::DefineFunction) {
+    FunctionRegisterScope registers(ctx);
+    DecodeOnCopy(ctx, i + 1, e, block, message);
+  } else {
+    DecodeOnCopy(ctx, i + 1, e, block, message);
+  }
   const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
   if (function && function->Name.empty()) {
     ctx.Stack->Push(node);

@@ -212,8 +212,9 @@ class Assembler {
   }
 
   void SpriteText(DefineSpriteTag& sprite) {
+    // A sprite without frames (the container of a class) has no frame 1 to head its init clips.
     bool frameOneHeading = false;
-    InitClips(sprite, &frameOneHeading);
+    InitClips(sprite, sprite.Frames.Count() > 0 ? &frameOneHeading : nullptr);
     const int32_t last = sprite.Frames.Count();
     for (int32_t n = 1; n <= last; ++n) {
       Frame* frame = sprite.Frames.GetFrame(n);

@@ -11,6 +11,7 @@
 #include "actions/PcodeText.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
+#include "decompiler/Decoder.h"
 
 namespace trevanne {
 namespace {
@@ -97,6 +98,22 @@ void ExpPool::Charge(int64_t units) {
   if (workLimit_ > 0 && work_ > workLimit_) throw DecodeLimit{kTooMuchWork};
 }
 
+int32_t ExpPool::AddName(std::string name) {
+  Charge(static_cast<int64_t>(names_.size()));
+  for (size_t k = 0; k < names_.size(); ++k) {
+    if (names_[k] == name) return static_cast<int32_t>(k);
+  }
+  names_.push_back(std::move(name));
+  return static_cast<int32_t>(names_.size() - 1);
+}
+
+const std::string& ExpPool::NameAt(int32_t index) const {
+  static const std::string none;
+  return index >= 0 && static_cast<size_t>(index) < names_.size()
+             ? names_[static_cast<size_t>(index)]
+             : none;
+}
+
 bool ExpPool::Visit(Exp* node, uint32_t walk) {
   if (node->stamp_ == walk) return false;
   node->stamp_ = walk;
@@ -142,6 +159,11 @@ bool SameAs(const Exp* a, const Exp* b) {
     const uint16_t codeY = y->Action ? y->Action->ActionID : 0xFFFF;
     return codeX == codeY && x->Kind == y->Kind && x->Extra == y->Extra;
   });
+}
+
+bool AreTwins(const Exp* a, const Exp* b) {
+  if (!a || !b || a == b) return false;
+  return a->Twin == b || b->Twin == a || (a->Twin && a->Twin == b->Twin);
 }
 
 // ---- queries ----
@@ -227,6 +249,11 @@ bool IsUndefinedValue(const Exp* node) {
   return ExpPushType(node) == PushType::Undefined;
 }
 
+int32_t RegisterRead(const Exp* node) {
+  const auto* reg = dynamic_cast<const PushRegister*>(PushValueOf(node));
+  return reg && reg->ValueType == PushType::Register ? reg->Register : -1;
+}
+
 namespace {
 
 bool PrintsBareAsOperand(uint16_t code) {
@@ -255,9 +282,10 @@ bool PrintsBareAsOperand(uint16_t code) {
     case AC::Decrement:
     case AC::CallMethod:
     case AC::DefineFunction:
-    case AC::If:
       return true;
     default:
+      // Also If: the conditional and short-circuit operators bind more loosely than any
+      // operator around them.
       return false;
   }
 }
@@ -269,11 +297,52 @@ bool NeedPar(const Exp* node) {
     // A node without action and one child stands for that child, however deep the chain.
     while (node && !node->Action && node->Count() == 1) node = node->Sub(1);
     if (!node || !node->Action) return true;
-    if (IsPushValue(node)) return false;
+    if (IsPushValue(node) || node->Kind == ConstructCode::AssignedRead) return false;
+    if (IsActionNode(node, AC::StoreRegister) && node->Kind == ConstructCode::RegisterAssignValue)
+      return false;  // it prints its own parentheses
     return !PrintsBareAsOperand(node->Action->ActionID);
   } catch (const std::exception&) {
     Warning("NeedPar:error");
     return true;
+  }
+}
+
+bool NeedParAsObject(const Exp* node) {
+  while (node && !node->Action && node->Count() == 1) node = node->Sub(1);
+  if (!node || !node->Action) return false;
+  if (IsNumericValue(node)) return true;
+  return IsActionNode(node, AC::TypeOf) || IsActionNode(node, AC::Delete) ||
+         IsActionNode(node, AC::Delete2);
+}
+
+bool YieldsNumber(const Exp* node) {
+  if (IsNumericValue(node)) return true;
+  if (!node || !node->Action || IsPushValue(node)) return false;
+  switch (node->Action->ActionID) {
+    case AC::Add:
+    case AC::Subtract:
+    case AC::Multiply:
+    case AC::Divide:
+    case AC::Modulo:
+    case AC::ToNumber:
+    case AC::ToInteger:
+    case AC::StringLength:
+    case AC::MBStringLength:
+    case AC::GetTimer:
+    case AC::Random:
+    case AC::CharToAscii:
+    case AC::MBCharToAscii:
+    case AC::BitAnd:
+    case AC::BitOr:
+    case AC::BitXor:
+    case AC::BitLShift:
+    case AC::BitRShift:
+    case AC::BitURShift:
+    case AC::Increment:
+    case AC::Decrement:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -319,6 +388,14 @@ bool ISEnumerateValEqualsNull(const Exp* node) {
     Warning("ISEnumerateValEqualsNull:error");
     return false;
   }
+}
+
+Exp* LastStatement(const Exp* list) {
+  if (!list) return nullptr;
+  for (int32_t k = list->Count(); k >= 1; --k) {
+    if (list->Sub(k)->Mark != kMarkComputed) return list->Sub(k);
+  }
+  return nullptr;
 }
 
 namespace {

@@ -35,12 +35,20 @@ class Exp {
   Exp(const Exp&) = delete;
   Exp& operator=(const Exp&) = delete;
 
+  // The fields are ordered so that a node fills one cache line.
   const Act* Action = nullptr;  // none for a block, a container and a dummy
+  // The node this one was duplicated from (PushDuplicate, or a register keeping the value it
+  // stored): the two are one value computed once.
+  const Exp* Twin = nullptr;
   int32_t Kind = -1;
-  int16_t Mark = -1;  // 910: a copy placed where it was computed; 920: such a value never used
   int32_t Extra = -1;
+  int16_t Mark = -1;   // 910: a copy placed where it was computed; 920: such a value never used
   bool Dummy = false;  // stands in for a missing value
 
+ private:
+  uint32_t stamp_ = 0;  // the last walk that visited the node
+
+ public:
   int32_t Count() const { return static_cast<int32_t>(subs_.size()); }
   // Child n (1-based); none outside 1..Count.
   Exp* Sub(int32_t n) const {
@@ -71,7 +79,6 @@ class Exp {
 
   ExpPool* pool_;
   std::vector<Exp*> subs_;
-  uint32_t stamp_ = 0;  // the last walk that visited the node
 };
 
 class ExpPool {
@@ -90,6 +97,10 @@ class ExpPool {
   uint32_t NewWalk() { return ++walk_; }
   static bool Visit(Exp* node, uint32_t walk);
 
+  // The names that nodes refer to by index (the locals kept in registers).
+  int32_t AddName(std::string name);
+  const std::string& NameAt(int32_t index) const;
+
   // A fresh allowance of work, the limit unchanged (printing after decoding).
   void ResetWork() { work_ = 0; }
   int64_t NodesCreated() const { return static_cast<int64_t>(nodes_.size()); }
@@ -97,6 +108,7 @@ class ExpPool {
 
  private:
   std::deque<Exp> nodes_;
+  std::vector<std::string> names_;
   int64_t nodeLimit_;
   int64_t workLimit_;
   int64_t work_ = 0;
@@ -116,6 +128,8 @@ inline constexpr const char* kTextTooLarge = "EKExpStr5:text too large, p-code l
 bool Equal(const Exp* a, const Exp* b);
 // Same plain text for push values; otherwise same action code, Kind and Extra; children SameAs.
 bool SameAs(const Exp* a, const Exp* b);
+// Whether the two nodes are copies of one value computed once.
+bool AreTwins(const Exp* a, const Exp* b);
 
 // ---- queries ----
 
@@ -135,13 +149,23 @@ int ExpPushType(const Exp* node);
 bool IsStringValue(const Exp* node);   // a string or constant
 bool IsNumericValue(const Exp* node);  // a float, double or integer
 bool IsUndefinedValue(const Exp* node);
+// The register a push value reads; -1 for other nodes.
+int32_t RegisterRead(const Exp* node);
 // Whether the node is printed inside parentheses as an operand.
 bool NeedPar(const Exp* node);
+// Whether a node that NeedPar leaves bare still needs parentheses before "." or "[" (a number
+// literal, typeof, delete) or after a unary minus (a negative number).
+bool NeedParAsObject(const Exp* node);
+// Whether the node's value is a number whatever its operands (for the Flash 4 add).
+bool YieldsNumber(const Exp* node);
 // The value count of act when it is a Push whose first value is register r; -1 otherwise.
 int32_t ISRestoreRegNo(const Act* act, int r);
 // Equals or Equals2 of the null literal and an Enumerate (EnumerateValue) node.
 bool ISEnumerateEqualsNull(const Exp* node);
 bool ISEnumerateValEqualsNull(const Exp* node);
+// The last child of a statement list that is not a copy of a value computed in place; none
+// when there is no such child.
+Exp* LastStatement(const Exp* list);
 // The smallest script index of any action in the node's tree; -1 when none.
 int32_t MinIndex(const Exp* node);
 

@@ -117,6 +117,16 @@ void Printer5::Operand(const Exp* node, uint8_t flags) {
   }
 }
 
+void Printer5::ObjectOperand(const Exp* node, uint8_t flags) {
+  if (node && !node->Dummy && NeedParAsObject(node)) {
+    Text("(", c_.ParenColor);
+    Node(node, flags);
+    Text(")", c_.ParenColor);
+  } else {
+    Operand(node, flags);
+  }
+}
+
 void Printer5::Marker(int number) {
   Text("/* Error" + std::to_string(number) + " */", c_.ErrorColor);
   switch (number) {

@@ -1,5 +1,7 @@
 #include "decompiler/FlowTools.h"
 
+#include <utility>
+
 #include "actions/Act.h"
 #include "actions/ActScript.h"
 #include "actions/ActionCodes.h"
@@ -34,6 +36,7 @@ TrialScope::TrialScope(DecodeContext& ctx)
     : ctx_(ctx),
       stack_(ctx.Stack),
       registers_(ctx.Registers),
+      locals_(ctx.Locals),
       nest_(ctx.Nest),
       targets_(ctx.Targets) {
   int64_t jumps = 0;
@@ -49,8 +52,26 @@ TrialScope::TrialScope(DecodeContext& ctx)
 TrialScope::~TrialScope() {
   ctx_.Stack = stack_;
   ctx_.Registers = registers_;
+  ctx_.Locals = std::move(locals_);
   ctx_.Nest = nest_;
   ctx_.Targets = targets_;
+}
+
+FunctionRegisterScope::FunctionRegisterScope(DecodeContext& ctx,
+                                             const std::vector<std::pair<int, std::string>>& named)
+    : ctx_(ctx), registers_(ctx.Registers), locals_(std::move(ctx.Locals)) {
+  ctx.Registers = ctx.Pool.New();
+  ctx.Locals = RegisterLocals{};
+  ctx.Locals.InFunction = true;
+  for (const auto& [r, name] : named) {
+    ctx.Locals.Set(r, ctx.Pool.AddName(name));
+    ctx.Locals.Declare(r);
+  }
+}
+
+FunctionRegisterScope::~FunctionRegisterScope() {
+  ctx_.Registers = registers_;
+  ctx_.Locals = std::move(locals_);
 }
 
 // Decodes from..to into block with a copy of the stack (in deep mode with the stack itself);

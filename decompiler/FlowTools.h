@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "decompiler/Decoder.h"
@@ -31,10 +33,28 @@ class TrialScope {
   DecodeContext& ctx_;
   Exp* stack_;
   Exp* registers_;
+  RegisterLocals locals_;
   NestList* nest_;
   std::vector<Exp*>* targets_;
   NestList trialNest_;
   std::vector<Exp*> trialTargets_;
+};
+
+// A function body: registers of its own, none holding a value yet; the enclosing script's are
+// back on every way out. named: registers that hold a value from the start under a name (a
+// parameter, this, arguments...), which reads as that name and is never declared.
+class FunctionRegisterScope {
+ public:
+  explicit FunctionRegisterScope(DecodeContext& ctx,
+                                 const std::vector<std::pair<int, std::string>>& named = {});
+  ~FunctionRegisterScope();
+  FunctionRegisterScope(const FunctionRegisterScope&) = delete;
+  FunctionRegisterScope& operator=(const FunctionRegisterScope&) = delete;
+
+ private:
+  DecodeContext& ctx_;
+  Exp* registers_;
+  RegisterLocals locals_;
 };
 
 // Decodes from..to into block with a copy of the stack (in deep mode with the stack itself);

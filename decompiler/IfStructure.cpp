@@ -40,8 +40,9 @@ struct IfState {
   bool tail = false;
   bool backJump = false;
   int32_t back = -1;
-  int32_t loopEnd = 0;  // the branch target as the clean-up tail and back jump leave it
-  int32_t tailIf = 0;   // the branch of the clean-up tail
+  int32_t loopEnd = 0;    // the branch target as the clean-up tail and back jump leave it
+  int32_t tailIf = 0;     // the branch of the clean-up tail
+  int32_t headerEnd = 0;  // the last action of the store into the loop variable
   // while
   int32_t preamble = 0;
   // conditional and short-circuit expressions
@@ -57,33 +58,63 @@ struct IfState {
   int32_t Clip(int32_t index) const { return std::min(index, to); }
 };
 
+// The actions that write the enumerated name into the loop variable, however the compiler
+// grouped its pushes: the target's parts (a name, or an object and a member), the enumeration
+// register last, then the store. Returns the store's construct code and its last action.
+int32_t ForInHeader(const IfState& s, int32_t* last) {
+  constexpr int32_t kMaxHeader = 12;
+  bool registerLast = false;
+  for (int32_t j = s.i + 1; j <= s.to && j <= s.i + kMaxHeader; ++j) {
+    const Act* act = s.At(j);
+    switch (act->ActionID) {
+      case AC::Push: {
+        const auto* push = ActAs<PushAct>(act, AC::Push);
+        const int32_t n = push ? push->Values.Count() : 0;
+        if (n == 0) return -1;
+        registerLast = PushTypeOf(act, n) == PushType::Register;
+        continue;
+      }
+      case AC::GetVariable:
+      case AC::GetMember:
+        registerLast = false;
+        continue;
+      case AC::SetVariable:
+      case AC::SetMember:
+      case AC::DefineLocal:
+        if (!registerLast || j < s.i + 2) return -1;
+        *last = j;
+        return act->ActionID == AC::DefineLocal ? CC::ForInLocal : CC::ForIn;
+      case AC::StoreRegister:
+        if (!registerLast || j + 1 > s.to || !IsCode(s.At(j + 1), AC::Pop)) return -1;
+        *last = j + 1;
+        return CC::ForIn;
+      default:
+        return -1;
+    }
+  }
+  return -1;
+}
+
 bool ForIn(IfState& s) {
   const Exp* cond = s.Cond();
   if (s.a == 0 || s.a - 1 < s.i + 2 || s.i + 2 > s.to) return false;
   if (!ISEnumerateEqualsNull(cond) && !ISEnumerateValEqualsNull(cond)) return false;
-  const Act* names = s.At(s.i + 1);
-  const auto* push = ActAs<PushAct>(names, AC::Push);
-  if (!push || push->Values.Count() != 2) return false;
-  const int first = PushTypeOf(names, 1);
-  if (first != PushType::String && first != PushType::Constant8 && first != PushType::Constant16)
-    return false;
-  if (PushTypeOf(names, 2) != PushType::Register) return false;
-  const Act* store = s.At(s.i + 2);
-  const int32_t code = IsCode(store, AC::SetVariable)   ? CC::ForIn
-                       : IsCode(store, AC::DefineLocal) ? CC::ForInLocal
-                                                        : -1;
-  if (code < 0) return false;
+  int32_t headerEnd = 0;
+  const int32_t code = ForInHeader(s, &headerEnd);
+  if (code < 0 || headerEnd >= s.a - 1) return false;
+  s.headerEnd = headerEnd;
   int32_t a = s.a;
   const Act* last = s.At(a - 1);
-  if (a - 1 <= s.to && a - 4 > s.i + 2 && IsCode(last, AC::If) && last->GetLink() == s.At(a - 4) &&
-      IsCode(s.At(a - 2), AC::Not) && IsCode(s.At(a - 3), AC::Equals2) &&
-      IsPushOfOneNull(s.At(a - 4))) {
+  if (a - 1 <= s.to && a - 4 > headerEnd && IsCode(last, AC::If) &&
+      last->GetLink() == s.At(a - 4) && IsCode(s.At(a - 2), AC::Not) &&
+      IsCode(s.At(a - 3), AC::Equals2) && IsPushOfOneNull(s.At(a - 4))) {
     s.tail = true;
     s.tailIf = a - 1;
     a -= 4;
   }
   const Act* jump = s.At(a - 1);
-  if (a - 1 <= s.to && a - 1 > s.i + 2 && IsCode(jump, AC::Jump) && LinkIndex(s.ctx, jump) < s.i) {
+  if (a - 1 <= s.to && a - 1 > headerEnd && IsCode(jump, AC::Jump) &&
+      LinkIndex(s.ctx, jump) < s.i) {
     s.backJump = true;
     s.back = LinkIndex(s.ctx, jump);
     a -= 1;
@@ -169,7 +200,9 @@ void WhileOrElse(IfState& s) {
   bool loopExit = false;
   if (nest.Count() > 0) {
     const NestRecord inner = nest.Innermost();
-    loopExit = inner.BreakTarget == s.d &&
+    // A jump to the loop's test after the body is its continue (the test of a while loop
+    // before its body lies behind, so it never is).
+    loopExit = (inner.BreakTarget == s.d || (inner.ContinueTarget == s.d && s.d > s.i)) &&
                (inner.NestCode == NestCode::DoWhile || inner.NestCode == NestCode::While ||
                 inner.NestCode == NestCode::ForIn);
   }
@@ -354,11 +387,17 @@ int32_t BuildForIn(IfState& s) {
   s.C->Push(header);
   s.C->Push(body);
   s.statements->Push(s.C);
-  DecodeBlock(s.i + 1, s.i + 2, header, ctx);
-  if (header->Count() > 0) header->Sub(1)->Kind = CC::ForInVariable;
+  DecodeBlock(s.i + 1, s.headerEnd, header, ctx);
+  if (Exp* store = LastStatement(header)) {
+    if (!IsActionNode(store, AC::StoreRegister))
+      store->Kind = CC::ForInVariable;
+    else
+      store->Kind =
+          store->Kind == CC::RegisterDeclare ? CC::ForInRegisterDeclare : CC::ForInRegister;
+  }
   const int32_t a = s.loopEnd;
   NestRecord record;
-  record.Start = s.i + 3;
+  record.Start = s.headerEnd + 1;
   record.NestCode = NestCode::ForIn;
   if (s.tail && s.backJump) {
     record.End = a;
@@ -374,9 +413,9 @@ int32_t BuildForIn(IfState& s) {
   }
   NestScope nest(ctx, record);
   if (s.tail) ctx.Fold(s.tailIf);
-  DecodeOnCopy(ctx, s.i + 3, s.Clip(a - 1), body, "FORIN block:Stack changed");
+  DecodeOnCopy(ctx, s.headerEnd + 1, s.Clip(a - 1), body, "FORIN block:Stack changed");
   nest.Classify();
-  return std::max(s.i + 2, a - 1 + (s.backJump ? 1 : 0) + (s.tail ? 4 : 0));
+  return std::max(s.headerEnd, a - 1 + (s.backJump ? 1 : 0) + (s.tail ? 4 : 0));
 }
 
 bool IsTypeCheckOf(const Exp* cond, const Exp* elseBlock, const Exp* thenBlock) {
@@ -483,6 +522,129 @@ int32_t Build(IfState& s) {
 }
 
 }  // namespace
+
+// The last point inside from..to - 1 that a forward Jump there leads to, when only straight
+// code follows it up to to; 0 when none.
+int32_t IfElseEnd(DecodeContext& ctx, int32_t from, int32_t to) {
+  int32_t end = 0;
+  for (int32_t j = from; j < to; ++j) {
+    ctx.Pool.Charge(1);
+    const Act* act = ctx.At(j);
+    if (IsCode(act, AC::If) || IsCode(act, AC::Jump)) {
+      const int32_t t = LinkIndex(ctx, act);
+      if (end > 0 && j >= end) end = 0;  // a branch after the point: not straight code
+      if (IsCode(act, AC::Jump) && t > j + 1 && t < to) end = std::max(end, t);
+    }
+  }
+  return end;
+}
+
+// init; Jump to the test; body; [increment;] test; If back to the body. The condition is the
+// loop's own (true: go on), the break target follows the If and a continue jumps to the test or
+// to the increment.
+int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Act* loopIf = ctx.At(ctx.TestFirstIf[static_cast<size_t>(i)]);
+  const int32_t b = IndexOf(ctx, loopIf);
+  const int32_t test = LinkIndex(ctx, ctx.At(i));
+  Exp* node = ctx.New(loopIf);
+  Exp* body = ctx.New(nullptr);
+  NestRecord record;
+  record.Start = i + 1;
+  record.End = b;
+  record.ContinueTarget = test;
+  record.BreakTarget = b + 1;
+  record.Node = node;
+  record.NestCode = NestCode::While;
+  NestScope nest(ctx, record);
+  Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
+  Exp* preamble = ctx.New(nullptr);
+  {
+    const SwitchScope<Exp*> scope(ctx.Stack, copy);
+    DecodeBlock(i + 1, test - 1, body, ctx);
+    DecodeBlock(test, b - 1, preamble, ctx);
+    node->Push(ctx.Stack->Pop());
+  }
+  node->Push(body);
+  // A continue that jumps to a point inside the body starts the increment of a for loop. An
+  // if-else that ends there reads the same either way: it stays an if-else inside the for loop
+  // when one statement follows it.
+  record = nest.Record();
+  int32_t m = 0;
+  for (const Exp* jump : *record.Jumps) {
+    const int32_t own = IndexOf(ctx, jump->Action);
+    const int32_t t = LinkIndex(ctx, jump->Action);
+    if (jump->Kind == -1 && own < t && t > own + 1 && t > i + 1 && t < test) m = std::max(m, t);
+  }
+  int32_t increments = 0;
+  if (m > 0) {
+    const int32_t p = FindStatementFrom(body, m);
+    if (p > 0) increments = body->Count() - p + 1;
+    record.ContinueTarget = m;
+    nest.Update(record);
+  } else if (const int32_t end = IfElseEnd(ctx, i + 1, test)) {
+    const int32_t p = FindStatementFrom(body, end);
+    if (p > 0 && p == body->Count()) {
+      m = end;
+      increments = 1;
+    }
+  }
+  nest.Classify();
+  // The statements of the test come before it, in the order the printer expects (reversed).
+  for (int32_t k = preamble->Count(); k >= 1; --k) {
+    if (preamble->Sub(k)->Mark != kMarkComputed) node->Push(preamble->Sub(k));
+  }
+  if (increments > 0) MoveStatements(body, body->Count() - increments + 1, node, false);
+  node->Kind = m > 0 ? CC::TestFirstFor : CC::TestFirstWhile;
+  node->Extra = m > 0 ? increments : -1;
+  loopIf->DecoderMark = node->Kind;
+  statements->Push(node);
+  return b;
+}
+
+// init; Jump to the test; increment; test; If out of the loop; body; Jump back to the
+// increment: a for loop whose increment comes first in the bytecode, run after the body.
+int32_t DecodeIncrementFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements) {
+  Act* testIf = ctx.At(ctx.IncrementFirstIf[static_cast<size_t>(i)]);
+  const int32_t f = IndexOf(ctx, testIf);
+  const int32_t test = LinkIndex(ctx, ctx.At(i));
+  const int32_t end = LinkIndex(ctx, testIf);
+  Exp* node = ctx.New(testIf);
+  Exp* body = ctx.New(nullptr);
+  Exp* increment = ctx.New(nullptr);
+  Exp* preamble = ctx.New(nullptr);
+  NestRecord record;
+  record.Start = i + 1;
+  record.End = end - 1;
+  record.ContinueTarget = i + 1;
+  record.BreakTarget = end;
+  record.Node = node;
+  record.NestCode = NestCode::While;
+  NestScope nest(ctx, record);
+  Exp* copy = ctx.Deep ? ctx.Stack : ctx.Stack->Copy();
+  {
+    const SwitchScope<Exp*> scope(ctx.Stack, copy);
+    DecodeBlock(i + 1, test - 1, increment, ctx);
+    DecodeBlock(test, f - 1, preamble, ctx);
+    node->Push(ctx.Stack->Pop());
+    node->Push(body);
+    DecodeBlock(f + 1, end - 2, body, ctx);
+  }
+  nest.Classify();
+  for (int32_t k = preamble->Count(); k >= 1; --k) {
+    if (preamble->Sub(k)->Mark != kMarkComputed) node->Push(preamble->Sub(k));
+  }
+  int32_t increments = 0;
+  for (Exp* statement : increment->Subs()) {
+    if (statement->Mark == kMarkComputed) continue;
+    node->Push(statement);
+    ++increments;
+  }
+  node->Kind = CC::For;
+  node->Extra = increments;
+  testIf->DecoderMark = CC::For;
+  statements->Push(node);
+  return end - 1;
+}
 
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   Act* act = ctx.At(i);

@@ -14,6 +14,7 @@ namespace trevanne {
 
 class Act;
 class Exp;
+class PushData;
 struct UrlCall;
 
 class Printer5 {
@@ -71,6 +72,8 @@ class Printer5 {
   void Line() { Simple(Op::NewLine); }
   // The node as an operand: inside parentheses when it needs them.
   void Operand(const Exp* node, uint8_t flags);
+  // The node before "." or "[": numbers and unary keyword operators need parentheses there too.
+  void ObjectOperand(const Exp* node, uint8_t flags);
   // "/* Error" + number + " */"; some numbers end the line as well.
   void Marker(int number);
   void EndStatement(uint8_t flags) { Simple(Op::EndStatement, flags); }
@@ -82,16 +85,22 @@ class Printer5 {
 
   // ---- values and expressions (ValueStr5.cpp) ----
   void Literal(const Exp* node, uint8_t flags);
+  void NumberLiteral(const PushData* value);
   void StringLiteral(const std::string& bytes);
   void Identifier(const std::string& bytes);
   int32_t IdentifierColor(const std::string& bytes) const;
   void VariableReference(const Exp* name, uint8_t flags);
+  // A name that prints as it is (a dummy counts: it prints its marker).
+  bool IsPlainName(const Exp* name) const;
   void MemberAccess(const Exp* member, uint8_t flags);
   void Property(const Exp* number);
   void Negation(const Exp* x, uint8_t flags);
   bool Operator(const Exp* node, uint8_t flags);
   bool Function(const Exp* node, uint8_t flags);
   void Binary(const Exp* node, const char* op, int32_t color, uint8_t flags);
+  // The Flash 4 numeric add written so that it stays numeric where "+" would join strings.
+  bool NumericAddWanted() const;
+  void NumericAdd(const Exp* node, uint8_t flags);
   // The comparison with its operands swapped when only the left one is a literal.
   void Comparison(const Exp* node, const char* op, const char* swapped, int32_t color,
                   uint8_t flags);
@@ -105,6 +114,8 @@ class Printer5 {
   bool Statement(const Exp* node, uint8_t flags);
   void Assignment(const Exp* node, uint8_t flags);
   void AssignmentTarget(const Exp* node, uint8_t flags);
+  void AssignedRead(const Exp* node, uint8_t flags);
+  void RegisterAssignment(const Exp* node, uint8_t flags);
   bool IsIncrementOf(const Exp* node) const;
   void CloneDepth(const Exp* depth, uint8_t flags);
   void StartDrag(const Exp* node, uint8_t flags);
@@ -121,6 +132,8 @@ class Printer5 {
   void IfElse(const Exp* node, uint8_t flags);
   void Switch(const Exp* node, uint8_t flags);
   void Conditional(const Exp* node, uint8_t flags);
+  // The left operand of && (kind And) or || (kind Or).
+  void ShortCircuitOperand(const Exp* left, int32_t kind);
   void BlockAction(const Exp* node, uint8_t flags);
   void Jump(const Exp* node);
 

@@ -117,7 +117,10 @@ oBaseObj* ScriptEntryObject(const ScriptEntry& entry, Flash& movie) {
     case ScriptEntry::FrameScript: {
       const FrameList& frames = entry.Owner ? entry.Owner->Frames : movie.Frames;
       const bool exists = entry.FrameIndex >= 1 && entry.FrameIndex <= frames.Count();
-      return exists ? frames.GetFrame(entry.FrameIndex) : nullptr;
+      if (exists) return frames.GetFrame(entry.FrameIndex);
+      // The init clips of a sprite without frames are all the entry stands for.
+      const bool initClipsOnly = entry.Owner && entry.FrameIndex == 1 && frames.Count() == 0;
+      return initClipsOnly ? static_cast<oBaseObj*>(entry.Owner) : nullptr;
     }
     case ScriptEntry::ClipScript:
       return entry.Placement;

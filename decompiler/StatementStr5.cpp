@@ -66,6 +66,10 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 bool Printer5::Statement(const Exp* node, uint8_t flags) {
   const uint16_t code = node->Action->ActionID;
   const uint8_t inner = flags & kNested;
+  if (node->Kind == ConstructCode::AssignedRead) {
+    AssignedRead(node, inner);
+    return true;
+  }
   if (const char* name = PlainStatementName(code)) {
     Text(name, c_.KeywordColor);
     Text("()", c_.TextColor);
@@ -79,7 +83,8 @@ bool Printer5::Statement(const Exp* node, uint8_t flags) {
   }
   if (name) {
     Text(name, c_.KeywordColor);
-    if (!IsUndefinedValue(node->Sub(1))) {
+    // "return;" returns undefined; every other statement passes it on as a value.
+    if (code != AC::Return || !IsUndefinedValue(node->Sub(1))) {
       Text(" (", c_.TextColor);
       Node(node->Sub(1), inner);
       Text(")", c_.TextColor);
@@ -151,6 +156,9 @@ bool Printer5::Statement(const Exp* node, uint8_t flags) {
     case AC::SetMember:
       Assignment(node, flags);
       return true;
+    case AC::StoreRegister:
+      RegisterAssignment(node, flags);
+      return true;
     case AC::SetTarget:
     case AC::SetTarget2:
       TellTarget(node, flags);
@@ -199,7 +207,7 @@ void Printer5::AssignmentTarget(const Exp* node, uint8_t flags) {
   if (IsActionNode(node, AC::SetVariable)) {
     VariableReference(node->Sub(2), flags);
   } else {
-    Operand(node->Sub(3), flags);
+    ObjectOperand(node->Sub(3), flags);
     MemberAccess(node->Sub(2), flags);
   }
 }
@@ -247,6 +255,14 @@ void Printer5::Assignment(const Exp* node, uint8_t flags) {
   if (increment) {
     AssignmentTarget(node, inner);
     Text(step, c_.KeywordColor);
+  } else if (IsActionNode(node, AC::SetVariable) && !IsPlainName(node->Sub(2))) {
+    // A name that is no identifier has no assignment of its own: set() is what compiles to it.
+    Text("set", c_.KeywordColor);
+    Text(" (", c_.TextColor);
+    Node(node->Sub(2), inner);
+    Text(", ", c_.TextColor);
+    Node(node->Sub(1), inner);
+    Text(")", c_.TextColor);
   } else {
     const Exp* name = node->Sub(2);
     if (!name || name->Dummy)
@@ -256,6 +272,63 @@ void Printer5::Assignment(const Exp* node, uint8_t flags) {
     Text(" = ", c_.TextColor);
     Node(node->Sub(1), inner);
     if (!(flags & kNested)) OtherComment(node->Sub(1), 65536);
+  }
+  EndStatement(flags);
+}
+
+void Printer5::AssignedRead(const Exp* node, uint8_t flags) {
+  switch (node->Action->ActionID) {
+    case AC::StoreRegister:
+      Text(node->Pool().NameAt(node->Extra), c_.TextColor);
+      return;
+    case AC::SetMember:
+      ObjectOperand(node->Sub(2), flags);
+      MemberAccess(node->Sub(1), flags);
+      return;
+    default:
+      VariableReference(node->Sub(1), flags);
+      return;
+  }
+}
+
+void Printer5::RegisterAssignment(const Exp* node, uint8_t flags) {
+  namespace CC = ConstructCode;
+  const uint8_t inner = flags & kNested;
+  const std::string& name = node->Pool().NameAt(node->Extra);
+  const Exp* value = node->Sub(1);
+  const bool step = (IsActionNode(value, AC::Increment) || IsActionNode(value, AC::Decrement)) &&
+                    RegisterRead(value->Sub(1)) >= 0 && value->Sub(1)->Extra == node->Extra;
+  const char* stepText = IsActionNode(value, AC::Increment) ? "++" : "--";
+  switch (node->Kind) {
+    case CC::RegisterAssignValue:
+      if (step) {
+        Text(stepText, c_.KeywordColor);
+        Text(name, c_.TextColor);
+        return;
+      }
+      Text("(", c_.KeywordColor);
+      Text(name, c_.TextColor);
+      Text(" = ", c_.TextColor);
+      Node(value, inner);
+      Text(")", c_.KeywordColor);
+      return;
+    case CC::ForInRegister:
+    case CC::ForInRegisterDeclare:
+      if (node->Kind == CC::ForInRegisterDeclare) Text("var ", c_.KeywordColor);
+      Text(name, c_.TextColor);
+      Text(" ", c_.TextColor);
+      Node(value, inner);
+      return;
+    default:
+      break;
+  }
+  if (node->Kind == CC::RegisterDeclare) Text("var ", c_.KeywordColor);
+  Text(name, c_.TextColor);
+  if (step && node->Kind != CC::RegisterDeclare) {
+    Text(stepText, c_.KeywordColor);
+  } else {
+    Text(" = ", c_.TextColor);
+    Node(value, inner);
   }
   EndStatement(flags);
 }
@@ -308,6 +381,7 @@ void Printer5::StartDrag(const Exp* node, uint8_t flags) {
 }
 
 void Printer5::TellTarget(const Exp* node, uint8_t flags) {
+  if (node->Kind == ConstructCode::TellTargetResume) return;
   if (node->Kind == ConstructCode::TellTargetEnd) {
     Simple(Op::TellClose);
     Text("}", c_.TextColor);

@@ -124,15 +124,12 @@ void Printer5::Literal(const Exp* node, uint8_t flags) {
     case PushType::Constant16:
       StringLiteral(value->PlainText());
       break;
-    case PushType::Float:
     case PushType::Integer:
       Text(value->PlainText(), c_.TextColor);
       break;
+    case PushType::Float:
     case PushType::Double:
-      if (const char* name = SpecialDoubleName(value->GetValue()))
-        Text(name, c_.KeywordColor);
-      else
-        Text(value->PlainText(), c_.TextColor);
+      NumberLiteral(value);
       break;
     case PushType::Null:
       Text("null", c_.KeywordColor);
@@ -144,12 +141,32 @@ void Printer5::Literal(const Exp* node, uint8_t flags) {
       Text(value->PlainText(), c_.KeywordColor);
       break;
     case PushType::Register:
-      Marker(2000);
+      // A local by its name; a register read before anything was stored in it as itself.
+      if (node->Extra >= 0)
+        Text(node->Pool().NameAt(node->Extra), c_.TextColor);
+      else
+        Text("r:" + std::to_string(RegisterRead(node)), c_.ErrorColor);
       break;
     default:
       Text(value->PlainText(), c_.ErrorColor);
       break;
   }
+}
+
+void Printer5::NumberLiteral(const PushData* value) {
+  const double x = value->GetValue();
+  // The values without a literal of their own print as the globals that hold them; a
+  // negative zero keeps its sign.
+  if (std::isnan(x))
+    Text("NaN", c_.KeywordColor);
+  else if (std::isinf(x))
+    Text(x > 0 ? "Infinity" : "-Infinity", c_.KeywordColor);
+  else if (x == 0 && std::signbit(x))
+    Text("-0", c_.TextColor);
+  else if (const char* name = value->ValueType == PushType::Double ? SpecialDoubleName(x) : nullptr)
+    Text(name, c_.KeywordColor);
+  else
+    Text(value->PlainText(), c_.TextColor);
 }
 
 void Printer5::StringLiteral(const std::string& bytes) {
@@ -181,9 +198,26 @@ void Printer5::Identifier(const std::string& bytes) {
   }
 }
 
+namespace {
+
+// "1x" would read as a number followed by a name.
+bool IsVariableName(const std::string& s) {
+  return IsValidPath(s) && !(s[0] >= '0' && s[0] <= '9');
+}
+
+}  // namespace
+
+bool Printer5::IsPlainName(const Exp* name) const {
+  return !name || name->Dummy || (IsStringValue(name) && IsVariableName(GetExpStr(name)));
+}
+
 void Printer5::VariableReference(const Exp* name, uint8_t flags) {
   if (!name || name->Dummy) {
     Marker(1002);
+  } else if (IsStringValue(name) && !IsPlainName(name) && IsValidPath(GetExpStr(name))) {
+    Text("eval (\"", c_.OperatorColor);
+    Text(Shown(Escaped(GetExpStr(name))), c_.TextColor);
+    Text("\")", c_.OperatorColor);
   } else if (IsStringValue(name)) {
     Identifier(GetExpStr(name));
   } else {
@@ -236,7 +270,8 @@ void Printer5::Comparison(const Exp* node, const char* op, const char* swapped, 
                           uint8_t flags) {
   const Exp* left = node->Sub(2);
   const Exp* right = node->Sub(1);
-  if (IsPushValue(left) && !IsPushValue(right)) {
+  const auto literal = [](const Exp* x) { return IsPushValue(x) && RegisterRead(x) < 0; };
+  if (literal(left) && !literal(right)) {
     Operand(right, flags);
     Text(swapped, color);
     Operand(left, flags);
@@ -291,12 +326,15 @@ bool Printer5::Operator(const Exp* node, uint8_t flags) {
   const int32_t text = c_.TextColor, op = c_.OperatorColor, keyword = c_.KeywordColor;
   switch (node->Action->ActionID) {
     case AC::Add:
-      Binary(node, " + ", op, flags);
+      if (NumericAddWanted())
+        NumericAdd(node, flags);
+      else
+        Binary(node, " + ", op, flags);
       return true;
     case AC::Subtract:
       if (IsPushValue(node->Sub(2)) && GetExpStr(node->Sub(2)) == "0") {
         Text("-", text);
-        Operand(node->Sub(1), flags);
+        ObjectOperand(node->Sub(1), flags);  // "--1" would be a decrement
       } else {
         Binary(node, " - ", text, flags);
       }
@@ -383,6 +421,24 @@ bool Printer5::Operator(const Exp* node, uint8_t flags) {
   }
 }
 
+bool Printer5::NumericAddWanted() const {
+  // From version 5 on "+" compiles to the add that joins strings.
+  return swfVersion_ >= 5 && !forced_;
+}
+
+void Printer5::NumericAdd(const Exp* node, uint8_t flags) {
+  const auto operand = [&](const Exp* x) {
+    if (YieldsNumber(x)) return Operand(x, flags);
+    Text("Number", c_.KeywordColor);
+    Text("(", c_.TextColor);
+    Node(x, flags);
+    Text(")", c_.TextColor);
+  };
+  operand(node->Sub(2));
+  Text(" + ", c_.OperatorColor);
+  operand(node->Sub(1));
+}
+
 namespace {
 
 // The built-in functions of one operand.
@@ -423,11 +479,9 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
   const uint16_t code = node->Action->ActionID;
   if (const char* name = FunctionName(code)) {
     Text(name, c_.KeywordColor);
-    if (!IsUndefinedValue(node->Sub(1))) {
-      Text(" (", c_.TextColor);
-      Node(node->Sub(1), flags);
-      Text(")", c_.TextColor);
-    }
+    Text(" (", c_.TextColor);
+    Node(node->Sub(1), flags);
+    Text(")", c_.TextColor);
     return true;
   }
   switch (code) {
@@ -467,7 +521,7 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
       }
       return true;
     case AC::GetMember:
-      Operand(node->Sub(2), flags);
+      ObjectOperand(node->Sub(2), flags);
       MemberAccess(node->Sub(1), flags);
       return true;
     case AC::CallFunction:
@@ -485,7 +539,7 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
       return true;
     case AC::NewMethod:
       Text("new ", c_.KeywordColor);
-      Operand(node->Sub(2), flags);
+      ObjectOperand(node->Sub(2), flags);
       MemberAccess(node->Sub(1), flags);
       Text("(", c_.TextColor);
       Arguments(node, 3, flags);
@@ -530,7 +584,7 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
           Text("]", c_.OperatorColor);
         }
       } else {
-        Operand(node->Sub(2), flags);
+        ObjectOperand(node->Sub(2), flags);
         MemberAccess(node->Sub(1), flags);
       }
       return true;
@@ -560,7 +614,7 @@ void Printer5::Call(const Exp* node, uint8_t flags) {
 
 void Printer5::MethodCall(const Exp* node, uint8_t flags) {
   const Exp* method = node->Sub(1);
-  Operand(node->Sub(2), flags);
+  ObjectOperand(node->Sub(2), flags);
   if (!IsUndefinedValue(method)) {
     if (IsStringValue(method)) {
       MemberAccess(method, flags);

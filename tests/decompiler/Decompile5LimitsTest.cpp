@@ -68,6 +68,33 @@ TEST_F(Decompile5LimitsTest, NestingBeyondTheCapShowsAsPcode) {
   EXPECT_TRUE(Logged("DecodeActSrc: blocks nested too deep, p-code listing shown. [Warning]"));
 }
 
+TEST_F(Decompile5LimitsTest, LoopsEnteredAtTheirTestNestedDeep) {
+  // Each loop jumps to its test, which branches back to the action after the jump; built in
+  // memory, so that the nesting is not limited by the branch offsets.
+  const auto build = [&](int depth) {
+    script.Clear();
+    std::vector<Act*> jumps;
+    for (int k = 0; k < depth; ++k) jumps.push_back(Append(NewAct(0x99, &script)));
+    Append(NewAct(0x07, &script));
+    for (int k = depth - 1; k >= 0; --k) {
+      AppendPush("x");
+      Act* test = script.GetAct(script.Count());
+      Append(NewAct(0x1C, &script));
+      Act* branch = Append(NewAct(0x9D, &script));
+      jumps[static_cast<size_t>(k)]->SetLink(test);
+      branch->SetLink(script.GetAct(script.IndexOf(jumps[static_cast<size_t>(k)]) + 1));
+    }
+    Append(NewAct(0x00, &script));
+  };
+  build(200);
+  const Lines text = DecompiledScript();
+  ASSERT_EQ(text.size(), 401u);
+  EXPECT_EQ(text.front(), "    while (x) {");
+  EXPECT_EQ(text[200], std::string(4 * 201, ' ') + "stop();");
+  build(5000);
+  EXPECT_EQ(DecompiledScript(), Listing());
+}
+
 TEST_F(Decompile5LimitsTest, TenThousandChainedConditions) {
   Asm code = Asm().str("x").var("a0");
   for (int k = 1; k < 10000; ++k) {

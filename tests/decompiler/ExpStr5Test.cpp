@@ -38,7 +38,10 @@ TEST_F(ExpStr5Test, Operators) {
       {Asm().add(x).num(5).act(0x48).act(0x12), "x >= 5"},
       {Asm().num(5).num(6).act(0x48), "5 < 6"},
       {Asm().add(x).push(Values().f64(4294967295.0)).act(0x62), "~x"},
-      {op(0x0A), "x + y"},
+      // From version 5 on "+" joins strings: the Flash 4 add stays numeric.
+      {op(0x0A), "Number(x) + Number(y)"},
+      {Asm().add(x).num(1).act(0x0A), "Number(x) + 1"},
+      {Asm().num(2).add(x).num(1).act(0x0B).act(0x0A), "2 + (x - 1)"},
       {op(0x0D), "x / y"},
       {op(0x3F), "x % y"},
       {op(0x0E), "x == y"},
@@ -89,8 +92,13 @@ TEST_F(ExpStr5Test, Literals) {
       {Values().str("-2.50"), "\"-2.50\"", "-2.5"},
       {Values().f64(3.141592653589793), "Math.PI", "Math.PI"},
       {Values().f64(2.5), "2.5", "2.5"},
-      {Values().f64(std::numeric_limits<double>::infinity()), "Number.POSITIVE_INFINITY",
-       "Number.POSITIVE_INFINITY"},
+      // The values that have no literal print as the globals holding them.
+      {Values().f64(std::numeric_limits<double>::infinity()), "Infinity", "Infinity"},
+      {Values().f64(-std::numeric_limits<double>::infinity()), "-Infinity", "-Infinity"},
+      {Values().f64(std::numeric_limits<double>::quiet_NaN()), "NaN", "NaN"},
+      {Values().f32(std::numeric_limits<float>::quiet_NaN()), "NaN", "NaN"},
+      {Values().f64(-0.0), "-0", "-0"},
+      {Values().f32(-0.0f), "-0", "-0"},
       {Values().f32(0.5f), "0.5", "0.5"},
       {Values().i32(-7), "-7", "-7"},
       {Values().null(), "null", "null"},
@@ -101,8 +109,8 @@ TEST_F(ExpStr5Test, Literals) {
     EXPECT_EQ(Assigned(Asm().push(c.values)), c.text);
     EXPECT_EQ(Assigned(Asm().push(c.values), true), c.forcedText);
   }
-  // A register never stored holds nothing: its value is missing.
-  EXPECT_EQ(Assigned(Asm().push(Values().reg(2))), "/* Error1000 */");
+  // A register never stored reads as itself.
+  EXPECT_EQ(Assigned(Asm().push(Values().reg(2))), "r:2");
 }
 
 TEST_F(ExpStr5Test, NamesAndPaths) {
@@ -112,6 +120,7 @@ TEST_F(ExpStr5Test, NamesAndPaths) {
       {"/:score", "/:score"},  {"a.b", "eval (\"a.b\")"},  {"../x", "../x"},
       {"", "eval (\"\")"},     {"_root/a:b", "_root/a:b"}, {"/../x", "/../x"},
       {"a/", "eval (\"a/\")"}, {"$x", "eval (\"$x\")"},    {"/:$version", "getVersion()"},
+      {"1x", "eval (\"1x\")"},
   };
   for (const auto& c : cases) EXPECT_EQ(Assigned(Asm().var(c.name)), c.text) << c.name;
   EXPECT_EQ(Assigned(Asm().var("a").act(0x1C)), "eval (a)");
@@ -133,7 +142,7 @@ TEST_F(ExpStr5Test, FunctionsAndCalls) {
   } cases[] = {
       {Asm().add(x).act(0x44), "typeof (x)"},
       {Asm().add(x).act(0x14), "length (x)"},
-      {Asm().push(Values().undef()).act(0x4A), "Number"},
+      {Asm().push(Values().undef()).act(0x4A), "Number (undefined)"},
       {Asm().add(x).num(1).num(2).act(0x15), "substring (x, 1, 2)"},
       {Asm().act(0x34), "getTimer()"},
       {Asm().push(Values().str("").i32(6)).act(0x22), "_alpha"},

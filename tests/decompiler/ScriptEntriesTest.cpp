@@ -178,6 +178,23 @@ TEST_F(ScriptEntriesTest, TheScriptTextsOfTheDataReport) {
   EXPECT_EQ(Status().SessionNo(), 0);
 }
 
+TEST_F(ScriptEntriesTest, TheInitClipOfASpriteWithoutFramesIsPrinted) {
+  // Each class of a movie lives in such a sprite: the heading alone would hide its code.
+  Build(test::Movie()
+            .version(8)
+            .frameCount(1)
+            .tag(39, test::SpriteBody(3, 0, test::Tags().end()))
+            .tag(59, test::InitClipBody(3, DoActionOf({kStop})))
+            .showFrame()
+            .end()
+            .fws());
+  StringListTarget out;
+  WriteScriptEntryTexts(movie, entries, out, /*pcode=*/false, 8);
+  const std::string rule(70, '-');
+  EXPECT_EQ(out.Lines, (Lines{rule, "Symbol 3 MovieClip Frame 1", rule, "    #initclip 1",
+                              "    stop();", "    #endinitclip"}));
+}
+
 TEST_F(ScriptEntriesTest, AFailingScriptEndsItsEntryWithTheErrorLine) {
   // 2049 values overflow the Flash 4 decompiler's stack; the next entry is written as usual.
   Bytes values;
