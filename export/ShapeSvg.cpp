@@ -194,20 +194,23 @@ class SvgWriter {
   std::string Document(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) const {
     if (xmax < xmin) std::swap(xmin, xmax);
     if (ymax < ymin) std::swap(ymin, ymax);
+    // Bounds from the file may span the whole 32-bit range: the sizes are computed in double.
+    const double width = std::max(static_cast<double>(xmax) - xmin, 1.0) / 20.0;
+    const double height = std::max(static_cast<double>(ymax) - ymin, 1.0) / 20.0;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
     out += " version=\"1.1\" width=\"";
-    AppendNumber(out, std::max(xmax - xmin, 1) / 20.0);
+    AppendNumber(out, width);
     out += "\" height=\"";
-    AppendNumber(out, std::max(ymax - ymin, 1) / 20.0);
+    AppendNumber(out, height);
     out += "\" viewBox=\"";
     AppendNumber(out, xmin / 20.0);
     out += ' ';
     AppendNumber(out, ymin / 20.0);
     out += ' ';
-    AppendNumber(out, std::max(xmax - xmin, 1) / 20.0);
+    AppendNumber(out, width);
     out += ' ';
-    AppendNumber(out, std::max(ymax - ymin, 1) / 20.0);
+    AppendNumber(out, height);
     out += "\">\n";
     if (!defs_.empty()) out += "<defs>\n" + defs_ + "</defs>\n";
     out += "<g transform=\"scale(0.05)\">\n" + body_ + "</g>\n</svg>\n";
