@@ -121,8 +121,7 @@ void SwfFindCommands::ShowFindWindow() {
 
 void SwfFindCommands::Find(const std::string& pattern, const SearchOptions& options) {
   if (!dialog_) dialog_ = new TFindScriptsForm(*this, &window_);
-  found_.clear();
-  dialog_->ShowHits({}, 0);
+  Forget();
   ScriptPattern compiled;
   std::string error;
   if (pattern.empty()) return;
@@ -150,6 +149,11 @@ void SwfFindCommands::Find(const std::string& pattern, const SearchOptions& opti
         ToQt(text.Location + ":" + std::to_string(hit.Line + 1) + ": " + text.Lines[hit.Line]));
   }
   dialog_->ShowHits(lines, hits.size());
+}
+
+void SwfFindCommands::Forget() {
+  found_.clear();
+  if (dialog_) dialog_->ShowHits({}, 0);
 }
 
 void SwfFindCommands::ShowHit(int i) {

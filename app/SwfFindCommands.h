@@ -79,6 +79,8 @@ class SwfFindCommands {
   void Find(const std::string& pattern, const SearchOptions& options);
   // Selects the script entry of listed line i and puts the pane's cursor on the line.
   void ShowHit(int i);
+  // The window's lists go: the lines found go with them.
+  void Forget();
 
  private:
   struct FoundLine {

@@ -527,6 +527,7 @@ void TSwfForm::ClearWindow() {
     edit->clear();
   }
   ClearScriptPane(scriptPane_);
+  find_->Forget();
   objInfo_->clear();
   panelInfoCap_->clear();
   image1_->clear();

@@ -176,6 +176,19 @@ TEST_F(SwfFindCommandsTest, ChoosingALineSelectsItsScriptAndPutsThePaneCursorOnI
   EXPECT_EQ(Errors().ErrorCount(), 0);
 }
 
+TEST_F(SwfFindCommandsTest, AnotherMovieInTheWindowEmptiesTheList) {
+  TSwfForm* w = Open(ScoreMovie());
+  ASSERT_NE(w, nullptr);
+  app::TFindScriptsForm* dialog = Search(w, "score");
+  ASSERT_EQ(dialog->HitList()->count(), 2);
+  test::WriteFileBytes(home + "/n.swf", ScoreMovie());
+  w->OpenFromFile(home + "/n.swf");
+  EXPECT_EQ(dialog->HitList()->count(), 0);
+  EXPECT_EQ(dialog->StatusLabel()->text(), "No line found");
+  w->FindCommands().ShowHit(0);  // a line of the old list is gone
+  EXPECT_EQ(w->Tabs()->currentIndex(), app::TabFrames);
+}
+
 TEST_F(SwfFindCommandsTest, AMovieWithoutScriptsHasNothingToFind) {
   TSwfForm* w = Open(test::Movie().version(6).showFrame().end().fws());
   ASSERT_NE(w, nullptr);
