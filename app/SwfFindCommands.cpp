@@ -130,14 +130,16 @@ void SwfFindCommands::Find(const std::string& pattern, const SearchOptions& opti
     return;
   }
   BusyScope busy("Searching scripts");
+  pattern_ = pattern;
+  options_ = options;
+  searchedMode_ = PaneMode();
   // The texts as the pane shows them, so that a line found is the pane's line of that number.
   const std::vector<oBaseObj*>& rows = window_.ListModel(EntryList::Scripts)->Rows();
-  const UpdateManager& manager = window_.Manager();
   std::vector<ScriptText> texts;
   texts.reserve(rows.size());
   for (oBaseObj* row : rows) {
     texts.push_back(ScriptEntryText(static_cast<const ScriptEntry&>(*row), window_.Movie(),
-                                    manager.Pcode, manager.ScriptVersion()));
+                                    searchedMode_.first, searchedMode_.second));
   }
   const std::vector<ScriptHit> hits = FindScriptHits(texts, compiled);
   QStringList lines;
@@ -151,6 +153,10 @@ void SwfFindCommands::Find(const std::string& pattern, const SearchOptions& opti
   dialog_->ShowHits(lines, hits.size());
 }
 
+std::pair<bool, int> SwfFindCommands::PaneMode() const {
+  return {window_.Manager().Pcode, window_.Manager().ScriptVersion()};
+}
+
 void SwfFindCommands::Forget() {
   found_.clear();
   if (dialog_) dialog_->ShowHits({}, 0);
@@ -158,6 +164,11 @@ void SwfFindCommands::Forget() {
 
 void SwfFindCommands::ShowHit(int i) {
   if (i < 0 || static_cast<size_t>(i) >= found_.size()) return;
+  if (PaneMode() != searchedMode_) {
+    const std::string pattern = pattern_;
+    Find(pattern, options_);
+    return;
+  }
   const FoundLine hit = found_[static_cast<size_t>(i)];
   const int row =
       window_.FindRow(EntryList::Scripts, [&hit](const oBaseObj* e) { return e == hit.entry; });

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "views/ScriptSearch.h"
@@ -77,7 +78,9 @@ class SwfFindCommands {
   // Searches every script entry of the Scripts list, as the script pane shows it; the lines
   // found replace those listed. A pattern that does not compile is a warning and lists none.
   void Find(const std::string& pattern, const SearchOptions& options);
-  // Selects the script entry of listed line i and puts the pane's cursor on the line.
+  // Selects the script entry of listed line i and puts the pane's cursor on the line. Once the
+  // pane has turned to p-code or back, or to another version's wording, its lines are no
+  // longer those listed: the search runs again in the pane's way instead.
   void ShowHit(int i);
   // The window's lists go: the lines found go with them.
   void Forget();
@@ -88,9 +91,15 @@ class SwfFindCommands {
     int line;  // 0-based
   };
 
+  // The way the pane writes scripts now: p-code or not, and the version.
+  std::pair<bool, int> PaneMode() const;
+
   TSwfForm& window_;
   QPointer<TFindScriptsForm> dialog_;
   std::vector<FoundLine> found_;
+  std::string pattern_;  // the last search, in the pane's mode of then
+  SearchOptions options_;
+  std::pair<bool, int> searchedMode_{};
 };
 
 }  // namespace trevanne::app

@@ -166,9 +166,13 @@ TEST_F(SwfFindCommandsTest, ChoosingALineSelectsItsScriptAndPutsThePaneCursorOnI
   EXPECT_EQ(frameOfSelectedScript(), 2);
   EXPECT_EQ(paneLine(), "    scored = 1;");
 
-  w->Action(app::SwfAction::Pcode)->trigger();
+  // Turned to p-code, the pane's lines are others: choosing a line searches again.
   dialog = Search(w, "stop");
+  ASSERT_EQ(Listed(dialog), std::vector<std::string>{"Frame 2:4:     stop();"});
+  w->Action(app::SwfAction::Pcode)->trigger();
+  dialog->HitList()->setCurrentRow(0);
   ASSERT_EQ(dialog->HitList()->count(), 1);
+  EXPECT_NE(Listed(dialog), std::vector<std::string>{"Frame 2:4:     stop();"});
   dialog->HitList()->setCurrentRow(0);
   const std::string listed = dialog->HitList()->item(0)->text().toStdString();
   EXPECT_TRUE(listed.ends_with(": " + paneLine())) << listed;
