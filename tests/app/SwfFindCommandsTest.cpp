@@ -193,6 +193,18 @@ TEST_F(SwfFindCommandsTest, AnotherMovieInTheWindowEmptiesTheList) {
   EXPECT_EQ(w->Tabs()->currentIndex(), app::TabFrames);
 }
 
+TEST_F(SwfFindCommandsTest, APatternFoundEverywhereListsTheFirstLinesOnly) {
+  constexpr size_t kMax = app::SwfFindCommands::kMaxListedHits;
+  Asm stops;
+  for (size_t i = 0; i < kMax + 5; ++i) stops.op(0x07);
+  TSwfForm* w = Open(test::Movie().version(6).tag(12, stops.bytes()).showFrame().end().fws());
+  ASSERT_NE(w, nullptr);
+  app::TFindScriptsForm* dialog = Search(w, "stop");
+  EXPECT_EQ(dialog->HitList()->count(), static_cast<int>(kMax));
+  EXPECT_EQ(dialog->StatusLabel()->text(),
+            QString("%1 lines found, the first %2 listed").arg(kMax + 5).arg(kMax));
+}
+
 TEST_F(SwfFindCommandsTest, AMovieWithoutScriptsHasNothingToFind) {
   TSwfForm* w = Open(test::Movie().version(6).showFrame().end().fws());
   ASSERT_NE(w, nullptr);
