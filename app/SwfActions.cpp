@@ -62,6 +62,8 @@ constexpr std::array<SwfActionRow, kSwfActionCount> kSwfActionRows = {{
     {A::TimelineLegend, "ActionLegend", "View/Hide Le&gend", -1, "", false, nullptr},
     {A::SaveOptions, "ActionSaveOptions", "Save Options as D&efault", -1, "", false, nullptr},
     {A::LoadOptions, "ActionLoadOptions", "Load &Default Options", -1, "", false, nullptr},
+    {A::FindInScripts, "ActionFindInScripts", "F&ind in Scripts...", -1, "Ctrl+F", false,
+     "Search every script of the movie"},
 }};
 
 constexpr bool RowsInEnumOrder() {

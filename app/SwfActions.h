@@ -54,6 +54,7 @@ enum class SwfAction {
   TimelineLegend,
   SaveOptions,
   LoadOptions,
+  FindInScripts,
   Count
 };
 

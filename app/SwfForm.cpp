@@ -27,6 +27,7 @@
 #include "app/MainForm.h"
 #include "app/QtPlatform.h"
 #include "app/ScriptPane.h"
+#include "app/SwfFindCommands.h"
 #include "app/SwfImages.h"
 #include "app/SwfLists.h"
 #include "app/SwfMovieCommands.h"
@@ -130,6 +131,7 @@ void TSwfForm::CreateCommandUnits() {
   save_ = std::make_unique<SwfSaveCommands>(*this);
   text_ = std::make_unique<SwfTextCommands>(*this);
   menus_ = std::make_unique<SwfPopupMenus>(*this);
+  find_ = std::make_unique<SwfFindCommands>(*this);
 }
 
 QAction* TSwfForm::Action(const char* objectName) const {
@@ -162,7 +164,7 @@ void TSwfForm::CreateMenus(QMenuBar* bar) {
   QMenu* utility = bar->addMenu(QStringLiteral("&Utility"));
   AddActions(utility, actions_, {A::MovieInfo, A::BackgroundColor});
   utility->addSeparator();
-  AddActions(utility, actions_, {A::CopyScriptText, A::SaveScriptText});
+  AddActions(utility, actions_, {A::CopyScriptText, A::SaveScriptText, A::FindInScripts});
   utility->addSeparator();
   AddActions(utility, actions_,
              {A::OpenSelectedNew, A::OpenSelectedNewSpecial, A::TraceSelected, A::SaveSelected,
@@ -525,6 +527,7 @@ void TSwfForm::ClearWindow() {
     edit->clear();
   }
   ClearScriptPane(scriptPane_);
+  find_->Forget();
   objInfo_->clear();
   panelInfoCap_->clear();
   image1_->clear();
@@ -865,6 +868,7 @@ void TSwfForm::UpdateActions() {
   save_->UpdateActions();
   trace_->UpdateActions();
   options_->UpdateActions();
+  find_->UpdateActions();
 }
 
 // --- Commands ---

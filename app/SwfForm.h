@@ -43,6 +43,7 @@ class QTreeWidget;
 namespace trevanne::app {
 
 class EntryListModel;
+class SwfFindCommands;
 class SwfMovieCommands;
 class SwfOpenCommands;
 class SwfPopupMenus;
@@ -144,6 +145,7 @@ class TSwfForm final : public QWidget, public MovieChild {
   SwfSaveCommands& SaveCommands() { return *save_; }
   SwfTextCommands& TextCommands() { return *text_; }
   SwfWindowOptions& WindowOptions() { return *options_; }
+  SwfFindCommands& FindCommands() { return *find_; }
 
   // Applies the panel rules and the help topic of the active tab.
   void TabChanged(int tab);
@@ -236,6 +238,7 @@ class TSwfForm final : public QWidget, public MovieChild {
   std::unique_ptr<SwfSaveCommands> save_;
   std::unique_ptr<SwfTextCommands> text_;
   std::unique_ptr<SwfPopupMenus> menus_;
+  std::unique_ptr<SwfFindCommands> find_;
 
   QMenuBar* menuBar_ = nullptr;
   QToolBar* toolBar_ = nullptr;

@@ -31,11 +31,8 @@ struct Hit {
 
 std::vector<Hit> FindHits(const std::vector<ScriptText>& scripts) {
   std::vector<Hit> hits;
-  for (const ScriptText& script : scripts) {
-    for (size_t i = 0; i < script.Lines.size(); ++i) {
-      if (Pattern().Matches(script.Lines[i])) hits.push_back({&script, i});
-    }
-  }
+  for (const ScriptHit& hit : FindScriptHits(scripts, Pattern()))
+    hits.push_back({&scripts[hit.Script], hit.Line});
   return hits;
 }
 

@@ -12,26 +12,42 @@
 
 namespace trevanne {
 
+ScriptText ScriptEntryText(const ScriptEntry& entry, Flash& movie, bool pcode, int forceVersion) {
+  ScriptText text;
+  StringListTarget lines;
+  try {
+    text.Location = ScriptEntryLocation(entry, movie);
+    if (oBaseObj* object = ScriptEntryObject(entry, movie))
+      DecompileASObj(object, &lines, false, -1, forceVersion, &movie.MovieDict, pcode);
+  } catch (const std::exception&) {
+    lines.AddLine("!!!ERROR");
+  }
+  text.Lines = std::move(lines.Lines);
+  return text;
+}
+
 std::vector<ScriptText> MovieScriptTexts(Flash& movie, bool pcode, int forceVersion) {
   ObjList entries;
   BuildScriptEntries(movie, entries);
   std::vector<ScriptText> texts;
   for (const oBaseObj* obj : entries.Items()) {
     if (obj->ObjectID != ObjID::ScriptEntry) continue;
-    const auto& entry = static_cast<const ScriptEntry&>(*obj);
-    ScriptText text;
-    StringListTarget lines;
-    try {
-      text.Location = ScriptEntryLocation(entry, movie);
-      if (oBaseObj* object = ScriptEntryObject(entry, movie))
-        DecompileASObj(object, &lines, false, -1, forceVersion, &movie.MovieDict, pcode);
-    } catch (const std::exception&) {
-      lines.AddLine("!!!ERROR");
-    }
-    text.Lines = std::move(lines.Lines);
-    texts.push_back(std::move(text));
+    texts.push_back(
+        ScriptEntryText(static_cast<const ScriptEntry&>(*obj), movie, pcode, forceVersion));
   }
   return texts;
+}
+
+std::vector<ScriptHit> FindScriptHits(const std::vector<ScriptText>& scripts,
+                                      const ScriptPattern& pattern) {
+  std::vector<ScriptHit> hits;
+  for (size_t s = 0; s < scripts.size(); ++s) {
+    const std::vector<std::string>& lines = scripts[s].Lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (pattern.Matches(lines[i])) hits.push_back({s, i});
+    }
+  }
+  return hits;
 }
 
 namespace {

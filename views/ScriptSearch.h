@@ -12,6 +12,7 @@
 namespace trevanne {
 
 class Flash;
+class ScriptEntry;
 
 struct ScriptText {
   std::string Location;            // the line that says where the script lives
@@ -21,6 +22,8 @@ struct ScriptText {
 // The movie's script entries in list order, each with its text (pcode and forceVersion as for
 // the script listing).
 std::vector<ScriptText> MovieScriptTexts(Flash& movie, bool pcode, int forceVersion);
+// One script entry's text, as MovieScriptTexts gives it.
+ScriptText ScriptEntryText(const ScriptEntry& entry, Flash& movie, bool pcode, int forceVersion);
 
 struct SearchOptions {
   bool IgnoreCase = false;
@@ -48,5 +51,15 @@ class ScriptPattern {
   regex_t regex_{};
   bool compiled_ = false;
 };
+
+// A line of the scripts that holds the pattern: the index of its script and its line there.
+struct ScriptHit {
+  size_t Script;
+  size_t Line;  // 0-based
+};
+
+// Every hit of pattern in scripts, script by script and line by line.
+std::vector<ScriptHit> FindScriptHits(const std::vector<ScriptText>& scripts,
+                                      const ScriptPattern& pattern);
 
 }  // namespace trevanne
