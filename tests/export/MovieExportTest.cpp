@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/AtomicFile.h"
 #include "export/ExportTarget.h"
 #include "export/MediaFiles.h"
 #include "export/ScriptFiles.h"
@@ -87,6 +88,42 @@ TEST_F(MovieExportTest, TextsAndBinaryDataUnderTheirIdAndExportName) {
   EXPECT_EQ(Text(r.files.at("texts/3_greeting_.._x.txt")), "Hello");
   EXPECT_EQ(Text(r.files.at("texts/4.html")), "<b>bold</b>");
   EXPECT_EQ(Text(r.files.at("binary/9.bin")), "payload");
+}
+
+// Writes that fail part way (a full disk) leave no piece of a new file: the file one was to
+// replace keeps its old bytes, no half-written file is left beside it, and every export after
+// the first failure is still tried (and fails on the same full disk).
+TEST_F(MovieExportTest, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne) {
+  const ByteVec swf = test::Movie()
+                          .tag(37, EditText(3, 0x00, "Hello, a text long enough to cut"))
+                          .tag(37, EditText(4, 0x00, "Bye"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  test::TempFile file("movie.swf", swf);
+  test::TempFolder folder("atomic-export");
+  fs::create_directories(folder.path() + "/texts");
+  test::WriteFileBytes(folder.path() + "/texts/3.txt", Bytes().raw("old text").vec());
+  Flash movie;
+  bool cancelled = false;
+  movie.LoadFromFile(file.path(), cancelled);
+  std::vector<std::string> written;
+  ExportTarget::Listener listener;
+  listener.Written = [&written](const std::string& path) { written.push_back(path); };
+  ExportTarget target(folder.path(), listener);
+  ExportOptions options;
+  options.Kinds = ExportKind::Texts;
+  AtomicFile::FailWritesAfter(10);
+  ExportMovie(movie, options, target, nullptr);
+  AtomicFile::FailWritesAfter(-1);
+  EXPECT_EQ(target.FailedCount(), 2);
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(Text(test::ReadFileBytes(folder.path() + "/texts/3.txt")), "old text");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path() + "/texts"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"3.txt"}));
 }
 
 // A stream head of 11 kHz 16-bit mono PCM, two samples a block.
