@@ -167,8 +167,8 @@ Command ExportCommand() {
             "only these kinds: images, sounds, scripts, binary, videos, texts, shapes, morphs, "
             "frames, fonts, buttons (default: all)"},
            {"format", "F,F,...",
-            "jpeg: DefineBitsJPEG3 as its stored JPEG without alpha; png: shapes and morph "
-            "shapes drawn as PNG rather than SVG; svg: frames as SVG rather than PNG"},
+            "jpeg: DefineBitsJPEG3 as its stored JPEG without alpha; png: shapes, morph "
+            "shapes and buttons drawn as PNG rather than SVG; svg: frames as SVG rather than PNG"},
            {"zoom", "N", "the scale of drawn PNG pictures (default: 1)"},
            {"morph-steps", "N",
             "morph shapes as N pictures from start to end, ID_1 .. ID_N (default: ID_start and "

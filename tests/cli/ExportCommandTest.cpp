@@ -31,7 +31,9 @@ TEST(ExportCommandTest, PrintsEveryFileAndTheCount) {
   test::TempFolder out("texts-out");
   const auto r = RunCli({"export", movie.path(), out.path(), "--types", "texts,sounds"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, out.path() + "/texts/1.txt\n" + out.path() + "/texts/2.txt\n2 files exported\n");
+  const std::string texts = out.path() + "/texts/";
+  EXPECT_EQ(r.out, texts + "1.txt\n" + texts + "1.svg\n" + texts + "2.txt\n" + texts +
+                       "2.svg\n4 files exported\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -107,9 +109,9 @@ TEST(ExportCommandTest, JsonGivesOneRecordOfTheFilesAndTheErrors) {
   EXPECT_EQ(record["command"].text, "export");
   EXPECT_EQ(record["file"].text, movie.path());
   EXPECT_EQ(record["folder"].text, out.path());
-  ASSERT_EQ(record["files"].items.size(), 2u);
+  ASSERT_EQ(record["files"].items.size(), 4u);
   EXPECT_EQ(record["files"].items[0].text, out.path() + "/texts/1.txt");
-  EXPECT_EQ(record["files"].items[1].text, out.path() + "/texts/2.txt");
+  EXPECT_EQ(record["files"].items[3].text, out.path() + "/texts/2.svg");
   EXPECT_TRUE(record["skipped"].items.empty());
   EXPECT_FALSE(record["ok"].boolean);
   ASSERT_EQ(record["errors"].items.size(), 1u);

@@ -342,8 +342,8 @@ TEST_F(PictureExportTest, AStaticTextAsPlainTextAndAsSvgOfItsGlyphs) {
             "AB");
   const ByteVec& svg = out.files.at("texts/4.svg");
   const std::string doc(svg.begin(), svg.end());
-  EXPECT_NE(doc.find("translate(0 400) scale(0.5)"), std::string::npos) << doc;
-  EXPECT_NE(doc.find("translate(350 400) scale(0.5)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("matrix(0.5 0 0 0.5 0 400)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("matrix(0.5 0 0 0.5 350 400)"), std::string::npos) << doc;
   EXPECT_NE(doc.find("fill=\"#FF0000\""), std::string::npos);
   // The box of 'A' in its em square, 500 wide and 600 high above the baseline.
   EXPECT_NE(doc.find("d=\"M0 -600L500 -600L500 0L0 0L0 -600\""), std::string::npos) << doc;
@@ -378,6 +378,7 @@ TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
                           .fws();
   ExportOptions options;
   options.Kinds = ExportKind::Frames | ExportKind::Buttons;
+  options.PngPictures = true;
   const Exported out = ExportBytes(swf, options);
   EXPECT_EQ(out.failed, 0);
   ExpectAllReadable(out.files);
