@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QXmlStreamReader>
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -394,37 +395,49 @@ TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
   EXPECT_EQ(out.files.count("frames/1.png"), 1u);
 }
 
+// Every movie of both corpora, or one empty name (a case that skips) when there are none.
 std::vector<std::string> BothCorpora() {
   std::vector<std::string> movies = test::CorpusMovies();
-  const fs::path as2 = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "corpus-as2";
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(as2, ec)) {
-    if (entry.path().extension() == ".swf") movies.push_back(entry.path().string());
-  }
+  for (const std::string& movie : test::CorpusMovies("corpus-as2")) movies.push_back(movie);
+  if (movies.empty()) movies.push_back({});
   return movies;
 }
 
-TEST_F(PictureExportTest, EveryCharacterOfTheCorporaExportsReadably) {
-  const std::vector<std::string> movies = BothCorpora();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
+  if (info.param.empty()) return "NoCorpus";
+  const fs::path path(info.param);
+  std::string name = path.parent_path().filename().string() + "_" + path.stem().string();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class CorpusExportTest : public test::ModelTest,
+                         public ::testing::WithParamInterface<std::string> {};
+
+// Every character of every kind, with both choices of format: drawings as SVG and frames as
+// PNG, then drawings as PNG and frames as SVG. Each file must read as its kind.
+TEST_P(CorpusExportTest, EveryCharacterExportsReadably) {
+  if (GetParam().empty()) GTEST_SKIP() << "no corpus";
+  const ByteVec swf = test::ReadFileBytes(GetParam());
   std::map<std::string, int> kinds;
-  for (const std::string& path : movies) {
-    const Exported out = ExportBytes(test::ReadFileBytes(path));
-    for (const auto& [file, bytes] : out.files) {
+  ExportOptions other;
+  other.PngPictures = true;
+  other.SvgFrames = true;
+  other.Kinds = ExportKind::Shapes | ExportKind::Morphs | ExportKind::Buttons | ExportKind::Frames;
+  for (const ExportOptions& options : {ExportOptions{}, other}) {
+    for (const auto& [file, bytes] : ExportBytes(swf, options).files) {
       ++kinds[file.substr(0, file.find('/'))];
-      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
+      EXPECT_EQ(FileProblem(file, bytes), "") << file;
     }
-    ExportOptions svgFrames;
-    svgFrames.Kinds = ExportKind::Frames;
-    svgFrames.SvgFrames = true;
-    for (const auto& [file, bytes] : ExportBytes(test::ReadFileBytes(path), svgFrames).files)
-      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
-    Errors().ResetErrors();
   }
   std::string counts;
   for (const auto& [kind, n] : kinds) counts += " " + kind + "=" + std::to_string(n);
-  std::printf("exported over %zu movies:%s\n", movies.size(), counts.c_str());
+  RecordProperty("files", counts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Movies, CorpusExportTest, ::testing::ValuesIn(BothCorpora()), CaseName);
 
 }  // namespace
 }  // namespace trevanne
