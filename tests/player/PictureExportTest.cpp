@@ -395,6 +395,50 @@ TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
   EXPECT_EQ(out.files.count("frames/1.png"), 1u);
 }
 
+// The texts of the <text> elements of an SVG file, as an XML reader reads them.
+std::vector<std::string> SvgTexts(const ByteVec& svg) {
+  QXmlStreamReader xml(
+      QByteArray(reinterpret_cast<const char*>(svg.data()), static_cast<qsizetype>(svg.size())));
+  std::vector<std::string> texts;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+      texts.push_back(xml.readElementText().toStdString());
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return texts;
+}
+
+// Edit text holds whatever bytes a movie stored: markup characters, control characters, bytes
+// that are no UTF-8. The SVG stays well-formed and says the text as it is.
+TEST_F(PictureExportTest, EditTextsOfAnyBytesGiveWellFormedSvg) {
+  const auto edit = [](uint16_t id, uint8_t flags, const std::string& text) {
+    return Bytes()
+        .u16(id)
+        .add(test::MinRect(0, 2000, 0, 2000))
+        .u8(0x80)
+        .u8(flags)
+        .str("v")
+        .str(text);
+  };
+  const ByteVec swf = test::Movie()
+                          .version(6)
+                          .tag(37, edit(1, 0x00, "<b>x</b> & \"q\"\x01\xFF\rline \xC3\xA9"))
+                          .tag(37, edit(2, 0x02, "<p>&lt;tag&gt;<br>&#233;&bogus;</p>"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Texts;
+  const Exported out = ExportBytes(swf, options);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("texts/1.svg"), 1u);
+  EXPECT_EQ(SvgTexts(out.files.at("texts/1.svg")),
+            (std::vector<std::string>{"<b>x</b> & \"q\"\xC3\xBF", "line \xC3\xA9"}));
+  ASSERT_EQ(out.files.count("texts/2.svg"), 1u);
+  EXPECT_EQ(SvgTexts(out.files.at("texts/2.svg")),
+            (std::vector<std::string>{"<tag>", "\xC3\xA9&bogus;"}));
+}
+
 // Every movie of both corpora, or one empty name (a case that skips) when there are none.
 std::vector<std::string> BothCorpora() {
   std::vector<std::string> movies = test::CorpusMovies();
