@@ -84,8 +84,10 @@ bool ExportTarget::Write(const std::string& relativePath, const std::vector<uint
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   // Written beside the target and renamed over it when complete: an export that fails part
-  // way (a full disk, an abort) leaves the old file, or none, never half of one.
-  if (!WriteFileAtomically(path.string(), bytes.data(), bytes.size())) {
+  // way (a full disk, an abort) leaves the old file, or none, never half of one. An exported
+  // file can be made again, so it is not flushed to the disk one file at a time.
+  AtomicFile file(path.string());
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Commit(AtomicFile::Flush::ToSystem)) {
     Failed("Export.Write:could not write " + path.string());
     return false;
   }
