@@ -694,6 +694,31 @@ std::string FontFamilyOf(const DefineEditTextTag& edit) {
   return family.empty() ? "sans-serif" : "'" + XmlText(family) + "', sans-serif";
 }
 
+// A clip path of the rectangle, added to the definitions; its id.
+std::string ClipRect(SvgWriter& writer, const SwfRect& b) {
+  const std::string id = writer.NewId("c");
+  writer.AddDefinition("<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(b.Xmin) +
+                       "\" y=\"" + std::to_string(b.Ymin) + "\" width=\"" +
+                       std::to_string(std::max(b.Xmax - b.Xmin, 0)) + "\" height=\"" +
+                       std::to_string(std::max(b.Ymax - b.Ymin, 0)) + "\"/></clipPath>\n");
+  return id;
+}
+
+// The attributes every line of an edit text shares: font, size, colour, anchor.
+std::string TextAttributes(const SvgWriter& writer, const DefineEditTextTag& edit, double height,
+                           uint8_t align) {
+  const uint32_t rgba = writer.Colours().Apply(
+      edit.Has(DefineEditTextTag::HasTextColor) ? Rgba(edit.TextColor) : 0x000000FF);
+  std::string attributes =
+      "xml:space=\"preserve\" font-family=\"" + FontFamilyOf(edit) + "\" font-size=\"";
+  AppendNumber(attributes, height);
+  attributes += "\" fill=\"" + Hex(rgba) + "\"";
+  if ((rgba & 0xFF) != 0xFF) attributes += " fill-opacity=\"" + Opacity(rgba) + "\"";
+  if (align == 1) attributes += " text-anchor=\"end\"";
+  if (align == 2) attributes += " text-anchor=\"middle\"";
+  return attributes;
+}
+
 // The initial text of an edit text in its bounds: one line of text a line break, at the font's
 // height in its colour and alignment, clipped to the bounds. The layout is near that of the
 // player, not the same: the lines are not broken at the right edge, and a system font of the
@@ -701,13 +726,8 @@ std::string FontFamilyOf(const DefineEditTextTag& edit) {
 void DrawEditText(SvgWriter& writer, const DefineEditTextTag& edit) {
   constexpr double kGutter = 40;  // two pixels
   constexpr uint16_t kHtml = 0x0200, kPassword = 0x0010;
+  constexpr size_t kMaxLines = 10000;
   const SwfRect& b = edit.Bounds;
-  const std::string clip = writer.NewId("c");
-  std::string rect = "<clipPath id=\"" + clip + "\"><rect x=\"" + std::to_string(b.Xmin) +
-                     "\" y=\"" + std::to_string(b.Ymin) + "\" width=\"" +
-                     std::to_string(std::max(b.Xmax - b.Xmin, 0)) + "\" height=\"" +
-                     std::to_string(std::max(b.Ymax - b.Ymin, 0)) + "\"/></clipPath>\n";
-  writer.AddDefinition(rect);
   const bool layout = edit.Has(DefineEditTextTag::HasLayout);
   const double height =
       edit.Has(DefineEditTextTag::HasFont) && edit.FontHeight ? edit.FontHeight : 240;
@@ -715,29 +735,20 @@ void DrawEditText(SvgWriter& writer, const DefineEditTextTag& edit) {
   const double right = b.Xmax - kGutter - (layout ? edit.RightMargin : 0);
   const uint8_t align = layout ? edit.Align : 0;
   const double x = align == 1 ? right : align == 2 ? (left + right) / 2 : left;
-  const uint32_t rgba = writer.Colours().Apply(
-      edit.Has(DefineEditTextTag::HasTextColor) ? Rgba(edit.TextColor) : 0x000000FF);
-  std::string head =
-      "<text xml:space=\"preserve\" font-family=\"" + FontFamilyOf(edit) + "\" font-size=\"";
-  AppendNumber(head, height);
-  head += "\" fill=\"" + Hex(rgba) + "\"";
-  if ((rgba & 0xFF) != 0xFF) head += " fill-opacity=\"" + Opacity(rgba) + "\"";
-  if (align == 1 || align == 2)
-    head += align == 1 ? " text-anchor=\"end\"" : " text-anchor=\"middle\"";
-  std::string text = edit.Has(kHtml) ? PlainTextOfHtml(edit.InitialText) : edit.InitialText;
-  writer.Raw("<g clip-path=\"url(#" + clip + ")\">\n");
+  const std::string head = "<text " + TextAttributes(writer, edit, height, align) + " x=\"";
+  writer.Raw("<g clip-path=\"url(#" + ClipRect(writer, b) + ")\">\n");
   double baseline = b.Ymin + kGutter + height * 0.8;
   const double step = height * 1.15 + (layout ? edit.Leading : 0);
-  constexpr size_t kMaxLines = 10000;
-  const std::vector<std::string> lines = TextLines(text);
+  const std::vector<std::string> lines =
+      TextLines(edit.Has(kHtml) ? PlainTextOfHtml(edit.InitialText) : edit.InitialText);
   for (size_t i = 0; i < lines.size() && i < kMaxLines; ++i, baseline += step) {
-    std::string line = edit.Has(kPassword) ? std::string(lines[i].size(), '*') : lines[i];
-    if (line.empty()) continue;
-    std::string element = head + " x=\"";
+    if (lines[i].empty()) continue;
+    std::string element = head;
     AppendNumber(element, x);
     element += "\" y=\"";
     AppendNumber(element, baseline);
-    writer.Raw(element + "\">" + XmlText(line) + "</text>\n");
+    const std::string shown = edit.Has(kPassword) ? std::string(lines[i].size(), '*') : lines[i];
+    writer.Raw(element + "\">" + XmlText(shown) + "</text>\n");
   }
   writer.Raw("</g>\n");
 }

@@ -395,6 +395,44 @@ TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
   EXPECT_EQ(out.files.count("frames/1.png"), 1u);
 }
 
+// A colour transform cannot reach into a bitmap's pixels: on a bitmap fill it is a colour
+// matrix filter on the embedded picture, while the plain instance of the same shape has none.
+TEST_F(PictureExportTest, SvgFramesPutAColourTransformOnABitmapFillAsAFilter) {
+  const ByteVec red = {0xFF, 0xFF, 0x00, 0x00};  // format 5: one opaque red pixel
+  test::Place2 plain, halved;
+  plain.id = halved.id = 2;
+  plain.depth = 1;
+  halved.depth = 2;
+  halved.cxform = test::ColorTransform({128, 256, 256, 256}, {0, 0, 51, 0}, true);
+  const ByteVec swf = test::Stage100()
+                          .tag(20, test::LosslessBody(1, 5, 1, 1, red))
+                          .tag(32, test::RectShape(2, 0, 0, 400, 400, test::BitmapFill(1)))
+                          .tag(26, test::PlaceObject2Body(plain))
+                          .tag(26, test::PlaceObject2Body(halved))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  options.SvgFrames = true;
+  const Exported out = ExportBytes(swf, options);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("frames/1.svg"), 1u);
+  const std::string svg(out.files.at("frames/1.svg").begin(), out.files.at("frames/1.svg").end());
+  size_t images = 0, filtered = 0;
+  for (size_t at = svg.find("<image "); at != std::string::npos; at = svg.find("<image ", at + 1)) {
+    ++images;
+    const std::string head = svg.substr(at, svg.find("xlink:href", at) - at);
+    if (head.find("filter=") != std::string::npos) ++filtered;
+  }
+  EXPECT_EQ(images, 2u) << svg;
+  EXPECT_EQ(filtered, 1u) << svg;
+  EXPECT_NE(svg.find("<feColorMatrix type=\"matrix\" values=\"0.5 0 0 0 0 0 1 0 0 0 0 0 1 0 0.2 "
+                     "0 0 0 1 0\"/>"),
+            std::string::npos)
+      << svg;
+}
+
 // The texts of the <text> elements of an SVG file, as an XML reader reads them.
 std::vector<std::string> SvgTexts(const ByteVec& svg) {
   QXmlStreamReader xml(
