@@ -508,8 +508,8 @@ const OptionSpec& JsonOption() {
 }
 
 bool WritesJson(const std::string& command) {
-  static const std::set<std::string> commands = {"info",   "tags", "dump",      "pcode",
-                                                 "script", "grep", "properties"};
+  static const std::set<std::string> commands = {"info",   "tags", "dump",       "pcode",
+                                                 "script", "grep", "properties", "export"};
   return commands.count(command) != 0;
 }
 

@@ -108,9 +108,9 @@ bool AtomicFile::Write(const void* data, size_t size) {
   return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Commit(Flush flush) {
   if (failed_ || committed_) return !failed_;
-  if (fsync(fd_) != 0 && !direct_) return Fail(errno);
+  if (flush == Flush::ToDisk && fsync(fd_) != 0 && !direct_) return Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail(errno);

@@ -21,8 +21,16 @@ class AtomicFile {
   // Each step returns false once a step has failed; Error() then says why.
   bool Write(const void* data, size_t size);
   bool Write(std::string_view text) { return Write(text.data(), text.size()); }
-  // Flushes the new file to disk and puts it in the target's place.
-  bool Commit();
+  // How far Commit makes sure the bytes went before the new file takes the target's place.
+  enum class Flush {
+    ToDisk,    // on the disk: a power failure after Commit leaves the new file whole
+    ToSystem,  // handed to the system only: whole for every program at once and after any fault
+               // of this one, but a power failure soon after may lose it; for files that can be
+               // made again (exports), where a flush for each of thousands of files would cost
+               // more than making them
+  };
+  // Puts the new file in the target's place once its bytes are flushed as far as asked.
+  bool Commit(Flush flush = Flush::ToDisk);
 
   const std::string& Target() const { return target_; }
   // False when not even the new file could be made (a missing or read-only folder).

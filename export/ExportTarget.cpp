@@ -1,9 +1,9 @@
 #include "export/ExportTarget.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 
 namespace trevanne {
@@ -83,10 +83,11 @@ bool ExportTarget::Write(const std::string& relativePath, const std::vector<uint
   const fs::path path = fs::path(folder_) / relativePath;
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (out) out.close();
-  if (!out) {
+  // Written beside the target and renamed over it when complete: an export that fails part
+  // way (a full disk, an abort) leaves the old file, or none, never half of one. An exported
+  // file can be made again, so it is not flushed to the disk one file at a time.
+  AtomicFile file(path.string());
+  if (!file.Write(bytes.data(), bytes.size()) || !file.Commit(AtomicFile::Flush::ToSystem)) {
     Failed("Export.Write:could not write " + path.string());
     return false;
   }

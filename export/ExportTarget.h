@@ -30,7 +30,7 @@ std::string ExportKindNames();
 struct ExportOptions {
   uint32_t Kinds = ExportKind::All;
   bool StoredJpeg = false;   // DefineBitsJPEG3 as its JPEG, without the alpha plane
-  bool PngPictures = false;  // shapes and morph shapes drawn as PNG rather than SVG
+  bool PngPictures = false;  // shapes, morph shapes and buttons drawn as PNG rather than SVG
   bool SvgFrames = false;    // frames as SVG rather than drawn by the player engine as PNG
   bool Pcode = false;        // scripts as p-code rather than decompiled
   double Zoom = 1;           // of the drawn PNG pictures

@@ -11,6 +11,7 @@
 #include "export/ScriptFiles.h"
 #include "export/ShapeSvg.h"
 #include "export/SoundFiles.h"
+#include "model/ButtonTags.h"
 #include "model/Flash.h"
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
@@ -120,7 +121,7 @@ class MovieExporter {
         break;
       case TagCode::DefineButton:
       case TagCode::DefineButton2:
-        if (Wants(ExportKind::Buttons)) Drawn(ExportKind::Buttons, tag, "", 0);
+        if (Wants(ExportKind::Buttons)) Button(static_cast<ButtonTag&>(tag));
         break;
       default:
         break;
@@ -265,6 +266,7 @@ class MovieExporter {
     if (auto* edit = dynamic_cast<DefineEditTextTag*>(&tag)) {
       const bool html = edit->Has(kEditTextHtml);
       target_.WriteText(PathOf(ExportKind::Texts, tag, html ? "html" : "txt"), edit->InitialText);
+      target_.WriteText(PathOf(ExportKind::Texts, tag, "svg"), EditTextSvg(*edit));
       return;
     }
     auto& text = static_cast<DefineTextTag&>(tag);
@@ -299,6 +301,12 @@ class MovieExporter {
     if (options_.PngPictures) return Drawn(ExportKind::Shapes, tag, "", 0);
     target_.WriteText(PathOf(ExportKind::Shapes, tag, "svg"),
                       ShapeSvg(static_cast<DefineShapeTag&>(tag), BitmapSource()));
+  }
+
+  void Button(ButtonTag& button) {
+    if (options_.PngPictures) return Drawn(ExportKind::Buttons, button, "", 0);
+    target_.WriteText(PathOf(ExportKind::Buttons, button, "svg"),
+                      ButtonSvg(button, BitmapSource()));
   }
 
   // The suffixes and ratios (0 .. 65535) of the pictures of a morph shape.

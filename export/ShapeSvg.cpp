@@ -1,18 +1,23 @@
 #include "export/ShapeSvg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "export/ShapeOutline.h"
+#include "model/ButtonTags.h"
 #include "model/Dict.h"
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
 #include "model/Shapes.h"
 #include "model/SpriteTags.h"
 #include "model/TextTags.h"
+#include "model/VideoTags.h"
 #include "timeline/DisplayList.h"
 #include "timeline/TimelineReplay.h"
 
@@ -41,6 +46,54 @@ struct StyleLayer {
 
 uint32_t Rgba(const SwfColor& c) {
   return uint32_t(c.R) << 24 | uint32_t(c.G) << 16 | uint32_t(c.B) << 8 | (c.HasAlpha ? c.A : 255);
+}
+
+// A colour transform as it acts on one colour: each channel times its factor plus its offset,
+// kept apart from the record so that the transforms down the display tree compose before the
+// one clamp.
+struct ColourMap {
+  double Mult[4] = {1, 1, 1, 1};  // red, green, blue, alpha
+  double Add[4] = {0, 0, 0, 0};   // 0..255
+
+  bool Identity() const {
+    for (int i = 0; i < 4; ++i) {
+      if (Mult[i] != 1 || Add[i] != 0) return false;
+    }
+    return true;
+  }
+
+  uint32_t Apply(uint32_t rgba) const {
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int shift = 24 - 8 * i;
+      const double v = std::clamp((rgba >> shift & 0xFF) * Mult[i] + Add[i], 0.0, 255.0);
+      out |= uint32_t(std::lround(v)) << shift;
+    }
+    return out;
+  }
+
+  // This transform first, then the outer one.
+  ColourMap Then(const ColourMap& outer) const {
+    ColourMap both;
+    for (int i = 0; i < 4; ++i) {
+      both.Mult[i] = outer.Mult[i] * Mult[i];
+      both.Add[i] = outer.Mult[i] * Add[i] + outer.Add[i];
+    }
+    return both;
+  }
+};
+
+ColourMap MapOf(const CXForm& cx) {
+  ColourMap map;
+  if (cx.HasMult) {
+    const int32_t mult[4] = {cx.MultR, cx.MultG, cx.MultB, cx.HasAlpha ? cx.MultA : 256};
+    for (int i = 0; i < 4; ++i) map.Mult[i] = mult[i] / 256.0;
+  }
+  if (cx.HasAdd) {
+    const int32_t add[4] = {cx.AddR, cx.AddG, cx.AddB, cx.HasAlpha ? cx.AddA : 0};
+    for (int i = 0; i < 4; ++i) map.Add[i] = add[i];
+  }
+  return map;
 }
 
 void SetMatrix(double out[6], const SwfMatrix& m) {
@@ -190,6 +243,19 @@ class SvgWriter {
   }
 
   void Raw(const std::string& text) { body_ += text; }
+  void AddDefinition(const std::string& text) { defs_ += text; }
+  // An id no other definition of the document has, starting with prefix.
+  std::string NewId(const char* prefix) { return prefix + std::to_string(++ids_); }
+  // Puts body in place of what was drawn so far and returns that, so that a drawing can be
+  // made on the side (a symbol's) and the main one taken up again.
+  std::string SwapBody(std::string body) {
+    body_.swap(body);
+    return body;
+  }
+
+  // The colour transform that every paint drawn from now on goes through.
+  const ColourMap& Colours() const { return colours_; }
+  void SetColours(const ColourMap& colours) { colours_ = colours; }
 
   std::string Document(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) const {
     if (xmax < xmin) std::swap(xmin, xmax);
@@ -241,8 +307,9 @@ class SvgWriter {
       pen = e.To;
     }
     if (d.empty()) return;
-    std::string attrs = "fill=\"none\" stroke=\"" + Hex(paint.Rgba) + "\"";
-    if ((paint.Rgba & 0xFF) != 0xFF) attrs += " stroke-opacity=\"" + Opacity(paint.Rgba) + "\"";
+    const uint32_t rgba = colours_.Apply(paint.Rgba);
+    std::string attrs = "fill=\"none\" stroke=\"" + Hex(rgba) + "\"";
+    if ((rgba & 0xFF) != 0xFF) attrs += " stroke-opacity=\"" + Opacity(rgba) + "\"";
     attrs += " stroke-width=\"";
     AppendNumber(attrs, std::max(paint.Width, 20.0));  // hairlines stay a pixel wide
     attrs += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
@@ -253,8 +320,9 @@ class SvgWriter {
   std::string Paint(const FillPaint& paint) {
     switch (paint.What) {
       case FillPaint::Solid: {
-        std::string text = "fill=\"" + Hex(paint.Rgba) + "\"";
-        if ((paint.Rgba & 0xFF) != 0xFF) text += " fill-opacity=\"" + Opacity(paint.Rgba) + "\"";
+        const uint32_t rgba = colours_.Apply(paint.Rgba);
+        std::string text = "fill=\"" + Hex(rgba) + "\"";
+        if ((rgba & 0xFF) != 0xFF) text += " fill-opacity=\"" + Opacity(rgba) + "\"";
         return text;
       }
       case FillPaint::Linear:
@@ -278,7 +346,8 @@ class SvgWriter {
                  : "<radialGradient id=\"" + id + "\" cx=\"0\" cy=\"0\" r=\"16384\"";
     defs_ += " gradientUnits=\"userSpaceOnUse\" gradientTransform=\"" + MatrixText(paint.Matrix) +
              "\">\n";
-    for (const auto& [offset, rgba] : paint.Stops) {
+    for (const auto& [offset, stored] : paint.Stops) {
+      const uint32_t rgba = colours_.Apply(stored);
       defs_ += "<stop offset=\"";
       AppendNumber(defs_, offset);
       defs_ += "\" stop-color=\"" + Hex(rgba) + "\" stop-opacity=\"" + Opacity(rgba) + "\"/>\n";
@@ -296,15 +365,37 @@ class SvgWriter {
     const std::string id = "p" + std::to_string(++ids_);
     const std::string size =
         "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    const std::string filter =
+        colours_.Identity() ? "" : " filter=\"url(#" + ColourFilter() + ")\"";
     defs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" " + size +
-             " patternTransform=\"" + MatrixText(paint.Matrix) + "\">\n<image " + size +
+             " patternTransform=\"" + MatrixText(paint.Matrix) + "\">\n<image " + size + filter +
              " xlink:href=\"data:" + mime + ";base64," + Base64(image) + "\"/>\n</pattern>\n";
+    return id;
+  }
+
+  // A bitmap's pixels are out of reach of the paint colours: the transform goes on its image
+  // as a colour matrix filter (on the stored, not the linear, colour values).
+  std::string ColourFilter() {
+    const std::string id = NewId("f");
+    std::string values;
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        AppendNumber(values, row == column ? colours_.Mult[row] : 0.0);
+        values += ' ';
+      }
+      AppendNumber(values, colours_.Add[row] / 255.0);
+      if (row < 3) values += ' ';
+    }
+    defs_ += "<filter id=\"" + id +
+             "\" color-interpolation-filters=\"sRGB\">\n<feColorMatrix type=\"matrix\" values=\"" +
+             values + "\"/>\n</filter>\n";
     return id;
   }
 
   const SvgBitmapSource& bitmaps_;
   std::string defs_, body_;
   int ids_ = 0;
+  ColourMap colours_;
 };
 
 // ---- morph shapes ----
@@ -378,16 +469,21 @@ std::vector<OutlineEdge> MixEdges(const std::vector<OutlineEdge>& start,
   return out;
 }
 
-void DrawShape(SvgWriter& writer, const DefineShapeTag& shape) {
-  std::vector<StyleLayer> layers = {LayerOf(shape.Shape.FillStyles, shape.Shape.LineStyles)};
-  const std::vector<OutlineEdge> edges =
-      CollectEdges(shape.Shape, [&layers](StyleChangeRec& change) {
-        layers.push_back(LayerOf(change.NewFillStyles(), change.NewLineStyles()));
-      });
-  writer.Draw(edges, layers);
+struct Drawing {
+  std::vector<OutlineEdge> Edges;
+  std::vector<StyleLayer> Layers;
+};
+
+Drawing ShapeDrawingOf(const DefineShapeTag& shape) {
+  Drawing drawing;
+  drawing.Layers = {LayerOf(shape.Shape.FillStyles, shape.Shape.LineStyles)};
+  drawing.Edges = CollectEdges(shape.Shape, [&drawing](StyleChangeRec& change) {
+    drawing.Layers.push_back(LayerOf(change.NewFillStyles(), change.NewLineStyles()));
+  });
+  return drawing;
 }
 
-void DrawMorph(SvgWriter& writer, const DefineMorphShapeTag& morph, double t) {
+Drawing MorphDrawingOf(const DefineMorphShapeTag& morph, double t) {
   StyleLayer layer;
   for (int32_t i = 1; i <= morph.FillStyles.Count(); ++i)
     layer.Fills.push_back(MorphPaintOf(*morph.FillStyles.GetStyle(i), t));
@@ -396,19 +492,26 @@ void DrawMorph(SvgWriter& writer, const DefineMorphShapeTag& morph, double t) {
     layer.Lines.push_back(
         {Mix(line->StartWidth, line->EndWidth, t), MixRgba(line->StartColor, line->EndColor, t)});
   }
-  writer.Draw(MixEdges(CollectEdges(morph.StartEdges), CollectEdges(morph.EndEdges), t), {layer});
+  return {MixEdges(CollectEdges(morph.StartEdges), CollectEdges(morph.EndEdges), t), {layer}};
 }
 
-void DrawText(SvgWriter& writer, const DefineTextTag& text) {
+void DrawShape(SvgWriter& writer, const DefineShapeTag& shape) {
+  const Drawing drawing = ShapeDrawingOf(shape);
+  writer.Draw(drawing.Edges, drawing.Layers);
+}
+
+void DrawMorph(SvgWriter& writer, const DefineMorphShapeTag& morph, double t) {
+  const Drawing drawing = MorphDrawingOf(morph, t);
+  writer.Draw(drawing.Edges, drawing.Layers);
+}
+
+// Calls fn(glyph, placement, rgba) for each glyph of a static text that its font has, with the
+// glyph's place in the text's own space (before the text's matrix).
+template <class Fn>
+void ForEachGlyph(const DefineTextTag& text, Fn fn) {
   constexpr double kEm = 1024;
-  double m[6];
-  SetMatrix(m, text.Matrix);
-  writer.Raw("<g transform=\"" + MatrixText(m) + "\">\n");
   const FontTag* font = nullptr;
-  StyleLayer colour;
-  colour.Fills.resize(1);
-  colour.Fills[0].What = FillPaint::Solid;
-  colour.Fills[0].Rgba = 0x000000FF;
+  uint32_t rgba = 0x000000FF;
   int32_t x = 0, y = 0, height = 0;
   for (int32_t i = 1; i <= text.Records.Count(); ++i) {
     const oBaseObj* obj = text.Records.GetObj(i);
@@ -418,7 +521,7 @@ void DrawText(SvgWriter& writer, const DefineTextTag& text) {
         font = dynamic_cast<const FontTag*>(text.TagDict->FindByVirID(style.Font.Vir));
         height = style.TextHeight;
       }
-      if (style.Has(TextRec1X::HasColor)) colour.Fills[0].Rgba = Rgba(style.Color);
+      if (style.Has(TextRec1X::HasColor)) rgba = Rgba(style.Color);
       if (style.Has(TextRec1X::HasXOffset)) x = style.XOffset;
       if (style.Has(TextRec1X::HasYOffset)) y = style.YOffset;
       continue;
@@ -426,57 +529,484 @@ void DrawText(SvgWriter& writer, const DefineTextTag& text) {
     if (obj->ObjectID != ObjID::TextRec0) continue;
     for (const Long2& glyph : static_cast<const TextRec0&>(*obj).Entries.Items()) {
       if (font && glyph.a >= 0 && glyph.a < font->GlyphCount()) {
-        std::string place =
-            "<g transform=\"translate(" + std::to_string(x) + " " + std::to_string(y) + ") scale(";
-        AppendNumber(place, height / kEm);
-        writer.Raw(place + ")\">\n");
-        writer.Draw(CollectEdges(*font->Glyphs.GetAs<ShapeX>(glyph.a + 1)), {colour});
-        writer.Raw("</g>\n");
+        const double scale = height / kEm;
+        const double place[6] = {scale, 0, 0, scale, double(x), double(y)};
+        fn(*font->Glyphs.GetAs<ShapeX>(glyph.a + 1), place, rgba);
       }
       x += glyph.b;
     }
   }
-  writer.Raw("</g>\n");
 }
 
-constexpr int kMaxNesting = 16;
+StyleLayer SolidLayer(uint32_t rgba) {
+  StyleLayer layer;
+  layer.Fills.resize(1);
+  layer.Fills[0].What = FillPaint::Solid;
+  layer.Fills[0].Rgba = rgba;
+  return layer;
+}
 
-void DrawTimeline(SvgWriter& writer, FrameList& frames, Dict* dict, int32_t frame, int nesting);
-
-// One placed character under its matrix: shapes, morph shapes, texts, and sprites at their
-// first frame; other characters draw nothing.
-void DrawInstance(SvgWriter& writer, const trevanne::Layer& instance, Dict* dict, int nesting) {
-  Tag* character = instance.Character(dict);
-  if (!character) return;
+void DrawText(SvgWriter& writer, const DefineTextTag& text) {
   double m[6];
-  SetMatrix(m, instance.Matrix);
+  SetMatrix(m, text.Matrix);
   writer.Raw("<g transform=\"" + MatrixText(m) + "\">\n");
-  if (const auto* shape = dynamic_cast<const DefineShapeTag*>(character))
-    DrawShape(writer, *shape);
-  else if (const auto* morph = dynamic_cast<const DefineMorphShapeTag*>(character))
-    DrawMorph(writer, *morph, instance.Ratio / 65535.0);
-  else if (const auto* text = dynamic_cast<const DefineTextTag*>(character))
-    DrawText(writer, *text);
-  else if (auto* sprite = dynamic_cast<DefineSpriteTag*>(character);
-           sprite && nesting < kMaxNesting)
-    DrawTimeline(writer, sprite->Frames, dict, 1, nesting + 1);
+  ForEachGlyph(text, [&writer](const ShapeX& glyph, const double place[6], uint32_t rgba) {
+    writer.Raw("<g transform=\"" + MatrixText(place) + "\">\n");
+    writer.Draw(CollectEdges(glyph), {SolidLayer(rgba)});
+    writer.Raw("</g>\n");
+  });
   writer.Raw("</g>\n");
 }
 
-void DrawTimeline(SvgWriter& writer, FrameList& frames, Dict* dict, int32_t frame, int nesting) {
-  if (frames.Count() == 0) return;
-  GotoFrame(frames, frame, dict);
-  // A copy by depth: drawing a sprite replays its own list, never this one.
-  std::vector<const trevanne::Layer*> instances(LayersOf(frames).Items().begin(),
-                                                LayersOf(frames).Items().end());
-  std::stable_sort(
-      instances.begin(), instances.end(),
-      [](const trevanne::Layer* a, const trevanne::Layer* b) { return a->Depth < b->Depth; });
-  for (const trevanne::Layer* instance : instances) {
-    if (instance->ClipDepth == 0) DrawInstance(writer, *instance, dict, nesting);
+// ---- edit texts ----
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
 
+// The length of the well-formed UTF-8 sequence at text[at], or 0.
+size_t Utf8Length(const std::string& text, size_t at) {
+  const auto byte = [&text](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(at);
+  const size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (n == 0 || lead >= 0xF5 || at + n > text.size()) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+// Text as XML character data: markup characters escaped, a byte that is no UTF-8 taken as the
+// Latin-1 character of its number, and the control characters XML forbids left out.
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c >= 0x80) {
+      const size_t n = Utf8Length(text, i);
+      if (n == 0)
+        AppendUtf8(out, c);
+      else
+        out.append(text, i, n);
+      i += n ? n : 1;
+      continue;
+    }
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else if (c >= 0x20 || c == '\t')
+      out += static_cast<char>(c);
+    ++i;
+  }
+  return out;
+}
+
+// The character an HTML entity at text[at] ('&') stands for, with its length; 0 for none.
+size_t HtmlEntity(const std::string& text, size_t at, uint32_t& code) {
+  static constexpr struct {
+    const char* name;
+    uint32_t code;
+  } kNamed[] = {{"&lt;", '<'},   {"&gt;", '>'},    {"&amp;", '&'},
+                {"&quot;", '"'}, {"&apos;", '\''}, {"&nbsp;", 0xA0}};
+  for (const auto& entity : kNamed) {
+    if (text.compare(at, std::strlen(entity.name), entity.name) == 0) {
+      code = entity.code;
+      return std::strlen(entity.name);
+    }
+  }
+  const size_t end = text.find(';', at);
+  if (at + 2 >= text.size() || text[at + 1] != '#' || end == std::string::npos || end - at > 9)
+    return 0;
+  const bool hex = text[at + 2] == 'x' || text[at + 2] == 'X';
+  const char* first = text.data() + at + (hex ? 3 : 2);
+  const auto [ptr, ec] = std::from_chars(first, text.data() + end, code, hex ? 16 : 10);
+  if (ec != std::errc() || ptr != text.data() + end || code == 0 || code > 0x10FFFF) return 0;
+  return end - at + 1;
+}
+
+// The visible text of HTML text: tags dropped, paragraph ends and line breaks made new lines,
+// the usual entities read.
+std::string PlainTextOfHtml(const std::string& html) {
+  std::string out;
+  for (size_t i = 0; i < html.size();) {
+    if (html[i] == '<') {
+      const size_t end = html.find('>', i);
+      std::string tag = html.substr(i + 1, (end == std::string::npos ? html.size() : end) - i - 1);
+      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (tag.rfind("br", 0) == 0 || tag == "/p" || tag == "/li") out += '\n';
+      if (end == std::string::npos) break;
+      i = end + 1;
+      continue;
+    }
+    uint32_t code = 0;
+    const size_t n = html[i] == '&' ? HtmlEntity(html, i, code) : 0;
+    if (n) {
+      AppendUtf8(out, code);
+      i += n;
+    } else {
+      out += html[i++];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::string FontFamilyOf(const DefineEditTextTag& edit) {
+  const Tag* font = edit.TagDict && edit.Has(DefineEditTextTag::HasFont)
+                        ? edit.TagDict->FindByVirID(edit.Font.Vir)
+                        : nullptr;
+  std::string name;
+  if (const auto* font2 = dynamic_cast<const DefineFont2Tag*>(font)) name = font2->FontName;
+  while (!name.empty() && name.back() == '\0') name.pop_back();
+  std::string family;
+  for (char c : name) {
+    if (c != '\'' && c != '"' && c != ',' && c != ';') family += c;
+  }
+  return family.empty() ? "sans-serif" : "'" + XmlText(family) + "', sans-serif";
+}
+
+// A clip path of the rectangle, added to the definitions; its id.
+std::string ClipRect(SvgWriter& writer, const SwfRect& b) {
+  const std::string id = writer.NewId("c");
+  writer.AddDefinition("<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(b.Xmin) +
+                       "\" y=\"" + std::to_string(b.Ymin) + "\" width=\"" +
+                       std::to_string(std::max(b.Xmax - b.Xmin, 0)) + "\" height=\"" +
+                       std::to_string(std::max(b.Ymax - b.Ymin, 0)) + "\"/></clipPath>\n");
+  return id;
+}
+
+// The attributes every line of an edit text shares: font, size, colour, anchor.
+std::string TextAttributes(const SvgWriter& writer, const DefineEditTextTag& edit, double height,
+                           uint8_t align) {
+  const uint32_t rgba = writer.Colours().Apply(
+      edit.Has(DefineEditTextTag::HasTextColor) ? Rgba(edit.TextColor) : 0x000000FF);
+  std::string attributes =
+      "xml:space=\"preserve\" font-family=\"" + FontFamilyOf(edit) + "\" font-size=\"";
+  AppendNumber(attributes, height);
+  attributes += "\" fill=\"" + Hex(rgba) + "\"";
+  if ((rgba & 0xFF) != 0xFF) attributes += " fill-opacity=\"" + Opacity(rgba) + "\"";
+  if (align == 1) attributes += " text-anchor=\"end\"";
+  if (align == 2) attributes += " text-anchor=\"middle\"";
+  return attributes;
+}
+
+// The initial text of an edit text in its bounds: one line of text a line break, at the font's
+// height in its colour and alignment, clipped to the bounds. The layout is near that of the
+// player, not the same: the lines are not broken at the right edge, and a system font of the
+// font's name stands in for the embedded glyphs.
+void DrawEditText(SvgWriter& writer, const DefineEditTextTag& edit) {
+  constexpr double kGutter = 40;  // two pixels
+  constexpr uint16_t kHtml = 0x0200, kPassword = 0x0010;
+  constexpr size_t kMaxLines = 10000;
+  const SwfRect& b = edit.Bounds;
+  const bool layout = edit.Has(DefineEditTextTag::HasLayout);
+  const double height =
+      edit.Has(DefineEditTextTag::HasFont) && edit.FontHeight ? edit.FontHeight : 240;
+  const double left = b.Xmin + kGutter + (layout ? edit.LeftMargin : 0);
+  const double right = b.Xmax - kGutter - (layout ? edit.RightMargin : 0);
+  const uint8_t align = layout ? edit.Align : 0;
+  const double x = align == 1 ? right : align == 2 ? (left + right) / 2 : left;
+  const std::string head = "<text " + TextAttributes(writer, edit, height, align) + " x=\"";
+  writer.Raw("<g clip-path=\"url(#" + ClipRect(writer, b) + ")\">\n");
+  double baseline = b.Ymin + kGutter + height * 0.8;
+  const double step = height * 1.15 + (layout ? edit.Leading : 0);
+  const std::vector<std::string> lines =
+      TextLines(edit.Has(kHtml) ? PlainTextOfHtml(edit.InitialText) : edit.InitialText);
+  for (size_t i = 0; i < lines.size() && i < kMaxLines; ++i, baseline += step) {
+    if (lines[i].empty()) continue;
+    std::string element = head;
+    AppendNumber(element, x);
+    element += "\" y=\"";
+    AppendNumber(element, baseline);
+    const std::string shown = edit.Has(kPassword) ? std::string(lines[i].size(), '*') : lines[i];
+    writer.Raw(element + "\">" + XmlText(shown) + "</text>\n");
+  }
+  writer.Raw("</g>\n");
+}
+
+// ---- frames, sprites and buttons ----
+
+constexpr int kMaxNesting = 16;
+constexpr size_t kMaxMasks = 64;
+// Of a drawing in all, counting each instance of a nested sprite that is drawn in place (under a
+// colour transform, or inside a mask) once for every place it shows.
+constexpr size_t kMaxInstances = 200000;
+
+// One character where a display list or a button's up state shows it.
+struct Placed {
+  Tag* Character = nullptr;
+  double Matrix[6] = {1, 0, 0, 1, 0, 0};
+  ColourMap Colours;
+  uint16_t Ratio = 0, Depth = 0, ClipDepth = 0;
+};
+
+// Frame `frame` of a timeline by depth. The list is replayed, so the result is a copy: showing
+// a sprite afterwards replays its own list, never this one.
+std::vector<Placed> FrameContents(FrameList& frames, Dict* dict, int32_t frame) {
+  std::vector<Placed> contents;
+  if (frames.Count() == 0) return contents;
+  GotoFrame(frames, std::clamp(frame, 1, frames.Count()), dict);
+  for (const trevanne::Layer* layer : LayersOf(frames).Items()) {
+    Placed placed;
+    placed.Character = layer->Character(dict);
+    if (!placed.Character) continue;
+    SetMatrix(placed.Matrix, layer->Matrix);
+    placed.Colours = MapOf(layer->ColorTransform);
+    placed.Ratio = layer->Ratio;
+    placed.Depth = layer->Depth;
+    placed.ClipDepth = layer->ClipDepth;
+    contents.push_back(placed);
+  }
+  std::stable_sort(contents.begin(), contents.end(),
+                   [](const Placed& a, const Placed& b) { return a.Depth < b.Depth; });
+  return contents;
+}
+
+// The records of a button's up state by depth, with their colour transforms (a DefineButton's
+// from its DefineButtonCXForm).
+std::vector<Placed> UpState(const ButtonTag& button, Dict* dict) {
+  constexpr uint8_t kUpState = 0x01;
+  std::vector<Placed> contents;
+  if (!dict) return contents;
+  const auto* cxTag = button.TagID == TagCode::DefineButton
+                          ? dynamic_cast<const DefineButtonCXFormTag*>(
+                                dict->FindRelatedSpeTag(TagCode::DefineButtonCXForm, button.VirID))
+                          : nullptr;
+  const ButRecList& recs = button.Records();
+  for (int32_t i = 1; i <= recs.Count(); ++i) {
+    const ButRec* rec = recs.GetRec(i);
+    if (!(rec->Flags & kUpState) || !rec->Character.Vir) continue;
+    Placed placed;
+    placed.Character = dict->FindByVirID(rec->Character.Vir);
+    if (!placed.Character || placed.Character == &button) continue;
+    SetMatrix(placed.Matrix, rec->Matrix);
+    if (const CXForm* cx = rec->ColorTransformOf()) placed.Colours = MapOf(*cx);
+    if (cxTag) placed.Colours = MapOf(cxTag->ColorTransform);
+    placed.Depth = rec->Depth;
+    contents.push_back(placed);
+  }
+  std::stable_sort(contents.begin(), contents.end(),
+                   [](const Placed& a, const Placed& b) { return a.Depth < b.Depth; });
+  return contents;
+}
+
+// outer after inner, in SVG matrix order.
+void Compose(const double outer[6], const double inner[6], double out[6]) {
+  const double a = outer[0] * inner[0] + outer[2] * inner[1];
+  const double b = outer[1] * inner[0] + outer[3] * inner[1];
+  const double c = outer[0] * inner[2] + outer[2] * inner[3];
+  const double d = outer[1] * inner[2] + outer[3] * inner[3];
+  const double e = outer[0] * inner[4] + outer[2] * inner[5] + outer[4];
+  const double f = outer[1] * inner[4] + outer[3] * inner[5] + outer[5];
+  out[0] = a, out[1] = b, out[2] = c, out[3] = d, out[4] = e, out[5] = f;
+}
+
+// The region a mask covers: the fill areas of what it shows (lines add nothing), each as a
+// path of a clip path under the whole matrix from the clip path's space. A clip path holds no
+// groups, so the matrices are multiplied out here.
+class MaskRegion {
+ public:
+  MaskRegion(Dict* dict, size_t maxPaths) : dict_(dict), maxPaths_(maxPaths) {}
+
+  void Add(const Placed& placed, const double outer[6], int nesting) {
+    if (visited_++ >= kMaxInstances) return;
+    double m[6];
+    Compose(outer, placed.Matrix, m);
+    Tag* character = placed.Character;
+    if (const auto* shape = dynamic_cast<const DefineShapeTag*>(character)) {
+      Fills(ShapeDrawingOf(*shape), m);
+    } else if (const auto* morph = dynamic_cast<const DefineMorphShapeTag*>(character)) {
+      Fills(MorphDrawingOf(*morph, placed.Ratio / 65535.0), m);
+    } else if (const auto* text = dynamic_cast<const DefineTextTag*>(character)) {
+      Text(*text, m);
+    } else if (const auto* edit = dynamic_cast<const DefineEditTextTag*>(character)) {
+      const SwfRect& b = edit->Bounds;
+      Rect(b.Xmin, b.Ymin, b.Xmax, b.Ymax, m);
+    } else if (const auto* video = dynamic_cast<const VideoStreamTag*>(character)) {
+      Rect(0, 0, video->Width * 20, video->Height * 20, m);
+    } else if (nesting < kMaxNesting) {
+      Children(character, m, nesting + 1);
+    }
+  }
+
+  const std::string& Paths() const { return paths_; }
+
+ private:
+  void Children(Tag* character, const double m[6], int nesting) {
+    std::vector<Placed> parts;
+    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(character))
+      parts = FrameContents(sprite->Frames, dict_, 1);
+    else if (const auto* button = dynamic_cast<const ButtonTag*>(character))
+      parts = UpState(*button, dict_);
+    // The parts of a mask that are masks themselves add nothing.
+    for (const Placed& part : parts) {
+      if (part.ClipDepth == 0) Add(part, m, nesting);
+    }
+  }
+
+  void Fills(const Drawing& drawing, const double m[6]) {
+    for (size_t l = 0; l < drawing.Layers.size(); ++l) {
+      for (size_t f = 0; f < drawing.Layers[l].Fills.size(); ++f) {
+        const auto pieces = FillPieces(drawing.Edges, static_cast<int>(l), static_cast<int>(f + 1));
+        if (!pieces.empty()) Path(ContourData(pieces), m);
+      }
+    }
+  }
+
+  void Text(const DefineTextTag& text, const double m[6]) {
+    double textMatrix[6], inText[6];
+    SetMatrix(textMatrix, text.Matrix);
+    Compose(m, textMatrix, inText);
+    ForEachGlyph(text, [this, &inText](const ShapeX& glyph, const double place[6], uint32_t) {
+      double whole[6];
+      Compose(inText, place, whole);
+      const auto pieces = FillPieces(CollectEdges(glyph), 0, 1);
+      if (!pieces.empty()) Path(ContourData(pieces), whole);
+    });
+  }
+
+  void Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const double m[6]) {
+    const std::string d = "M" + std::to_string(x0) + " " + std::to_string(y0) + "L" +
+                          std::to_string(x1) + " " + std::to_string(y0) + "L" + std::to_string(x1) +
+                          " " + std::to_string(y1) + "L" + std::to_string(x0) + " " +
+                          std::to_string(y1) + "Z";
+    Path(d, m);
+  }
+
+  void Path(const std::string& d, const double m[6]) {
+    if (count_++ >= maxPaths_) return;
+    paths_ += "<path transform=\"" + MatrixText(m) + "\" clip-rule=\"evenodd\" d=\"" + d + "\"/>\n";
+  }
+
+  Dict* dict_;
+  size_t maxPaths_;
+  size_t count_ = 0, visited_ = 0;
+  std::string paths_;
+};
+
+// Draws display lists and button states into a writer: each instance under its matrix and its
+// colour transform composed down the tree, masks as clip paths over the depths they cover,
+// sprites at their first frame as symbols drawn once and shown where they are placed.
+class SceneDrawer {
+ public:
+  SceneDrawer(SvgWriter& writer, Dict* dict) : writer_(writer), dict_(dict) {}
+
+  void Contents(const std::vector<Placed>& contents, int nesting) {
+    std::vector<uint16_t> maskEnds;  // the last depth each open mask covers
+    for (const Placed& placed : contents) {
+      while (!maskEnds.empty() && placed.Depth > maskEnds.back()) {
+        writer_.Raw("</g>\n");
+        maskEnds.pop_back();
+      }
+      if (placed.ClipDepth == 0) {
+        Instance(placed, nesting);
+      } else if (maskEnds.size() < kMaxMasks) {
+        writer_.Raw("<g clip-path=\"url(#" + Mask(placed) + ")\">\n");
+        maskEnds.push_back(placed.ClipDepth);
+      }
+    }
+    for (size_t i = 0; i < maskEnds.size(); ++i) writer_.Raw("</g>\n");
+  }
+
+  void Character(Tag& character, int nesting) {
+    if (const auto* shape = dynamic_cast<const DefineShapeTag*>(&character)) {
+      DrawShape(writer_, *shape);
+    } else if (const auto* text = dynamic_cast<const DefineTextTag*>(&character)) {
+      DrawText(writer_, *text);
+    } else if (const auto* edit = dynamic_cast<const DefineEditTextTag*>(&character)) {
+      DrawEditText(writer_, *edit);
+    } else if (auto* sprite = dynamic_cast<DefineSpriteTag*>(&character)) {
+      if (nesting < kMaxNesting) Sprite(*sprite, nesting + 1);
+    } else if (const auto* button = dynamic_cast<const ButtonTag*>(&character)) {
+      if (nesting < kMaxNesting) Contents(UpState(*button, dict_), nesting + 1);
+    }
+  }
+
+ private:
+  void Instance(const Placed& placed, int nesting) {
+    if (instances_++ >= kMaxInstances) return;
+    const ColourMap outer = writer_.Colours();
+    writer_.SetColours(placed.Colours.Then(outer));
+    writer_.Raw("<g transform=\"" + MatrixText(placed.Matrix) + "\">\n");
+    if (const auto* morph = dynamic_cast<const DefineMorphShapeTag*>(placed.Character))
+      DrawMorph(writer_, *morph, placed.Ratio / 65535.0);
+    else
+      Character(*placed.Character, nesting);
+    writer_.Raw("</g>\n");
+    writer_.SetColours(outer);
+  }
+
+  // A clip path of the mask's region, in the space of the timeline that places it.
+  std::string Mask(const Placed& mask) {
+    constexpr size_t kMaxPaths = 100000;
+    static constexpr double kIdentity[6] = {1, 0, 0, 1, 0, 0};
+    MaskRegion region(dict_, kMaxPaths);
+    region.Add(mask, kIdentity, 0);
+    const std::string id = writer_.NewId("m");
+    writer_.AddDefinition("<clipPath id=\"" + id + "\">\n" + region.Paths() + "</clipPath>\n");
+    return id;
+  }
+
+  // A sprite's first frame is the same wherever it is placed: drawn once as a group of the
+  // definitions and shown by reference, unless a colour transform changes it here (or it is
+  // being drawn already, inside itself).
+  void Sprite(DefineSpriteTag& sprite, int nesting) {
+    const bool plain = writer_.Colours().Identity();
+    if (!plain || drawing_.count(&sprite)) {
+      Contents(FrameContents(sprite.Frames, dict_, 1), nesting);
+      return;
+    }
+    auto known = symbols_.find(&sprite);
+    if (known == symbols_.end()) {
+      drawing_.insert(&sprite);
+      const std::string outside = writer_.SwapBody({});
+      Contents(FrameContents(sprite.Frames, dict_, 1), nesting);
+      const std::string id = writer_.NewId("sprite");
+      writer_.AddDefinition("<g id=\"" + id + "\">\n" + writer_.SwapBody(outside) + "</g>\n");
+      drawing_.erase(&sprite);
+      known = symbols_.emplace(&sprite, id).first;
+    }
+    writer_.Raw("<use xlink:href=\"#" + known->second + "\"/>\n");
+  }
+
+  SvgWriter& writer_;
+  Dict* dict_;
+  std::unordered_map<const DefineSpriteTag*, std::string> symbols_;
+  std::unordered_set<const DefineSpriteTag*> drawing_;
+  size_t instances_ = 0;
+};
 }  // namespace
 
 std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps) {
@@ -508,8 +1038,24 @@ std::string TextSvg(const DefineTextTag& text) {
 std::string FrameSvg(FrameList& frames, Dict* dict, int32_t frame, const SwfRect& stage,
                      const SvgBitmapSource& bitmaps) {
   SvgWriter writer(bitmaps);
-  DrawTimeline(writer, frames, dict, frame, 0);
+  SceneDrawer(writer, dict).Contents(FrameContents(frames, dict, frame), 0);
   return writer.Document(stage.Xmin, stage.Xmax, stage.Ymin, stage.Ymax);
+}
+
+std::string ButtonSvg(ButtonTag& button, const SvgBitmapSource& bitmaps) {
+  SvgWriter writer(bitmaps);
+  SceneDrawer(writer, button.TagDict).Character(button, 0);
+  SwfRect bounds;
+  button.GetBounds(bounds);
+  return writer.Document(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax);
+}
+
+std::string EditTextSvg(const DefineEditTextTag& edit) {
+  const SvgBitmapSource none;
+  SvgWriter writer(none);
+  DrawEditText(writer, edit);
+  const SwfRect& b = edit.Bounds;
+  return writer.Document(b.Xmin, b.Xmax, b.Ymin, b.Ymax);
 }
 
 std::string FontSheetSvg(const FontTag& font) {

@@ -11,6 +11,8 @@
 
 namespace trevanne {
 
+class ButtonTag;
+class DefineEditTextTag;
 class DefineMorphShapeTag;
 class DefineShapeTag;
 class DefineTextTag;
@@ -29,11 +31,17 @@ std::string MorphSvg(const DefineMorphShapeTag& morph, double ratio,
                      const SvgBitmapSource& bitmaps);
 // A static text drawn with the glyph outlines of its fonts, in the colours of its records.
 std::string TextSvg(const DefineTextTag& text);
-// Frame `frame` (1-based) of a timeline: its instances by depth under their matrices (shapes,
-// morph shapes, static texts, sprites at their first frame), in the stage rectangle. Colour
-// transforms, masks, buttons, edit texts and video are not drawn.
+// An edit text's initial text (HTML read as its visible text) in its bounds, at its font's
+// height, colour and alignment, one line a line break.
+std::string EditTextSvg(const DefineEditTextTag& edit);
+// Frame `frame` (1-based) of a timeline: its instances by depth under their matrices and colour
+// transforms (shapes, morph shapes, static and edit texts, buttons in their up state, sprites
+// at their first frame as symbols of the definitions), masks as clip paths, in the stage
+// rectangle. Video is not drawn.
 std::string FrameSvg(FrameList& frames, Dict* dict, int32_t frame, const SwfRect& stage,
                      const SvgBitmapSource& bitmaps);
+// A button in its up state, as FrameSvg draws it, in the button's bounds.
+std::string ButtonSvg(ButtonTag& button, const SvgBitmapSource& bitmaps);
 // Every glyph of the font in a row of 1024-twip cells, black, each in a group named after its
 // index (and its character code when the font has a code table).
 std::string FontSheetSvg(const FontTag& font);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/CliRunner.h"
+#include "tests/support/JsonReader.h"
 #include "tests/support/SwfBuilder.h"
 
 namespace trevanne {
@@ -30,7 +31,9 @@ TEST(ExportCommandTest, PrintsEveryFileAndTheCount) {
   test::TempFolder out("texts-out");
   const auto r = RunCli({"export", movie.path(), out.path(), "--types", "texts,sounds"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, out.path() + "/texts/1.txt\n" + out.path() + "/texts/2.txt\n2 files exported\n");
+  const std::string texts = out.path() + "/texts/";
+  EXPECT_EQ(r.out, texts + "1.txt\n" + texts + "1.svg\n" + texts + "2.txt\n" + texts +
+                       "2.svg\n4 files exported\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -87,6 +90,50 @@ TEST(ExportCommandTest, AFolderThatCannotBeWrittenIsSaid) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, "No file exported\n");
+}
+
+// One JSON object on one line and nothing else on either stream: the files written, what was
+// left out and the error log of the movie, in the layout of the other commands' records.
+TEST(ExportCommandTest, JsonGivesOneRecordOfTheFilesAndTheErrors) {
+  test::TempFile movie("damaged.swf", TwoTexts(true));
+  test::TempFolder out("json-out");
+  const auto r = RunCli({"export", "--json", movie.path(), out.path(), "--types", "texts,images"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+  test::JsonValue record;
+  std::string error;
+  ASSERT_TRUE(test::ParseJson(r.out.substr(0, r.out.size() - 1), record, error)) << error;
+  EXPECT_EQ(record["schema"].number, 1);
+  EXPECT_EQ(record["command"].text, "export");
+  EXPECT_EQ(record["file"].text, movie.path());
+  EXPECT_EQ(record["folder"].text, out.path());
+  ASSERT_EQ(record["files"].items.size(), 4u);
+  EXPECT_EQ(record["files"].items[0].text, out.path() + "/texts/1.txt");
+  EXPECT_EQ(record["files"].items[3].text, out.path() + "/texts/2.svg");
+  EXPECT_TRUE(record["skipped"].items.empty());
+  EXPECT_FALSE(record["ok"].boolean);
+  ASSERT_EQ(record["errors"].items.size(), 1u);
+  EXPECT_NE(record["errors"].items[0].text.find("image 3 holds no JPEG, PNG or GIF data"),
+            std::string::npos);
+  EXPECT_TRUE(record["messages"].items.empty());
+}
+
+TEST(ExportCommandTest, JsonOfAMovieThatIsNotThereSaysSoInItsRecord) {
+  test::TempFolder out("json-missing-out");
+  const std::string missing = out.path() + "-no-such.swf";
+  const auto r = RunCli({"export", "--json", missing, out.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  test::JsonValue record;
+  std::string error;
+  ASSERT_TRUE(test::ParseJson(r.out.substr(0, r.out.find('\n')), record, error)) << r.out;
+  EXPECT_FALSE(record["ok"].boolean);
+  EXPECT_FALSE(record.Has("files"));
+  ASSERT_FALSE(record["messages"].items.empty());
+  EXPECT_NE(record["messages"].items[0].text.find("File not found"), std::string::npos)
+      << record["messages"].items[0].text;
 }
 
 }  // namespace

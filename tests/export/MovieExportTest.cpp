@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "core/AtomicFile.h"
 #include "export/ExportTarget.h"
 #include "export/MediaFiles.h"
 #include "export/ScriptFiles.h"
@@ -82,11 +84,48 @@ TEST_F(MovieExportTest, TextsAndBinaryDataUnderTheirIdAndExportName) {
                           .fws();
   const Result r = Export(swf, {ExportKind::All & ~ExportKind::Frames});
   EXPECT_EQ(r.failed, 0);
-  EXPECT_EQ(r.lines, (std::vector<std::string>{"texts/3_greeting_.._x.txt", "texts/4.html",
-                                               "binary/9.bin"}));
+  EXPECT_EQ(r.lines,
+            (std::vector<std::string>{"texts/3_greeting_.._x.txt", "texts/3_greeting_.._x.svg",
+                                      "texts/4.html", "texts/4.svg", "binary/9.bin"}));
   EXPECT_EQ(Text(r.files.at("texts/3_greeting_.._x.txt")), "Hello");
   EXPECT_EQ(Text(r.files.at("texts/4.html")), "<b>bold</b>");
   EXPECT_EQ(Text(r.files.at("binary/9.bin")), "payload");
+}
+
+// Writes that fail part way (a full disk) leave no piece of a new file: the file one was to
+// replace keeps its old bytes, no half-written file is left beside it, and every export after
+// the first failure is still tried (and fails on the same full disk).
+TEST_F(MovieExportTest, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne) {
+  const ByteVec swf = test::Movie()
+                          .tag(37, EditText(3, 0x00, "Hello, a text long enough to cut"))
+                          .tag(37, EditText(4, 0x00, "Bye"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  test::TempFile file("movie.swf", swf);
+  test::TempFolder folder("atomic-export");
+  fs::create_directories(folder.path() + "/texts");
+  test::WriteFileBytes(folder.path() + "/texts/3.txt", Bytes().raw("old text").vec());
+  Flash movie;
+  bool cancelled = false;
+  movie.LoadFromFile(file.path(), cancelled);
+  std::vector<std::string> written;
+  ExportTarget::Listener listener;
+  listener.Written = [&written](const std::string& path) { written.push_back(path); };
+  ExportTarget target(folder.path(), listener);
+  ExportOptions options;
+  options.Kinds = ExportKind::Texts;
+  AtomicFile::FailWritesAfter(10);
+  ExportMovie(movie, options, target, nullptr);
+  AtomicFile::FailWritesAfter(-1);
+  EXPECT_EQ(target.FailedCount(), 4);  // each text as .txt and .svg
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(Text(test::ReadFileBytes(folder.path() + "/texts/3.txt")), "old text");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path() + "/texts"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"3.txt"}));
 }
 
 // A stream head of 11 kHz 16-bit mono PCM, two samples a block.
@@ -236,7 +275,7 @@ TEST_F(MovieExportTest, ExportSelectedWritesTheOneCharacterOrTheOneASpecialTagBe
     reported = percent;
     return true;
   });
-  EXPECT_EQ(target.WrittenCount(), 1);
+  EXPECT_EQ(target.WrittenCount(), 2);  // .txt and .svg
   EXPECT_EQ(reported, 100);
   EXPECT_TRUE(fs::exists(folder.path() + "/texts/2_second.txt"));
 }
@@ -329,6 +368,130 @@ TEST_F(MovieExportTest, BoundsAcrossTheWhole32BitRangeGiveAPicture) {
                        0xff, 0xff, 0x40, 0x00, 0xfe, 0x02, 0xfe, 0xff, 0xff, 0x40, 0x00, 0x85, 0x06,
                        0x11, 0x01, 0x00, 0x01, 0x08, 0x46, 0x0f, 0x01, 0x01, 0x01};
   Export(swf);
+}
+
+ByteVec PlaceWith(uint16_t id, uint16_t depth, std::optional<ByteVec> cxform,
+                  std::optional<uint16_t> clipDepth = std::nullopt) {
+  test::Place2 p;
+  p.id = id;
+  p.depth = depth;
+  p.matrix = test::TranslateMatrix(depth * 100, 0);
+  p.cxform = std::move(cxform);
+  p.clipDepth = clipDepth;
+  return test::PlaceObject2Body(p);
+}
+
+std::string FrameSvgOf(const Result& r) {
+  return r.files.count("frames/1.svg") ? Text(r.files.at("frames/1.svg")) : std::string();
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The transform of the instance inside a sprite goes first, then the sprite's own; a sprite
+// placed without one is drawn once as a symbol and shown by reference wherever it is placed.
+TEST_F(MovieExportTest, FramesAsSvgComposeColourTransformsAndShareSpritesAsSymbols) {
+  test::Shape red = Square(100);
+  red.fill(test::Solid(0xFF0000));
+  const ByteVec sprite = test::SpriteBody(
+      3, 1,
+      test::Tags()
+          .tag(26,
+               PlaceWith(1, 1, test::ColorTransform({256, 256, 256, 256}, {0, 0, 100, 0}, true)))
+          .showFrame()
+          .end()
+          .bytes());
+  const ByteVec swf =
+      test::Movie()
+          .tag(2, red.tagBody(1, 1))
+          .tag(39, sprite)
+          .tag(26, PlaceWith(3, 1, test::ColorTransform({128, 256, 128, 256}, {0, 0, 0, 0}, true)))
+          .tag(26, PlaceWith(3, 2, std::nullopt))
+          .tag(26, PlaceWith(3, 3, std::nullopt))
+          .showFrame()
+          .end()
+          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  const std::string svg = FrameSvgOf(Export(swf, options));
+  // Red halved, blue 0 + 100 then halved: the other order would give blue 100.
+  EXPECT_EQ(Occurrences(svg, "fill=\"#800032\""), 1u) << svg;
+  EXPECT_EQ(Occurrences(svg, "<g id=\"sprite"), 1u) << svg;
+  EXPECT_EQ(Occurrences(svg, "<use xlink:href=\"#sprite"), 2u) << svg;
+  EXPECT_EQ(Occurrences(svg, "fill=\"#FF0064\""), 1u) << svg;  // in the symbol, drawn once
+}
+
+// A mask covers the depths up to its clip depth: its fill region becomes a clip path (under
+// its matrix, itself not drawn) around those depths, and what lies above is drawn unclipped.
+TEST_F(MovieExportTest, FramesAsSvgClipTheDepthsAMaskCovers) {
+  test::Shape red = Square(100), blue = Square(100), green = Square(100);
+  red.fill(test::Solid(0xFF0000));
+  blue.fill(test::Solid(0x0000FF));
+  green.fill(test::Solid(0x00FF00));
+  const ByteVec swf = test::Movie()
+                          .tag(2, red.tagBody(1, 1))
+                          .tag(2, blue.tagBody(2, 1))
+                          .tag(2, green.tagBody(5, 1))
+                          .tag(26, PlaceWith(1, 1, std::nullopt, 2))
+                          .tag(26, PlaceWith(2, 2, std::nullopt))
+                          .tag(26, PlaceWith(5, 3, std::nullopt))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  const std::string svg = FrameSvgOf(Export(swf, options));
+  EXPECT_NE(svg.find("<clipPath id=\"m1\">\n<path transform=\"matrix(1 0 0 1 100 0)\" "
+                     "clip-rule=\"evenodd\" d=\"M0 0L100 0L100 100L0 100L0 0\"/>\n</clipPath>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("#FF0000"), std::string::npos) << svg;
+  const std::string clipped =
+      "<g clip-path=\"url(#m1)\">\n<g transform=\"matrix(1 0 0 1 200 0)\">\n<path "
+      "fill-rule=\"evenodd\" fill=\"#0000FF\" d=\"M0 0L100 0L100 100L0 100L0 0\"/>\n</g>\n</g>\n"
+      "<g transform=\"matrix(1 0 0 1 300 0)\">\n<path fill-rule=\"evenodd\" fill=\"#00FF00\"";
+  EXPECT_NE(svg.find(clipped), std::string::npos) << svg;
+}
+
+TEST_F(MovieExportTest, ButtonsInTheirUpStateAndEditTextsAsSvg) {
+  test::Shape red = Square(100), blue = Square(100);
+  red.fill(test::Solid(0xFF0000));
+  blue.fill(test::Solid(0x0000FF));
+  const ByteVec halfRed = test::ColorTransform({128, 256, 256, 256}, {0, 0, 0, 0}, true);
+  const ByteVec button = Bytes()
+                             .u16(4)
+                             .u8(0)
+                             .u16(0)
+                             .add(test::ButtonRecord(0x01, 1, 1, test::NoMatrix(), halfRed))
+                             .add(test::ButtonRecord(0x02, 2, 2, test::NoMatrix(), {0x00}))
+                             .u8(0)
+                             .vec();
+  const ByteVec swf = test::Movie()
+                          .tag(2, red.tagBody(1, 1))
+                          .tag(2, blue.tagBody(2, 1))
+                          .tag(34, button)
+                          .tag(37, EditText(6, 0x02, "<p>a &amp; b</p><P>c\xE9 &#x41;</P>"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Buttons | ExportKind::Texts;
+  const Result r = Export(swf, options);
+  EXPECT_EQ(r.failed, 0);
+  ASSERT_EQ(r.files.count("buttons/4.svg"), 1u);
+  const std::string up = Text(r.files.at("buttons/4.svg"));
+  EXPECT_NE(up.find("fill=\"#800000\""), std::string::npos) << up;
+  EXPECT_EQ(up.find("#0000FF"), std::string::npos) << up;  // the over state
+  EXPECT_NE(up.find("viewBox=\"0 0 5 5\""), std::string::npos) << up;
+  ASSERT_EQ(r.files.count("texts/6.svg"), 1u);
+  const std::string edit = Text(r.files.at("texts/6.svg"));
+  EXPECT_NE(edit.find("viewBox=\"0 0 5 5\""), std::string::npos) << edit;
+  EXPECT_NE(edit.find("<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\"/>"), std::string::npos);
+  EXPECT_NE(edit.find("y=\"232\">a &amp; b</text>"), std::string::npos) << edit;
+  EXPECT_NE(edit.find("y=\"508\">c\xC3\xA9 A</text>"), std::string::npos) << edit;
 }
 
 TEST_F(MovieExportTest, KindNamesForTheTypesOption) {

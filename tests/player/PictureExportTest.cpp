@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QXmlStreamReader>
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -342,8 +343,8 @@ TEST_F(PictureExportTest, AStaticTextAsPlainTextAndAsSvgOfItsGlyphs) {
             "AB");
   const ByteVec& svg = out.files.at("texts/4.svg");
   const std::string doc(svg.begin(), svg.end());
-  EXPECT_NE(doc.find("translate(0 400) scale(0.5)"), std::string::npos) << doc;
-  EXPECT_NE(doc.find("translate(350 400) scale(0.5)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("matrix(0.5 0 0 0.5 0 400)"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("matrix(0.5 0 0 0.5 350 400)"), std::string::npos) << doc;
   EXPECT_NE(doc.find("fill=\"#FF0000\""), std::string::npos);
   // The box of 'A' in its em square, 500 wide and 600 high above the baseline.
   EXPECT_NE(doc.find("d=\"M0 -600L500 -600L500 0L0 0L0 -600\""), std::string::npos) << doc;
@@ -378,6 +379,7 @@ TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
                           .fws();
   ExportOptions options;
   options.Kinds = ExportKind::Frames | ExportKind::Buttons;
+  options.PngPictures = true;
   const Exported out = ExportBytes(swf, options);
   EXPECT_EQ(out.failed, 0);
   ExpectAllReadable(out.files);
@@ -393,37 +395,131 @@ TEST_F(PictureExportTest, SpriteFramesAndButtonsAreDrawnAsPng) {
   EXPECT_EQ(out.files.count("frames/1.png"), 1u);
 }
 
+// A colour transform cannot reach into a bitmap's pixels: on a bitmap fill it is a colour
+// matrix filter on the embedded picture, while the plain instance of the same shape has none.
+TEST_F(PictureExportTest, SvgFramesPutAColourTransformOnABitmapFillAsAFilter) {
+  const ByteVec red = {0xFF, 0xFF, 0x00, 0x00};  // format 5: one opaque red pixel
+  test::Place2 plain, halved;
+  plain.id = halved.id = 2;
+  plain.depth = 1;
+  halved.depth = 2;
+  halved.cxform = test::ColorTransform({128, 256, 256, 256}, {0, 0, 51, 0}, true);
+  const ByteVec swf = test::Stage100()
+                          .tag(20, test::LosslessBody(1, 5, 1, 1, red))
+                          .tag(32, test::RectShape(2, 0, 0, 400, 400, test::BitmapFill(1)))
+                          .tag(26, test::PlaceObject2Body(plain))
+                          .tag(26, test::PlaceObject2Body(halved))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  options.SvgFrames = true;
+  const Exported out = ExportBytes(swf, options);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("frames/1.svg"), 1u);
+  const std::string svg(out.files.at("frames/1.svg").begin(), out.files.at("frames/1.svg").end());
+  size_t images = 0, filtered = 0;
+  for (size_t at = svg.find("<image "); at != std::string::npos; at = svg.find("<image ", at + 1)) {
+    ++images;
+    const std::string head = svg.substr(at, svg.find("xlink:href", at) - at);
+    if (head.find("filter=") != std::string::npos) ++filtered;
+  }
+  EXPECT_EQ(images, 2u) << svg;
+  EXPECT_EQ(filtered, 1u) << svg;
+  EXPECT_NE(svg.find("<feColorMatrix type=\"matrix\" values=\"0.5 0 0 0 0 0 1 0 0 0 0 0 1 0 0.2 "
+                     "0 0 0 1 0\"/>"),
+            std::string::npos)
+      << svg;
+}
+
+// The texts of the <text> elements of an SVG file, as an XML reader reads them.
+std::vector<std::string> SvgTexts(const ByteVec& svg) {
+  QXmlStreamReader xml(
+      QByteArray(reinterpret_cast<const char*>(svg.data()), static_cast<qsizetype>(svg.size())));
+  std::vector<std::string> texts;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+      texts.push_back(xml.readElementText().toStdString());
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return texts;
+}
+
+// Edit text holds whatever bytes a movie stored: markup characters, control characters, bytes
+// that are no UTF-8. The SVG stays well-formed and says the text as it is.
+TEST_F(PictureExportTest, EditTextsOfAnyBytesGiveWellFormedSvg) {
+  const auto edit = [](uint16_t id, uint8_t flags, const std::string& text) {
+    return Bytes()
+        .u16(id)
+        .add(test::MinRect(0, 2000, 0, 2000))
+        .u8(0x80)
+        .u8(flags)
+        .str("v")
+        .str(text);
+  };
+  const ByteVec swf = test::Movie()
+                          .version(6)
+                          .tag(37, edit(1, 0x00, "<b>x</b> & \"q\"\x01\xFF\rline \xC3\xA9"))
+                          .tag(37, edit(2, 0x02, "<p>&lt;tag&gt;<br>&#233;&bogus;</p>"))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Texts;
+  const Exported out = ExportBytes(swf, options);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("texts/1.svg"), 1u);
+  EXPECT_EQ(SvgTexts(out.files.at("texts/1.svg")),
+            (std::vector<std::string>{"<b>x</b> & \"q\"\xC3\xBF", "line \xC3\xA9"}));
+  ASSERT_EQ(out.files.count("texts/2.svg"), 1u);
+  EXPECT_EQ(SvgTexts(out.files.at("texts/2.svg")),
+            (std::vector<std::string>{"<tag>", "\xC3\xA9&bogus;"}));
+}
+
+// Every movie of both corpora, or one empty name (a case that skips) when there are none.
 std::vector<std::string> BothCorpora() {
   std::vector<std::string> movies = test::CorpusMovies();
-  const fs::path as2 = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "corpus-as2";
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(as2, ec)) {
-    if (entry.path().extension() == ".swf") movies.push_back(entry.path().string());
-  }
+  for (const std::string& movie : test::CorpusMovies("corpus-as2")) movies.push_back(movie);
+  if (movies.empty()) movies.push_back({});
   return movies;
 }
 
-TEST_F(PictureExportTest, EveryCharacterOfTheCorporaExportsReadably) {
-  const std::vector<std::string> movies = BothCorpora();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
+  if (info.param.empty()) return "NoCorpus";
+  const fs::path path(info.param);
+  std::string name = path.parent_path().filename().string() + "_" + path.stem().string();
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class CorpusExportTest : public test::ModelTest,
+                         public ::testing::WithParamInterface<std::string> {};
+
+// Every character of every kind, with both choices of format: drawings as SVG and frames as
+// PNG, then drawings as PNG and frames as SVG. Each file must read as its kind.
+TEST_P(CorpusExportTest, EveryCharacterExportsReadably) {
+  if (GetParam().empty()) GTEST_SKIP() << "no corpus";
+  const ByteVec swf = test::ReadFileBytes(GetParam());
   std::map<std::string, int> kinds;
-  for (const std::string& path : movies) {
-    const Exported out = ExportBytes(test::ReadFileBytes(path));
-    for (const auto& [file, bytes] : out.files) {
+  ExportOptions other;
+  other.PngPictures = true;
+  other.SvgFrames = true;
+  other.Kinds = ExportKind::Shapes | ExportKind::Morphs | ExportKind::Buttons | ExportKind::Frames;
+  for (const ExportOptions& options : {ExportOptions{}, other}) {
+    for (const auto& [file, bytes] : ExportBytes(swf, options).files) {
       ++kinds[file.substr(0, file.find('/'))];
-      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
+      EXPECT_EQ(FileProblem(file, bytes), "") << file;
     }
-    ExportOptions svgFrames;
-    svgFrames.Kinds = ExportKind::Frames;
-    svgFrames.SvgFrames = true;
-    for (const auto& [file, bytes] : ExportBytes(test::ReadFileBytes(path), svgFrames).files)
-      EXPECT_EQ(FileProblem(file, bytes), "") << path << ": " << file;
-    Errors().ResetErrors();
   }
   std::string counts;
   for (const auto& [kind, n] : kinds) counts += " " + kind + "=" + std::to_string(n);
-  std::printf("exported over %zu movies:%s\n", movies.size(), counts.c_str());
+  RecordProperty("files", counts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Movies, CorpusExportTest, ::testing::ValuesIn(BothCorpora()), CaseName);
 
 }  // namespace
 }  // namespace trevanne
