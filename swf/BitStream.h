@@ -1,6 +1,8 @@
 // The one in-memory byte buffer through which all SWF data is read and written. Positions are
 // 1-based bytes; single bits are addressed most significant first, as SWF bit fields require.
-// Invariants after every operation: 1 <= Pos <= Size + 1 and Size <= Capacity.
+// Invariants after every operation: 1 <= Pos <= Size + 1 and Size <= Capacity. In
+// AddressSanitizer builds the bytes between Size and Capacity are poisoned, so that a read past
+// the data is reported even though the buffer holds those bytes.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,11 @@ namespace trevanne {
 class BitStream : public oBaseObj {
  public:
   BitStream();
+  BitStream(const BitStream& other);
+  BitStream& operator=(const BitStream& other);
+  BitStream(BitStream&&) noexcept = default;
+  BitStream& operator=(BitStream&&) noexcept = default;
+  ~BitStream() override;
 
   void Clear() override;
 
@@ -67,6 +74,10 @@ class BitStream : public oBaseObj {
   // Makes room for one more byte at the end.
   void GrowForAppend(int64_t bytes);
   void PutByteAtEnd(uint8_t b);
+  // Makes the data end at size, the bytes up to it readable and the slack after it poisoned.
+  void SetSize(int64_t size);
+  // Lifts the poison from the whole buffer, before the buffer itself is resized or copied.
+  void OpenSlack();
 
   std::vector<uint8_t> buffer_;  // its size is the capacity
   int32_t delta_ = 1024;

@@ -105,6 +105,51 @@ TEST_F(BitStreamTest, GrowthStepDoublesEveryThirdGrowth) {
   EXPECT_EQ(capacities, (std::vector<int32_t>{1024, 2048, 3072, 5120, 7168, 9216, 13312}));
 }
 
+TEST_F(BitStreamTest, CopiesHoldTheDataAndTheRoomAfterIt) {
+  BitStream s;
+  Fill(s, {1, 2, 3});
+  s.SetPos(3);
+  BitStream copy(s);
+  EXPECT_EQ(copy.Size(), 3);
+  EXPECT_EQ(copy.Capacity(), s.Capacity());
+  EXPECT_EQ(copy.Pos(), 3);
+  EXPECT_EQ(copy.ReadByte(), 3);
+  BitStream assigned;
+  assigned = copy;
+  assigned.SetPos(1);
+  EXPECT_EQ(assigned.ReadByte(), 1);
+  assigned.WriteByte(9);
+  EXPECT_EQ(s.Data()[1], 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TREVANNE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREVANNE_ASAN 1
+#endif
+#endif
+
+#ifdef TREVANNE_ASAN
+// The room between the data and the capacity holds bytes, but none that a reader may see.
+TEST_F(BitStreamTest, AReadPastTheDataIsASanitizerReport) {
+  BitStream s;
+  for (int i = 0; i < 100; ++i) s.WriteByte(static_cast<uint8_t>(i));
+  ASSERT_GT(s.Capacity(), 600);
+  const auto readAt = [&](int32_t index) {
+    return static_cast<int>(*static_cast<const volatile uint8_t*>(s.Data() + index));
+  };
+  EXPECT_EQ(readAt(99), 99);
+  EXPECT_DEATH(readAt(100), "AddressSanitizer");
+  EXPECT_DEATH(readAt(600), "AddressSanitizer");
+  s.DeleteBytes(1, 50);
+  EXPECT_DEATH(readAt(50), "AddressSanitizer");
+  s.SetCapacity(2000);
+  EXPECT_EQ(readAt(49), 99);
+  EXPECT_DEATH(readAt(1500), "AddressSanitizer");
+}
+#endif
+
 TEST_F(BitStreamTest, TruncatingBelowThePositionMovesIt) {
   BitStream s;
   Fill(s, {1, 2, 3, 4, 5});
