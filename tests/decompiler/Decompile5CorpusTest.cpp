@@ -28,56 +28,15 @@
 #include "model/Flash.h"
 #include "model/Frame.h"
 #include "model/SpriteTags.h"
+#include "tests/decompiler/MovieScripts.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 
 namespace trevanne {
 namespace {
 
-struct MovieScript {
-  std::string where;
-  tActScript* script;
-};
-
-void TimelineScripts(const FrameList& frames, const std::string& owner,
-                     std::vector<MovieScript>& out) {
-  for (int32_t n = 1; n <= frames.Count(); ++n) {
-    const Frame* frame = frames.GetFrame(n);
-    const std::string at = owner + "frame " + std::to_string(n);
-    for (int32_t k = 1; k <= frame->Count(); ++k) {
-      Tag* tag = frame->GetTag(k);
-      if (auto* doAction = dynamic_cast<DoActionTag*>(tag)) out.push_back({at, &doAction->Script});
-      if (auto* place = dynamic_cast<PlaceObject2Tag*>(tag)) {
-        for (int32_t h = 1; h <= place->ClipActions.Count(); ++h)
-          out.push_back(
-              {at + " handler " + std::to_string(h), &place->ClipActions.GetClipAction(h)->Script});
-      }
-    }
-  }
-}
-
-std::vector<MovieScript> ScriptsOf(Flash& movie) {
-  std::vector<MovieScript> out;
-  TimelineScripts(movie.Frames, "", out);
-  const Dict& dict = movie.MovieDict;
-  for (int32_t i = 1; i <= dict.ChrTags().Count(); ++i) {
-    Tag* tag = dict.GetChrTag(i);
-    const std::string at = "character " + std::to_string(i) + " ";
-    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag))
-      TimelineScripts(sprite->Frames, at, out);
-    if (auto* button = dynamic_cast<DefineButtonTag*>(tag)) out.push_back({at, &button->Script});
-    if (auto* button2 = dynamic_cast<DefineButton2Tag*>(tag)) {
-      for (int32_t c = 1; c <= button2->Conditions.Count(); ++c)
-        out.push_back(
-            {at + "condition " + std::to_string(c), &button2->Conditions.GetASWC(c)->Script});
-    }
-  }
-  for (int32_t i = 1; i <= dict.SpeTags().Count(); ++i) {
-    if (auto* init = dynamic_cast<InitClipTag*>(dict.GetSpeTag(i)))
-      out.push_back({"init clip " + std::to_string(i), &init->Script});
-  }
-  return out;
-}
+using test::MovieScript;
+using test::ScriptsOf;
 
 // Actions that make a statement or a structure of their own, read off the action table: those
 // that leave nothing on the stack, but for the ones that only end, discard, jump, store or declare,
