@@ -96,8 +96,9 @@ TEST_P(CorpusRenderTest, EveryFrameRendersAndAShapeShows) {
     shown = shown || ShowsSomething(picture, p.Background());
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-  if (PlacesAShape(*p.LoadedMovie()))
+  if (PlacesAShape(*p.LoadedMovie())) {
     EXPECT_TRUE(shown) << "every frame is blank, though the movie places a shape";
+  }
 }
 
 INSTANTIATE_CORPUS_TESTS(CorpusRenderTest, "corpus");
