@@ -182,9 +182,8 @@ TEST_F(BitStreamTest, SaveAndLoadFiles) {
   EXPECT_EQ(head.Size(), 2);
 
   EXPECT_THROW(loaded.LoadFile(file.path() + ".missing"), MyException);
-  EXPECT_EQ(Log().back(), ErrorManager::FormatErrorMsg("BitStream.LoadFile:File not found " +
-                                                       file.path() + ".missing") +
-                              ". [Critical Error]");
+  EXPECT_EQ(Log().back(),
+            "BitStream.LoadFile: File not found " + file.path() + ".missing. [Critical Error]");
   EXPECT_THROW(s.SaveFile("/nonexistent-dir/x.swf", true), MyException);
   EXPECT_EQ(Log().back(),
             "BitStream.SaveFile: Error creating /nonexistent-dir/x.swf. [Critical Error]");
