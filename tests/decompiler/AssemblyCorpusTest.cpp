@@ -15,9 +15,9 @@
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
 #include "model/Flash.h"
-#include "tests/decompiler/MovieScripts.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MovieScripts.h"
 
 namespace trevanne {
 namespace {

@@ -28,9 +28,9 @@
 #include "model/Flash.h"
 #include "model/Frame.h"
 #include "model/SpriteTags.h"
-#include "tests/decompiler/MovieScripts.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MovieScripts.h"
 
 namespace trevanne {
 namespace {
