@@ -64,7 +64,9 @@ class AssemblyCorpusTest : public test::ModelTest, public testing::WithParamInte
       }
       CountListed(pane.Lines, listed);
     }
-    if (mode == Mode::Pcode) EXPECT_EQ(listed, ActionsRead(movie));
+    if (mode == Mode::Pcode) {
+      EXPECT_EQ(listed, ActionsRead(movie));
+    }
   }
 
   // The actions of every script of the movie, by name. The entries list a sprite's init clips
