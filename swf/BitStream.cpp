@@ -84,6 +84,11 @@ void BitStream::SetCapacity(int64_t n) {
   }
 }
 
+const uint8_t* BitStream::DataAt(int64_t pos, int64_t n) const {
+  if (pos < 1 || n < 0 || pos - 1 + n > size_) EndOfData();
+  return buffer_.data() + (pos - 1);
+}
+
 void BitStream::SetPos(int64_t p) {
   if (p < 1 || p > static_cast<int64_t>(size_) + 1) CriticalError("BitStream:Invalid position");
   pos_ = static_cast<int32_t>(p);

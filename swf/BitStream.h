@@ -34,6 +34,9 @@ class BitStream : public oBaseObj {
   bool Aligned() const { return bitMask_ == 128; }
   // The valid bytes; Data()[Pos() - 1] is the current byte.
   const uint8_t* Data() const { return buffer_.data(); }
+  // The n bytes from position pos on, for readers that scan them in place; "BitStream:End of
+  // data" unless all of them are data.
+  const uint8_t* DataAt(int64_t pos, int64_t n) const;
 
   void SetCapacity(int64_t n);
   void SetDelta(int32_t n) { delta_ = n > 16 ? n : 16; }

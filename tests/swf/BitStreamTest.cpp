@@ -105,6 +105,17 @@ TEST_F(BitStreamTest, GrowthStepDoublesEveryThirdGrowth) {
   EXPECT_EQ(capacities, (std::vector<int32_t>{1024, 2048, 3072, 5120, 7168, 9216, 13312}));
 }
 
+TEST_F(BitStreamTest, DataAtGivesOnlyBytesOfTheData) {
+  BitStream s;
+  Fill(s, {1, 2, 3});
+  EXPECT_EQ(s.DataAt(2, 2)[1], 3);
+  EXPECT_EQ(s.DataAt(4, 0), s.Data() + 3);
+  for (const auto& [pos, n] : {std::pair<int64_t, int64_t>{3, 2}, {0, 1}, {5, 0}, {1, -1}}) {
+    EXPECT_THROW(s.DataAt(pos, n), MyException) << pos << " " << n;
+    EXPECT_EQ(Log().back(), "BitStream: End of data. [Critical Error]");
+  }
+}
+
 TEST_F(BitStreamTest, CopiesHoldTheDataAndTheRoomAfterIt) {
   BitStream s;
   Fill(s, {1, 2, 3});
