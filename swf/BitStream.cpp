@@ -38,6 +38,27 @@ BitStream& BitStream::operator=(const BitStream& other) {
   return *this;
 }
 
+BitStream::BitStream(BitStream&& other) noexcept : oBaseObj(other) {
+  *this = std::move(other);
+}
+
+BitStream& BitStream::operator=(BitStream&& other) noexcept {
+  if (this == &other) return *this;
+  OpenSlack();
+  oBaseObj::operator=(other);
+  buffer_ = std::move(other.buffer_);
+  delta_ = other.delta_;
+  growCount_ = other.growCount_;
+  bitMask_ = other.bitMask_;
+  pos_ = other.pos_;
+  size_ = other.size_;
+  other.buffer_.clear();
+  other.size_ = 0;
+  other.pos_ = 1;
+  other.bitMask_ = 128;
+  return *this;
+}
+
 BitStream::~BitStream() {
   OpenSlack();
 }

@@ -18,8 +18,9 @@ class BitStream : public oBaseObj {
   BitStream();
   BitStream(const BitStream& other);
   BitStream& operator=(const BitStream& other);
-  BitStream(BitStream&&) noexcept = default;
-  BitStream& operator=(BitStream&&) noexcept = default;
+  // A stream moved from is left empty.
+  BitStream(BitStream&& other) noexcept;
+  BitStream& operator=(BitStream&& other) noexcept;
   ~BitStream() override;
 
   void Clear() override;

@@ -131,6 +131,12 @@ TEST_F(BitStreamTest, CopiesHoldTheDataAndTheRoomAfterIt) {
   EXPECT_EQ(assigned.ReadByte(), 1);
   assigned.WriteByte(9);
   EXPECT_EQ(s.Data()[1], 2);
+  BitStream moved(std::move(assigned));
+  EXPECT_EQ(moved.Size(), 3);
+  EXPECT_EQ(moved.Data()[1], 9);
+  EXPECT_EQ(assigned.Size(), 0);  // NOLINT(bugprone-use-after-move): left empty on purpose
+  assigned.WriteByte(4);
+  EXPECT_EQ(assigned.Size(), 1);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
