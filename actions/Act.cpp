@@ -40,7 +40,7 @@ std::string ReadStringWithin(SwfStream& s, int32_t end) {
   const int32_t pos = s.Pos();
   const int32_t stop = std::min(end, s.Size() + 1);
   if (!s.Aligned() || pos >= stop) CriticalError("BitStream:End of data");
-  const uint8_t* start = s.Data() + (pos - 1);
+  const uint8_t* start = s.DataAt(pos, stop - pos);
   const void* zero = std::memchr(start, 0, static_cast<size_t>(stop - pos));
   if (!zero) {
     s.SetPos(stop);

@@ -28,7 +28,8 @@ struct RecordProbe {
 // The header of the record at start; false when the record does not fit in the script (the
 // case in which importing it fails).
 bool ProbeHeader(const SwfStream& s, int32_t start, RecordProbe& r) {
-  const uint8_t* data = s.Data();
+  if (start < 1 || start > s.Size()) return false;
+  const uint8_t* data = s.DataAt(1, s.Size());
   r.code = data[start - 1];
   if (r.code < 0x80) {
     r.length = 0;
@@ -47,7 +48,8 @@ bool ProbeHeader(const SwfStream& s, int32_t start, RecordProbe& r) {
 class BodyReader {
  public:
   BodyReader(const SwfStream& s, const RecordProbe& r, bool numbersPastTheRecord = false)
-      : p_(s.Data() + (r.end - r.length - 1)),
+      : p_(s.DataAt(r.end - r.length,
+                    numbersPastTheRecord ? s.Size() + 1 - (r.end - r.length) : r.length)),
         left_(r.length),
         limit_(numbersPastTheRecord ? s.Size() + 1 - (r.end - r.length) : r.length) {}
   bool Ok() const { return ok_; }

@@ -17,6 +17,7 @@
 #include "core/MyText.h"
 #include "core/Platform.h"
 #include "core/Preferences.h"
+#include "fuzz/FuzzHost.h"
 #include "swf/SwfStream.h"
 
 namespace {
@@ -74,8 +75,7 @@ void ListRoundTrip(const uint8_t* data, size_t size, List& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 20)) return 0;
   for (bool safe : {true, false}) {
     try {
@@ -97,6 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ListRoundTrip(data, size, conditions);
   } catch (const MyException&) {
   }
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/Platform.h"
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
+#include "fuzz/FuzzHost.h"
 #include "model/DisplayTags.h"
 #include "model/Flash.h"
 #include "swf/SwfCompression.h"
@@ -80,10 +81,9 @@ void Run(const uint8_t* data, size_t size, bool asFlash4) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 20)) return 0;
   for (bool asFlash4 : {true, false}) Run(data, size, asFlash4);
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "fuzz/FuzzHost.h"
 #include "model/Flash.h"
 #include "model/MovieDump.h"
 #include "model/TagNames.h"
@@ -37,8 +38,7 @@ void AskTheViews(Flash& movie) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 20)) return 0;
   try {
     SwfStream stream;
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AskTheViews(movie);
   } catch (const MyException&) {
   }
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/Platform.h"
 #include "core/Preferences.h"
 #include "decompiler/Decompile5.h"
+#include "fuzz/FuzzHost.h"
 #include "swf/SwfStream.h"
 
 namespace {
@@ -32,8 +33,7 @@ void Decompile(tActScript& script, bool forced) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 20)) return 0;
   for (bool safe : {true, false}) {
     Prefs().SafeASImport = safe;
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   Prefs() = Preferences();
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

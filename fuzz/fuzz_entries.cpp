@@ -17,6 +17,7 @@
 #include "core/MyText.h"
 #include "core/Platform.h"
 #include "decompiler/ScriptEntries.h"
+#include "fuzz/FuzzHost.h"
 #include "model/Flash.h"
 #include "swf/SwfCompression.h"
 #include "swf/SwfStream.h"
@@ -219,8 +220,7 @@ void ShowTimeline(Flash& movie) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 18)) return 0;
   Flash movie;
   Try([&] { LoadFromMemory(data, size, movie); });
@@ -245,6 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ShowTimeline(movie);
   NoLines out;
   Try([&] { WriteSwfDataText(movie, SwfReportSource{}, out, /*pcode=*/true, 6); });
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

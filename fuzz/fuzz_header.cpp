@@ -5,14 +5,14 @@
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "fuzz/FuzzHost.h"
 #include "swf/SwfCompression.h"
 #include "swf/SwfHeader.h"
 #include "swf/SwfStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace trevanne;
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 20)) return 0;
   SwfStream stream;
   try {
@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     header.ImportFrom(stream, body.signatureDone, body.version);
   } catch (const MyException&) {
   }
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "fuzz/FuzzHost.h"
 #include "model/Flash.h"
 #include "model/MovieDump.h"
 #include "model/Shapes.h"
@@ -100,8 +101,7 @@ void ExercisePartialMovies(Flash& movie) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 20)) return 0;
   SwfStream saved;
   bool cleanLoad = false;
@@ -128,6 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const MyException&) {
     }
   }
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "core/ErrorManager.h"
 #include "core/Platform.h"
+#include "fuzz/FuzzHost.h"
 #include "player/Player.h"
 
 namespace {
@@ -53,8 +54,7 @@ void Play(player::Player& player) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static HeadlessPlatform platform(/*quiet=*/true);
-  SetPlatform(&platform);
+  fuzz::BeginInput(data, size);
   if (size > (1u << 18) || !WriteMovie(data, size)) return 0;
   try {
     player::Player player;
@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const MyException&) {
   }
   std::filesystem::remove(MoviePath());
-  Errors().ResetErrors();
+  fuzz::CheckAndClearLog();
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+#include <sanitizer/asan_interface.h>
+
 #include "core/AtomicFile.h"
 #include "core/ErrorManager.h"
 #include "core/MyUtils.h"
@@ -16,6 +18,60 @@ namespace trevanne {
 
 BitStream::BitStream() {
   ObjectID = ObjID::BitStream;
+}
+
+BitStream::BitStream(const BitStream& other)
+    : oBaseObj(other),
+      buffer_(other.buffer_.size()),
+      delta_(other.delta_),
+      growCount_(other.growCount_),
+      bitMask_(other.bitMask_),
+      pos_(other.pos_) {
+  std::copy_n(other.buffer_.data(), other.size_, buffer_.data());
+  SetSize(other.size_);
+}
+
+BitStream& BitStream::operator=(const BitStream& other) {
+  if (this != &other) {
+    BitStream copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+BitStream::BitStream(BitStream&& other) noexcept : oBaseObj(other) {
+  *this = std::move(other);
+}
+
+BitStream& BitStream::operator=(BitStream&& other) noexcept {
+  if (this == &other) return *this;
+  OpenSlack();
+  oBaseObj::operator=(other);
+  buffer_ = std::move(other.buffer_);
+  delta_ = other.delta_;
+  growCount_ = other.growCount_;
+  bitMask_ = other.bitMask_;
+  pos_ = other.pos_;
+  size_ = other.size_;
+  other.buffer_.clear();
+  other.size_ = 0;
+  other.pos_ = 1;
+  other.bitMask_ = 128;
+  return *this;
+}
+
+BitStream::~BitStream() {
+  OpenSlack();
+}
+
+void BitStream::SetSize(int64_t size) {
+  size_ = static_cast<int32_t>(size);
+  ASAN_UNPOISON_MEMORY_REGION(buffer_.data(), size_);
+  ASAN_POISON_MEMORY_REGION(buffer_.data() + size_, buffer_.size() - size_);
+}
+
+void BitStream::OpenSlack() {
+  ASAN_UNPOISON_MEMORY_REGION(buffer_.data(), buffer_.size());
 }
 
 void BitStream::Clear() {
@@ -28,7 +84,7 @@ void BitStream::SetCapacity(int64_t n) {
   if (n > std::numeric_limits<int32_t>::max())
     CriticalError("BitStream.SetCapacity:Size exceeds maximum");
   if (n < size_) {
-    size_ = static_cast<int32_t>(n);
+    SetSize(n);
     if (n + 1 < pos_) {
       pos_ = static_cast<int32_t>(n + 1);
       bitMask_ = 128;
@@ -36,11 +92,23 @@ void BitStream::SetCapacity(int64_t n) {
   }
   if (n == Capacity()) return;
   const bool grows = n > Capacity();
-  GrowMem(buffer_, n);
+  OpenSlack();
+  try {
+    GrowMem(buffer_, n);
+  } catch (...) {
+    SetSize(size_);
+    throw;
+  }
+  SetSize(size_);
   if (grows && ++growCount_ > 2) {
     delta_ *= 2;
     growCount_ = 0;
   }
+}
+
+const uint8_t* BitStream::DataAt(int64_t pos, int64_t n) const {
+  if (pos < 1 || n < 0 || pos - 1 + n > size_) EndOfData();
+  return buffer_.data() + (pos - 1);
 }
 
 void BitStream::SetPos(int64_t p) {
@@ -52,8 +120,9 @@ void BitStream::SetPos(int64_t p) {
 void BitStream::AttachBuffer(std::vector<uint8_t>&& block) {
   if (block.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     CriticalError("BitStream.AttachBuffer:Size exceeds maximum");
+  OpenSlack();
   buffer_ = std::move(block);
-  size_ = Capacity();
+  SetSize(Capacity());
   pos_ = 1;
   bitMask_ = 128;
 }
@@ -78,7 +147,8 @@ void BitStream::GrowForAppend(int64_t bytes) {
 
 void BitStream::PutByteAtEnd(uint8_t b) {
   if (size_ == Capacity()) GrowForAppend(1);
-  buffer_[size_++] = b;
+  SetSize(size_ + 1);
+  buffer_[size_ - 1] = b;
 }
 
 uint8_t BitStream::ReadByte() {
@@ -209,7 +279,7 @@ void BitStream::WriteBytes(const uint8_t* data, int32_t n) {
   const int64_t end = static_cast<int64_t>(pos_) - 1 + n;
   if (end > size_) {
     GrowForAppend(end - size_);
-    size_ = static_cast<int32_t>(end);
+    SetSize(end);
   }
   std::copy_n(data, n, &buffer_[pos_ - 1]);
   pos_ += n;
@@ -220,7 +290,7 @@ void BitStream::DeleteBytes(int32_t pos, int32_t count) {
   count = std::min<int32_t>(count, size_ - pos + 1);
   std::copy(buffer_.begin() + (pos - 1 + count), buffer_.begin() + size_,
             buffer_.begin() + (pos - 1));
-  size_ -= count;
+  SetSize(size_ - count);
   if (pos_ >= pos + count)
     pos_ -= count;
   else if (pos_ > pos)
@@ -283,12 +353,12 @@ void BitStream::LoadFile(const std::string& name, int64_t maxBytes) {
   if (wanted > std::numeric_limits<int32_t>::max())
     CriticalError("BitStream.LoadFile:Error loading " + name);
   SetCapacity(wanted);
+  SetSize(wanted);
   if (wanted > 0 &&
       std::fread(buffer_.data(), 1, wanted, file.get()) != static_cast<size_t>(wanted)) {
     Clear();
     CriticalError("BitStream.LoadFile:Error loading " + name);
   }
-  size_ = static_cast<int32_t>(wanted);
   pos_ = 1;
   bitMask_ = 128;
 }

@@ -1,6 +1,8 @@
 // The one in-memory byte buffer through which all SWF data is read and written. Positions are
 // 1-based bytes; single bits are addressed most significant first, as SWF bit fields require.
-// Invariants after every operation: 1 <= Pos <= Size + 1 and Size <= Capacity.
+// Invariants after every operation: 1 <= Pos <= Size + 1 and Size <= Capacity. In
+// AddressSanitizer builds the bytes between Size and Capacity are poisoned, so that a read past
+// the data is reported even though the buffer holds those bytes.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,12 @@ namespace trevanne {
 class BitStream : public oBaseObj {
  public:
   BitStream();
+  BitStream(const BitStream& other);
+  BitStream& operator=(const BitStream& other);
+  // A stream moved from is left empty.
+  BitStream(BitStream&& other) noexcept;
+  BitStream& operator=(BitStream&& other) noexcept;
+  ~BitStream() override;
 
   void Clear() override;
 
@@ -27,6 +35,9 @@ class BitStream : public oBaseObj {
   bool Aligned() const { return bitMask_ == 128; }
   // The valid bytes; Data()[Pos() - 1] is the current byte.
   const uint8_t* Data() const { return buffer_.data(); }
+  // The n bytes from position pos on, for readers that scan them in place; "BitStream:End of
+  // data" unless all of them are data.
+  const uint8_t* DataAt(int64_t pos, int64_t n) const;
 
   void SetCapacity(int64_t n);
   void SetDelta(int32_t n) { delta_ = n > 16 ? n : 16; }
@@ -67,6 +78,10 @@ class BitStream : public oBaseObj {
   // Makes room for one more byte at the end.
   void GrowForAppend(int64_t bytes);
   void PutByteAtEnd(uint8_t b);
+  // Makes the data end at size, the bytes up to it readable and the slack after it poisoned.
+  void SetSize(int64_t size);
+  // Lifts the poison from the whole buffer, before the buffer itself is resized or copied.
+  void OpenSlack();
 
   std::vector<uint8_t> buffer_;  // its size is the capacity
   int32_t delta_ = 1024;

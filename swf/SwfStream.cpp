@@ -66,12 +66,13 @@ void SwfStream::WriteNBits(uint32_t value, int n) {
   const int64_t end = static_cast<int64_t>(pos_) - 1 + bytes;
   if (end > size_) {
     if (end > Capacity()) GrowForAppend(end - size_);
-    for (int64_t i = size_; i < end; ++i) buffer_[i] = 0;
-    size_ = static_cast<int32_t>(end);
+    const int64_t oldSize = size_;
+    SetSize(end);
+    for (int64_t i = oldSize; i < end; ++i) buffer_[i] = 0;
   }
   uint8_t* p = &buffer_[pos_ - 1];
   const uint64_t ones = (uint64_t{1} << n) - 1;
-  if (static_cast<int64_t>(pos_) - 1 + 8 <= Capacity()) {
+  if (static_cast<int64_t>(pos_) - 1 + 8 <= size_) {
     // Eight bytes at once; the bytes past the field are written back as they were.
     uint64_t window;
     std::memcpy(&window, p, 8);

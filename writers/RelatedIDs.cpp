@@ -214,7 +214,7 @@ const ReadBack& Collector::ReadBackOf(Tag* tag, const SwfStream& s, int32_t star
   const int32_t end = s.Pos();
   if (end > start) {
     SwfStream record;
-    record.WriteBytes(s.Data() + start - 1, end - start);
+    record.WriteBytes(s.DataAt(start, end - start), end - start);
     record.WriteWord(TagCode::ShowFrame << 6);
     record.SetPos(1);
     Frame frame;

@@ -43,6 +43,24 @@ ByteVec Sprite(uint16_t id, const ByteVec& frameTags = {}) {
       .add(test::TagRecord(0, {}));
 }
 
+// The frame script and the two init clips of the movie below, each with its script.
+void ExpectScriptsInPlace(Flash& movie) {
+  auto* doAction = dynamic_cast<DoActionTag*>(movie.Frames.GetFrame(1)->GetTag(1));
+  ASSERT_NE(doAction, nullptr);
+  EXPECT_EQ(test::Texts(doAction->Script), (Lines{"push 'a'", "end"}));
+  const Lines scripts[] = {{"stop", "end"}, {"play", "end"}};
+  for (int32_t chrId : {1, 2}) {
+    Tag* sprite = movie.MovieDict.FindChrTag(chrId);
+    ASSERT_NE(sprite, nullptr) << chrId;
+    auto* init = dynamic_cast<InitClipTag*>(
+        movie.MovieDict.FindRelatedSpeTag(TagCode::InitClip, sprite->VirID));
+    ASSERT_NE(init, nullptr) << chrId;
+    EXPECT_EQ(init->ReferencedChrID(), chrId);
+    EXPECT_EQ(test::Texts(init->Script), scripts[chrId - 1]) << chrId;
+  }
+  EXPECT_EQ(movie.MovieDict.SpeTags().Count(), 2);
+}
+
 TEST_F(ScriptContainersTest, DoActionAndInitClipsRoundTrip) {
   // One init clip names a sprite read before it, one a sprite read after it.
   const ByteVec file = test::Movie()
@@ -56,21 +74,15 @@ TEST_F(ScriptContainersTest, DoActionAndInitClipsRoundTrip) {
                            .fws();
   Load(file);
   EXPECT_TRUE(Log().empty()) << Log().front();
-  auto* doAction = dynamic_cast<DoActionTag*>(FrameTag(1, 1));
-  ASSERT_NE(doAction, nullptr);
-  EXPECT_EQ(test::Texts(doAction->Script), (Lines{"push 'a'", "end"}));
-  for (int32_t chrId : {1, 2}) {
-    Tag* sprite = movie.MovieDict.FindChrTag(chrId);
-    auto* init = dynamic_cast<InitClipTag*>(
-        movie.MovieDict.FindRelatedSpeTag(TagCode::InitClip, sprite->VirID));
-    ASSERT_NE(init, nullptr) << chrId;
-    EXPECT_EQ(init->ReferencedChrID(), chrId);
-  }
-  EXPECT_EQ(Saved(), Saved());
+  ExpectScriptsInPlace(movie);
   Flash again;
-  SwfStream s = test::StreamOf(Saved());
+  const ByteVec saved = Saved();
+  SwfStream s = test::StreamOf(saved);
   again.ImportFrom(s, false, 0);
-  EXPECT_EQ(again.MovieDict.SpeTags().Count(), 2);
+  ExpectScriptsInPlace(again);
+  SwfStream twice;
+  again.ExportTo(twice);
+  EXPECT_EQ(test::BytesOf(twice), saved);
 }
 
 TEST_F(ScriptContainersTest, AnInitClipWhoseSpriteIsGoneKeepsTheIdAsRead) {

@@ -10,6 +10,7 @@
 
 #include "model/Flash.h"
 #include "tests/actions/ScriptFixture.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
 
 namespace trevanne {
@@ -17,8 +18,6 @@ namespace {
 
 using test::ByteVec;
 namespace fs = std::filesystem;
-
-const fs::path kCorpus = fs::path(TREVANNE_SOURCE_DIR) / ".." / "shared" / "corpus";
 
 struct CorpusScript {
   std::string where;
@@ -210,16 +209,6 @@ std::vector<CorpusScript> CorpusScripts(const fs::path& file) {
   return std::move(cutter.scripts);
 }
 
-std::vector<fs::path> CorpusMovies() {
-  std::vector<fs::path> movies;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(kCorpus, ec)) {
-    if (entry.path().extension() == ".swf") movies.push_back(entry.path());
-  }
-  std::sort(movies.begin(), movies.end());
-  return movies;
-}
-
 // Movies that break a rule for a reason of their own. This one tests that players run code
 // after an End action that a branch reaches: the plain import asks about those bytes.
 const char kCodeAfterEnd[] = "gnash__misc-swfmill.all__pending__jump_after_end.swf";
@@ -230,78 +219,80 @@ bool ExpectedPlainQuestions(const std::string& movie, const std::vector<std::str
   return questions.empty();
 }
 
-class ScriptCorpusTest : public test::ModelTest {
- protected:
-  void SetUp() override {
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
-  }
-};
+class ScriptCorpusTest : public test::ModelTest, public testing::WithParamInterface<std::string> {};
 
-TEST_F(ScriptCorpusTest, EveryScriptReadsWithoutAQuestionAndWritesItsBytes) {
-  int scripts = 0;
+TEST_P(ScriptCorpusTest, EveryScriptReadsWithoutAQuestionAndWritesItsBytes) {
+  const fs::path movie = GetParam();
+  REQUIRE_CORPUS_MOVIE(GetParam(), "corpus");
   std::vector<std::string> unreachable;
-  for (const fs::path& movie : CorpusMovies()) {
-    for (const CorpusScript& c : CorpusScripts(movie)) {
-      ++scripts;
-      tActScript plain;
-      test::ReadScript(plain, c.bytes, false);
-      EXPECT_TRUE(ExpectedPlainQuestions(movie.filename().string(), platform.questions))
-          << c.where << ": " << platform.questions.front();
-      EXPECT_EQ(test::WrittenScript(plain), c.bytes) << c.where << " (plain import)";
-      Errors().ResetErrors();
-      platform.questions.clear();
-      tActScript safe;
-      test::ReadScript(safe, c.bytes, true);
-      EXPECT_TRUE(platform.questions.empty()) << c.where << ": " << platform.questions.front();
-      const ByteVec written = test::WrittenScript(safe);
-      if (!Logged("Possible errors in actionscript data. [Warning]")) {
-        EXPECT_EQ(written, c.bytes) << c.where << " (safe import)";
-      } else {
-        // Only unreachable actions are gone: what is left is the plain import's actions in order.
-        unreachable.push_back(c.where + (written == c.bytes ? " (same bytes)" : ""));
-        const std::vector<int> all = test::Codes(plain), kept = test::Codes(safe);
-        size_t k = 0;
-        for (size_t i = 0; i < all.size() && k < kept.size(); ++i) k += all[i] == kept[k];
-        EXPECT_EQ(k, kept.size()) << c.where;
-      }
-      Errors().ResetErrors();
-      platform.questions.clear();
+  for (const CorpusScript& c : CorpusScripts(movie)) {
+    tActScript plain;
+    test::ReadScript(plain, c.bytes, false);
+    EXPECT_TRUE(ExpectedPlainQuestions(movie.filename().string(), platform.questions))
+        << c.where << ": " << platform.questions.front();
+    EXPECT_EQ(test::WrittenScript(plain), c.bytes) << c.where << " (plain import)";
+    Errors().ResetErrors();
+    platform.questions.clear();
+    tActScript safe;
+    test::ReadScript(safe, c.bytes, true);
+    EXPECT_TRUE(platform.questions.empty()) << c.where << ": " << platform.questions.front();
+    const ByteVec written = test::WrittenScript(safe);
+    if (!Logged("Possible errors in actionscript data. [Warning]")) {
+      EXPECT_EQ(written, c.bytes) << c.where << " (safe import)";
+    } else {
+      // Only unreachable actions are gone: what is left is the plain import's actions in order.
+      unreachable.push_back(c.where + (written == c.bytes ? " (same bytes)" : ""));
+      const std::vector<int> all = test::Codes(plain), kept = test::Codes(safe);
+      size_t k = 0;
+      for (size_t i = 0; i < all.size() && k < kept.size(); ++i) k += all[i] == kept[k];
+      EXPECT_EQ(k, kept.size()) << c.where;
     }
+    Errors().ResetErrors();
+    platform.questions.clear();
   }
-  EXPECT_GT(scripts, 0);
-  std::printf("%d corpus scripts; the safe import drops unreachable bytes in %zu:\n", scripts,
-              unreachable.size());
-  for (const std::string& where : unreachable) std::printf("  %s\n", where.c_str());
+  for (const std::string& where : unreachable)
+    std::printf("the safe import drops unreachable bytes in %s\n", where.c_str());
 }
 
-TEST_F(ScriptCorpusTest, WholeMoviesAskNothingAboutTheirScripts) {
+TEST_P(ScriptCorpusTest, TheWholeMovieAsksNothingAboutItsScripts) {
+  const fs::path file = GetParam();
+  REQUIRE_CORPUS_MOVIE(GetParam(), "corpus");
   const char* prefixes[] = {"Act.",     "Script.",          "tActScript.",        "ActScript.",
                             "PushAct.", "ConstantPoolAct.", "DefineFunctionAct.", "ClipActsList.",
                             "ASWCList."};
   for (bool safe : {false, true}) {
     Prefs().SafeASImport = safe;
-    for (const fs::path& file : CorpusMovies()) {
-      Flash movie;
-      bool cancelled = false;
-      try {
-        movie.LoadFromFile(file.string(), cancelled);
-      } catch (const MyException&) {
-      }
-      std::vector<std::string> scriptQuestions;
-      for (const std::string& q : platform.questions) {
-        for (const char* prefix : prefixes) {
-          if (q.rfind(prefix, 0) == 0) scriptQuestions.push_back(q);
-        }
-      }
-      if (safe)
-        EXPECT_TRUE(scriptQuestions.empty()) << file.filename() << ": " << scriptQuestions.front();
-      else
-        EXPECT_TRUE(ExpectedPlainQuestions(file.filename().string(), scriptQuestions))
-            << file.filename();
-      platform.questions.clear();
-      Errors().ResetErrors();
+    Flash movie;
+    bool cancelled = false;
+    try {
+      movie.LoadFromFile(file.string(), cancelled);
+    } catch (const MyException&) {
     }
+    std::vector<std::string> scriptQuestions;
+    for (const std::string& q : platform.questions) {
+      for (const char* prefix : prefixes) {
+        if (q.rfind(prefix, 0) == 0) scriptQuestions.push_back(q);
+      }
+    }
+    if (safe)
+      EXPECT_TRUE(scriptQuestions.empty()) << file.filename() << ": " << scriptQuestions.front();
+    else
+      EXPECT_TRUE(ExpectedPlainQuestions(file.filename().string(), scriptQuestions))
+          << file.filename();
+    platform.questions.clear();
+    Errors().ResetErrors();
   }
+}
+
+INSTANTIATE_CORPUS_TESTS(ScriptCorpusTest, "corpus");
+
+// A cutter that found nothing would make every movie above pass.
+TEST(ScriptCutterTest, FindsScriptsInTheCorpus) {
+  const std::vector<std::string> movies = test::CorpusMovies();
+  if (movies.empty()) GTEST_SKIP() << "no corpus";
+  size_t scripts = 0;
+  for (const std::string& movie : movies) scripts += CorpusScripts(movie).size();
+  EXPECT_GT(scripts, movies.size());
 }
 
 }  // namespace

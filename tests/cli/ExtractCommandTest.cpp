@@ -64,6 +64,7 @@ TEST(ExtractCommandTest, WritesTheChosenPartWithItsDefaults) {
       {{"--frame", "1", "--sprite", "4"}, "2#1 26:1@1 | 0"},
       {{"--frames", "2..1"}, "2#1 26:1@1 26:1@2 | 26@1 12 | 0"},
       {{"--frames", "1..2", "--depths", "2"}, "2#1 26:1@2 | | 0"},
+      {{"--frames", "1..2", "--depths", "1,2"}, "2#1 26:1@1 26:1@2 | 26@1 | 0"},
       {{"--frames", "1..2", "--depths", "1,2", "--frame-actions"},
        "2#1 26:1@1 26:1@2 | 26@1 12 | 0"},
   };
@@ -122,7 +123,7 @@ TEST(ExtractCommandTest, UsageErrorsAndMissingPartsFail) {
   for (const auto& c : cases) {
     const auto r = RunCli(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_TRUE(test::ErrorsAre(r, c.err));
   }
 }
 

@@ -53,7 +53,7 @@ TEST(HexCommandTest, DumpsTheChosenRecordsWithTheirHeaderLength) {
     const auto r = RunCli(args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << r.out;
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_TRUE(test::ErrorsAre(r, c.err));
   }
 }
 

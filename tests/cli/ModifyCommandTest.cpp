@@ -65,7 +65,7 @@ TEST(ModifyCommandTest, ChangesWhatItIsGivenAndRefusesWhatTheDialogRefuses) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto r = RunCli(args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_TRUE(test::ErrorsAre(r, c.err));
     if (c.status != 0) {
       EXPECT_TRUE(out.read().empty());  // nothing written
       continue;

@@ -51,11 +51,26 @@ TEST(ScriptCommandTest, Flash5ModeByDefault) {
   // Forced to Flash 5, the string "1" of a version 4 movie prints as the number it stands for.
   EXPECT_EQ(text.out, Located("Frame 1", "    x = 1;\n") +
                           Located("Symbol 2 Button", "on (release) {\n    stop();\n}\n"));
-  // With action addresses each statement is preceded by its first action's position.
+}
+
+TEST(ScriptCommandTest, CommentsAndActionNumbersOnRequest) {
+  // A number past 65536 set to a variable gets its hex digits as a comment.
+  test::TempFile file("script-comments.swf",
+                      test::Movie()
+                          .version(5)
+                          .tag(12, test::Asm().str("x").num(100000).op(0x1D).op(0x07).build())
+                          .showFrame()
+                          .end()
+                          .fws());
+  const auto text = RunCli({"script", file.path()});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, Located("Frame 1", "    x = 100000 /* 0x0186A0 */;\n    stop();\n"));
+  const auto plain = RunCli({"script", "--no-comments", file.path()});
+  EXPECT_EQ(plain.out, Located("Frame 1", "    x = 100000;\n    stop();\n"));
+  // With action addresses each statement is preceded by the position of its action.
   const auto debug = RunCli({"script", "--debug-address", file.path()});
   EXPECT_EQ(debug.status, 0);
-  EXPECT_NE(debug.out, text.out);
-  EXPECT_EQ(RunCli({"script", "--no-comments", file.path()}).out, text.out);
+  EXPECT_EQ(debug.out, Located("Frame 1", "    @3 x = 100000 /* 0x0186A0 */;\n    @4 stop();\n"));
 }
 
 TEST(ScriptCommandTest, AScriptThatFailsShowsTheErrorLine) {

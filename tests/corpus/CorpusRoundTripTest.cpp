@@ -131,7 +131,8 @@ std::vector<std::string> DumpBlocks(Flash& movie) {
   return fixed;
 }
 
-class CorpusRoundTripTest : public test::ModelTest {
+class CorpusRoundTripTest : public test::ModelTest,
+                            public testing::WithParamInterface<std::string> {
  protected:
   // Loads name and checks that nothing critical was logged.
   void Load(const std::string& name, Flash& movie) {
@@ -145,31 +146,30 @@ class CorpusRoundTripTest : public test::ModelTest {
   }
 };
 
-TEST_F(CorpusRoundTripTest, EveryMovieSurvivesASave) {
-  const std::vector<std::string> movies = test::CorpusMovies();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
-  for (const std::string& name : movies) {
-    SCOPED_TRACE(name);
-    Flash original;
-    ASSERT_NO_FATAL_FAILURE(Load(name, original));
-    test::TempFile first("corpus-first.swf"), second("corpus-second.swf");
-    original.SaveToFile(first.path(), true);
-    Flash copy;
-    ASSERT_NO_FATAL_FAILURE(Load(first.path(), copy));
-    copy.SaveToFile(second.path(), true);
-    EXPECT_EQ(first.read(), second.read()) << "saving is not idempotent";
+TEST_P(CorpusRoundTripTest, EveryMovieSurvivesASave) {
+  const std::string& name = GetParam();
+  REQUIRE_CORPUS_MOVIE(name, "corpus");
+  Flash original;
+  ASSERT_NO_FATAL_FAILURE(Load(name, original));
+  test::TempFile first("corpus-first.swf"), second("corpus-second.swf");
+  original.SaveToFile(first.path(), true);
+  Flash copy;
+  ASSERT_NO_FATAL_FAILURE(Load(first.path(), copy));
+  copy.SaveToFile(second.path(), true);
+  EXPECT_EQ(first.read(), second.read()) << "saving is not idempotent";
 
-    EXPECT_EQ(DumpBlocks(original), DumpBlocks(copy));
-    const std::set<int32_t> used = UsedCharacters(original);
-    EXPECT_EQ(AllTimelines(original, used), AllTimelines(copy, used));
-    const std::set<int32_t> before = DefinedCharacters(original), after = DefinedCharacters(copy);
-    for (int32_t id : used) {
-      if (before.count(id)) {
-        EXPECT_TRUE(after.count(id)) << "lost character " << id;
-      }
+  EXPECT_EQ(DumpBlocks(original), DumpBlocks(copy));
+  const std::set<int32_t> used = UsedCharacters(original);
+  EXPECT_EQ(AllTimelines(original, used), AllTimelines(copy, used));
+  const std::set<int32_t> before = DefinedCharacters(original), after = DefinedCharacters(copy);
+  for (int32_t id : used) {
+    if (before.count(id)) {
+      EXPECT_TRUE(after.count(id)) << "lost character " << id;
     }
   }
 }
+
+INSTANTIATE_CORPUS_TESTS(CorpusRoundTripTest, "corpus");
 
 }  // namespace
 }  // namespace trevanne

@@ -20,7 +20,8 @@
 namespace trevanne {
 namespace {
 
-class PartialMovieCorpusTest : public test::ModelTest {};
+class PartialMovieCorpusTest : public test::ModelTest,
+                               public testing::WithParamInterface<std::string> {};
 
 // Messages that say a reference found no character where it should have been.
 bool SaysUnresolved(const std::string& line) {
@@ -90,36 +91,35 @@ void CheckEveryFrame(const SourceFacts& facts, oBaseObj* timeline, FrameList& fr
   }
 }
 
-TEST_F(PartialMovieCorpusTest, EverySymbolLayerAndFrameMakesAMovieThatLoadsWithItsCharacters) {
-  const std::vector<std::string> movies = test::CorpusMovies();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
-  for (const std::string& name : movies) {
-    SCOPED_TRACE(name);
-    Flash movie;
-    bool cancelled = true;
-    movie.LoadFromFile(name, cancelled);
-    ASSERT_FALSE(cancelled);
-    const SourceFacts facts = FactsOf(movie);
-    for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
-      auto* tag = static_cast<Tag*>(obj);
-      for (int mode : {0, 1, 2}) {
-        CheckPart(facts, "symbol " + std::to_string(tag->ChrID) + " mode " + std::to_string(mode),
-                  [&](Flash& part) { BuildSymbolMovie(tag, part, 0, mode); });
-      }
-      if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag))
-        CheckEveryFrame(facts, sprite, sprite->Frames, "sprite " + std::to_string(tag->ChrID));
+TEST_P(PartialMovieCorpusTest, EverySymbolLayerAndFrameMakesAMovieThatLoadsWithItsCharacters) {
+  const std::string& name = GetParam();
+  REQUIRE_CORPUS_MOVIE(name, "corpus");
+  Flash movie;
+  bool cancelled = true;
+  movie.LoadFromFile(name, cancelled);
+  ASSERT_FALSE(cancelled);
+  const SourceFacts facts = FactsOf(movie);
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+    auto* tag = static_cast<Tag*>(obj);
+    for (int mode : {0, 1, 2}) {
+      CheckPart(facts, "symbol " + std::to_string(tag->ChrID) + " mode " + std::to_string(mode),
+                [&](Flash& part) { BuildSymbolMovie(tag, part, 0, mode); });
     }
-    CheckEveryFrame(facts, &movie, movie.Frames, "movie");
-    ttimelineinfo info;
-    BuildTimelineInfo(&movie, &info);
-    for (const auto& layer : info.Layers) {
-      const tVisibleDepths depths{static_cast<uint16_t>(layer->Depth)};
-      CheckPart(facts, "layer " + std::to_string(layer->Depth), [&](Flash& part) {
-        BuildFrameRangeMovie(part, &movie, 1, movie.Frames.Count(), false, false, 2, &depths);
-      });
-    }
+    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag))
+      CheckEveryFrame(facts, sprite, sprite->Frames, "sprite " + std::to_string(tag->ChrID));
+  }
+  CheckEveryFrame(facts, &movie, movie.Frames, "movie");
+  ttimelineinfo info;
+  BuildTimelineInfo(&movie, &info);
+  for (const auto& layer : info.Layers) {
+    const tVisibleDepths depths{static_cast<uint16_t>(layer->Depth)};
+    CheckPart(facts, "layer " + std::to_string(layer->Depth), [&](Flash& part) {
+      BuildFrameRangeMovie(part, &movie, 1, movie.Frames.Count(), false, false, 2, &depths);
+    });
   }
 }
+
+INSTANTIATE_CORPUS_TESTS(PartialMovieCorpusTest, "corpus");
 
 }  // namespace
 }  // namespace trevanne

@@ -14,7 +14,7 @@
 namespace trevanne {
 namespace {
 
-class ReportCorpusTest : public test::ModelTest {};
+class ReportCorpusTest : public test::ModelTest, public testing::WithParamInterface<std::string> {};
 
 bool Load(const std::string& name, Flash& movie) {
   bool cancelled = true;
@@ -23,53 +23,48 @@ bool Load(const std::string& name, Flash& movie) {
   return !cancelled;
 }
 
-TEST_F(ReportCorpusTest, EveryMovieGivesItsReport) {
-  const std::vector<std::string> movies = test::CorpusMovies();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
-  for (const std::string& name : movies) {
-    SCOPED_TRACE(name);
-    Flash movie;
-    ASSERT_TRUE(Load(name, movie));
-    SwfReportSource source;
-    source.FileName = name;
-    for (bool pcode : {true, false}) {
-      StringListTarget out;
-      EXPECT_NO_THROW(
-          WriteSwfDataText(movie, source, out, pcode, std::max<int>(movie.Version(), 5)));
-      ASSERT_GE(out.Lines.size(), 18u);
-      EXPECT_EQ(out.Lines[0], "Trevanne 3.01");
-      EXPECT_EQ(out.Lines[12], "");
-    }
-    ObjList frames, layers;
-    EXPECT_NO_THROW(BuildFrameEntries(movie, frames));
-    EXPECT_EQ(frames.Count(), movie.Frames.Count());
-    for (int32_t f = 1; f <= movie.Frames.Count(); ++f) {
-      EXPECT_NO_THROW(BuildLayerEntries(movie, f, layers));
-      EXPECT_EQ(layers.Count(), LayersOf(movie.Frames).Count());
-    }
+TEST_P(ReportCorpusTest, EveryMovieGivesItsReport) {
+  const std::string& name = GetParam();
+  REQUIRE_CORPUS_MOVIE(name, "corpus");
+  Flash movie;
+  ASSERT_TRUE(Load(name, movie));
+  SwfReportSource source;
+  source.FileName = name;
+  for (bool pcode : {true, false}) {
+    StringListTarget out;
+    EXPECT_NO_THROW(WriteSwfDataText(movie, source, out, pcode, std::max<int>(movie.Version(), 5)));
+    ASSERT_GE(out.Lines.size(), 18u);
+    EXPECT_EQ(out.Lines[0], "Trevanne 3.01");
+    EXPECT_EQ(out.Lines[12], "");
+  }
+  ObjList frames, layers;
+  EXPECT_NO_THROW(BuildFrameEntries(movie, frames));
+  EXPECT_EQ(frames.Count(), movie.Frames.Count());
+  for (int32_t f = 1; f <= movie.Frames.Count(); ++f) {
+    EXPECT_NO_THROW(BuildLayerEntries(movie, f, layers));
+    EXPECT_EQ(layers.Count(), LayersOf(movie.Frames).Count());
   }
 }
 
-TEST_F(ReportCorpusTest, AllCharactersAtOnceFindWhatEachFindsAlone) {
-  const std::vector<std::string> movies = test::CorpusMovies();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
-  for (const std::string& name : movies) {
-    SCOPED_TRACE(name);
-    Flash movie;
-    ASSERT_TRUE(Load(name, movie));
-    std::vector<std::vector<uint16_t>> alone;
-    for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
-      auto* tag = static_cast<Tag*>(obj);
-      tag->FindRelatedIDs();
-      alone.push_back(tag->RelatedIDs().Items());
-    }
-    FindAllRelatedIDs(movie.MovieDict);
-    std::vector<std::vector<uint16_t>> together;
-    for (oBaseObj* obj : movie.MovieDict.ChrTags().Items())
-      together.push_back(static_cast<Tag*>(obj)->RelatedIDs().Items());
-    EXPECT_EQ(together, alone);
+TEST_P(ReportCorpusTest, AllCharactersAtOnceFindWhatEachFindsAlone) {
+  const std::string& name = GetParam();
+  REQUIRE_CORPUS_MOVIE(name, "corpus");
+  Flash movie;
+  ASSERT_TRUE(Load(name, movie));
+  std::vector<std::vector<uint16_t>> alone;
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+    auto* tag = static_cast<Tag*>(obj);
+    tag->FindRelatedIDs();
+    alone.push_back(tag->RelatedIDs().Items());
   }
+  FindAllRelatedIDs(movie.MovieDict);
+  std::vector<std::vector<uint16_t>> together;
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items())
+    together.push_back(static_cast<Tag*>(obj)->RelatedIDs().Items());
+  EXPECT_EQ(together, alone);
 }
+
+INSTANTIATE_CORPUS_TESTS(ReportCorpusTest, "corpus");
 
 }  // namespace
 }  // namespace trevanne

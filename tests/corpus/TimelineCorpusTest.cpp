@@ -14,7 +14,8 @@
 namespace trevanne {
 namespace {
 
-class TimelineCorpusTest : public test::ModelTest {};
+class TimelineCorpusTest : public test::ModelTest,
+                           public testing::WithParamInterface<std::string> {};
 
 void ExpectCellsMatchTheReplay(Flash& movie, const ttimelineinfo& info) {
   for (int32_t f = 1; f <= info.FrameCount; ++f) {
@@ -36,34 +37,33 @@ void ExpectCellsMatchTheReplay(Flash& movie, const ttimelineinfo& info) {
   ResetDisplayList(movie.Frames);
 }
 
-TEST_F(TimelineCorpusTest, EveryMovieBuildsItsTimelineDataAndItsSpritesBounds) {
-  const std::vector<std::string> movies = test::CorpusMovies();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
-  for (const std::string& name : movies) {
-    SCOPED_TRACE(name);
-    Flash movie;
-    bool cancelled = true;
-    movie.LoadFromFile(name, cancelled);
-    ASSERT_FALSE(cancelled);
-    Errors().ResetErrors();
-    ttimelineinfo info;
-    BuildTimelineInfo(&movie, &info);
-    EXPECT_EQ(info.FrameCount, movie.Frames.Count());
-    ExpectCellsMatchTheReplay(movie, info);
-    for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
-      auto* sprite = dynamic_cast<DefineSpriteTag*>(obj);
-      if (!sprite) continue;
-      SwfRect bounds, again;
-      sprite->GetBounds(bounds);
-      sprite->GetBounds(again);
-      EXPECT_TRUE(sprite->Frames.BoundsValid);
-      EXPECT_EQ(std::make_tuple(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax),
-                std::make_tuple(again.Xmin, again.Xmax, again.Ymin, again.Ymax));
-    }
-    for (const std::string& line : Log())
-      EXPECT_EQ(line.find("[Critical Error]"), std::string::npos) << line;
+TEST_P(TimelineCorpusTest, EveryMovieBuildsItsTimelineDataAndItsSpritesBounds) {
+  const std::string& name = GetParam();
+  REQUIRE_CORPUS_MOVIE(name, "corpus");
+  Flash movie;
+  bool cancelled = true;
+  movie.LoadFromFile(name, cancelled);
+  ASSERT_FALSE(cancelled);
+  Errors().ResetErrors();
+  ttimelineinfo info;
+  BuildTimelineInfo(&movie, &info);
+  EXPECT_EQ(info.FrameCount, movie.Frames.Count());
+  ExpectCellsMatchTheReplay(movie, info);
+  for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
+    auto* sprite = dynamic_cast<DefineSpriteTag*>(obj);
+    if (!sprite) continue;
+    SwfRect bounds, again;
+    sprite->GetBounds(bounds);
+    sprite->GetBounds(again);
+    EXPECT_TRUE(sprite->Frames.BoundsValid);
+    EXPECT_EQ(std::make_tuple(bounds.Xmin, bounds.Xmax, bounds.Ymin, bounds.Ymax),
+              std::make_tuple(again.Xmin, again.Xmax, again.Ymin, again.Ymax));
   }
+  for (const std::string& line : Log())
+    EXPECT_EQ(line.find("[Critical Error]"), std::string::npos) << line;
 }
+
+INSTANTIATE_CORPUS_TESTS(TimelineCorpusTest, "corpus");
 
 }  // namespace
 }  // namespace trevanne

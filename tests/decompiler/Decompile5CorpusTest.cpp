@@ -1,6 +1,7 @@
 // Every script of the real movies through the Flash 5/6 decompiler: no exception escapes, no
 // action that makes a statement is missing from the text, and the scripts whose text holds an
-// error marker, an unstructured branch or a value never used are counted and listed.
+// error marker, an unstructured branch or a value never used are listed. A script that falls
+// back to its p-code listing fails unless it is on the list of known ones.
 // TREVANNE_DUMP_DECOMPILED=folder writes each movie's text there, for reading.
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +13,14 @@
 
 #include "actions/Act.h"
 #include "actions/ActScript.h"
+#include "actions/ActionCodes.h"
+#include "actions/ActionTable.h"
 #include "actions/ClipActions.h"
 #include "actions/PcodeText.h"
 #include "core/MyText.h"
+#include "decompiler/Decompile.h"
 #include "decompiler/Decompile5.h"
+#include "decompiler/Exp.h"
 #include "model/ActionTags.h"
 #include "model/ButtonTags.h"
 #include "model/Dict.h"
@@ -25,91 +30,52 @@
 #include "model/SpriteTags.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MovieScripts.h"
 
 namespace trevanne {
 namespace {
 
-struct MovieScript {
-  std::string where;
-  tActScript* script;
-};
+using test::MovieScript;
+using test::ScriptsOf;
 
-void TimelineScripts(const FrameList& frames, const std::string& owner,
-                     std::vector<MovieScript>& out) {
-  for (int32_t n = 1; n <= frames.Count(); ++n) {
-    const Frame* frame = frames.GetFrame(n);
-    const std::string at = owner + "frame " + std::to_string(n);
-    for (int32_t k = 1; k <= frame->Count(); ++k) {
-      Tag* tag = frame->GetTag(k);
-      if (auto* doAction = dynamic_cast<DoActionTag*>(tag)) out.push_back({at, &doAction->Script});
-      if (auto* place = dynamic_cast<PlaceObject2Tag*>(tag)) {
-        for (int32_t h = 1; h <= place->ClipActions.Count(); ++h)
-          out.push_back(
-              {at + " handler " + std::to_string(h), &place->ClipActions.GetClipAction(h)->Script});
-      }
-    }
-  }
-}
-
-std::vector<MovieScript> ScriptsOf(Flash& movie) {
-  std::vector<MovieScript> out;
-  TimelineScripts(movie.Frames, "", out);
-  const Dict& dict = movie.MovieDict;
-  for (int32_t i = 1; i <= dict.ChrTags().Count(); ++i) {
-    Tag* tag = dict.GetChrTag(i);
-    const std::string at = "character " + std::to_string(i) + " ";
-    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag))
-      TimelineScripts(sprite->Frames, at, out);
-    if (auto* button = dynamic_cast<DefineButtonTag*>(tag)) out.push_back({at, &button->Script});
-    if (auto* button2 = dynamic_cast<DefineButton2Tag*>(tag)) {
-      for (int32_t c = 1; c <= button2->Conditions.Count(); ++c)
-        out.push_back(
-            {at + "condition " + std::to_string(c), &button2->Conditions.GetASWC(c)->Script});
-    }
-  }
-  for (int32_t i = 1; i <= dict.SpeTags().Count(); ++i) {
-    if (auto* init = dynamic_cast<InitClipTag*>(dict.GetSpeTag(i)))
-      out.push_back({"init clip " + std::to_string(i), &init->Script});
-  }
-  return out;
-}
-
-// Actions that make a statement or a structure of their own: each must show in the text.
+// Actions that make a statement or a structure of their own, read off the action table: those
+// that leave nothing on the stack, but for the ones that only end, discard, jump, store or declare,
+// and function definitions. Each must show in the text.
 bool MakesStatement(uint16_t code) {
+  const ActionRow* row = FindActionRow(code);
+  if (!row || row->status != ActionStatus::Known) return true;
   switch (code) {
-    case 0x04:
-    case 0x05:
-    case 0x07:
-    case 0x08:
-    case 0x09:
-    case 0x1D:
-    case 0x20:
-    case 0x23:
-    case 0x24:
-    case 0x25:
-    case 0x26:
-    case 0x27:
-    case 0x28:
-    case 0x3C:
-    case 0x3E:
-    case 0x41:
-    case 0x4F:
-    case 0x81:
-    case 0x83:
-    case 0x8A:
-    case 0x8B:
-    case 0x8C:
-    case 0x8D:
-    case 0x94:
-    case 0x9A:
-    case 0x9B:
-    case 0x9D:
-    case 0x9E:
-    case 0x9F:
+    case AC::End:
+    case AC::Pop:  // the statement is the expression it discards
+    case AC::Jump:
+    case AC::ConstantPool:
+    case AC::StoreRegister:
+      return false;
+    case AC::DefineFunction:
+    case AC::DefineFunction2:
       return true;
     default:
-      return false;
+      return row->pushes == 0;
   }
+}
+
+// The actions of the decoded blocks, as the decoder left them for the printer.
+std::set<const Act*> DecodedActions(tActScript& script) {
+  const int32_t count = script.Count();
+  ExpPool pool(NodeBudget(count), WorkBudget(count));
+  Exp* result = pool.New();
+  DecodeActSrc(&script, result);
+  std::set<const Act*> found;
+  std::set<const Exp*> seen;
+  std::vector<const Exp*> pending{result};
+  while (!pending.empty()) {
+    const Exp* node = pending.back();
+    pending.pop_back();
+    if (!node || !seen.insert(node).second) continue;
+    if (node->Action) found.insert(node->Action);
+    pending.insert(pending.end(), node->Subs().begin(), node->Subs().end());
+  }
+  return found;
 }
 
 // The omissions of the text: a Play folded into the goto before it, and the for-in clean-up
@@ -123,63 +89,72 @@ bool MayBeOmitted(tActScript& script, int32_t i) {
   return false;
 }
 
-class Decompile5CorpusTest : public test::ModelTest {};
+// Scripts that show as their p-code listing, and why; any other script that does is a failure.
+const std::set<std::string> kPcodeScripts = {};
 
-TEST_F(Decompile5CorpusTest, EveryScriptDecompilesWithoutLosingAStatement) {
-  const std::vector<std::string> movies = test::CorpusMovies();
-  if (movies.empty()) GTEST_SKIP() << "no corpus";
+class Decompile5CorpusTest : public test::ModelTest,
+                             public testing::WithParamInterface<std::string> {};
+
+TEST_P(Decompile5CorpusTest, EveryScriptDecompilesWithoutLosingAStatement) {
+  const std::string& file = GetParam();
+  REQUIRE_CORPUS_MOVIE(file, "corpus");
   const char* dumpFolder = std::getenv("TREVANNE_DUMP_DECOMPILED");
-  int scripts = 0;
   std::map<std::string, std::vector<std::string>> kinds;  // kind of oddity -> scripts
-  for (const std::string& file : movies) {
-    Flash movie;
-    bool cancelled = false;
-    try {
-      movie.LoadFromFile(file, cancelled);
-    } catch (const MyException&) {
-    }
-    std::string dump;
-    for (const MovieScript& s : ScriptsOf(movie)) {
-      ++scripts;
-      const std::string where = file.substr(file.rfind('/') + 1) + " " + s.where;
-      StringListTarget lines;
-      MyText writer(lines, false);
-      std::vector<const Act*> shown;
-      // Movies of version 4 and less show as Flash 5 text, as the program does by default.
-      const bool forced = movie.Version() <= 4;
-      ASSERT_NO_THROW(DecompileFlash5(*s.script, writer, forced, &shown)) << where;
-      std::string text;
-      for (const std::string& line : lines.Lines) text += line + "\n";
-      dump += "---- " + where + "\n" + text;
-      const bool pcode = !lines.Lines.empty() && lines.Lines[0].rfind(" ", 0) == 0 &&
-                         lines.Lines[0].find('\t') != std::string::npos;
-      if (pcode) kinds["p-code listing"].push_back(where);
-      if (text.find("/* Error") != std::string::npos) kinds["error marker"].push_back(where);
-      if (text.find("// not popped") != std::string::npos) kinds["not popped"].push_back(where);
-      if (text.find("// branch") != std::string::npos ||
-          text.find("/* branchIfTrue") != std::string::npos)
-        kinds["unstructured branch"].push_back(where);
-      std::set<const Act*> seen(shown.begin(), shown.end());
-      for (int32_t i = 1; i <= s.script->Count(); ++i) {
-        const Act* act = s.script->GetAct(i);
-        if (MakesStatement(act->ActionID) && !seen.count(act) && !MayBeOmitted(*s.script, i))
-          ADD_FAILURE() << where << ": action " << i << " (" << ActText(act) << ") missing\n"
-                        << text;
-      }
-      Errors().ResetErrors();
-    }
-    if (dumpFolder) {
-      std::ofstream(std::string(dumpFolder) + "/" + file.substr(file.rfind('/') + 1) + ".as")
-          << dump;
-    }
+  Flash movie;
+  bool cancelled = false;
+  try {
+    movie.LoadFromFile(file, cancelled);
+  } catch (const MyException&) {
   }
-  EXPECT_GT(scripts, 0);
-  std::printf("%d corpus scripts decompiled\n", scripts);
+  std::string dump;
+  for (const MovieScript& s : ScriptsOf(movie)) {
+    const std::string where = file.substr(file.rfind('/') + 1) + " " + s.where;
+    StringListTarget lines;
+    MyText writer(lines, false);
+    std::vector<const Act*> shown;
+    // Movies of version 4 and less show as Flash 5 text, as the program does by default.
+    const bool forced = movie.Version() <= 4;
+    ASSERT_NO_THROW(DecompileFlash5(*s.script, writer, forced, &shown)) << where;
+    std::string text;
+    for (const std::string& line : lines.Lines) text += line + "\n";
+    dump += "---- " + where + "\n" + text;
+    const bool pcode = !lines.Lines.empty() && lines.Lines[0].rfind(" ", 0) == 0 &&
+                       lines.Lines[0].find('\t') != std::string::npos;
+    if (pcode) {
+      // The fallback marks every action as shown: a listing proves nothing about statements.
+      if (!kPcodeScripts.count(where)) ADD_FAILURE() << where << " shows as p-code\n" << text;
+      Errors().ResetErrors();
+      continue;
+    }
+    if (text.find("/* Error") != std::string::npos) kinds["error marker"].push_back(where);
+    if (text.find("// not popped") != std::string::npos) kinds["not popped"].push_back(where);
+    if (text.find("// branch") != std::string::npos ||
+        text.find("/* branchIfTrue") != std::string::npos)
+      kinds["unstructured branch"].push_back(where);
+    const std::set<const Act*> printed(shown.begin(), shown.end());
+    const std::set<const Act*> decoded = DecodedActions(*s.script);
+    for (int32_t i = 1; i <= s.script->Count(); ++i) {
+      const Act* act = s.script->GetAct(i);
+      if (!MakesStatement(act->ActionID) || MayBeOmitted(*s.script, i)) continue;
+      if (!decoded.count(act))
+        ADD_FAILURE() << where << ": action " << i << " (" << ActText(act)
+                      << ") missing from the decoded blocks\n"
+                      << text;
+      else if (!printed.count(act))
+        ADD_FAILURE() << where << ": action " << i << " (" << ActText(act) << ") missing\n" << text;
+    }
+    Errors().ResetErrors();
+  }
+  if (dumpFolder) {
+    std::ofstream(std::string(dumpFolder) + "/" + file.substr(file.rfind('/') + 1) + ".as") << dump;
+  }
   for (const auto& [kind, where] : kinds) {
     std::printf("  %zu with %s\n", where.size(), kind.c_str());
     for (const std::string& w : where) std::printf("    %s\n", w.c_str());
   }
 }
+
+INSTANTIATE_CORPUS_TESTS(Decompile5CorpusTest, "corpus");
 
 }  // namespace
 }  // namespace trevanne

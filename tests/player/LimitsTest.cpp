@@ -136,7 +136,9 @@ TEST_F(LimitsTest, ShapesAreConvertedOncePerCharacter) {
   const Dict& dict = player.LoadedMovie()->MovieDict;
   player::CharacterCache cache(dict);
   const Tag& shape = *dict.FindChrTag(1);
-  EXPECT_EQ(cache.Shape(shape), cache.Shape(shape));
+  const player::ShapeDrawing* first = cache.Shape(shape);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache.Shape(shape), first);
 }
 
 }  // namespace

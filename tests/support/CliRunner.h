@@ -1,6 +1,8 @@
 // Runs the built trevanne-cli with arguments and captures what it prints.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -15,5 +17,14 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
 // The same with standard output going to stdoutPath (such as /dev/full); out stays empty.
 CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath);
+
+// Whether stderr holds the expected text; an empty expectation means that nothing was printed
+// there (a search for "" would find it in anything).
+inline ::testing::AssertionResult ErrorsAre(const CliResult& r, const std::string& expected) {
+  const bool ok = expected.empty() ? r.err.empty() : r.err.find(expected) != std::string::npos;
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "stderr was \"" << r.err << "\", expected "
+                                       << (expected.empty() ? "nothing" : "\"" + expected + "\"");
+}
 
 }  // namespace trevanne::test

@@ -105,6 +105,68 @@ TEST_F(BitStreamTest, GrowthStepDoublesEveryThirdGrowth) {
   EXPECT_EQ(capacities, (std::vector<int32_t>{1024, 2048, 3072, 5120, 7168, 9216, 13312}));
 }
 
+TEST_F(BitStreamTest, DataAtGivesOnlyBytesOfTheData) {
+  BitStream s;
+  Fill(s, {1, 2, 3});
+  EXPECT_EQ(s.DataAt(2, 2)[1], 3);
+  EXPECT_EQ(s.DataAt(4, 0), s.Data() + 3);
+  for (const auto& [pos, n] : {std::pair<int64_t, int64_t>{3, 2}, {0, 1}, {5, 0}, {1, -1}}) {
+    EXPECT_THROW(s.DataAt(pos, n), MyException) << pos << " " << n;
+    EXPECT_EQ(Log().back(), "BitStream: End of data. [Critical Error]");
+  }
+}
+
+TEST_F(BitStreamTest, CopiesHoldTheDataAndTheRoomAfterIt) {
+  BitStream s;
+  Fill(s, {1, 2, 3});
+  s.SetPos(3);
+  BitStream copy(s);
+  EXPECT_EQ(copy.Size(), 3);
+  EXPECT_EQ(copy.Capacity(), s.Capacity());
+  EXPECT_EQ(copy.Pos(), 3);
+  EXPECT_EQ(copy.ReadByte(), 3);
+  BitStream assigned;
+  assigned = copy;
+  assigned.SetPos(1);
+  EXPECT_EQ(assigned.ReadByte(), 1);
+  assigned.WriteByte(9);
+  EXPECT_EQ(s.Data()[1], 2);
+  BitStream moved(std::move(assigned));
+  EXPECT_EQ(moved.Size(), 3);
+  EXPECT_EQ(moved.Data()[1], 9);
+  EXPECT_EQ(assigned.Size(), 0);  // NOLINT(bugprone-use-after-move): left empty on purpose
+  assigned.WriteByte(4);
+  EXPECT_EQ(assigned.Size(), 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TREVANNE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREVANNE_ASAN 1
+#endif
+#endif
+
+#ifdef TREVANNE_ASAN
+// The room between the data and the capacity holds bytes, but none that a reader may see.
+TEST_F(BitStreamTest, AReadPastTheDataIsASanitizerReport) {
+  BitStream s;
+  for (int i = 0; i < 100; ++i) s.WriteByte(static_cast<uint8_t>(i));
+  ASSERT_GT(s.Capacity(), 600);
+  const auto readAt = [&](int32_t index) {
+    return static_cast<int>(*static_cast<const volatile uint8_t*>(s.Data() + index));
+  };
+  EXPECT_EQ(readAt(99), 99);
+  EXPECT_DEATH(readAt(100), "AddressSanitizer");
+  EXPECT_DEATH(readAt(600), "AddressSanitizer");
+  s.DeleteBytes(1, 50);
+  EXPECT_DEATH(readAt(50), "AddressSanitizer");
+  s.SetCapacity(2000);
+  EXPECT_EQ(readAt(49), 99);
+  EXPECT_DEATH(readAt(1500), "AddressSanitizer");
+}
+#endif
+
 TEST_F(BitStreamTest, TruncatingBelowThePositionMovesIt) {
   BitStream s;
   Fill(s, {1, 2, 3, 4, 5});
@@ -137,9 +199,8 @@ TEST_F(BitStreamTest, SaveAndLoadFiles) {
   EXPECT_EQ(head.Size(), 2);
 
   EXPECT_THROW(loaded.LoadFile(file.path() + ".missing"), MyException);
-  EXPECT_EQ(Log().back(), ErrorManager::FormatErrorMsg("BitStream.LoadFile:File not found " +
-                                                       file.path() + ".missing") +
-                              ". [Critical Error]");
+  EXPECT_EQ(Log().back(),
+            "BitStream.LoadFile: File not found " + file.path() + ".missing. [Critical Error]");
   EXPECT_THROW(s.SaveFile("/nonexistent-dir/x.swf", true), MyException);
   EXPECT_EQ(Log().back(),
             "BitStream.SaveFile: Error creating /nonexistent-dir/x.swf: No such file or directory. "

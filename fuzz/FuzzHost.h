@@ -1,0 +1,68 @@
+// What every fuzz target shares: a host whose answers come from the input, and the check that
+// no internal failure was caught and passed over in silence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/ErrorManager.h"
+#include "core/Platform.h"
+
+namespace trevanne::fuzz {
+
+// Answers each question from two bits of a byte of the input, cycled: Yes, No, YesToAll and
+// NoToAll equally often, so that refusing and the clean-up after it are fuzzed as much as
+// going on.
+class FuzzPlatform : public HeadlessPlatform {
+ public:
+  FuzzPlatform() : HeadlessPlatform(/*quiet=*/true) {}
+  void Reset(uint8_t answers) {
+    answers_ = answers;
+    asked_ = 0;
+  }
+  Answer AskQuestion(const std::string&, const std::string&) override {
+    static constexpr Answer kAnswers[] = {Answer::Yes, Answer::No, Answer::YesToAll,
+                                          Answer::NoToAll};
+    return kAnswers[NextBits()];
+  }
+  bool AskYesNo(const std::string&, const std::string&) override { return NextBits() % 2 == 0; }
+
+ private:
+  unsigned NextBits() { return (answers_ >> (2 * (asked_++ % 4))) & 3u; }
+  uint8_t answers_ = 0;
+  unsigned asked_ = 0;
+};
+
+// Installs the host for one input; its answers come from the input's last byte.
+inline void BeginInput(const uint8_t* data, size_t size) {
+  static FuzzPlatform platform;
+  platform.Reset(size > 0 ? data[size - 1] : 0);
+  SetPlatform(&platform);
+}
+
+// The messages of the places that catch an unexpected exception and go on with a stand-in.
+inline bool SaysAFailureWasSwallowed(const std::string& line) {
+  static const char* const kMarks[] = {"an error occured", "GetExpValD: error", "GetExpStr: error",
+                                       "PushType: error"};
+  for (const char* mark : kMarks) {
+    if (line.find(mark) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Aborts (a finding) when the log says that an internal failure was swallowed, then empties
+// the log for the next input.
+inline void CheckAndClearLog() {
+  for (const std::string& line : Errors().Log()) {
+    if (SaysAFailureWasSwallowed(line)) {
+      std::fprintf(stderr, "fuzz: an internal failure was swallowed: %s\n", line.c_str());
+      std::abort();
+    }
+  }
+  Errors().ResetErrors();
+}
+
+}  // namespace trevanne::fuzz
