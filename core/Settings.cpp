@@ -1,8 +1,8 @@
 #include "core/Settings.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <initializer_list>
 
 namespace trevanne {
 namespace {
@@ -13,6 +13,25 @@ constexpr char kSwf[] = "Swf";
 constexpr char kPreview[] = "Preview";
 constexpr char kExtract[] = "Extract";
 constexpr char kRecent[] = "MRUFileList";
+
+// A window's place: the same four keys in the main window's section and the preview's.
+constexpr std::array<const char*, 4> kPlaceKeys = {"Top", "Left", "Width", "Height"};
+
+template <class Place>
+void ReadPlace(const IniFile& ini, const char* section, const Place& defaults, Place& place) {
+  place.Top = ini.ReadInteger(section, "Top", defaults.Top);
+  place.Left = ini.ReadInteger(section, "Left", defaults.Left);
+  place.Width = ini.ReadInteger(section, "Width", defaults.Width);
+  place.Height = ini.ReadInteger(section, "Height", defaults.Height);
+}
+
+template <class Place>
+void WritePlace(IniFile& ini, const char* section, const Place& place) {
+  ini.WriteInteger(section, "Top", place.Top);
+  ini.WriteInteger(section, "Left", place.Left);
+  ini.WriteInteger(section, "Width", place.Width);
+  ini.WriteInteger(section, "Height", place.Height);
+}
 
 struct BoolPref {
   const char* key;
@@ -118,11 +137,7 @@ bool ReadMainSettings(const IniFile& ini, const std::string& programFolder, Main
     main.OpenSwfDir = main.SaveSwfDir = programFolder;
     return false;
   }
-  const MainSettings defaults;
-  main.Top = ini.ReadInteger(kMain, "Top", defaults.Top);
-  main.Left = ini.ReadInteger(kMain, "Left", defaults.Left);
-  main.Width = ini.ReadInteger(kMain, "Width", defaults.Width);
-  main.Height = ini.ReadInteger(kMain, "Height", defaults.Height);
+  ReadPlace(ini, kMain, MainSettings(), main);
   main.State = StateFrom(ini.ReadInteger(kMain, "WindowState", 0));
   ReadMainOptions(ini, main);
   return true;
@@ -136,16 +151,13 @@ void ReadMainOptions(const IniFile& ini, MainSettings& main) {
 }
 
 void WriteMainGeometry(IniFile& ini, const MainSettings& main) {
-  ini.WriteInteger(kMain, "Top", main.Top);
-  ini.WriteInteger(kMain, "Left", main.Left);
-  ini.WriteInteger(kMain, "Width", main.Width);
-  ini.WriteInteger(kMain, "Height", main.Height);
+  WritePlace(ini, kMain, main);
   ini.WriteInteger(kMain, "WindowState", static_cast<int>(main.State));
 }
 
 namespace {
 
-bool AnyKeyOf(const IniFile& ini, const char* section, std::initializer_list<const char*> keys) {
+bool AnyKeyOf(const IniFile& ini, const char* section, const std::array<const char*, 4>& keys) {
   if (ini.Failed()) return false;
   return std::any_of(keys.begin(), keys.end(),
                      [&](const char* key) { return ini.Find(section, key).has_value(); });
@@ -154,7 +166,7 @@ bool AnyKeyOf(const IniFile& ini, const char* section, std::initializer_list<con
 }  // namespace
 
 bool MainPlaceStored(const IniFile& ini) {
-  return AnyKeyOf(ini, kMain, {"Top", "Left", "Width", "Height"});
+  return AnyKeyOf(ini, kMain, kPlaceKeys);
 }
 
 void WriteMainOptions(IniFile& ini, const MainSettings& main) {
@@ -242,22 +254,15 @@ void WriteSaveASDir(IniFile& ini, const std::string& folder) {
 }
 
 void ReadPreviewSettings(const IniFile& ini, PreviewSettings& preview) {
-  const PreviewSettings d;
-  preview.Top = ini.ReadInteger(kPreview, "Top", d.Top);
-  preview.Left = ini.ReadInteger(kPreview, "Left", d.Left);
-  preview.Width = ini.ReadInteger(kPreview, "Width", d.Width);
-  preview.Height = ini.ReadInteger(kPreview, "Height", d.Height);
+  ReadPlace(ini, kPreview, PreviewSettings(), preview);
 }
 
 bool PreviewPlaceStored(const IniFile& ini) {
-  return AnyKeyOf(ini, kPreview, {"Top", "Left", "Width", "Height"});
+  return AnyKeyOf(ini, kPreview, kPlaceKeys);
 }
 
 void WritePreviewSettings(IniFile& ini, const PreviewSettings& preview) {
-  ini.WriteInteger(kPreview, "Top", preview.Top);
-  ini.WriteInteger(kPreview, "Left", preview.Left);
-  ini.WriteInteger(kPreview, "Width", preview.Width);
-  ini.WriteInteger(kPreview, "Height", preview.Height);
+  WritePlace(ini, kPreview, preview);
 }
 
 std::string ReadExtractFolder(const IniFile& ini) {

@@ -37,58 +37,46 @@ struct SortKey {
   const std::string* text = nullptr;
 };
 
+// The columns the three lists share after their first: the owner's ID, the frame and, where
+// the entry has one, the character's ID.
+template <class Entry>
+bool PlaceKey(const Entry& e, int column, SortKey& key) {
+  switch (column) {
+    case 1:
+      key.number = IDOf(e.Owner);
+      return true;
+    case 2:
+      key.number = e.FrameIndex;
+      return true;
+    case 3:
+      if constexpr (requires { e.Character; }) {
+        key.number = IDOf(e.Character);
+        return true;
+      }
+      return false;
+  }
+  return false;
+}
+
 bool KeyOf(const oBaseObj* row, int column, SortKey& key) {
   switch (row->ObjectID) {
     case ObjID::InstanceNameEntry: {
       const auto& e = static_cast<const InstanceNameEntry&>(*row);
-      switch (column) {
-        case 0:
-          key.text = &e.Name;
-          return true;
-        case 1:
-          key.number = IDOf(e.Owner);
-          return true;
-        case 2:
-          key.number = e.FrameIndex;
-          return true;
-        case 3:
-          key.number = IDOf(e.Character);
-          return true;
-      }
-      return false;
+      if (column != 0) return PlaceKey(e, column, key);
+      key.text = &e.Name;
+      return true;
     }
     case ObjID::FrameLabelEntry: {
       const auto& e = static_cast<const FrameLabelEntry&>(*row);
-      switch (column) {
-        case 0:
-          key.text = &e.Label;
-          return true;
-        case 1:
-          key.number = IDOf(e.Owner);
-          return true;
-        case 2:
-          key.number = e.FrameIndex;
-          return true;
-      }
-      return false;
+      if (column != 0) return PlaceKey(e, column, key);
+      key.text = &e.Label;
+      return true;
     }
     case ObjID::ScriptEntry: {
       const auto& e = static_cast<const ScriptEntry&>(*row);
-      switch (column) {
-        case 0:
-          key.number = e.Kind;
-          return true;
-        case 1:
-          key.number = IDOf(e.Owner);
-          return true;
-        case 2:
-          key.number = e.FrameIndex;
-          return true;
-        case 3:
-          key.number = IDOf(e.Character);
-          return true;
-      }
-      return false;
+      if (column != 0) return PlaceKey(e, column, key);
+      key.number = e.Kind;
+      return true;
     }
     default:
       return false;
