@@ -103,6 +103,7 @@ class TSwfForm final : public QWidget, public MovieChild {
   void SaveAllSymbols() override;
   void SaveAllLayers() override;
   void Activated() override;
+  static bool FocusedByUser(Qt::FocusReason reason);
 
   // Shows a movie built in memory, described by source; the window takes the movie.
   void OpenWithMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);

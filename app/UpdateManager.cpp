@@ -28,6 +28,7 @@ struct UpdateTimer {
   QTimer* timer = nullptr;
   std::function<void(std::function<void()>)> setCallback;
   UpdateManager* pending = nullptr;
+  int pendingSkip = SkipUpdate::Nothing;
 };
 
 UpdateTimer& Deferred() {
@@ -48,7 +49,16 @@ void RunPending() {
   StopTimer();
   UpdateManager* manager = Deferred().pending;
   Deferred().pending = nullptr;
+  if (manager) manager->SkipFlags = Deferred().pendingSkip;
   RunUpdate(manager);
+}
+
+// Another window's selection is shown before this one takes the timer, so that its script pane
+// and panel never stay behind; its preview is left out when the new update draws it anyway.
+void RunOtherPending(int skip) {
+  UpdateTimer& d = Deferred();
+  if (!(skip & SkipUpdate::Preview)) d.pendingSkip |= SkipUpdate::Preview;
+  RunPending();
 }
 
 FrameList* FramesOf(oBaseObj* owner) {
@@ -338,8 +348,17 @@ void DetachUpdateTimer() {
 
 void ScheduleUpdate(UpdateManager* manager) {
   UpdateTimer& d = Deferred();
+  int skip = manager ? manager->SkipFlags : SkipUpdate::Nothing;
+  if (d.pending && d.pending != manager) {
+    RunOtherPending(skip);
+  } else if (d.pending == manager) {
+    // The parts that either request redoes are redone.
+    skip &= d.pendingSkip;
+  }
   StopTimer();
   d.pending = manager;
+  d.pendingSkip = skip;
+  if (manager) manager->SkipFlags = skip;
   if (d.setCallback) d.setCallback(RunPending);
   if (d.timer) d.timer->start(100);
 }

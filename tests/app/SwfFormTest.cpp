@@ -85,6 +85,7 @@ class SwfFormTest : public test::AppTest {
   void Select(TSwfForm* w, EntryList list, int row, int tab) {
     w->Tabs()->setCurrentIndex(tab);
     w->ListView(list)->setFocus();
+    if (list == EntryList::Frames || list == EntryList::Layers) w->FramesListFocused(list);
     app::SelectRow(w->ListView(list), row);
     w->SelectionChanged(0);
   }
@@ -167,6 +168,7 @@ TEST_F(SwfFormTest, ThePreviewActionCommandsExcludeEachOther) {
                {enable, true, false, 0},
                {stop, false, true, 1}};
   for (const Step& s : steps) {
+    app::FlushUpdate();
     s.action->trigger();
     EXPECT_EQ(enable->isChecked(), s.enableAfter);
     EXPECT_EQ(stop->isChecked(), s.stopAfter);
@@ -571,6 +573,54 @@ TEST_F(SwfFormTest, AWindowStaysWhileAModalDialogIsUp) {
   ProcessEvents();
   EXPECT_EQ(WindowCount(), 0u);
   (void)w;
+}
+
+// The toolkit may hand the focus over only after the activation, and to any widget: the window
+// that comes back shows what it showed when it was left.
+TEST_F(SwfFormTest, AMaximisedWindowKeepsItsSelectionAcrossWindowSwitches) {
+  TSwfForm* first = Open(RichMovie(), "a.swf");
+  Select(first, EntryList::Frames, 1, app::TabFrames);
+  app::FlushUpdate();
+  TSwfForm* second = Open(RichMovie(), "b.swf");
+  Select(second, EntryList::Library, LibraryRow(second, 1), app::TabLibrary);
+  QMdiArea* mdi = form->MdiArea();
+  const QList<QMdiSubWindow*> windows = mdi->subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  windows[1]->showMaximized();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    second->ListView(EntryList::Library)->setFocus();
+    mdi->setActiveSubWindow(windows[0]);  // the focus still in the other window's list
+    app::FlushUpdate();
+    const app::UpdateManager& m = first->Manager();
+    EXPECT_EQ(m.Kind, app::PreviewKind::Frame);
+    EXPECT_EQ(m.PreviewFrameObj, first->Movie().Frames.GetFrame(2));
+    EXPECT_EQ(first->PropertyCaption()->text(), "Frame 2");
+    for (const char* action : {"ActionOpenSelectedNew", "ActionSaveSelected"})
+      EXPECT_TRUE(first->Action(action)->isEnabled()) << action;
+    mdi->setActiveSubWindow(windows[1]);
+    app::FlushUpdate();
+    EXPECT_EQ(second->Manager().Kind, app::PreviewKind::Tag);
+  }
+}
+
+// Down in the frames list, then at once another window: the script pane and the panel of the
+// first window still follow its frame.
+TEST_F(SwfFormTest, AnUpdateStillPendingWhenAnotherWindowComesUpIsShown) {
+  TSwfForm* first = Open(RichMovie(), "a.swf");
+  TSwfForm* second = Open(RichMovie(), "b.swf");
+  QMdiArea* mdi = form->MdiArea();
+  mdi->setActiveSubWindow(mdi->subWindowList()[0]);
+  Select(first, EntryList::Frames, 0, app::TabFrames);
+  app::FlushUpdate();
+  ASSERT_EQ(first->PropertyCaption()->text(), "Frame 1");
+  app::SelectRow(first->ListView(EntryList::Frames), 1);  // the timer has not fired yet
+  ASSERT_EQ(app::PendingUpdate(), &first->Manager());
+  mdi->setActiveSubWindow(mdi->subWindowList()[1]);
+  EXPECT_EQ(app::PendingUpdate(), &second->Manager());
+  app::FlushUpdate();
+  EXPECT_EQ(first->PropertyCaption()->text(), "Frame 2");
+  EXPECT_EQ(first->Manager().ScriptObject, first->Movie().Frames.GetFrame(2));
 }
 
 }  // namespace
