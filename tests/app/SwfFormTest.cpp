@@ -392,6 +392,17 @@ TEST_F(SwfFormTest, OpeningTheSameSymbolAgainFocusesItsWindow) {
   w->OpenSelectedNew(true);  // the special variant is another window
   EXPECT_EQ(WindowCount(), 3u);
   EXPECT_TRUE(Active()->Source().Special);
+  EXPECT_EQ(Active()->windowTitle().toStdString(), home + "/m.swf Symbol 2 MovieClip (special)");
+}
+
+TEST_F(SwfFormTest, SpecialViewsOfTwoMoviesAreTwoWindows) {
+  for (const char* name : {"a.swf", "b.swf"}) {
+    TSwfForm* w = Open(RichMovie(), name);
+    Select(w, EntryList::Library, LibraryRow(w, 1), app::TabLibrary);
+    w->OpenSelectedNew(true);
+    EXPECT_EQ(Active()->Source().MoviePath, home + "/" + name);
+  }
+  EXPECT_EQ(WindowCount(), 4u);
 }
 
 TEST_F(SwfFormTest, ASpecialViewOpensNothingFurther) {
