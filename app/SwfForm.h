@@ -77,6 +77,13 @@ struct TimelineCells {
     return frame >= std::min(x, x2) && frame <= std::max(x, x2) && row >= std::min(y, y2) &&
            row <= std::max(y, y2);
   }
+  // Whether a right click (row: 0 the ruler, -1 the header row) falls on the selection and so
+  // opens the timeline's menu: selected columns take their ruler and cells too.
+  bool HoldsClick(int frame, int row, bool layerHeader) const {
+    if (layerHeader) return row == y;
+    const bool columns = y == -1 && y2 == -1;
+    return Contains(frame, columns ? -1 : row);
+  }
 };
 
 class TSwfForm final : public QWidget, public MovieChild {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -374,6 +375,12 @@ void TtlForm::Wheel(int delta, bool horizontal) {
   if (notches == 0) return;
   QScrollBar* bar = horizontal ? hScroll_ : vScroll_;
   MoveBar(bar, -int64_t{notches} * bar->singleStep());
+}
+
+// The grid opens its own menus on the button press; a right click anywhere in the panel goes no
+// further, to the menu of the window area behind it.
+void TtlForm::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
 }
 
 void TtlForm::wheelEvent(QWheelEvent* event) {

@@ -1,6 +1,7 @@
 // The timeline panel: the grid under scroll bars, the selection text, the options menu, the
 // answers to the grid's requests and the shared legend.
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/SwfForm.h"
 #include "app/TimelineGridWidget.h"
 #include "app/TimelineHost.h"
 #include "app/TimelineLegend.h"
@@ -346,6 +348,37 @@ TEST_F(TimelineHostTest, EmptyAndHugeTimelinesDoNotBreakThePanel) {
   form.SetData(nullptr);  // the movie window drops its data
   EXPECT_FALSE(form.HasData());
   form.repaint();
+}
+
+// The window area behind the panel has a menu of its own (Open, Close, Cascade, ...): no right
+// click in the panel may reach it, whatever part of the grid it falls on.
+TEST_F(TimelineHostTest, RightClicksStayInThePanel) {
+  Open(20, 5);
+  for (QPoint at : {Cell(3, 2), QPoint(2, 2), QPoint(70, 10), QPoint(20, 60)}) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, Grid()->mapToGlobal(at));
+    event.ignore();
+    QCoreApplication::sendEvent(Grid(), &event);
+    EXPECT_TRUE(event.isAccepted()) << at.x() << "," << at.y();
+  }
+}
+
+TEST_F(TimelineHostTest, TheMenuOfTheSelectionOpensOnItsCellsHeaderAndRuler) {
+  const app::TimelineCells columns{2, -1, 4, -1}, block{2, 1, 3, 2};
+  const struct {
+    const app::TimelineCells& cells;
+    int frame, row;
+    bool header, opens;
+  } cases[] = {
+      {columns, 3, -1, false, true}, {columns, 3, 0, false, true},  // header row, ruler
+      {columns, 5, 0, false, false}, {columns, 3, 1, false, true},
+      {block, 3, 2, false, true},    {block, 3, 0, false, false},
+      {block, 4, 1, false, false},   {block, 0, 1, true, true},  // its cursor row's header
+      {block, 0, 2, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame << "," << c.row << (c.header ? " header" : ""));
+    EXPECT_EQ(c.cells.HoldsClick(c.frame, c.row, c.header), c.opens);
+  }
 }
 
 }  // namespace
