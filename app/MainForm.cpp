@@ -441,6 +441,12 @@ void TMainForm::UpdateActions() {
 }
 
 void TMainForm::TogglePreview() {
+  // In the preview the key hands the keyboard back; from here it opens and closes the preview.
+  if (QWidget* preview = PreviewWindow(); preview && preview->isActiveWindow()) {
+    activateWindow();
+    raise();
+    return;
+  }
   if (PreviewOpen()) {
     ClosePreview();
   } else {
@@ -495,9 +501,23 @@ void TMainForm::OpenFile(const std::string& path) {
   UpdateActions();
 }
 
+// The frame's menu binds keys of its own (Ctrl+W closes): where the window inside uses one of
+// them, the frame lets it go, so that the key is never an ambiguous overload.
+void TMainForm::GiveKeysToTheForm(QMdiSubWindow& window, const QWidget& form) {
+  QList<QKeySequence> formKeys;
+  for (const QAction* action : form.actions()) formKeys += action->shortcuts();
+  if (!window.systemMenu()) return;
+  for (QAction* action : window.systemMenu()->actions()) {
+    QList<QKeySequence> keys = action->shortcuts();
+    keys.removeIf([&formKeys](const QKeySequence& key) { return formKeys.contains(key); });
+    action->setShortcuts(keys);
+  }
+}
+
 QMdiSubWindow* TMainForm::AddMovieWindow(QWidget* form) {
   QMdiSubWindow* window = mdi_->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  GiveKeysToTheForm(*window, *form);
   connect(window, &QObject::destroyed, this,
           [this] { QTimer::singleShot(0, this, [this] { UpdateActions(); }); });
   // Each new window a step below and right of the one before, at its stored size as far as

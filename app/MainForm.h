@@ -118,6 +118,7 @@ class TMainForm final : public QMainWindow {
   void SaveCommand();
   void OpenFile(const std::string& path);
   QMdiSubWindow* AddMovieWindow(QWidget* form);
+  static void GiveKeysToTheForm(QMdiSubWindow& window, const QWidget& form);
   bool ConfirmManyFiles(int count);
   void CloseAllWindows();
   void FreeChildren();

@@ -76,14 +76,8 @@ TPreviewForm::TPreviewForm(QWidget* mainWindow, const std::string& settingsFile)
   layout->addWidget(CreateBottomPanel());
   CreateZoomMenu();
   ConnectButtons();
-  InstallHelpKey(this, kHelpPage);
-  // F5 hands the keyboard back to the main window, whose F5 closes this one.
-  connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
-    if (mainWindow_) {
-      mainWindow_->activateWindow();
-      mainWindow_->raise();
-    }
-  });
+  // F1 and F5 are the main window's keys, which reach into this tool window of it: its context
+  // help shows this window's page, its F5 hands the keyboard back here.
   timer_.setInterval(kPollInterval);
   connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
   ReadPlace();

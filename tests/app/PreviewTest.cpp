@@ -265,6 +265,11 @@ TEST_F(PreviewTest, F5OpensAndClosesTheWindowAndTheCheckMarkFollowsIt) {
   EXPECT_EQ(test::ReadFileBytes(ScratchPath(app::kClearMovieFile)), app::ClearMovieBytes());
   EXPECT_EQ(test::ReadFileBytes(ScratchPath(app::kDummyMovieFile)), app::DummyMovieBytes());
 
+  if (form->isActiveWindow()) {
+    toggle->trigger();  // F5 in the preview: the main window takes the keyboard back
+    EXPECT_TRUE(app::PreviewOpen());
+    QApplication::setActiveWindow(main.get());
+  }
   toggle->trigger();  // F5 again
   EXPECT_FALSE(app::PreviewOpen());
   EXPECT_FALSE(toggle->isChecked());
