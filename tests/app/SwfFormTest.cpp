@@ -16,6 +16,7 @@
 
 #include "app/AppState.h"
 #include "app/SwfLists.h"
+#include "app/SwfSaveCommands.h"
 #include "app/UpdateManager.h"
 #include "core/ErrorManager.h"
 #include "decompiler/ScriptEntries.h"
@@ -24,6 +25,7 @@
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
+#include "timeline/TimelineInfo.h"
 #include "views/FlashInfo.h"
 
 namespace trevanne {
@@ -632,6 +634,20 @@ TEST_F(SwfFormTest, AnUpdateStillPendingWhenAnotherWindowComesUpIsShown) {
   app::FlushUpdate();
   EXPECT_EQ(first->PropertyCaption()->text(), "Frame 2");
   EXPECT_EQ(first->Manager().ScriptObject, first->Movie().Frames.GetFrame(2));
+}
+
+// Keys from nothing selected give a block; a block whose layers are all hidden is no movie.
+TEST_F(SwfFormTest, SavingATimelineBlockOfHiddenLayersSaysSoAndWritesNothing) {
+  TSwfForm* w = Open(RichMovie());
+  w->Tabs()->setCurrentIndex(app::TabTimeline);
+  ttimelineinfo& timeline = *w->Manager().Timeline;
+  ASSERT_GT(timeline.LayerCount(), 0);
+  for (auto& layer : timeline.Layers) layer->Visible = 0;
+  w->TimelineSelected(1, 1, 2, 1);
+  modals.Then(ModalScript::Click("OK"));
+  w->Action("ActionSaveSelected")->trigger();
+  ASSERT_EQ(modals.texts.size(), 1);
+  EXPECT_EQ(modals.texts[0].toStdString(), app::kNothingToSave);
 }
 
 }  // namespace

@@ -180,6 +180,44 @@ TEST_F(TimelineHostTest, KeysScrollThroughTheHost) {
   EXPECT_EQ(form.ColorMode(), 1);
 }
 
+// From nothing selected and from "All", every key gives a block the grid shows and the
+// commands can use: no frame 0, no row past the last, no row of a column.
+TEST_F(TimelineHostTest, EveryKeyFromNothingSelectedGivesAWholeBlock) {
+  Open(20, 6);
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+  } keys[] = {{Qt::Key_Down, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
+              {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Left, Qt::NoModifier},
+              {Qt::Key_Down, Qt::ShiftModifier},   {Qt::Key_Right, Qt::ShiftModifier},
+              {Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Insert, Qt::NoModifier},    {Qt::Key_PageDown, Qt::NoModifier}};
+  for (const auto& k : keys) {
+    for (bool fromAll : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.key << " " << k.mods << (fromAll ? " from All" : ""));
+      form.SelectInTimeline(0, 0, 0, 0, false, false);
+      if (fromAll) Key(Qt::Key_A, Qt::ControlModifier);
+      Key(k.key, k.mods);
+      const Report r = Sel();
+      if (r == Report{0, 0, 0, 0}) continue;  // still everything
+      for (int x : {r.x, r.x2}) {
+        EXPECT_GE(x, 1);
+        EXPECT_LE(x, 20);
+      }
+      if (r.y == -1 || r.y2 == -1) {
+        EXPECT_EQ(r.y, r.y2);
+      } else {
+        for (int y : {r.y, r.y2}) {
+          EXPECT_GE(y, 1);
+          EXPECT_LE(y, 6);
+        }
+      }
+      EXPECT_FALSE(form.SelectionLabel().contains(QStringLiteral("All")))
+          << form.SelectionLabel().toStdString();
+    }
+  }
+}
+
 TEST_F(TimelineHostTest, SelectInTimelineBringsTheSelectionIntoView) {
   test::SetFrames(info, 0);
   Open(300, 30);
