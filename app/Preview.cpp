@@ -208,7 +208,11 @@ void TPreviewForm::ConnectButtons() {
   button("ActionRewind", [&p] { p.Rewind(); });
   button("ActionStepForward", [&p] { p.Forward(); });
   button("ActionStepBack", [&p] { p.Back(); });
-  button("ActionGoToEnd", [&p] { p.GotoFrame(p.TotalFrames()); });
+  // The end is where the movie stays, as it does when it is stopped already.
+  button("ActionGoToEnd", [&p] {
+    p.Stop();
+    p.GotoFrame(p.TotalFrames() - 1);
+  });
   connect(trackBar_, &QSlider::valueChanged, this,
           [this](int position) { TrackBarMoved(position); });
 }

@@ -373,6 +373,15 @@ TEST_F(PreviewTest, AMovieOfSeveralFramesGetsTheTrackBarAndThePlayButtons) {
     EXPECT_EQ(form->Action("ActionPlay")->isEnabled(), !playing) << s.button;
   }
 
+  // Go to End while playing stops at the last frame, and the bar reaches the end.
+  ASSERT_TRUE(player.IsPlaying());
+  form->Action("ActionGoToEnd")->trigger();
+  for (int tick = 0; tick < 3; ++tick) player.Tick();
+  form->PollControls();
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.FrameNum(), 9);
+  EXPECT_EQ(form->TrackBar()->value(), 10);
+
   form->Action("ActionStop")->trigger();
   form->TrackBar()->setValue(7);  // the user drags the bar
   EXPECT_EQ(player.FrameNum(), 6);
