@@ -37,6 +37,7 @@
 #include "core/StatusManager.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/SwfBuilder.h"
+#include "tests/timeline/TimelineFixture.h"
 
 namespace trevanne {
 namespace {
@@ -227,6 +228,33 @@ TEST_F(MainFormTest, DroppingMoreThanFifteenFilesAsksFirst) {
   Drop(form.get(), sixteen.mid(1));
   EXPECT_EQ(modals.titles.size(), 1);
   EXPECT_EQ(form->Children().size(), 15u);
+}
+
+// Each movie's problems go into the one log, which shows once, when the last movie is open:
+// the windows that come up on the way show nothing.
+TEST_F(MainFormTest, OpeningSeveralDamagedMoviesShowsTheErrorLogOnceAtTheEnd) {
+  QStringList paths;
+  for (const char* name : {"a.swf", "b.swf", "c.swf"}) {
+    test::ByteVec bytes = test::Movie().tag(2, test::BoxShape(1, 20, 20)).showFrame().end().fws();
+    bytes.resize(bytes.size() - 6);  // cut short inside the shape
+    const std::string path = home + "/" + name;
+    test::WriteFileBytes(path, bytes);
+    paths << QString::fromStdString(path);
+  }
+  auto form = StartMainForm();
+  int rows = 0;
+  for (int i = 0; i < 20; ++i) {  // three questions for each movie, then the log
+    modals.Then([&](QWidget* dialog) {
+      if (dialog->windowTitle() != "Error Log") return ModalScript::Click("&No")(dialog);
+      rows = app::ErrorForm()->List()->rowCount();
+      ModalScript::Click("&Close")(dialog);
+    });
+  }
+  form->OpenFiles(paths);
+  EXPECT_EQ(modals.titles.filter("Error Log"), QStringList{"Error Log"});
+  EXPECT_EQ(modals.titles.last(), "Error Log");
+  EXPECT_GE(rows, 3);
+  EXPECT_EQ(form->Children().size(), 3u);
 }
 
 TEST_F(MainFormTest, AMovieThatFailsToLoadShowsTheLogAndKeepsWhatWasRead) {
