@@ -671,28 +671,21 @@ void TMainForm::PreferencesCommand() {
   RunCommand([this] {
     EndTimelineDrag();
     MovieChild* movie = ActiveMovieWindow();
-    // Read back only what was written: with a file that takes no writes, the switches in
-    // memory are the ones the user set.
-    if (WriteOptions()) ReadOptions();
+    // The dialog starts from the file, which another instance may have changed, and writes
+    // back only what the user changed in it. With a file that takes no writes, the switches
+    // in memory are the ones the user set.
+    if (settingsTakeWrites_) ReadPreferencesFromFile();
+    const Preferences before = Prefs();
     if (!EditPreferences(movie, this)) return;
-    WriteOptions();
+    settingsTakeWrites_ = settings_.Update(
+        [&before](IniFile& ini) { WriteChangedPreferences(ini, before, Prefs()); });
     if (movie) movie->SelectionChanged(SkipUpdate::Nothing);
   });
 }
 
-bool TMainForm::WriteOptions() {
-  settingsTakeWrites_ = settings_.Update([this](IniFile& ini) {
-    WritePreferences(ini, Prefs());
-    WriteMainOptions(ini, layout_);
-  });
-  return settingsTakeWrites_;
-}
-
-void TMainForm::ReadOptions() {
+void TMainForm::ReadPreferencesFromFile() {
   const IniFile ini = settings_.Read();
-  if (ini.Failed()) return;
-  ReadPreferences(ini, Prefs());
-  ReadMainOptions(ini, layout_);
+  if (!ini.Failed()) ReadPreferences(ini, Prefs());
 }
 
 void TMainForm::ReReadConfirmations() {

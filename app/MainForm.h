@@ -134,9 +134,8 @@ class TMainForm final : public QMainWindow {
   // read-only file the switches in memory are the only ones there are.
   void ReReadConfirmations();
   void WriteConfirmationsBack();
+  void ReadPreferencesFromFile();
   // The preferences and the non-geometry keys of "Main"; true when the file was written.
-  bool WriteOptions();
-  void ReadOptions();
   bool CloseQuery();
   void SaveAndFreeAll();
   void CaptureGeometry();
