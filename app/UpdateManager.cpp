@@ -15,8 +15,10 @@
 #include "decompiler/DecompileASObj.h"
 #include "decompiler/ScriptEntries.h"
 #include "model/DisplayTags.h"
+#include "model/MovieDump.h"
 #include "model/Flash.h"
 #include "model/SpriteTags.h"
+#include "swf/TagDump.h"
 #include "timeline/TimelineInfo.h"
 #include "timeline/TimelineReplay.h"
 #include "views/FlashInfo.h"
@@ -103,8 +105,38 @@ void UpdatePreview(UpdateManager& m) {
   ClearPreview();
 }
 
+// The tags whose text is scripts: the placements with clip actions, buttons and sprites.
+bool HasScriptText(const oBaseObj& object) {
+  if (object.ObjectID != ObjID::Tag) return true;
+  const uint16_t code = static_cast<const Tag&>(object).TagID;
+  return code == TagCode::PlaceObject2 || code == TagCode::DefineButton ||
+         code == TagCode::DefineButton2 || code == TagCode::DefineSprite;
+}
+
+// A character without scripts (a shape, a text, a font, ...) shows its parsed values, plain,
+// so that every library row shows something. A huge one shows its first lines.
+QString CharacterDumpText(Tag& tag, int version) {
+  constexpr int kMaxLines = 5000;
+  DumpWriter writer(version);
+  DumpTag(writer, tag);
+  QString text = ToQt(writer.Result());
+  qsizetype cut = -1;
+  for (int line = 0; line < kMaxLines; ++line) {
+    cut = text.indexOf(QLatin1Char('\n'), cut + 1);
+    if (cut < 0) return text;
+  }
+  text.truncate(cut);
+  return text + QStringLiteral("\n...");
+}
+
 void UpdateScriptPane(UpdateManager& m) {
   if (!m.ScriptPane) return;
+  if (m.ScriptObject && !HasScriptText(*m.ScriptObject)) {
+    ClearScriptPane(m.ScriptPane);
+    m.ScriptPane->setPlainText(
+        CharacterDumpText(static_cast<Tag&>(*m.ScriptObject), m.Movie->Version()));
+    return;
+  }
   BusyScope busy("Decompiling");
   ClearScriptPane(m.ScriptPane);
   m.ScriptPane->append(QStringLiteral("updating"));

@@ -650,5 +650,19 @@ TEST_F(SwfFormTest, SavingATimelineBlockOfHiddenLayersSaysSoAndWritesNothing) {
   EXPECT_EQ(modals.texts[0].toStdString(), app::kNothingToSave);
 }
 
+// A character without scripts shows its parsed values in the script pane; a sprite its scripts.
+TEST_F(SwfFormTest, ALibraryRowOfAShapeShowsItsDumpTextInTheScriptPane) {
+  TSwfForm* w = Open(RichMovie());
+  Select(w, EntryList::Library, LibraryRow(w, 1), app::TabLibrary);
+  app::FlushUpdate();
+  const QString text = w->ScriptPane()->toPlainText();
+  EXPECT_TRUE(text.startsWith("DefineShape 1")) << text.left(80).toStdString();
+  EXPECT_FALSE(text.contains("unexpected ObjectID"));
+  EXPECT_TRUE(w->Action("ActionCopyText")->isEnabled());
+  Select(w, EntryList::Library, LibraryRow(w, 2), app::TabLibrary);
+  app::FlushUpdate();
+  EXPECT_FALSE(w->ScriptPane()->toPlainText().startsWith("DefineSprite"));
+}
+
 }  // namespace
 }  // namespace trevanne
