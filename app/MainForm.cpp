@@ -550,12 +550,17 @@ void TMainForm::ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& sou
   UpdateActions();
 }
 
-void TMainForm::BatchSymbols(Flash& movie) {
-  ExtractSymbolsDialog(this, movie, paths_.programFolder, settings_);
+void TMainForm::BatchSymbols(Flash& movie, const std::string& movieFolder) {
+  ExtractSymbolsDialog(this, movie, BatchFolder(movieFolder), settings_);
 }
 
-void TMainForm::BatchLayers(Flash& movie, const ttimelineinfo& timeline) {
-  ExtractLayersDialog(this, movie, timeline, paths_.programFolder, settings_);
+void TMainForm::BatchLayers(Flash& movie, const ttimelineinfo& timeline,
+                            const std::string& movieFolder) {
+  ExtractLayersDialog(this, movie, timeline, BatchFolder(movieFolder), settings_);
+}
+
+std::string TMainForm::BatchFolder(const std::string& movieFolder) const {
+  return movieFolder.empty() ? paths_.programFolder : movieFolder;
 }
 
 bool TMainForm::ConfirmManyFiles(int count) {

@@ -72,8 +72,10 @@ class TMainForm final : public QMainWindow {
   // (and the movie is dropped), else a new window shows it.
   void ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);
   // The batch exports of a movie window.
-  void BatchSymbols(Flash& movie);
-  void BatchLayers(Flash& movie, const ttimelineinfo& timeline);
+  // The batch dialogs start in the folder last used, else in movieFolder (the program's own
+  // folder, not writable once installed, only when the movie has none).
+  void BatchSymbols(Flash& movie, const std::string& movieFolder);
+  void BatchLayers(Flash& movie, const ttimelineinfo& timeline, const std::string& movieFolder);
 
   QMdiSubWindow* ActiveSubWindow() const;
   MovieChild* ActiveChild() const;
@@ -119,6 +121,7 @@ class TMainForm final : public QMainWindow {
   void OpenFile(const std::string& path);
   QMdiSubWindow* AddMovieWindow(QWidget* form);
   static void GiveKeysToTheForm(QMdiSubWindow& window, const QWidget& form);
+  std::string BatchFolder(const std::string& movieFolder) const;
   bool ConfirmManyFiles(int count);
   void CloseAllWindows();
   void FreeChildren();

@@ -896,12 +896,17 @@ void TSwfForm::SaveSwfDataAsText() {
   text_->SaveSwfDataAsText();
 }
 
+std::string TSwfForm::MovieFolder() const {
+  const std::string& file = source_.SpecialView ? source_.MoviePath : source_.FileName;
+  return file.find('/') == std::string::npos ? std::string() : PathOf(file);
+}
+
 void TSwfForm::SaveAllSymbols() {
-  if (main_) main_->BatchSymbols(*movie_);
+  if (main_) main_->BatchSymbols(*movie_, MovieFolder());
 }
 
 void TSwfForm::SaveAllLayers() {
-  if (main_) main_->BatchLayers(*movie_, timeline_);
+  if (main_) main_->BatchLayers(*movie_, timeline_, MovieFolder());
 }
 
 // --- Options and layout ---

@@ -111,6 +111,8 @@ class TSwfForm final : public QWidget, public MovieChild {
   void SaveAllLayers() override;
   void Activated() override;
   static bool FocusedByUser(Qt::FocusReason reason);
+  // The folder of the movie file the window's movie comes from.
+  std::string MovieFolder() const;
 
   // Shows a movie built in memory, described by source; the window takes the movie.
   void OpenWithMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);

@@ -559,7 +559,9 @@ TEST_F(SwfFormTest, AnUncheckedSpecialTagIsLeftOutOfTheSavedMovie) {
 TEST_F(SwfFormTest, TheSymbolBatchWritesTheCheckedKindsIntoTheChosenFolder) {
   Open(RichMovie());
   const std::string folder = home + "/out";
+  QString startFolder;
   modals.Then([&](QWidget* dialog) {
+    startFolder = dialog->findChild<QLineEdit*>()->text();
     dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(folder));
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
       box->setChecked(box->text() == "&Graphics");
@@ -567,6 +569,7 @@ TEST_F(SwfFormTest, TheSymbolBatchWritesTheCheckedKindsIntoTheChosenFolder) {
   });
   modals.Then(ModalScript::Click("OK"));
   form->Action("ActionSaveSymbols")->trigger();
+  EXPECT_EQ(startFolder.toStdString(), home);  // the movie's folder, at first
   EXPECT_EQ(modals.texts.value(1), "2 symbols extracted");
   EXPECT_TRUE(std::filesystem::exists(folder + "/Symbol00001_Graphic.swf"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/Symbol00005_Graphic.swf"));
