@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -665,6 +667,22 @@ TEST_F(SwfFormTest, ALibraryRowOfAShapeShowsItsDumpTextInTheScriptPane) {
   Select(w, EntryList::Library, LibraryRow(w, 2), app::TabLibrary);
   app::FlushUpdate();
   EXPECT_FALSE(w->ScriptPane()->toPlainText().startsWith("DefineSprite"));
+}
+
+TEST_F(SwfFormTest, TheFontDialogStartsOnTheScriptPanesFont) {
+  TSwfForm* w = Open(PlainMovie());
+  QFont stored(QStringLiteral("No Such Family Here"));
+  stored.setPixelSize(15);
+  w->ScriptPane()->setFont(stored);
+  const QFontInfo drawn(stored);
+  QFont started;
+  modals.Then([&](QWidget* dialog) {
+    if (auto* fonts = dynamic_cast<QFontDialog*>(dialog)) started = fonts->currentFont();
+    dynamic_cast<QDialog*>(dialog)->reject();
+  });
+  w->Action("ActionChangeFont")->trigger();
+  EXPECT_EQ(started.family(), drawn.family());
+  EXPECT_NEAR(started.pointSizeF(), drawn.pointSizeF(), 0.5);
 }
 
 }  // namespace
