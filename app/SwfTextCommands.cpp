@@ -28,10 +28,11 @@ constexpr char kTextFilter[] = "Text files (*.txt) (*.txt);;All files (*.*) (*)"
 constexpr SaveDialog kScriptDialog{"Save Actionscript", "txt", kTextFilter};
 constexpr SaveDialog kDataDialog{"Save Swf Data", "txt", kTextFilter};
 
+// Lines end as text files end on this platform, and as trevanne-cli writes them.
 class FileLines final : public ScriptTextTarget {
  public:
   explicit FileLines(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
-  void AddLine(const std::string& line) override { out_ << line << "\r\n"; }
+  void AddLine(const std::string& line) override { out_ << line << '\n'; }
 
  private:
   std::ofstream out_;

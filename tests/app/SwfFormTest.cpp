@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -683,6 +684,29 @@ TEST_F(SwfFormTest, TheFontDialogStartsOnTheScriptPanesFont) {
   w->Action("ActionChangeFont")->trigger();
   EXPECT_EQ(started.family(), drawn.family());
   EXPECT_NEAR(started.pointSizeF(), drawn.pointSizeF(), 0.5);
+}
+
+TEST_F(SwfFormTest, SavedScriptsAndDataEndTheirLinesAsTheCommandLineDoes) {
+  TSwfForm* w = Open(RichMovie());
+  Select(w, EntryList::Frames, 0, app::TabFrames);
+  app::FlushUpdate();
+  const std::string script = home + "/script.txt", data = home + "/data.txt";
+  for (const std::string& path : {script, data}) {
+    modals.Then([path](QWidget* dialog) {
+      auto* files = dynamic_cast<QFileDialog*>(dialog);
+      ASSERT_NE(files, nullptr);
+      files->selectFile(QString::fromStdString(path));
+      static_cast<QDialog*>(files)->accept();
+    });
+  }
+  w->Action("ActionSaveText")->trigger();
+  form->Action("ActionSaveText")->trigger();
+  for (const std::string& path : {script, data}) {
+    const test::ByteVec bytes = test::ReadFileBytes(path);
+    EXPECT_FALSE(bytes.empty()) << path;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 0) << path;
+    EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 0) << path;
+  }
 }
 
 }  // namespace
