@@ -518,8 +518,13 @@ QMdiSubWindow* TMainForm::AddMovieWindow(QWidget* form) {
   QMdiSubWindow* window = mdi_->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
   GiveKeysToTheForm(*window, *form);
-  connect(window, &QObject::destroyed, this,
-          [this] { QTimer::singleShot(0, this, [this] { UpdateActions(); }); });
+  connect(window, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      // With the last movie window gone the preview plays nothing any more.
+      if (mdi_->subWindowList().isEmpty()) ClearPreview();
+      UpdateActions();
+    });
+  });
   // Each new window a step below and right of the one before, at its stored size as far as
   // the main window has room for it.
   const int step = 24 * (static_cast<int>(mdi_->subWindowList().size() - 1) % 8);
@@ -622,6 +627,7 @@ void TMainForm::CloseAllWindows() {
     if (r.answer == Answer::No) return;
   }
   FreeChildren();
+  ClearPreview();
   UpdateActions();
 }
 

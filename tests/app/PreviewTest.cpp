@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -226,6 +227,28 @@ class PreviewTest : public test::AppTest {
   Flash source;
   std::unique_ptr<app::TMainForm> main;
 };
+
+TEST_F(PreviewTest, ClosingTheLastMovieWindowEmptiesThePreview) {
+  for (bool all : {true, false}) {
+    SCOPED_TRACE(all ? "Close all" : "the last window's own close");
+    TPreviewForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    main->OpenFileCommand(WriteMovie("m.swf"));
+    app::PreviewTag(Symbol(2), 1, "336699", true);
+    ASSERT_TRUE(form->Player().IsPlaying());
+    if (all) {
+      modals.Then(test::ModalScript::Click("&Yes"));
+      main->CloseAllCommand();
+    } else {
+      main->MdiArea()->subWindowList().first()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ProcessEvents();
+    EXPECT_TRUE(main->Children().empty());
+    EXPECT_EQ(form->Player().Movie(), ScratchPath(app::kClearMovieFile));
+    main->Action("ActionPreview")->trigger();  // closed again for the next round
+  }
+}
 
 TEST_F(PreviewTest, NothingHappensWhileTheWindowIsClosed) {
   main = StartMainForm();
