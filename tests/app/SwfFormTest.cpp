@@ -221,9 +221,11 @@ TEST_F(SwfFormTest, TabCaptionsAreShortenedOnlyWhileTheTabsDoNotFit) {
   frame->resize(1400, 600);
   ProcessEvents();
   EXPECT_EQ(bar->elideMode(), Qt::ElideNone);  // "F&rames" stays whole
+  EXPECT_TRUE(bar->tabToolTip(app::TabFrames).isEmpty());
   frame->resize(300, 600);
   ProcessEvents();
   EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
+  EXPECT_EQ(bar->tabToolTip(app::TabFrames), "Frames");  // the whole caption, for the mouse
 }
 
 TEST_F(SwfFormTest, FlashFiveModeStaysOnForMoviesOfVersionFiveAndUp) {
