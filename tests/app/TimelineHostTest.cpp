@@ -390,6 +390,26 @@ TEST_F(TimelineHostTest, EmptyAndHugeTimelinesDoNotBreakThePanel) {
 
 // The window area behind the panel has a menu of its own (Open, Close, Cascade, ...): no right
 // click in the panel may reach it, whatever part of the grid it falls on.
+TEST_F(TimelineHostTest, TheLegendOpensBesideThePanelAndInsideTheScreen) {
+  const QRect screen(0, 0, 1280, 800);
+  const QSize legend(160, 190);
+  const QRect button(690, 100, 16, 16);  // the options button, at the panel's top right
+  const struct {
+    QRect panel;
+    QPoint at;
+  } cases[] = {
+      {QRect(100, 100, 606, 400), QPoint(706, 100)},  // room on the right
+      {QRect(0, 100, 706, 400), QPoint(706, 100)},
+      {QRect(574, 100, 706, 400), QPoint(1120, 116)},  // none: under the button
+      {QRect(100, 700, 606, 100), QPoint(706, 610)},   // kept above the screen's bottom
+  };
+  for (const auto& c : cases) {
+    const QRect b = c.panel.right() + 1 == 1280 ? QRect(1264, 100, 16, 16) : button;
+    EXPECT_EQ(TtlForm::LegendPlace(c.panel, b, legend, screen), c.at)
+        << c.panel.x() << "," << c.panel.y();
+  }
+}
+
 TEST_F(TimelineHostTest, RightClicksStayInThePanel) {
   Open(20, 5);
   for (QPoint at : {Cell(3, 2), QPoint(2, 2), QPoint(70, 10), QPoint(20, 60)}) {
