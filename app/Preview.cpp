@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
@@ -69,10 +71,15 @@ TPreviewForm::TPreviewForm(QWidget* mainWindow, const std::string& settingsFile)
   setMinimumSize(230, 110);
   resize(kDesignWidth, kDesignHeight);
   view_ = new TPlayerView;
+  // The picture fills the area, and scrolls in it when a zoom makes it larger than the screen.
+  scroller_ = new QScrollArea;
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  scroller_->setWidget(view_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(view_, 1);
+  layout->addWidget(scroller_, 1);
   layout->addWidget(CreateBottomPanel());
   CreateZoomMenu();
   ConnectButtons();
@@ -282,8 +289,26 @@ void TPreviewForm::SetBackground(const std::string& bg) {
 }
 
 void TPreviewForm::Zoom(double factor) {
+  const QScreen* shown = screen();
+  ZoomWithin(factor, shown ? shown->availableGeometry() : QRect());
+}
+
+void TPreviewForm::ZoomWithin(double factor, const QRect& room) {
   const PixelSize client = ZoomedClientSize(movieSize_, factor, kBottomPanelHeight);
-  resize(client.Width, client.Height);
+  const QSize wanted(client.Width, client.Height);
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize fitted = room.isEmpty() ? wanted : wanted.boundedTo(room.size() - frame);
+  const QSize picture(client.Width, client.Height - kBottomPanelHeight);
+  view_->setMinimumSize(fitted == wanted ? QSize(0, 0) : picture);
+  resize(fitted);
+  if (room.isEmpty()) return;
+  // The whole window inside the screen's free area.
+  QRect placed = frameGeometry();
+  placed.moveRight(std::min(placed.right(), room.right()));
+  placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+  placed.moveLeft(std::max(placed.left(), room.left()));
+  placed.moveTop(std::max(placed.top(), room.top()));
+  move(placed.topLeft());
 }
 
 void TPreviewForm::Poll() {

@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <filesystem>
@@ -431,6 +433,18 @@ TEST_F(PreviewTest, AOneFrameSelectionLeavesEveryControlDisabledAndZoomFitsIt) {
   EXPECT_EQ(form->size(), QSize(402, 240 + 65 + 2));
   EXPECT_EQ(form->PlayerView()->size(), QSize(402, 242));
   EXPECT_EQ(form->SizeLabel()->text(), "400x240");
+
+  // On a screen too small for it the window fits the screen and the picture scrolls.
+  form->ZoomWithin(4, QRect(0, 0, 300, 250));
+  ProcessEvents();
+  EXPECT_LE(form->frameGeometry().width(), 300);
+  EXPECT_LE(form->frameGeometry().height(), 250);
+  EXPECT_EQ(form->PlayerView()->size(), QSize(402, 242));
+  EXPECT_GT(form->PictureArea()->horizontalScrollBar()->maximum(), 0);
+  form->ZoomWithin(1, QRect(0, 0, 300, 250));  // back to a size that fits: no scrolling
+  ProcessEvents();
+  EXPECT_EQ(form->PictureArea()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form->PlayerView()->size(), form->PictureArea()->viewport()->size());
 }
 
 TEST_F(PreviewTest, TheZoomMenuHoldsTheFactorsAndTheScaleChoices) {
