@@ -76,6 +76,7 @@ TPreviewForm::TPreviewForm(QWidget* mainWindow, const std::string& settingsFile)
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setWidgetResizable(true);
   scroller_->setWidget(view_);
+  view_->installEventFilter(this);  // the size label follows the picture area
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -404,8 +405,12 @@ void TPreviewForm::showEvent(QShowEvent* event) {
 
 void TPreviewForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ShowPlayerAreaSize();
   if (isVisible()) view_->update();
+}
+
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::Resize) ShowPlayerAreaSize();
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- entry points ----

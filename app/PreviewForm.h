@@ -73,6 +73,7 @@ class TPreviewForm final : public QWidget {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* NewAction(const char* name, const char* caption, int key, int icon);
