@@ -431,7 +431,10 @@ void WriteAndShow(const std::string& bg, bool play, Write write) {
   try {
     SwitchScope<bool> redirect(Switches().ImportRedirection, true);
     SwitchScope<std::string> target(Switches().RedirectedImportPath, ScratchPath(kDummyMovieFile));
+    // A scratch file read at once: never compressed, so that its imports can be drawn.
+    SwitchScope<bool> plain(Prefs().SaveCompressed, false);
     write(path);
+    ShowImportsAsStandIn(path);
   } catch (const std::exception&) {
     form->ShowEmptyMovie();
     return;

@@ -484,15 +484,45 @@ TEST_F(PreviewTest, TheActionsModeDecidesWhatTheScriptsOfThePreviewBecome) {
   }
 }
 
-TEST_F(PreviewTest, ImportedSymbolsArePointedAtTheSubstituteLibrary) {
-  ASSERT_NE(Open(), nullptr);
+// The player reads no second movie: the import becomes the substitute library's picture under
+// the imported ID, and the stand-in shows where the movie places the symbol.
+TEST_F(PreviewTest, ImportedSymbolsShowAsTheStandInPicture) {
+  TPreviewForm* form = Open();
+  ASSERT_NE(form, nullptr);
   app::PreviewTag(Symbol(3), 1, "FFFFFF", true);
-  const std::vector<ByteVec> imports = test::BodiesOf(Previewed(), 57);
-  ASSERT_EQ(imports.size(), 1u);
-  EXPECT_EQ(imports.front(),
-            Bytes().str(ScratchPath(app::kDummyMovieFile)).u16(1).u16(3).str("zek_dummy").vec());
+  const ByteVec file = Previewed();
+  EXPECT_TRUE(test::BodiesOf(file, 57).empty());
+  const std::vector<ByteVec> shapes = test::BodiesOf(file, 32);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes.front()[0] | shapes.front()[1] << 8, 3);  // under the imported ID
   EXPECT_FALSE(Switches().ImportRedirection);
   EXPECT_TRUE(Switches().RedirectedImportPath.empty());
+  player::Player& player = form->Player();
+  const int w = player.StageWidth(), h = player.StageHeight();
+  const std::vector<uint8_t> pixels = player.RenderRgba(w, h);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h * 4);
+  int drawn = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    drawn += pixels[i] != 0xFF || pixels[i + 1] != 0xFF || pixels[i + 2] != 0xFF;
+  EXPECT_GT(drawn, w * h / 10) << "the stand-in covers a part of the stage";
+}
+
+TEST_F(PreviewFilesTest, OnlyAMovieWithImportsIsRewritten) {
+  const ByteVec plain = test::Movie().version(6).showFrame().end().fws();
+  EXPECT_EQ(app::ImportsAsStandIn(plain), plain);
+  const ByteVec damaged = {'F', 'W', 'S', 6, 40, 0, 0, 0, 0x78};
+  EXPECT_EQ(app::ImportsAsStandIn(damaged), damaged);
+  const ByteVec imports = test::Movie()
+                              .version(6)
+                              .tag(57, test::ImportAssetsBody("lib.swf", {{4, "a"}, {7, "b"}}))
+                              .showFrame()
+                              .end()
+                              .fws();
+  const ByteVec shown = app::ImportsAsStandIn(imports);
+  EXPECT_TRUE(test::BodiesOf(shown, 57).empty());
+  EXPECT_EQ(test::BodiesOf(shown, 32).size(), 2u);
+  EXPECT_EQ(test::BodiesOf(shown, 1).size(), 1u);  // the frame stays
+  EXPECT_EQ(shown[4] | shown[5] << 8 | shown[6] << 16, static_cast<int>(shown.size()));
 }
 
 TEST_F(PreviewTest, AnInstanceAndARangeOfFramesArePreviewedAsMoviesOfTheirOwn) {
