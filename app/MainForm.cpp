@@ -1,8 +1,10 @@
 #include "app/MainForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -473,6 +475,11 @@ void TMainForm::OpenCommand() {
   {
     ModalDialogScope scope;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  }
+  // The file name's completion list is a window of its own: it goes with the dialog, not
+  // over the error log that the opening may bring up.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (QAbstractItemView* list = completer->popup()) list->hide();
   }
   const std::string path = AbsolutePath(dialog.selectedFiles().first());
   layout_.OpenSwfDir = PathOf(path);
