@@ -32,19 +32,31 @@ void Guarded(const std::function<void()>& fn) {
   }
 }
 
+// Guards run inside guards: a command that opens windows sets off their handlers, and a
+// dialog's event loop runs timers. The log shows once, when the outermost one ends.
+int& GuardDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+void GuardedThenLog(const std::function<void()>& fn) {
+  ++GuardDepth();
+  Guarded(fn);
+  --GuardDepth();
+  if (GuardDepth() == 0) Guarded(ShowErrorLog);
+}
+
 }  // namespace
 
 void RunCommand(const std::function<void()>& command) {
-  Guarded([&] {
+  GuardedThenLog([&] {
     FlushPendingUpdate();
     command();
   });
-  Guarded(ShowErrorLog);
 }
 
 void RunGuarded(const std::function<void()>& work) {
-  Guarded(work);
-  Guarded(ShowErrorLog);
+  GuardedThenLog(work);
 }
 
 }  // namespace trevanne::app

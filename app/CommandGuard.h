@@ -8,7 +8,8 @@
 
 namespace trevanne::app {
 
-// A user command: the pending deferred update runs first, the error log shows at the end.
+// A user command: the pending deferred update runs first, the error log shows at the end (of
+// the outermost guard, when one runs inside another).
 void RunCommand(const std::function<void()>& command);
 // Timer and deferred-update callbacks: guarded, the error log shows at the end.
 void RunGuarded(const std::function<void()>& work);

@@ -1,8 +1,10 @@
 #include "app/MainForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -449,6 +451,12 @@ void TMainForm::UpdateActions() {
 }
 
 void TMainForm::TogglePreview() {
+  // In the preview the key hands the keyboard back; from here it opens and closes the preview.
+  if (QWidget* preview = PreviewWindow(); preview && preview->isActiveWindow()) {
+    activateWindow();
+    raise();
+    return;
+  }
   if (PreviewOpen()) {
     ClosePreview();
   } else {
@@ -475,6 +483,11 @@ void TMainForm::OpenCommand() {
   {
     ModalDialogScope scope;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  }
+  // The file name's completion list is a window of its own: it goes with the dialog, not
+  // over the error log that the opening may bring up.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (QAbstractItemView* list = completer->popup()) list->hide();
   }
   const std::string path = AbsolutePath(dialog.selectedFiles().first());
   layout_.OpenSwfDir = PathOf(path);
@@ -503,11 +516,30 @@ void TMainForm::OpenFile(const std::string& path) {
   UpdateActions();
 }
 
+// The frame's menu binds keys of its own (Ctrl+W closes): where the window inside uses one of
+// them, the frame lets it go, so that the key is never an ambiguous overload.
+void TMainForm::GiveKeysToTheForm(QMdiSubWindow& window, const QWidget& form) {
+  QList<QKeySequence> formKeys;
+  for (const QAction* action : form.actions()) formKeys += action->shortcuts();
+  if (!window.systemMenu()) return;
+  for (QAction* action : window.systemMenu()->actions()) {
+    QList<QKeySequence> keys = action->shortcuts();
+    keys.removeIf([&formKeys](const QKeySequence& key) { return formKeys.contains(key); });
+    action->setShortcuts(keys);
+  }
+}
+
 QMdiSubWindow* TMainForm::AddMovieWindow(QWidget* form) {
   QMdiSubWindow* window = mdi_->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  connect(window, &QObject::destroyed, this,
-          [this] { QTimer::singleShot(0, this, [this] { UpdateActions(); }); });
+  GiveKeysToTheForm(*window, *form);
+  connect(window, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      // With the last movie window gone the preview plays nothing any more.
+      if (mdi_->subWindowList().isEmpty()) ClearPreview();
+      UpdateActions();
+    });
+  });
   // Each new window a step below and right of the one before, at its stored size as far as
   // the main window has room for it.
   const int step = 24 * (static_cast<int>(mdi_->subWindowList().size() - 1) % 8);
@@ -538,16 +570,24 @@ void TMainForm::ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& sou
   UpdateActions();
 }
 
-void TMainForm::BatchSymbols(Flash& movie) {
-  ExtractSymbolsDialog(this, movie, paths_.programFolder, settings_);
+void TMainForm::BatchSymbols(Flash& movie, const std::string& movieFolder) {
+  ExtractSymbolsDialog(this, movie, BatchFolder(movieFolder), settings_);
 }
 
-void TMainForm::BatchLayers(Flash& movie, const ttimelineinfo& timeline) {
-  ExtractLayersDialog(this, movie, timeline, paths_.programFolder, settings_);
+void TMainForm::BatchLayers(Flash& movie, const ttimelineinfo& timeline,
+                            const std::string& movieFolder) {
+  ExtractLayersDialog(this, movie, timeline, BatchFolder(movieFolder), settings_);
+}
+
+std::string TMainForm::BatchFolder(const std::string& movieFolder) const {
+  return movieFolder.empty() ? paths_.programFolder : movieFolder;
 }
 
 void TMainForm::ExportContents(Flash& movie, const std::string& moviePath, const Tag* only) {
-  ExportDialog(this, movie, moviePath, only, paths_.programFolder, settings_);
+  // Like the batch dialogs, the export starts beside the movie rather than in the program's
+  // folder, which is not writable once installed.
+  const std::string movieFolder = std::filesystem::path(moviePath).parent_path().string();
+  ExportDialog(this, movie, moviePath, only, BatchFolder(movieFolder), settings_);
 }
 
 bool TMainForm::ConfirmManyFiles(int count) {
@@ -609,6 +649,7 @@ void TMainForm::CloseAllWindows() {
     if (r.answer == Answer::No) return;
   }
   FreeChildren();
+  ClearPreview();
   UpdateActions();
 }
 
@@ -663,28 +704,21 @@ void TMainForm::PreferencesCommand() {
   RunCommand([this] {
     EndTimelineDrag();
     MovieChild* movie = ActiveMovieWindow();
-    // Read back only what was written: with a file that takes no writes, the switches in
-    // memory are the ones the user set.
-    if (WriteOptions()) ReadOptions();
+    // The dialog starts from the file, which another instance may have changed, and writes
+    // back only what the user changed in it. With a file that takes no writes, the switches
+    // in memory are the ones the user set.
+    if (settingsTakeWrites_) ReadPreferencesFromFile();
+    const Preferences before = Prefs();
     if (!EditPreferences(movie, this)) return;
-    WriteOptions();
+    settingsTakeWrites_ = settings_.Update(
+        [&before](IniFile& ini) { WriteChangedPreferences(ini, before, Prefs()); });
     if (movie) movie->SelectionChanged(SkipUpdate::Nothing);
   });
 }
 
-bool TMainForm::WriteOptions() {
-  settingsTakeWrites_ = settings_.Update([this](IniFile& ini) {
-    WritePreferences(ini, Prefs());
-    WriteMainOptions(ini, layout_);
-  });
-  return settingsTakeWrites_;
-}
-
-void TMainForm::ReadOptions() {
+void TMainForm::ReadPreferencesFromFile() {
   const IniFile ini = settings_.Read();
-  if (ini.Failed()) return;
-  ReadPreferences(ini, Prefs());
-  ReadMainOptions(ini, layout_);
+  if (!ini.Failed()) ReadPreferences(ini, Prefs());
 }
 
 void TMainForm::ReReadConfirmations() {

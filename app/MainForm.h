@@ -73,8 +73,10 @@ class TMainForm final : public QMainWindow {
   // (and the movie is dropped), else a new window shows it.
   void ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);
   // The batch exports of a movie window.
-  void BatchSymbols(Flash& movie);
-  void BatchLayers(Flash& movie, const ttimelineinfo& timeline);
+  // The batch dialogs start in the folder last used, else in movieFolder (the program's own
+  // folder, not writable once installed, only when the movie has none).
+  void BatchSymbols(Flash& movie, const std::string& movieFolder);
+  void BatchLayers(Flash& movie, const ttimelineinfo& timeline, const std::string& movieFolder);
   // "Export All..." (only null) and "Export Selected...".
   void ExportContents(Flash& movie, const std::string& moviePath, const Tag* only);
 
@@ -121,6 +123,8 @@ class TMainForm final : public QMainWindow {
   void SaveCommand();
   void OpenFile(const std::string& path);
   QMdiSubWindow* AddMovieWindow(QWidget* form);
+  static void GiveKeysToTheForm(QMdiSubWindow& window, const QWidget& form);
+  std::string BatchFolder(const std::string& movieFolder) const;
   bool ConfirmManyFiles(int count);
   void CloseAllWindows();
   void FreeChildren();
@@ -136,9 +140,8 @@ class TMainForm final : public QMainWindow {
   // read-only file the switches in memory are the only ones there are.
   void ReReadConfirmations();
   void WriteConfirmationsBack();
+  void ReadPreferencesFromFile();
   // The preferences and the non-geometry keys of "Main"; true when the file was written.
-  bool WriteOptions();
-  void ReadOptions();
   bool CloseQuery();
   void SaveAndFreeAll();
   void CaptureGeometry();

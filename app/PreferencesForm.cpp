@@ -45,6 +45,8 @@ TPrefForm::TPrefForm(MovieChild* movieWindow, QWidget* owner) : QDialog(owner, k
   QWidget* swfPage = NewPage(entries_, kGeneralBoxes, static_cast<int>(entries_.size()));
   saveOptions_ = new QPushButton(QStringLiteral("Sa&ve Swf Window Options and Layout as Default"));
   loadOptions_ = new QPushButton(QStringLiteral("&Load Default Swf Window Options and Layout"));
+  // Return is OK wherever the focus is: these two act at once and only when clicked.
+  for (QPushButton* button : {saveOptions_, loadOptions_}) button->setAutoDefault(false);
   auto* swfLayout = static_cast<QVBoxLayout*>(swfPage->layout());
   swfLayout->insertWidget(swfLayout->count() - 1, saveOptions_);
   swfLayout->insertWidget(swfLayout->count() - 1, loadOptions_);

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
@@ -69,21 +71,21 @@ TPreviewForm::TPreviewForm(QWidget* mainWindow, const std::string& settingsFile)
   setMinimumSize(230, 110);
   resize(kDesignWidth, kDesignHeight);
   view_ = new TPlayerView;
+  // The picture fills the area, and scrolls in it when a zoom makes it larger than the screen.
+  scroller_ = new QScrollArea;
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  scroller_->setWidget(view_);
+  view_->installEventFilter(this);  // the size label follows the picture area
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(view_, 1);
+  layout->addWidget(scroller_, 1);
   layout->addWidget(CreateBottomPanel());
   CreateZoomMenu();
   ConnectButtons();
-  InstallHelpKey(this, kHelpPage);
-  // F5 hands the keyboard back to the main window, whose F5 closes this one.
-  connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
-    if (mainWindow_) {
-      mainWindow_->activateWindow();
-      mainWindow_->raise();
-    }
-  });
+  // F1 and F5 are the main window's keys, which reach into this tool window of it: its context
+  // help shows this window's page, its F5 hands the keyboard back here.
   timer_.setInterval(kPollInterval);
   connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
   ReadPlace();
@@ -214,7 +216,11 @@ void TPreviewForm::ConnectButtons() {
   button("ActionRewind", [&p] { p.Rewind(); });
   button("ActionStepForward", [&p] { p.Forward(); });
   button("ActionStepBack", [&p] { p.Back(); });
-  button("ActionGoToEnd", [&p] { p.GotoFrame(p.TotalFrames()); });
+  // The end is where the movie stays, as it does when it is stopped already.
+  button("ActionGoToEnd", [&p] {
+    p.Stop();
+    p.GotoFrame(p.TotalFrames() - 1);
+  });
   connect(trackBar_, &QSlider::valueChanged, this,
           [this](int position) { TrackBarMoved(position); });
 }
@@ -284,8 +290,26 @@ void TPreviewForm::SetBackground(const std::string& bg) {
 }
 
 void TPreviewForm::Zoom(double factor) {
+  const QScreen* shown = screen();
+  ZoomWithin(factor, shown ? shown->availableGeometry() : QRect());
+}
+
+void TPreviewForm::ZoomWithin(double factor, const QRect& room) {
   const PixelSize client = ZoomedClientSize(movieSize_, factor, kBottomPanelHeight);
-  resize(client.Width, client.Height);
+  const QSize wanted(client.Width, client.Height);
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize fitted = room.isEmpty() ? wanted : wanted.boundedTo(room.size() - frame);
+  const QSize picture(client.Width, client.Height - kBottomPanelHeight);
+  view_->setMinimumSize(fitted == wanted ? QSize(0, 0) : picture);
+  resize(fitted);
+  if (room.isEmpty()) return;
+  // The whole window inside the screen's free area.
+  QRect placed = frameGeometry();
+  placed.moveRight(std::min(placed.right(), room.right()));
+  placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+  placed.moveLeft(std::max(placed.left(), room.left()));
+  placed.moveTop(std::max(placed.top(), room.top()));
+  move(placed.topLeft());
 }
 
 void TPreviewForm::Poll() {
@@ -381,8 +405,12 @@ void TPreviewForm::showEvent(QShowEvent* event) {
 
 void TPreviewForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ShowPlayerAreaSize();
   if (isVisible()) view_->update();
+}
+
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::Resize) ShowPlayerAreaSize();
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---- entry points ----
@@ -403,7 +431,10 @@ void WriteAndShow(const std::string& bg, bool play, Write write) {
   try {
     SwitchScope<bool> redirect(Switches().ImportRedirection, true);
     SwitchScope<std::string> target(Switches().RedirectedImportPath, ScratchPath(kDummyMovieFile));
+    // A scratch file read at once: never compressed, so that its imports can be drawn.
+    SwitchScope<bool> plain(Prefs().SaveCompressed, false);
     write(path);
+    ShowImportsAsStandIn(path);
   } catch (const std::exception&) {
     form->ShowEmptyMovie();
     return;

@@ -14,7 +14,7 @@ namespace trevanne::app {
 namespace {
 
 constexpr uint16_t kShowFrame = 1, kDefineShape = 2, kSetBackgroundColor = 9, kPlaceObject2 = 26,
-                   kDefineShape3 = 32, kDefineSprite = 39, kExportAssets = 56;
+                   kDefineShape3 = 32, kDefineSprite = 39, kExportAssets = 56, kImportAssets = 57;
 constexpr uint8_t kHasCharacter = 0x02, kHasMatrix = 0x04;
 constexpr uint8_t kSolidFill = 0x00, kRadialFill = 0x12;
 constexpr uint16_t kTwelveFps = 12 * 256;
@@ -265,9 +265,9 @@ void Star(ShapeRecords& records, const Styles& styles) {
   }
 }
 
-BitWriter PictureShape() {
+BitWriter PictureShape(uint16_t id = 1) {
   BitWriter shape;
-  shape.U16(1);
+  shape.U16(id);
   shape.Rect(-kDiscRadius, kDiscRadius, -kDiscRadius, kDiscRadius);
   shape.U8(3);
   shape.U8(kRadialFill);
@@ -329,6 +329,110 @@ std::vector<uint8_t> DummyMovieBytes() {
   tags.Tag(kShowFrame);
   tags.Tag(0);
   return WholeMovie(5, 1, tags);
+}
+
+// ---- imported symbols ----
+
+namespace {
+
+// Reads the tags of an uncompressed movie; every read is checked against the end.
+class TagReader {
+ public:
+  explicit TagReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  // The offset of the first tag; 0 when the bytes hold no whole uncompressed header.
+  size_t FirstTag() const {
+    if (bytes_.size() < 9 || bytes_[0] != 'F' || bytes_[1] != 'W' || bytes_[2] != 'S') return 0;
+    const size_t rectBits = 5 + 4 * static_cast<size_t>(bytes_[8] >> 3);
+    const size_t first = 8 + (rectBits + 7) / 8 + 4;
+    return first <= bytes_.size() ? first : 0;
+  }
+  // The tag at pos: its code, where its body starts and how long it is; false past the end.
+  bool TagAt(size_t pos, uint16_t& code, size_t& body, size_t& length) const {
+    if (pos + 2 > bytes_.size()) return false;
+    const uint16_t head = static_cast<uint16_t>(bytes_[pos] | bytes_[pos + 1] << 8);
+    code = head >> 6;
+    length = head & 63;
+    body = pos + 2;
+    if (length == 63) {
+      if (body + 4 > bytes_.size()) return false;
+      length = static_cast<size_t>(bytes_[body]) | static_cast<size_t>(bytes_[body + 1]) << 8 |
+               static_cast<size_t>(bytes_[body + 2]) << 16 |
+               static_cast<size_t>(bytes_[body + 3]) << 24;
+      body += 4;
+    }
+    return length <= bytes_.size() - body;
+  }
+  // The character IDs an ImportAssets body names.
+  std::vector<uint16_t> ImportedIDs(size_t body, size_t length) const {
+    const size_t end = body + length;
+    size_t pos = SkipString(body, end);
+    if (pos + 2 > end) return {};
+    const uint16_t count = static_cast<uint16_t>(bytes_[pos] | bytes_[pos + 1] << 8);
+    pos += 2;
+    std::vector<uint16_t> ids;
+    for (uint16_t i = 0; i < count && pos + 2 <= end; ++i) {
+      ids.push_back(static_cast<uint16_t>(bytes_[pos] | bytes_[pos + 1] << 8));
+      pos = SkipString(pos + 2, end);
+    }
+    return ids;
+  }
+
+ private:
+  size_t SkipString(size_t pos, size_t end) const {
+    while (pos < end && bytes_[pos] != 0) ++pos;
+    return pos + 1;
+  }
+  const std::vector<uint8_t>& bytes_;
+};
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+std::vector<uint8_t> ImportsAsStandIn(const std::vector<uint8_t>& movie) {
+  const TagReader reader(movie);
+  size_t pos = reader.FirstTag();
+  if (pos == 0) return movie;
+  BitWriter tags;
+  bool replaced = false;
+  uint16_t code = 0;
+  size_t body = 0, length = 0;
+  while (reader.TagAt(pos, code, body, length)) {
+    const size_t next = body + length;
+    if (code == kImportAssets) {
+      for (uint16_t id : reader.ImportedIDs(body, length))
+        tags.Tag(kDefineShape3, PictureShape(id));
+      replaced = true;
+    } else {
+      tags.Bytes(std::vector<uint8_t>(movie.begin() + static_cast<std::ptrdiff_t>(pos),
+                                      movie.begin() + static_cast<std::ptrdiff_t>(next)));
+    }
+    pos = next;
+    if (code == 0) break;
+  }
+  if (!replaced) return movie;
+  std::vector<uint8_t> out(movie.begin(),
+                           movie.begin() + static_cast<std::ptrdiff_t>(reader.FirstTag()));
+  const std::vector<uint8_t> rest = tags.Finish();
+  out.insert(out.end(), rest.begin(), rest.end());
+  const auto length32 = static_cast<uint32_t>(out.size());
+  for (int i = 0; i < 4; ++i)
+    out[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(length32 >> (8 * i));
+  return out;
+}
+
+void ShowImportsAsStandIn(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> movie((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  in.close();
+  std::vector<uint8_t> shown = ImportsAsStandIn(movie);
+  if (shown != movie) WriteFile(path, shown);
 }
 
 void WriteFileIfMissing(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -22,6 +22,12 @@ std::vector<uint8_t> ClearMovieBytes();
 // The substitute library: version 5, 550 x 400 pixels, one frame; a small picture (ID 1) and a
 // sprite showing it (ID 2), both exported as kDummyAssetName.
 std::vector<uint8_t> DummyMovieBytes();
+// The player reads no second movie: each ImportAssets tag of an uncompressed movie becomes a
+// definition of the substitute library's picture under the imported symbol's ID, so that the
+// stand-in shows where the movie places it. Other bytes come back as they are.
+std::vector<uint8_t> ImportsAsStandIn(const std::vector<uint8_t>& movie);
+// The same for the movie file at path, rewritten only when it held an import.
+void ShowImportsAsStandIn(const std::string& path);
 // Writes bytes to path unless a file is there already; a failure is of no consequence.
 void WriteFileIfMissing(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -14,6 +14,8 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QRect;
+class QScrollArea;
 class QSlider;
 class QToolButton;
 
@@ -45,7 +47,10 @@ class TPreviewForm final : public QWidget {
   void ShowEmptyMovie();
   void SetBackground(const std::string& bg);
   // The window's client area fitted to the movie at a zoom factor of the menu.
+  // A window larger than the screen's free area is cut to it, and the picture scrolls.
   void Zoom(double factor);
+  void ZoomWithin(double factor, const QRect& room);
+  QScrollArea* PictureArea() const { return scroller_; }
   // One round of the 25 ms timer: the player's clock, then the controls.
   void Poll();
   // The track bar follows the player's frame, Stop and Play its playing state.
@@ -68,6 +73,7 @@ class TPreviewForm final : public QWidget {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* NewAction(const char* name, const char* caption, int key, int icon);
@@ -86,6 +92,7 @@ class TPreviewForm final : public QWidget {
   QWidget* mainWindow_;
   SettingsFile settings_;
   TPlayerView* view_;
+  QScrollArea* scroller_ = nullptr;
   QSlider* trackBar_ = nullptr;
   QLabel* sizeLabel_ = nullptr;
   QToolButton* resizeButton_ = nullptr;

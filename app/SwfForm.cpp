@@ -370,6 +370,8 @@ void TSwfForm::ConnectViews() {
     QTableView* view = views_[list];
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list] {
       RunGuarded([this, list] {
+        const bool framesTab = list == EntryList::Frames || list == EntryList::Layers;
+        if (framesTab && views_[list]->hasFocus()) FramesListFocused(list);
         if (list == EntryList::Frames) FramesRowChanged();
         if (list == EntryList::Layers) {
           if (auto* entry = static_cast<LayerEntry*>(SelectedEntry(views_[list])))
@@ -395,7 +397,8 @@ void TSwfForm::ConnectViews() {
 bool TSwfForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     if (auto* view = qobject_cast<QTableView*>(watched)) {
-      RunGuarded([this, view] { ListFocused(view); });
+      if (FocusedByUser(static_cast<QFocusEvent*>(event)->reason()))
+        RunGuarded([this, view] { ListFocused(view); });
     } else if (watched == objInfo_ && !objInfo_->currentItem() && objInfo_->topLevelItemCount()) {
       objInfo_->setCurrentItem(objInfo_->topLevelItem(0));
     }
@@ -407,6 +410,13 @@ bool TSwfForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// A list the user clicks into takes the selection. The toolkit also moves the focus on its own,
+// as a Tab would, when a window is maximised or restored: that says nothing of the selection,
+// and keys pressed in a list the focus reached so change its selection anyway.
+bool TSwfForm::FocusedByUser(Qt::FocusReason reason) {
+  return reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
 void TSwfForm::ListFocused(QTableView* view) {
@@ -571,7 +581,11 @@ void TSwfForm::Activated() {
   previousHelpTopic_ = HelpTopic();
   HelpTopic() = HelpTopicName();
   ttl_->Entered();
-  SelectionChanged(SkipUpdate::AllButPreview);
+  // The window's selection stands as it was left: where the focus happens to be while windows
+  // change over (a maximised one takes it only later) says nothing about it.
+  manager_.SkipFlags = SkipUpdate::AllButPreview;
+  ScheduleUpdate(&manager_);
+  UpdateActions();
 }
 
 std::string TSwfForm::HelpTopicName() const {
@@ -785,10 +799,8 @@ void TSwfForm::TabChanged(int tab) {
 // --- Selection ---
 
 SelectionView TSwfForm::FocusedView() const {
-  const QWidget* focus = QApplication::focusWidget();
-  for (auto [list, view] : kListViews) {
-    if (focus && focus == views_.at(list)) return view;
-  }
+  // Each tab holds one list but the frames tab, where the list the user last went into
+  // decides: the focus may sit anywhere after a window switch.
   switch (tabs_->currentIndex()) {
     case TabTimeline:
       return SelectionView::Timeline;
@@ -889,12 +901,17 @@ void TSwfForm::SaveSwfDataAsText() {
   text_->SaveSwfDataAsText();
 }
 
+std::string TSwfForm::MovieFolder() const {
+  const std::string& file = source_.SpecialView ? source_.MoviePath : source_.FileName;
+  return file.find('/') == std::string::npos ? std::string() : PathOf(file);
+}
+
 void TSwfForm::SaveAllSymbols() {
-  if (main_) main_->BatchSymbols(*movie_);
+  if (main_) main_->BatchSymbols(*movie_, MovieFolder());
 }
 
 void TSwfForm::SaveAllLayers() {
-  if (main_) main_->BatchLayers(*movie_, timeline_);
+  if (main_) main_->BatchLayers(*movie_, timeline_, MovieFolder());
 }
 
 // --- Options and layout ---

@@ -78,6 +78,13 @@ struct TimelineCells {
     return frame >= std::min(x, x2) && frame <= std::max(x, x2) && row >= std::min(y, y2) &&
            row <= std::max(y, y2);
   }
+  // Whether a right click (row: 0 the ruler, -1 the header row) falls on the selection and so
+  // opens the timeline's menu: selected columns take their ruler and cells too.
+  bool HoldsClick(int frame, int row, bool layerHeader) const {
+    if (layerHeader) return row == y;
+    const bool columns = y == -1 && y2 == -1;
+    return Contains(frame, columns ? -1 : row);
+  }
 };
 
 class TSwfForm final : public QWidget, public MovieChild {
@@ -104,6 +111,9 @@ class TSwfForm final : public QWidget, public MovieChild {
   void SaveAllSymbols() override;
   void SaveAllLayers() override;
   void Activated() override;
+  static bool FocusedByUser(Qt::FocusReason reason);
+  // The folder of the movie file the window's movie comes from.
+  std::string MovieFolder() const;
 
   // Shows a movie built in memory, described by source; the window takes the movie.
   void OpenWithMovie(std::unique_ptr<Flash> movie, const tWindowSource& source);

@@ -81,6 +81,7 @@ void SwfOpenCommands::OpenSymbolWindow(Tag* tag, bool special) {
     source.Special = true;
     if (HasSpecialView(tag->TagID)) {
       source.FileName = "Special View " + MovieTextToUtf8(SymbolText(tag), version);
+      source.MoviePath = window_.Source().FileName;
       source.SpecialView = true;
     }
   }

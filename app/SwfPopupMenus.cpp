@@ -200,7 +200,7 @@ void SwfPopupMenus::ShowListMenu(EntryList list, const QPoint& pos) {
 void SwfPopupMenus::ShowTimelineMenu(int frame, int row, bool layerHeader,
                                      const QPoint& globalPos) {
   const TimelineCells& cells = window_.TimelineSelection();
-  if (layerHeader ? row != cells.y : !cells.Contains(frame, row)) return;
+  if (!cells.HoldsClick(frame, row, layerHeader)) return;
   RunGuarded([] { FlushUpdate(); });
   const UpdateManager& manager = window_.Manager();
   QMenu menu(&window_);

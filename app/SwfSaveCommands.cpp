@@ -9,6 +9,7 @@
 #include "app/QtPlatform.h"
 #include "app/SwfForm.h"
 #include "core/MyUtils.h"
+#include "core/Platform.h"
 #include "core/StatusManager.h"
 #include "export/MovieExport.h"
 #include "writers/SaveFlashSwf.h"
@@ -97,7 +98,18 @@ void SwfSaveCommands::ExportSelected() {
     main->ExportContents(window_.Movie(), window_.Source().FileName, only);
 }
 
+// A timeline selection whose layers are all hidden would write a movie of nothing.
+bool SwfSaveCommands::SelectionIsEmpty() const {
+  const UpdateManager& manager = window_.Manager();
+  return manager.SaveObject == &window_.Movie() && manager.VisibleDepths.empty();
+}
+
 void SwfSaveCommands::SaveSelected() {
+  FlushUpdate();
+  if (SelectionIsEmpty()) {
+    Platform().ShowMessage(kNothingToSave);
+    return;
+  }
   const std::string file = AskFileToSave(window_, &UpdateManager::SaveObject, kSwfDialog, folder_);
   if (file.empty()) return;
   const UpdateManager& manager = window_.Manager();

@@ -36,6 +36,9 @@ std::string AskSaveFileName(QWidget* parent, const SaveDialog& dialog, std::stri
 std::string AskFileToSave(TSwfForm& window, oBaseObj* UpdateManager::*object,
                           const SaveDialog& dialog, std::string& folder);
 
+// What Save Selected says instead of writing a movie of nothing.
+inline constexpr char kNothingToSave[] = "Nothing to save: every layer of the selection is hidden.";
+
 class SwfSaveCommands {
  public:
   // Binds ActionSaveSelected and ActionExportSelected.
@@ -47,6 +50,7 @@ class SwfSaveCommands {
   void SaveSelected();
   // The selected character's files, through the export dialog of the main window.
   void ExportSelected();
+  bool SelectionIsEmpty() const;
 
  private:
   TSwfForm& window_;

@@ -29,11 +29,12 @@ constexpr char kTextFilter[] = "Text files (*.txt) (*.txt);;All files (*.*) (*)"
 constexpr SaveDialog kScriptDialog{"Save Actionscript", "txt", kTextFilter};
 constexpr SaveDialog kDataDialog{"Save Swf Data", "txt", kTextFilter};
 
-// The lines replace the file only when all of them were written; a failure says why.
+// The lines replace the file only when all of them were written, and end as text files end on
+// this platform and as trevanne-cli writes them; a failure says why.
 class FileLines final : public ScriptTextTarget {
  public:
   explicit FileLines(const std::string& path) : out_(path) {}
-  void AddLine(const std::string& line) override { out_.Write(line + "\r\n"); }
+  void AddLine(const std::string& line) override { out_.Write(line + "\n"); }
   void Finish() {
     if (!out_.Commit()) Warning("Cannot write " + out_.Target() + ": " + out_.Error());
   }

@@ -304,6 +304,19 @@ void SwfWindowOptions::ToggleF5Mode() {
   window_.SelectionChanged(SkipUpdate::AllButScriptPane);
 }
 
+// The font as the pane draws it: the stored family may be missing here and the size is in
+// pixels, and the dialog would start on its own default for either.
+QFont SwfWindowOptions::ShownFont(const QFont& font) {
+  const QFontInfo drawn(font);
+  QFont shown(drawn.family());
+  shown.setPointSizeF(drawn.pointSizeF());
+  shown.setBold(drawn.bold());
+  shown.setItalic(drawn.italic());
+  shown.setUnderline(font.underline());
+  shown.setStrikeOut(font.strikeOut());
+  return shown;
+}
+
 void SwfWindowOptions::ChangeFont() {
   FlushUpdate();
   window_.EndTimelineDrag();
@@ -312,7 +325,7 @@ void SwfWindowOptions::ChangeFont() {
   QFont font;
   {
     ModalDialogScope scope;
-    font = QFontDialog::getFont(&ok, pane->font(), &window_);
+    font = QFontDialog::getFont(&ok, ShownFont(pane->font()), &window_);
   }
   if (!ok) return;
   pane->setFocus();

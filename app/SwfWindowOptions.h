@@ -62,6 +62,7 @@ class SwfWindowOptions {
   void SetPreviewMode(QAction* toggled);
   void SetShowLong();
   void SetWordWrap();
+  static QFont ShownFont(const QFont& font);
   void ChangeFont();
   // The script pane shows text of font.
   void SetScriptFont(const QFont& font);

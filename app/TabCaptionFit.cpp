@@ -27,6 +27,17 @@ void TabCaptionFit::Fit() {
   const int whole = bar->sizeHint().width();
   const Qt::TextElideMode mode = whole <= tabs_->width() ? Qt::ElideNone : Qt::ElideRight;
   if (bar->elideMode() != mode) bar->setElideMode(mode);
+  // A shortened caption is there whole in its tooltip.
+  for (int tab = 0; tab < bar->count(); ++tab) {
+    const QString tip = mode == Qt::ElideNone ? QString() : CaptionText(bar->tabText(tab));
+    if (bar->tabToolTip(tab) != tip) bar->setTabToolTip(tab, tip);
+  }
+}
+
+QString TabCaptionFit::CaptionText(QString caption) {
+  return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+      .remove(QLatin1Char('&'))
+      .replace(QLatin1Char('\x01'), QLatin1Char('&'));
 }
 
 }  // namespace trevanne::app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QTabWidget;
 
@@ -12,6 +13,8 @@ class TabCaptionFit final : public QObject {
  public:
   // Watches tabs from now on; goes with them.
   static void Install(QTabWidget* tabs);
+  // A caption as it reads, without its mnemonic marks.
+  static QString CaptionText(QString caption);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -376,6 +378,12 @@ void TtlForm::Wheel(int delta, bool horizontal) {
   MoveBar(bar, -int64_t{notches} * bar->singleStep());
 }
 
+// The grid opens its own menus on the button press; a right click anywhere in the panel goes no
+// further, to the menu of the window area behind it.
+void TtlForm::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+}
+
 void TtlForm::wheelEvent(QWheelEvent* event) {
   const QPoint delta = event->angleDelta();
   Wheel(delta.y() != 0 ? delta.y() : delta.x(), event->modifiers().testFlag(Qt::ControlModifier));
@@ -427,9 +435,27 @@ void TtlForm::ToggleLegend() {
   }
   auto* legend = new TdlgLegend(ColorMode());
   Legend() = legend;
-  legend->move(frames_->mapToGlobal(QPoint(frames_->width(), 0)));
   legend->Fill();
+  const QRect panel(mapToGlobal(QPoint(0, 0)), size());
+  const QRect button(options_->mapToGlobal(QPoint(0, 0)), options_->size());
+  const QScreen* screen = this->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  legend->move(LegendPlace(panel, button, legend->frameGeometry().size(), room));
   legend->show();
+}
+
+QPoint TtlForm::LegendPlace(const QRect& panel, const QRect& button, const QSize& legend,
+                            const QRect& screen) {
+  QPoint at(panel.right() + 1, panel.top());
+  if (screen.isEmpty()) return at;
+  // No room beside the panel: inside it, under the options button, which stays in sight.
+  if (at.x() + legend.width() > screen.right() + 1)
+    at = QPoint(panel.right() + 1 - legend.width(), button.bottom() + 1);
+  at.setX(std::clamp(at.x(), screen.left(),
+                     std::max(screen.left(), screen.right() + 1 - legend.width())));
+  at.setY(std::clamp(at.y(), screen.top(),
+                     std::max(screen.top(), screen.bottom() + 1 - legend.height())));
+  return at;
 }
 
 bool TtlForm::LegendVisible() const {

@@ -74,10 +74,15 @@ class TtlForm : public QWidget {
   void OpenOptionsMenu();
   // The one legend of the program, or none.
   static TdlgLegend* SharedLegend();
+  // Where the legend opens (global coordinates): beside the panel, else inside it under the
+  // options button, always inside the screen's free area.
+  static QPoint LegendPlace(const QRect& panel, const QRect& button, const QSize& legend,
+                            const QRect& screen);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

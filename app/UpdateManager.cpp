@@ -17,7 +17,9 @@
 #include "decompiler/ScriptEntries.h"
 #include "model/DisplayTags.h"
 #include "model/Flash.h"
+#include "model/MovieDump.h"
 #include "model/SpriteTags.h"
+#include "swf/TagDump.h"
 #include "timeline/TimelineInfo.h"
 #include "timeline/TimelineReplay.h"
 #include "views/FlashInfo.h"
@@ -29,6 +31,7 @@ struct UpdateTimer {
   QTimer* timer = nullptr;
   std::function<void(std::function<void()>)> setCallback;
   UpdateManager* pending = nullptr;
+  int pendingSkip = SkipUpdate::Nothing;
 };
 
 UpdateTimer& Deferred() {
@@ -49,7 +52,16 @@ void RunPending() {
   StopTimer();
   UpdateManager* manager = Deferred().pending;
   Deferred().pending = nullptr;
+  if (manager) manager->SkipFlags = Deferred().pendingSkip;
   RunUpdate(manager);
+}
+
+// Another window's selection is shown before this one takes the timer, so that its script pane
+// and panel never stay behind; its preview is left out when the new update draws it anyway.
+void RunOtherPending(int skip) {
+  UpdateTimer& d = Deferred();
+  if (!(skip & SkipUpdate::Preview)) d.pendingSkip |= SkipUpdate::Preview;
+  RunPending();
 }
 
 FrameList* FramesOf(oBaseObj* owner) {
@@ -94,8 +106,38 @@ void UpdatePreview(UpdateManager& m) {
   ClearPreview();
 }
 
+// The tags whose text is scripts: the placements with clip actions, buttons and sprites.
+bool HasScriptText(const oBaseObj& object) {
+  if (object.ObjectID != ObjID::Tag) return true;
+  const uint16_t code = static_cast<const Tag&>(object).TagID;
+  return code == TagCode::PlaceObject2 || code == TagCode::DefineButton ||
+         code == TagCode::DefineButton2 || code == TagCode::DefineSprite;
+}
+
+// A character without scripts (a shape, a text, a font, ...) shows its parsed values, plain,
+// so that every library row shows something. A huge one shows its first lines.
+QString CharacterDumpText(Tag& tag, int version) {
+  constexpr int kMaxLines = 5000;
+  DumpWriter writer(version);
+  DumpTag(writer, tag);
+  QString text = ToQt(writer.Result());
+  qsizetype cut = -1;
+  for (int line = 0; line < kMaxLines; ++line) {
+    cut = text.indexOf(QLatin1Char('\n'), cut + 1);
+    if (cut < 0) return text;
+  }
+  text.truncate(cut);
+  return text + QStringLiteral("\n...");
+}
+
 void UpdateScriptPane(UpdateManager& m) {
   if (!m.ScriptPane) return;
+  if (m.ScriptObject && !HasScriptText(*m.ScriptObject)) {
+    ClearScriptPane(m.ScriptPane);
+    m.ScriptPane->setPlainText(
+        CharacterDumpText(static_cast<Tag&>(*m.ScriptObject), m.Movie->Version()));
+    return;
+  }
   BusyScope busy("Decompiling");
   ClearScriptPane(m.ScriptPane);
   m.ScriptPane->append(QStringLiteral("updating"));
@@ -341,8 +383,17 @@ void DetachUpdateTimer() {
 
 void ScheduleUpdate(UpdateManager* manager) {
   UpdateTimer& d = Deferred();
+  int skip = manager ? manager->SkipFlags : SkipUpdate::Nothing;
+  if (d.pending && d.pending != manager) {
+    RunOtherPending(skip);
+  } else if (d.pending == manager) {
+    // The parts that either request redoes are redone.
+    skip &= d.pendingSkip;
+  }
   StopTimer();
   d.pending = manager;
+  d.pendingSkip = skip;
+  if (manager) manager->SkipFlags = skip;
   if (d.setCallback) d.setCallback(RunPending);
   if (d.timer) d.timer->start(100);
 }

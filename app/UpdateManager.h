@@ -123,10 +123,14 @@ class UpdateManager {
 void AttachUpdateTimer(QTimer* timer, std::function<void(std::function<void()>)> setCallback);
 void DetachUpdateTimer();
 
+// Shows the manager's selection a moment later, leaving out the parts of its SkipFlags. A
+// pending update of the same manager merges with it (the parts either one redoes are redone);
+// one of another manager runs first, so that no window's panes stay behind.
 void ScheduleUpdate(UpdateManager* manager);
 // Runs the pending update now when one is waiting.
 void FlushUpdate();
-// Forgets the pending update unrun: any, or only the one of manager.
+// Forgets the pending update unrun: any (the program ends), or only the one of manager (its
+// window goes).
 void DropUpdate(const UpdateManager* manager = nullptr);
 UpdateManager* PendingUpdate();
 // Shows the manager's selection; without a manager only the preview is cleared.

@@ -120,6 +120,14 @@ void WritePreferences(IniFile& ini, const Preferences& prefs) {
   ini.WriteInteger(kPreferences, "IndentSize", prefs.IndentSize);
 }
 
+void WriteChangedPreferences(IniFile& ini, const Preferences& before, const Preferences& after) {
+  for (const BoolPref& p : kBoolPrefs) {
+    if (before.*p.field != after.*p.field) ini.WriteBool(kPreferences, p.key, after.*p.field);
+  }
+  if (before.IndentSize != after.IndentSize)
+    ini.WriteInteger(kPreferences, "IndentSize", after.IndentSize);
+}
+
 void ReadConfirmations(const IniFile& ini, Preferences& prefs) {
   ReadBools(ini, true, prefs);
 }

@@ -18,6 +18,9 @@ namespace trevanne {
 // "Preferences": every switch, IndentSize clamped to 0..16.
 void ReadPreferences(const IniFile& ini, Preferences& prefs);
 void WritePreferences(IniFile& ini, const Preferences& prefs);
+// Only the keys whose value differs between before and after: another instance's answers to
+// the keys this one left alone stay in the file.
+void WriteChangedPreferences(IniFile& ini, const Preferences& before, const Preferences& after);
 // The four switches of the main window's questions, re-read before and written after each.
 void ReadConfirmations(const IniFile& ini, Preferences& prefs);
 void WriteConfirmations(IniFile& ini, const Preferences& prefs);

@@ -443,8 +443,13 @@ void TimelineGrid::PaintSelection(GridCanvas& canvas) {
 // ---- Mouse ----
 
 void TimelineGrid::Notify() {
+  sel_ = NormalizedSelection(sel_, FrameCount(), LayerCount());
   Refresh();
   SelChanged();
+}
+
+void TimelineGrid::SetSelection(const GridSelection& sel) {
+  sel_ = data_ ? NormalizedSelection(sel, FrameCount(), LayerCount()) : sel;
 }
 
 void TimelineGrid::SelChanged() {
@@ -814,6 +819,30 @@ void TimelineGrid::KeyUpDown(bool down, GridModifiers mods) {
 }
 
 // ---- Selection text ----
+
+namespace {
+
+// One corner of a pair takes the other's value when it is missing, the first one when both are.
+void FillCorners(int32_t& a, int32_t& b, int32_t count) {
+  if (a == 0) a = b;
+  if (b == 0) b = a;
+  a = std::clamp(a, 1, count);
+  b = std::clamp(b, 1, count);
+}
+
+}  // namespace
+
+GridSelection NormalizedSelection(const GridSelection& sel, int32_t frames, int32_t layers) {
+  if (sel == GridSelection{} || frames < 1 || layers < 1) return {};
+  GridSelection out = sel;
+  FillCorners(out.X, out.X2, frames);
+  if (out.Y == -1 || out.Y2 == -1) {
+    out.Y = out.Y2 = -1;
+  } else {
+    FillCorners(out.Y, out.Y2, layers);
+  }
+  return out;
+}
 
 std::string SelectionText(const ttimelineinfo* data, const GridSelection& sel,
                           int32_t frameOffset) {

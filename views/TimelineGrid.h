@@ -85,6 +85,11 @@ struct GridSelection {
   bool operator==(const GridSelection&) const = default;
 };
 
+// The selection as the grid shows it and the commands use it: nothing selected stays so; else
+// a missing corner (0) becomes the other one, frames lie in 1..frames and rows in 1..layers,
+// and a frame-column selection (a corner in the header row) stays one.
+GridSelection NormalizedSelection(const GridSelection& sel, int32_t frames, int32_t layers);
+
 struct GridEvents {
   std::function<void(const GridSelection&)> OnSelChange;
   std::function<void(bool left, bool right, bool up, bool down)> OnScrollCmd;
@@ -123,7 +128,7 @@ class TimelineGrid {
   void SetFocused(bool focused) { focused_ = focused; }
 
   const GridSelection& Selection() const { return sel_; }
-  void SetSelection(const GridSelection& sel) { sel_ = sel; }
+  void SetSelection(const GridSelection& sel);
 
   // Fully visible columns and rows.
   int32_t VisibleFrames() const;

@@ -42,6 +42,7 @@ std::string WindowSourceText(const tWindowSource& source, bool withFileName, boo
   if (source.ChrID != -1) Append(text, source.SymbolName);
   Append(text, FramesText(source));
   Append(text, LayersText(source, text, forCaption));
+  if (forCaption && source.Special && !source.SpecialView) Append(text, "(special)");
   return text;
 }
 

@@ -21,13 +21,16 @@ struct tWindowSource {
   bool WholeMovie = false;
   bool SpecialView = false;  // a shape, bitmap, font or morph shape drawn in its parts
   bool Special = false;      // opened with the "special" variant
+  // The movie a special view's symbol comes from: views of two movies' "Symbol 1" differ.
+  std::string MoviePath;
 
   void Reset() { *this = tWindowSource(); }
   bool operator==(const tWindowSource&) const = default;
 };
 
 // «a.swf Sprite 3 Frames(2..9) Layers(1,4)»: the parts that are not empty, joined by blanks.
-// A window caption (forCaption) cuts a long layer list short with "...".
+// A window caption (forCaption) cuts a long layer list short with "...", and tells a symbol
+// opened with the "special" variant from the plain one by " (special)".
 std::string WindowSourceText(const tWindowSource& source, bool withFileName, bool forCaption);
 
 }  // namespace trevanne

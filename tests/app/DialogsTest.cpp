@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/ConfirmForm.h"
@@ -259,11 +260,15 @@ TEST_F(PrefFormTest, TheSwfWindowTabOnlyWithAMovieWindowAndItsButtonsActAtOnce) 
   EXPECT_FALSE(Prefs().LayerSortingReversed);  // Cancel keeps the switches
 
   modals.Then([&](QWidget* w) {
-    dynamic_cast<app::TPrefForm*>(w)->Box("&Reverse Layer Order in Timeline")->setChecked(true);
-    ModalScript::Click("O&K")(w);
+    auto* form = dynamic_cast<app::TPrefForm*>(w);
+    form->Box("&Reverse Layer Order in Timeline")->setChecked(true);
+    form->Tabs()->setCurrentIndex(1);
+    form->SaveOptionsButton()->setFocus();
+    QTest::keyClick(form->SaveOptionsButton(), Qt::Key_Return);  // OK, not the button
   });
   EXPECT_TRUE(app::EditPreferences(&movie, nullptr));
   EXPECT_TRUE(Prefs().LayerSortingReversed);
+  EXPECT_EQ(movie.saves, 1);
 }
 
 }  // namespace

@@ -130,6 +130,10 @@ struct KeyWindow {
 
   bool Takes(const QKeySequence& key) const {
     if (key[0].key() == Qt::Key_Return) return HasDefaultButton(window);
+    // A tool window takes the window shortcuts of the window that owns it.
+    const bool tool = window->windowFlags().testFlag(Qt::Tool);
+    QWidget* owner = tool && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && HasShortcut(owner, key, Qt::FindDirectChildrenOnly)) return true;
     return HasShortcut(window, key, where) || (keyTarget && TakesKeyPress(keyTarget, key));
   }
 };

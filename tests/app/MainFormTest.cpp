@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -37,6 +38,7 @@
 #include "core/StatusManager.h"
 #include "tests/app/AppTest.h"
 #include "tests/support/SwfBuilder.h"
+#include "tests/timeline/TimelineFixture.h"
 
 namespace trevanne {
 namespace {
@@ -229,6 +231,58 @@ TEST_F(MainFormTest, DroppingMoreThanFifteenFilesAsksFirst) {
   EXPECT_EQ(form->Children().size(), 15u);
 }
 
+// Each movie's problems go into the one log, which shows once, when the last movie is open:
+// the windows that come up on the way show nothing.
+TEST_F(MainFormTest, OpeningSeveralDamagedMoviesShowsTheErrorLogOnceAtTheEnd) {
+  QStringList paths;
+  for (const char* name : {"a.swf", "b.swf", "c.swf"}) {
+    test::ByteVec bytes = test::Movie().tag(2, test::BoxShape(1, 20, 20)).showFrame().end().fws();
+    bytes.resize(bytes.size() - 6);  // cut short inside the shape
+    const std::string path = home + "/" + name;
+    test::WriteFileBytes(path, bytes);
+    paths << QString::fromStdString(path);
+  }
+  auto form = StartMainForm();
+  int rows = 0;
+  for (int i = 0; i < 20; ++i) {  // three questions for each movie, then the log
+    modals.Then([&](QWidget* dialog) {
+      if (dialog->windowTitle() != "Error Log") return ModalScript::Click("&No")(dialog);
+      rows = app::ErrorForm()->List()->rowCount();
+      ModalScript::Click("&Close")(dialog);
+    });
+  }
+  form->OpenFiles(paths);
+  EXPECT_EQ(modals.titles.filter("Error Log"), QStringList{"Error Log"});
+  EXPECT_EQ(modals.titles.last(), "Error Log");
+  EXPECT_GE(rows, 3);
+  EXPECT_EQ(form->Children().size(), 3u);
+}
+
+// Another instance answered "don't ask again" while this one ran: changing another switch here
+// keeps that answer. Return in the dialog is OK.
+TEST_F(MainFormTest, PreferencesWriteOnlyTheSwitchesChangedInTheDialog) {
+  auto form = StartMainForm();
+  ASSERT_TRUE(Prefs().ConfirmMultiInstance);
+  ASSERT_TRUE(SettingsFile(Paths().settingsFile).Update([](IniFile& ini) {
+    ini.WriteBool("Preferences", "ConfirmMultiInstance", false);
+  }));
+  modals.Then([](QWidget* dialog) {
+    auto* prefs = static_cast<app::TPrefForm*>(dialog);
+    QCheckBox* reverse = prefs->Box("&Reverse Layer Order in Timeline");
+    ASSERT_NE(reverse, nullptr);
+    reverse->setFocus();
+    reverse->click();
+    QTest::keyClick(reverse, Qt::Key_Return);
+  });
+  form->PreferencesCommand();
+  EXPECT_EQ(modals.titles.size(), 1);
+  EXPECT_TRUE(Prefs().LayerSortingReversed);
+  EXPECT_FALSE(Prefs().ConfirmMultiInstance);
+  const IniFile ini = SettingsFile(Paths().settingsFile).Read();
+  EXPECT_FALSE(ini.ReadBool("Preferences", "ConfirmMultiInstance", true));
+  EXPECT_TRUE(ini.ReadBool("Preferences", "LayerSortingReversed", false));
+}
+
 TEST_F(MainFormTest, AMovieThatFailsToLoadShowsTheLogAndKeepsWhatWasRead) {
   const std::string path = home + "/v7.swf";
   test::WriteFileBytes(path, test::Movie().version(7).showFrame().end().fws());
@@ -411,22 +465,25 @@ TEST_F(MainFormTest, PreferencesDialogStartsFromTheStoredStateAndStoresOk) {
   WriteSettings("[Preferences]\nMXColors=0\nIndentSize=3\n");
   auto form = StartMainForm();
   EXPECT_FALSE(Prefs().MXColors);
-  // Another instance changed the file meanwhile; the dialog writes this one's switches first.
-  WriteSettings("[Preferences]\nMXColors=1\nSaveCompressed=0\n");
-  bool tabShown = true;
+  // Another instance changed the file meanwhile: the dialog starts from the file and writes
+  // back only the switch changed in it.
+  WriteSettings("[Preferences]\nMXColors=1\nSaveCompressed=1\n");
+  bool tabShown = true, colorsShown = false;
   modals.Then([&](QWidget* w) {
     auto* pref = dynamic_cast<app::TPrefForm*>(w);
     tabShown = pref->Tabs()->isTabVisible(1);
+    colorsShown = Prefs().MXColors;
     pref->Box("Save &Compressed SWF as Compressed")->setChecked(false);
     ModalScript::Click("O&K")(w);
   });
   form->PreferencesCommand();
   EXPECT_FALSE(tabShown);  // a movie shown as text is no movie window
+  EXPECT_TRUE(colorsShown);
   const IniFile ini = SettingsFile(Paths().settingsFile).Read();
-  EXPECT_EQ(ini.ReadString("Preferences", "MXColors", ""), "0");
+  EXPECT_EQ(ini.ReadString("Preferences", "MXColors", ""), "1");
   EXPECT_EQ(ini.ReadString("Preferences", "SaveCompressed", ""), "0");
-  EXPECT_EQ(ini.ReadString("Preferences", "IndentSize", ""), "3");
-  EXPECT_EQ(ini.ReadString("Main", "OpenSwfDir", ""), "*");
+  EXPECT_EQ(ini.ReadString("Preferences", "IndentSize", ""), "");
+  EXPECT_EQ(ini.ReadString("Main", "OpenSwfDir", ""), "");
 }
 
 class SecondInstanceTest : public test::AppTest {

@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <filesystem>
@@ -227,6 +230,28 @@ class PreviewTest : public test::AppTest {
   std::unique_ptr<app::TMainForm> main;
 };
 
+TEST_F(PreviewTest, ClosingTheLastMovieWindowEmptiesThePreview) {
+  for (bool all : {true, false}) {
+    SCOPED_TRACE(all ? "Close all" : "the last window's own close");
+    TPreviewForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    main->OpenFileCommand(WriteMovie("m.swf"));
+    app::PreviewTag(Symbol(2), 1, "336699", true);
+    ASSERT_TRUE(form->Player().IsPlaying());
+    if (all) {
+      modals.Then(test::ModalScript::Click("&Yes"));
+      main->CloseAllCommand();
+    } else {
+      main->MdiArea()->subWindowList().first()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ProcessEvents();
+    EXPECT_TRUE(main->Children().empty());
+    EXPECT_EQ(form->Player().Movie(), ScratchPath(app::kClearMovieFile));
+    main->Action("ActionPreview")->trigger();  // closed again for the next round
+  }
+}
+
 TEST_F(PreviewTest, NothingHappensWhileTheWindowIsClosed) {
   main = StartMainForm();
   ASSERT_FALSE(app::PreviewOpen());
@@ -265,6 +290,11 @@ TEST_F(PreviewTest, F5OpensAndClosesTheWindowAndTheCheckMarkFollowsIt) {
   EXPECT_EQ(test::ReadFileBytes(ScratchPath(app::kClearMovieFile)), app::ClearMovieBytes());
   EXPECT_EQ(test::ReadFileBytes(ScratchPath(app::kDummyMovieFile)), app::DummyMovieBytes());
 
+  if (form->isActiveWindow()) {
+    toggle->trigger();  // F5 in the preview: the main window takes the keyboard back
+    EXPECT_TRUE(app::PreviewOpen());
+    QApplication::setActiveWindow(main.get());
+  }
   toggle->trigger();  // F5 again
   EXPECT_FALSE(app::PreviewOpen());
   EXPECT_FALSE(toggle->isChecked());
@@ -368,6 +398,15 @@ TEST_F(PreviewTest, AMovieOfSeveralFramesGetsTheTrackBarAndThePlayButtons) {
     EXPECT_EQ(form->Action("ActionPlay")->isEnabled(), !playing) << s.button;
   }
 
+  // Go to End while playing stops at the last frame, and the bar reaches the end.
+  ASSERT_TRUE(player.IsPlaying());
+  form->Action("ActionGoToEnd")->trigger();
+  for (int tick = 0; tick < 3; ++tick) player.Tick();
+  form->PollControls();
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.FrameNum(), 9);
+  EXPECT_EQ(form->TrackBar()->value(), 10);
+
   form->Action("ActionStop")->trigger();
   form->TrackBar()->setValue(7);  // the user drags the bar
   EXPECT_EQ(player.FrameNum(), 6);
@@ -394,6 +433,18 @@ TEST_F(PreviewTest, AOneFrameSelectionLeavesEveryControlDisabledAndZoomFitsIt) {
   EXPECT_EQ(form->size(), QSize(402, 240 + 65 + 2));
   EXPECT_EQ(form->PlayerView()->size(), QSize(402, 242));
   EXPECT_EQ(form->SizeLabel()->text(), "400x240");
+
+  // On a screen too small for it the window fits the screen and the picture scrolls.
+  form->ZoomWithin(4, QRect(0, 0, 300, 250));
+  ProcessEvents();
+  EXPECT_LE(form->frameGeometry().width(), 300);
+  EXPECT_LE(form->frameGeometry().height(), 250);
+  EXPECT_EQ(form->PlayerView()->size(), QSize(402, 242));
+  EXPECT_GT(form->PictureArea()->horizontalScrollBar()->maximum(), 0);
+  form->ZoomWithin(1, QRect(0, 0, 300, 250));  // back to a size that fits: no scrolling
+  ProcessEvents();
+  EXPECT_EQ(form->PictureArea()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form->PlayerView()->size(), form->PictureArea()->viewport()->size());
 }
 
 TEST_F(PreviewTest, TheZoomMenuHoldsTheFactorsAndTheScaleChoices) {
@@ -433,15 +484,45 @@ TEST_F(PreviewTest, TheActionsModeDecidesWhatTheScriptsOfThePreviewBecome) {
   }
 }
 
-TEST_F(PreviewTest, ImportedSymbolsArePointedAtTheSubstituteLibrary) {
-  ASSERT_NE(Open(), nullptr);
+// The player reads no second movie: the import becomes the substitute library's picture under
+// the imported ID, and the stand-in shows where the movie places the symbol.
+TEST_F(PreviewTest, ImportedSymbolsShowAsTheStandInPicture) {
+  TPreviewForm* form = Open();
+  ASSERT_NE(form, nullptr);
   app::PreviewTag(Symbol(3), 1, "FFFFFF", true);
-  const std::vector<ByteVec> imports = test::BodiesOf(Previewed(), 57);
-  ASSERT_EQ(imports.size(), 1u);
-  EXPECT_EQ(imports.front(),
-            Bytes().str(ScratchPath(app::kDummyMovieFile)).u16(1).u16(3).str("zek_dummy").vec());
+  const ByteVec file = Previewed();
+  EXPECT_TRUE(test::BodiesOf(file, 57).empty());
+  const std::vector<ByteVec> shapes = test::BodiesOf(file, 32);
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes.front()[0] | shapes.front()[1] << 8, 3);  // under the imported ID
   EXPECT_FALSE(Switches().ImportRedirection);
   EXPECT_TRUE(Switches().RedirectedImportPath.empty());
+  player::Player& player = form->Player();
+  const int w = player.StageWidth(), h = player.StageHeight();
+  const std::vector<uint8_t> pixels = player.RenderRgba(w, h);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h * 4);
+  int drawn = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    drawn += pixels[i] != 0xFF || pixels[i + 1] != 0xFF || pixels[i + 2] != 0xFF;
+  EXPECT_GT(drawn, w * h / 10) << "the stand-in covers a part of the stage";
+}
+
+TEST_F(PreviewFilesTest, OnlyAMovieWithImportsIsRewritten) {
+  const ByteVec plain = test::Movie().version(6).showFrame().end().fws();
+  EXPECT_EQ(app::ImportsAsStandIn(plain), plain);
+  const ByteVec damaged = {'F', 'W', 'S', 6, 40, 0, 0, 0, 0x78};
+  EXPECT_EQ(app::ImportsAsStandIn(damaged), damaged);
+  const ByteVec imports = test::Movie()
+                              .version(6)
+                              .tag(57, test::ImportAssetsBody("lib.swf", {{4, "a"}, {7, "b"}}))
+                              .showFrame()
+                              .end()
+                              .fws();
+  const ByteVec shown = app::ImportsAsStandIn(imports);
+  EXPECT_TRUE(test::BodiesOf(shown, 57).empty());
+  EXPECT_EQ(test::BodiesOf(shown, 32).size(), 2u);
+  EXPECT_EQ(test::BodiesOf(shown, 1).size(), 1u);  // the frame stays
+  EXPECT_EQ(shown[4] | shown[5] << 8 | shown[6] << 16, static_cast<int>(shown.size()));
 }
 
 TEST_F(PreviewTest, AnInstanceAndARangeOfFramesArePreviewedAsMoviesOfTheirOwn) {

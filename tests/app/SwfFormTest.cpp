@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 
 #include "app/AppState.h"
 #include "app/SwfLists.h"
+#include "app/SwfSaveCommands.h"
 #include "app/UpdateManager.h"
 #include "core/ErrorManager.h"
 #include "decompiler/ScriptEntries.h"
@@ -24,6 +28,7 @@
 #include "tests/decompiler/ScriptFixtures.h"
 #include "tests/support/MovieBytes.h"
 #include "tests/timeline/TimelineFixture.h"
+#include "timeline/TimelineInfo.h"
 #include "views/FlashInfo.h"
 
 namespace trevanne {
@@ -85,6 +90,7 @@ class SwfFormTest : public test::AppTest {
   void Select(TSwfForm* w, EntryList list, int row, int tab) {
     w->Tabs()->setCurrentIndex(tab);
     w->ListView(list)->setFocus();
+    if (list == EntryList::Frames || list == EntryList::Layers) w->FramesListFocused(list);
     app::SelectRow(w->ListView(list), row);
     w->SelectionChanged(0);
   }
@@ -167,6 +173,7 @@ TEST_F(SwfFormTest, ThePreviewActionCommandsExcludeEachOther) {
                {enable, true, false, 0},
                {stop, false, true, 1}};
   for (const Step& s : steps) {
+    app::FlushUpdate();
     s.action->trigger();
     EXPECT_EQ(enable->isChecked(), s.enableAfter);
     EXPECT_EQ(stop->isChecked(), s.stopAfter);
@@ -214,9 +221,11 @@ TEST_F(SwfFormTest, TabCaptionsAreShortenedOnlyWhileTheTabsDoNotFit) {
   frame->resize(1400, 600);
   ProcessEvents();
   EXPECT_EQ(bar->elideMode(), Qt::ElideNone);  // "F&rames" stays whole
+  EXPECT_TRUE(bar->tabToolTip(app::TabFrames).isEmpty());
   frame->resize(300, 600);
   ProcessEvents();
   EXPECT_EQ(bar->elideMode(), Qt::ElideRight);
+  EXPECT_EQ(bar->tabToolTip(app::TabFrames), "Frames");  // the whole caption, for the mouse
 }
 
 TEST_F(SwfFormTest, FlashFiveModeStaysOnForMoviesOfVersionFiveAndUp) {
@@ -390,6 +399,17 @@ TEST_F(SwfFormTest, OpeningTheSameSymbolAgainFocusesItsWindow) {
   w->OpenSelectedNew(true);  // the special variant is another window
   EXPECT_EQ(WindowCount(), 3u);
   EXPECT_TRUE(Active()->Source().Special);
+  EXPECT_EQ(Active()->windowTitle().toStdString(), home + "/m.swf Symbol 2 MovieClip (special)");
+}
+
+TEST_F(SwfFormTest, SpecialViewsOfTwoMoviesAreTwoWindows) {
+  for (const char* name : {"a.swf", "b.swf"}) {
+    TSwfForm* w = Open(RichMovie(), name);
+    Select(w, EntryList::Library, LibraryRow(w, 1), app::TabLibrary);
+    w->OpenSelectedNew(true);
+    EXPECT_EQ(Active()->Source().MoviePath, home + "/" + name);
+  }
+  EXPECT_EQ(WindowCount(), 4u);
 }
 
 TEST_F(SwfFormTest, ASpecialViewOpensNothingFurther) {
@@ -544,7 +564,9 @@ TEST_F(SwfFormTest, AnUncheckedSpecialTagIsLeftOutOfTheSavedMovie) {
 TEST_F(SwfFormTest, TheSymbolBatchWritesTheCheckedKindsIntoTheChosenFolder) {
   Open(RichMovie());
   const std::string folder = home + "/out";
+  QString startFolder;
   modals.Then([&](QWidget* dialog) {
+    startFolder = dialog->findChild<QLineEdit*>()->text();
     dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(folder));
     for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
       box->setChecked(box->text() == "&Graphics");
@@ -552,6 +574,7 @@ TEST_F(SwfFormTest, TheSymbolBatchWritesTheCheckedKindsIntoTheChosenFolder) {
   });
   modals.Then(ModalScript::Click("OK"));
   form->Action("ActionSaveSymbols")->trigger();
+  EXPECT_EQ(startFolder.toStdString(), home);  // the movie's folder, at first
   EXPECT_EQ(modals.texts.value(1), "2 symbols extracted");
   EXPECT_TRUE(std::filesystem::exists(folder + "/Symbol00001_Graphic.swf"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/Symbol00005_Graphic.swf"));
@@ -571,6 +594,121 @@ TEST_F(SwfFormTest, AWindowStaysWhileAModalDialogIsUp) {
   ProcessEvents();
   EXPECT_EQ(WindowCount(), 0u);
   (void)w;
+}
+
+// The toolkit may hand the focus over only after the activation, and to any widget: the window
+// that comes back shows what it showed when it was left.
+TEST_F(SwfFormTest, AMaximisedWindowKeepsItsSelectionAcrossWindowSwitches) {
+  TSwfForm* first = Open(RichMovie(), "a.swf");
+  Select(first, EntryList::Frames, 1, app::TabFrames);
+  app::FlushUpdate();
+  TSwfForm* second = Open(RichMovie(), "b.swf");
+  Select(second, EntryList::Library, LibraryRow(second, 1), app::TabLibrary);
+  QMdiArea* mdi = form->MdiArea();
+  const QList<QMdiSubWindow*> windows = mdi->subWindowList();
+  ASSERT_EQ(windows.size(), 2);
+  windows[1]->showMaximized();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    second->ListView(EntryList::Library)->setFocus();
+    mdi->setActiveSubWindow(windows[0]);  // the focus still in the other window's list
+    app::FlushUpdate();
+    const app::UpdateManager& m = first->Manager();
+    EXPECT_EQ(m.Kind, app::PreviewKind::Frame);
+    EXPECT_EQ(m.PreviewFrameObj, first->Movie().Frames.GetFrame(2));
+    EXPECT_EQ(first->PropertyCaption()->text(), "Frame 2");
+    for (const char* action : {"ActionOpenSelectedNew", "ActionSaveSelected"})
+      EXPECT_TRUE(first->Action(action)->isEnabled()) << action;
+    mdi->setActiveSubWindow(windows[1]);
+    app::FlushUpdate();
+    EXPECT_EQ(second->Manager().Kind, app::PreviewKind::Tag);
+  }
+}
+
+// Down in the frames list, then at once another window: the script pane and the panel of the
+// first window still follow its frame.
+TEST_F(SwfFormTest, AnUpdateStillPendingWhenAnotherWindowComesUpIsShown) {
+  TSwfForm* first = Open(RichMovie(), "a.swf");
+  TSwfForm* second = Open(RichMovie(), "b.swf");
+  QMdiArea* mdi = form->MdiArea();
+  mdi->setActiveSubWindow(mdi->subWindowList()[0]);
+  Select(first, EntryList::Frames, 0, app::TabFrames);
+  app::FlushUpdate();
+  ASSERT_EQ(first->PropertyCaption()->text(), "Frame 1");
+  app::SelectRow(first->ListView(EntryList::Frames), 1);  // the timer has not fired yet
+  ASSERT_EQ(app::PendingUpdate(), &first->Manager());
+  mdi->setActiveSubWindow(mdi->subWindowList()[1]);
+  EXPECT_EQ(app::PendingUpdate(), &second->Manager());
+  app::FlushUpdate();
+  EXPECT_EQ(first->PropertyCaption()->text(), "Frame 2");
+  EXPECT_EQ(first->Manager().ScriptObject, first->Movie().Frames.GetFrame(2));
+}
+
+// Keys from nothing selected give a block; a block whose layers are all hidden is no movie.
+TEST_F(SwfFormTest, SavingATimelineBlockOfHiddenLayersSaysSoAndWritesNothing) {
+  TSwfForm* w = Open(RichMovie());
+  w->Tabs()->setCurrentIndex(app::TabTimeline);
+  ttimelineinfo& timeline = *w->Manager().Timeline;
+  ASSERT_GT(timeline.LayerCount(), 0);
+  for (auto& layer : timeline.Layers) layer->Visible = 0;
+  w->TimelineSelected(1, 1, 2, 1);
+  modals.Then(ModalScript::Click("OK"));
+  w->Action("ActionSaveSelected")->trigger();
+  ASSERT_EQ(modals.texts.size(), 1);
+  EXPECT_EQ(modals.texts[0].toStdString(), app::kNothingToSave);
+}
+
+// A character without scripts shows its parsed values in the script pane; a sprite its scripts.
+TEST_F(SwfFormTest, ALibraryRowOfAShapeShowsItsDumpTextInTheScriptPane) {
+  TSwfForm* w = Open(RichMovie());
+  Select(w, EntryList::Library, LibraryRow(w, 1), app::TabLibrary);
+  app::FlushUpdate();
+  const QString text = w->ScriptPane()->toPlainText();
+  EXPECT_TRUE(text.startsWith("DefineShape 1")) << text.left(80).toStdString();
+  EXPECT_FALSE(text.contains("unexpected ObjectID"));
+  EXPECT_TRUE(w->Action("ActionCopyText")->isEnabled());
+  Select(w, EntryList::Library, LibraryRow(w, 2), app::TabLibrary);
+  app::FlushUpdate();
+  EXPECT_FALSE(w->ScriptPane()->toPlainText().startsWith("DefineSprite"));
+}
+
+TEST_F(SwfFormTest, TheFontDialogStartsOnTheScriptPanesFont) {
+  TSwfForm* w = Open(PlainMovie());
+  QFont stored(QStringLiteral("No Such Family Here"));
+  stored.setPixelSize(15);
+  w->ScriptPane()->setFont(stored);
+  const QFontInfo drawn(stored);
+  QFont started;
+  modals.Then([&](QWidget* dialog) {
+    if (auto* fonts = dynamic_cast<QFontDialog*>(dialog)) started = fonts->currentFont();
+    dynamic_cast<QDialog*>(dialog)->reject();
+  });
+  w->Action("ActionChangeFont")->trigger();
+  EXPECT_EQ(started.family(), drawn.family());
+  EXPECT_NEAR(started.pointSizeF(), drawn.pointSizeF(), 0.5);
+}
+
+TEST_F(SwfFormTest, SavedScriptsAndDataEndTheirLinesAsTheCommandLineDoes) {
+  TSwfForm* w = Open(RichMovie());
+  Select(w, EntryList::Frames, 0, app::TabFrames);
+  app::FlushUpdate();
+  const std::string script = home + "/script.txt", data = home + "/data.txt";
+  for (const std::string& path : {script, data}) {
+    modals.Then([path](QWidget* dialog) {
+      auto* files = dynamic_cast<QFileDialog*>(dialog);
+      ASSERT_NE(files, nullptr);
+      files->selectFile(QString::fromStdString(path));
+      static_cast<QDialog*>(files)->accept();
+    });
+  }
+  w->Action("ActionSaveText")->trigger();
+  form->Action("ActionSaveText")->trigger();
+  for (const std::string& path : {script, data}) {
+    const test::ByteVec bytes = test::ReadFileBytes(path);
+    EXPECT_FALSE(bytes.empty()) << path;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 0) << path;
+    EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 0) << path;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The timeline panel: the grid under scroll bars, the selection text, the options menu, the
 // answers to the grid's requests and the shared legend.
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/SwfForm.h"
 #include "app/TimelineGridWidget.h"
 #include "app/TimelineHost.h"
 #include "app/TimelineLegend.h"
@@ -176,6 +178,44 @@ TEST_F(TimelineHostTest, KeysScrollThroughTheHost) {
   EXPECT_EQ(form.SelectionLabel(), "All");
   Key(Qt::Key_Q, Qt::AltModifier);
   EXPECT_EQ(form.ColorMode(), 1);
+}
+
+// From nothing selected and from "All", every key gives a block the grid shows and the
+// commands can use: no frame 0, no row past the last, no row of a column.
+TEST_F(TimelineHostTest, EveryKeyFromNothingSelectedGivesAWholeBlock) {
+  Open(20, 6);
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+  } keys[] = {{Qt::Key_Down, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
+              {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Left, Qt::NoModifier},
+              {Qt::Key_Down, Qt::ShiftModifier},   {Qt::Key_Right, Qt::ShiftModifier},
+              {Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Up, Qt::ShiftModifier},
+              {Qt::Key_Insert, Qt::NoModifier},    {Qt::Key_PageDown, Qt::NoModifier}};
+  for (const auto& k : keys) {
+    for (bool fromAll : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.key << " " << k.mods << (fromAll ? " from All" : ""));
+      form.SelectInTimeline(0, 0, 0, 0, false, false);
+      if (fromAll) Key(Qt::Key_A, Qt::ControlModifier);
+      Key(k.key, k.mods);
+      const Report r = Sel();
+      if (r == Report{0, 0, 0, 0}) continue;  // still everything
+      for (int x : {r.x, r.x2}) {
+        EXPECT_GE(x, 1);
+        EXPECT_LE(x, 20);
+      }
+      if (r.y == -1 || r.y2 == -1) {
+        EXPECT_EQ(r.y, r.y2);
+      } else {
+        for (int y : {r.y, r.y2}) {
+          EXPECT_GE(y, 1);
+          EXPECT_LE(y, 6);
+        }
+      }
+      EXPECT_FALSE(form.SelectionLabel().contains(QStringLiteral("All")))
+          << form.SelectionLabel().toStdString();
+    }
+  }
 }
 
 TEST_F(TimelineHostTest, SelectInTimelineBringsTheSelectionIntoView) {
@@ -346,6 +386,57 @@ TEST_F(TimelineHostTest, EmptyAndHugeTimelinesDoNotBreakThePanel) {
   form.SetData(nullptr);  // the movie window drops its data
   EXPECT_FALSE(form.HasData());
   form.repaint();
+}
+
+// The window area behind the panel has a menu of its own (Open, Close, Cascade, ...): no right
+// click in the panel may reach it, whatever part of the grid it falls on.
+TEST_F(TimelineHostTest, TheLegendOpensBesideThePanelAndInsideTheScreen) {
+  const QRect screen(0, 0, 1280, 800);
+  const QSize legend(160, 190);
+  const QRect button(690, 100, 16, 16);  // the options button, at the panel's top right
+  const struct {
+    QRect panel;
+    QPoint at;
+  } cases[] = {
+      {QRect(100, 100, 606, 400), QPoint(706, 100)},  // room on the right
+      {QRect(0, 100, 706, 400), QPoint(706, 100)},
+      {QRect(574, 100, 706, 400), QPoint(1120, 116)},  // none: under the button
+      {QRect(100, 700, 606, 100), QPoint(706, 610)},   // kept above the screen's bottom
+  };
+  for (const auto& c : cases) {
+    const QRect b = c.panel.right() + 1 == 1280 ? QRect(1264, 100, 16, 16) : button;
+    EXPECT_EQ(TtlForm::LegendPlace(c.panel, b, legend, screen), c.at)
+        << c.panel.x() << "," << c.panel.y();
+  }
+}
+
+TEST_F(TimelineHostTest, RightClicksStayInThePanel) {
+  Open(20, 5);
+  for (QPoint at : {Cell(3, 2), QPoint(2, 2), QPoint(70, 10), QPoint(20, 60)}) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, Grid()->mapToGlobal(at));
+    event.ignore();
+    QCoreApplication::sendEvent(Grid(), &event);
+    EXPECT_TRUE(event.isAccepted()) << at.x() << "," << at.y();
+  }
+}
+
+TEST_F(TimelineHostTest, TheMenuOfTheSelectionOpensOnItsCellsHeaderAndRuler) {
+  const app::TimelineCells columns{2, -1, 4, -1}, block{2, 1, 3, 2};
+  const struct {
+    const app::TimelineCells& cells;
+    int frame, row;
+    bool header, opens;
+  } cases[] = {
+      {columns, 3, -1, false, true}, {columns, 3, 0, false, true},  // header row, ruler
+      {columns, 5, 0, false, false}, {columns, 3, 1, false, true},
+      {block, 3, 2, false, true},    {block, 3, 0, false, false},
+      {block, 4, 1, false, false},   {block, 0, 1, true, true},  // its cursor row's header
+      {block, 0, 2, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame << "," << c.row << (c.header ? " header" : ""));
+    EXPECT_EQ(c.cells.HoldsClick(c.frame, c.row, c.header), c.opens);
+  }
 }
 
 }  // namespace

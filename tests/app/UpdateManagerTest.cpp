@@ -80,22 +80,53 @@ TEST_F(UpdateManagerTest, RowsWhoseVisibleFlagIsOffAreLeftOut) {
   EXPECT_EQ(manager.VisibleDepths, std::vector<uint16_t>{1});
 }
 
-TEST_F(UpdateManagerTest, OnlyTheLastScheduledUpdateRuns) {
-  UpdateManager other;
-  other.Movie = &movie;
-  int runs = 0, otherRuns = 0;
+TEST_F(UpdateManagerTest, OnlyTheLastScheduledUpdateOfAManagerRuns) {
+  int runs = 0;
   manager.Updated = [&] { ++runs; };
-  other.Updated = [&] { ++otherRuns; };
   for (int i = 0; i < 10; ++i) app::ScheduleUpdate(&manager);
   app::FlushUpdate();
   app::FlushUpdate();
   EXPECT_EQ(runs, 1);
+}
+
+// Down in a list, then another window within the moment: both windows' panes follow.
+TEST_F(UpdateManagerTest, AnotherManagersUpdateRunsThePendingOneFirst) {
+  UpdateManager other;
+  other.Movie = &movie;
+  std::vector<std::pair<char, int>> runs;  // which manager, with which skip flags
+  manager.Updated = [&] { runs.emplace_back('m', manager.SkipFlags); };
+  other.Updated = [&] { runs.emplace_back('o', other.SkipFlags); };
+  manager.SkipFlags = app::SkipUpdate::Nothing;
   app::ScheduleUpdate(&manager);
-  app::ScheduleUpdate(&other);  // replaces the pending one
-  app::DropUpdate(&manager);    // not pending any more: nothing to drop
+  other.SkipFlags = app::SkipUpdate::AllButPreview;
+  app::ScheduleUpdate(&other);
+  EXPECT_EQ(app::PendingUpdate(), &other);
+  app::DropUpdate(&manager);  // not pending any more: nothing to drop
   app::FlushUpdate();
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(otherRuns, 1);
+  // The first one's preview is left out: the second one draws it at once.
+  const std::vector<std::pair<char, int>> expected{{'m', app::SkipUpdate::Preview},
+                                                   {'o', app::SkipUpdate::AllButPreview}};
+  EXPECT_EQ(runs, expected);
+}
+
+TEST_F(UpdateManagerTest, RequestsOfOneManagerMergeTheirParts) {
+  namespace skip = app::SkipUpdate;
+  const struct {
+    int first, second, merged;
+  } cases[] = {{skip::Nothing, skip::AllButPreview, skip::Nothing},
+               {skip::AllButPreview, skip::AllButScriptPane, skip::PropertyPanel},
+               {skip::AllButPreview, skip::AllButPreview, skip::AllButPreview}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    manager.SkipFlags = c.first;
+    app::ScheduleUpdate(&manager);
+    manager.SkipFlags = c.second;
+    app::ScheduleUpdate(&manager);
+    int ran = -1;
+    manager.Updated = [&] { ran = manager.SkipFlags; };
+    app::FlushUpdate();
+    EXPECT_EQ(ran, c.merged);
+  }
 }
 
 TEST_F(UpdateManagerTest, ResetKeepsTheOptions) {

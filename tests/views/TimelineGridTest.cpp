@@ -184,6 +184,25 @@ TEST(SelectionTextTest, NamesFramesAndLayerDepths) {
   }
 }
 
+TEST(NormalizedSelectionTest, MissingCornersTakeTheOtherAndEveryCornerLiesInTheGrid) {
+  const struct {
+    GridSelection in, out;
+  } cases[] = {
+      {{0, 0, 0, 0}, {0, 0, 0, 0}},      // nothing selected: everything
+      {{0, 200, 0, 0}, {1, 6, 1, 6}},    // Down from nothing: no frame 0, no row 200
+      {{1, -1, 1, 6}, {1, -1, 1, -1}},   // a column stays a column
+      {{3, 0, 0, 0}, {3, 1, 3, 1}},      // no row: the first
+      {{0, 2, 5, 4}, {5, 2, 5, 4}},      // a missing frame corner takes the other
+      {{40, -3, -7, 9}, {20, 1, 1, 6}},  // beyond the grid: its edges
+      {{2, 3, 2, 3}, {2, 3, 2, 3}},      // already whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in.X << "," << c.in.Y << " " << c.in.X2 << "," << c.in.Y2);
+    EXPECT_EQ(NormalizedSelection(c.in, 20, 6), c.out);
+  }
+  EXPECT_EQ(NormalizedSelection({1, 1, 1, 1}, 0, 6), GridSelection{});  // an empty grid
+}
+
 TEST_F(TimelineGridTest, KeysMoveTheSelectionAndAskTheHostToScrollPastTheEdge) {
   using K = GridKey;
   const GridModifiers none, shift{true, false, false}, ctrl{false, true, false},
@@ -205,7 +224,7 @@ TEST_F(TimelineGridTest, KeysMoveTheSelectionAndAskTheHostToScrollPastTheEdge) {
       {{5, 20, 5, 20}, 1, K::Down, none, {5, 20, 5, 20}, {{K::Down, 4}}},
       {{5, 2, 5, 2}, 1, K::Down, shift, {5, 3, 5, 2}, {}},
       {{0, 0, 0, 0}, 1, K::Right, none, {1, -1, 1, -1}, {}},
-      {{0, 0, 0, 0}, 1, K::Right, shift, {1, -1, 1, 20}, {}},
+      {{0, 0, 0, 0}, 1, K::Right, shift, {1, -1, 1, -1}, {}},
       {{49, -1, 49, -1}, 1, K::Right, none, {50, -1, 50, -1}, {{K::Right, 2}}},
       {{1, 2, 1, 2}, 1, K::Right, ctrl, {51, 2, 51, 2}, {{K::Right, 25}}},
       {{200, 2, 200, 2}, 151, K::Right, none, {200, 2, 200, 2}, {{K::Right, 2}}},
@@ -434,9 +453,9 @@ TEST_F(TimelineGridTest, PaintingCompletesTheAnchorOfTheSelection) {
   grid.SetSelection({3, 2, 0, 0});
   grid.Refresh();
   EXPECT_EQ(grid.Selection(), (GridSelection{3, 2, 3, 2}));
-  grid.SetSelection({3, 0, 0, 0});  // no row: left alone
+  grid.SetSelection({3, 0, 0, 0});  // no row: the first
   Painted();
-  EXPECT_EQ(grid.Selection(), (GridSelection{3, 0, 0, 0}));
+  EXPECT_EQ(grid.Selection(), (GridSelection{3, 1, 3, 1}));
 }
 
 TEST_F(TimelineGridTest, RulerNumbersShowWindowFramesWhileShadingFollowsFrameIndices) {

@@ -33,6 +33,18 @@ TEST(WindowSourceTest, CaptionsJoinTheSetPartsWithBlanks) {
   EXPECT_EQ(WindowSourceText(cases[0].source, false, false), "Sprite 3 Frames(2..9) Layers(1,4)");
 }
 
+TEST(WindowSourceTest, TheCaptionOfASpecialSymbolWindowSaysSo) {
+  tWindowSource s = Source(3, -1, -1, {});
+  s.Special = true;
+  EXPECT_EQ(WindowSourceText(s, true, true), "a.swf Sprite 3 (special)");
+  EXPECT_EQ(WindowSourceText(s, false, false), "Sprite 3");
+  // A special view names itself.
+  s.SpecialView = true;
+  s.ChrID = -1;
+  s.FileName = "Special View Shape 1";
+  EXPECT_EQ(WindowSourceText(s, true, true), "Special View Shape 1");
+}
+
 TEST(WindowSourceTest, OnlyAWindowCaptionCutsALongLayerListShort) {
   std::vector<uint16_t> depths;
   for (uint16_t d = 10000; d < 10040; ++d) depths.push_back(d);
@@ -53,6 +65,9 @@ TEST(WindowSourceTest, SourcesAreEqualFieldByField) {
   EXPECT_NE(a, b);
   b = a;
   b.Special = true;
+  EXPECT_NE(a, b);
+  b = a;
+  b.MoviePath = "b.swf";
   EXPECT_NE(a, b);
   b.Reset();
   EXPECT_EQ(b, tWindowSource());
