@@ -52,7 +52,7 @@ const QString kOpenFilter =
 const QString kSaveFilter = QStringLiteral("Flash Movie (*.swf);;All files (*)");
 
 MovieChild* ChildOf(QMdiSubWindow* window) {
-  return window ? dynamic_cast<MovieChild*>(window->widget()) : nullptr;
+  return window ? As<MovieChild>(window->widget()) : nullptr;
 }
 
 QString MenuText(QString text) {
@@ -275,7 +275,7 @@ void TMainForm::ConnectActions() {
     if (MovieChild* movie = ActiveMovieWindow()) movie->SaveAllLayers();
   });
   command("ActionExportAll", [this] {
-    if (auto* form = dynamic_cast<TSwfForm*>(ActiveMovieWindow()))
+    if (auto* form = As<TSwfForm>(ActiveMovieWindow()))
       ExportContents(form->Movie(), form->FileName(), nullptr);
   });
   command("ActionWhats", [this] { ShowHelpTopic("c02new.html", this); });
@@ -446,7 +446,7 @@ void TMainForm::UpdateActions() {
   Action("ActionSaveText")->setEnabled(movie && movie->HasTextToSave());
   Action("ActionSaveSymbols")->setEnabled(movie && movie->HasLibrarySymbols());
   Action("ActionSaveLayers")->setEnabled(movie && movie->HasLayers());
-  Action("ActionExportAll")->setEnabled(dynamic_cast<TSwfForm*>(movie) != nullptr);
+  Action("ActionExportAll")->setEnabled(As<TSwfForm>(movie) != nullptr);
   Action("ActionPreview")->setChecked(PreviewOpen());
 }
 
@@ -551,7 +551,7 @@ QMdiSubWindow* TMainForm::AddMovieWindow(QWidget* form) {
 
 void TMainForm::ShowMovie(std::unique_ptr<Flash> movie, const tWindowSource& source) {
   for (QMdiSubWindow* window : mdi_->subWindowList()) {
-    auto* form = dynamic_cast<TSwfForm*>(window->widget());
+    auto* form = As<TSwfForm>(window->widget());
     if (form && form->Source() == source) {
       mdi_->setActiveSubWindow(window);
       window->raise();

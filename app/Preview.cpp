@@ -443,7 +443,7 @@ void WriteAndShow(const std::string& bg, bool play, Write write) {
 }
 
 std::string SettingsFileOf(QWidget* mainWindow) {
-  if (auto* main = dynamic_cast<TMainForm*>(mainWindow)) return main->Settings().Path();
+  if (auto* main = As<TMainForm>(mainWindow)) return main->Settings().Path();
   return SettingsFilePath(FromQt(QCoreApplication::applicationDirPath()));
 }
 

@@ -49,7 +49,7 @@ void SwfMovieCommands::BackgroundColor() {
   UpdateManager& manager = window_.Manager();
   manager.BkgColor = HexDigits(color.rgb() & 0xFFFFFF, 6);
   if (Tag* tag = window_.Movie().MovieDict.FindSpeTag(TagCode::SetBkgColor)) {
-    if (auto* bkg = dynamic_cast<SetBkgColorTag*>(tag)) {
+    if (auto* bkg = As<SetBkgColorTag>(tag)) {
       bkg->Color.R = static_cast<uint8_t>(color.red());
       bkg->Color.G = static_cast<uint8_t>(color.green());
       bkg->Color.B = static_cast<uint8_t>(color.blue());

@@ -100,7 +100,7 @@ void SwfOpenCommands::OpenFrame(Frame* frame) {
   auto movie = std::make_unique<Flash>();
   tWindowSource source = from;
   BuildFrameMovie(*movie, frame, manager.FrameOwner, true, kKeepScripts, false);
-  if (auto* sprite = dynamic_cast<DefineSpriteTag*>(manager.FrameOwner)) {
+  if (auto* sprite = As<DefineSpriteTag>(manager.FrameOwner)) {
     source.Reset();
     source.FileName = from.FileName;
     source.ChrID = sprite->ChrID;
@@ -194,9 +194,8 @@ void SwfOpenCommands::HexView() {
   oBaseObj* entry = window_.Manager().TraceEntry;
   if (!entry) return;
   Tag* tag = nullptr;
-  if (entry->ObjectID == ObjID::LibraryEntry) tag = static_cast<LibraryEntry*>(entry)->Character;
-  if (entry->ObjectID == ObjID::SpecialTagEntry)
-    tag = static_cast<SpecialTagEntry*>(entry)->SpecialTag;
+  if (As<LibraryEntry>(entry)) tag = static_cast<LibraryEntry*>(entry)->Character;
+  if (As<SpecialTagEntry>(entry)) tag = static_cast<SpecialTagEntry*>(entry)->SpecialTag;
   if (!IsTagObject(tag)) return;
   int header = 2;
   const std::vector<uint8_t> bytes = HexViewBytes(*tag, header);

@@ -39,15 +39,15 @@ int SaveSymbolMode(uint16_t code) {
 }  // namespace
 
 bool IsTagObject(const oBaseObj* obj) {
-  return obj && obj->ObjectID == ObjID::Tag;
+  return obj && As<Tag>(obj);
 }
 
 bool IsFrameObject(const oBaseObj* obj) {
-  return obj && obj->ObjectID == ObjID::Frame;
+  return obj && As<Frame>(obj);
 }
 
 bool IsLayerObject(const oBaseObj* obj) {
-  return obj && obj->ObjectID == ObjID::Layer;
+  return obj && As<Layer>(obj);
 }
 
 std::string AskSaveFileName(QWidget* parent, const SaveDialog& dialog, std::string& folder) {

@@ -125,9 +125,9 @@ void SwfTextCommands::CopyName() {
   oBaseObj* entry = window_.Manager().TraceEntry;
   if (!entry) return;
   const int version = window_.Movie().Version();
-  if (entry->ObjectID == ObjID::InstanceNameEntry)
+  if (As<InstanceNameEntry>(entry))
     CopyToClipboard(MovieTextToUtf8(static_cast<InstanceNameEntry*>(entry)->Name, version));
-  if (entry->ObjectID == ObjID::FrameLabelEntry)
+  if (As<FrameLabelEntry>(entry))
     CopyToClipboard(MovieTextToUtf8(static_cast<FrameLabelEntry*>(entry)->Label, version));
 }
 

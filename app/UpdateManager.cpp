@@ -65,8 +65,8 @@ void RunOtherPending(int skip) {
 }
 
 FrameList* FramesOf(oBaseObj* owner) {
-  if (auto* sprite = dynamic_cast<DefineSpriteTag*>(owner)) return &sprite->Frames;
-  if (auto* movie = dynamic_cast<Flash*>(owner)) return &movie->Frames;
+  if (auto* sprite = As<DefineSpriteTag>(owner)) return &sprite->Frames;
+  if (auto* movie = As<Flash>(owner)) return &movie->Frames;
   return nullptr;
 }
 
@@ -108,7 +108,7 @@ void UpdatePreview(UpdateManager& m) {
 
 // The tags whose text is scripts: the placements with clip actions, buttons and sprites.
 bool HasScriptText(const oBaseObj& object) {
-  if (object.ObjectID != ObjID::Tag) return true;
+  if (!As<Tag>(&object)) return true;
   const uint16_t code = static_cast<const Tag&>(object).TagID;
   return code == TagCode::PlaceObject2 || code == TagCode::DefineButton ||
          code == TagCode::DefineButton2 || code == TagCode::DefineSprite;

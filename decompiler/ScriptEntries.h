@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/As.h"
 #include "core/BaseObj.h"
 
 namespace trevanne {
@@ -20,6 +21,7 @@ class Tag;
 
 class ScriptEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(ScriptEntry, ScriptEntry);
   enum : uint8_t { FrameScript = 1, ClipScript = 2, ButtonScript = 4 };
 
   uint8_t Kind = 0;

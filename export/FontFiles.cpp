@@ -320,12 +320,12 @@ std::map<uint16_t, uint16_t> GlyphsOfCodes(const FontTag& font) {
 }  // namespace
 
 std::string FontNameOf(const FontTag& font) {
-  if (const auto* two = dynamic_cast<const DefineFont2Tag*>(&font)) {
+  if (const auto* two = As<DefineFont2Tag>(&font)) {
     if (!two->FontName.empty()) return two->FontName;
   } else if (font.TagDict) {
     for (uint16_t code : {TagCode::NewFontInfo, TagCode::DefineFontInfo}) {
-      if (const auto* info = dynamic_cast<const DefineFontInfoTag*>(
-              font.TagDict->FindRelatedSpeTag(code, font.VirID))) {
+      if (const auto* info =
+              As<DefineFontInfoTag>(font.TagDict->FindRelatedSpeTag(code, font.VirID))) {
         if (!info->FontName.empty()) return info->FontName;
       }
     }
@@ -334,7 +334,7 @@ std::string FontNameOf(const FontTag& font) {
 }
 
 std::vector<uint8_t> TrueTypeFile(const FontTag& font) {
-  const auto* two = dynamic_cast<const DefineFont2Tag*>(&font);
+  const auto* two = As<DefineFont2Tag>(&font);
   const DefineFont2Tag* layout = two && (two->Flags & DefineFont2Tag::HasLayout) ? two : nullptr;
   const std::vector<Glyph> glyphs = GlyphsOf(font, layout);
   const std::map<uint16_t, uint16_t> glyphOfCode = GlyphsOfCodes(font);

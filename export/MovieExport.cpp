@@ -37,8 +37,7 @@ struct Timeline {
 std::vector<Timeline> TimelinesOf(Flash& movie) {
   std::vector<Timeline> timelines = {{nullptr, &movie.Frames}};
   for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
-    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(obj))
-      timelines.push_back({sprite, &sprite->Frames});
+    if (auto* sprite = As<DefineSpriteTag>(obj)) timelines.push_back({sprite, &sprite->Frames});
   }
   return timelines;
 }
@@ -53,7 +52,7 @@ void ForEachTimelineTag(const FrameList& frames, Fn fn) {
 }
 
 const std::vector<uint8_t>* DataOf(const Tag& tag) {
-  const auto* generic = dynamic_cast<const oGenericTag*>(&tag);
+  const auto* generic = As<oGenericTag>(&tag);
   return generic ? &generic->Data : nullptr;
 }
 
@@ -242,7 +241,7 @@ class MovieExporter {
       frames.push_back({frame->FrameNum, &frame->Raw});
     }
     for (Tag* tag : movie_.MovieDict.RelatedSpeTags(TagCode::VideoData, stream.VirID)) {
-      if (const auto* frame = dynamic_cast<const VideoDataTag*>(tag))
+      if (const auto* frame = As<VideoDataTag>(tag))
         frames.push_back({frame->FrameNum, &frame->Raw});
     }
     const uint8_t codec = stream.Raw.size() >= 2 ? stream.Raw[1] : 0;
@@ -263,7 +262,7 @@ class MovieExporter {
   // ---- texts ----
 
   void Text(Tag& tag) {
-    if (auto* edit = dynamic_cast<DefineEditTextTag*>(&tag)) {
+    if (auto* edit = As<DefineEditTextTag>(&tag)) {
       const bool html = edit->Has(kEditTextHtml);
       target_.WriteText(PathOf(ExportKind::Texts, tag, html ? "html" : "txt"), edit->InitialText);
       target_.WriteText(PathOf(ExportKind::Texts, tag, "svg"), EditTextSvg(*edit));
@@ -377,7 +376,7 @@ int Percent(size_t done, size_t total) {
 }  // namespace
 
 const Tag* ExportableCharacter(const oBaseObj* selected, const Dict& dict) {
-  const auto* tag = dynamic_cast<const Tag*>(selected);
+  const auto* tag = As<Tag>(selected);
   if (!tag) return nullptr;
   if (tag->ChrID >= 0 && dict.FindByVirID(tag->VirID) == tag) return tag;
   const int32_t owner = tag->ReferencedChrID();

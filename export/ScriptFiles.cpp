@@ -98,11 +98,11 @@ class ScriptWriter {
 
   void Button(Tag& button) {
     const std::string folder = "scripts/button_" + std::to_string(button.ChrID) + "/";
-    if (auto* one = dynamic_cast<DefineButtonTag*>(&button)) {
+    if (auto* one = As<DefineButtonTag>(&button)) {
       Script(one->Script, folder + "on_release");
       return;
     }
-    auto* two = dynamic_cast<DefineButton2Tag*>(&button);
+    auto* two = As<DefineButton2Tag>(&button);
     if (!two) return;
     for (int32_t i = 1; i <= two->Conditions.Count(); ++i) {
       ASWC* condition = two->Conditions.GetASWC(i);
@@ -135,7 +135,7 @@ void ExportScripts(Flash& movie, ExportTarget& target, bool pcode) {
   ScriptWriter writer(movie, target, pcode);
   for (int32_t i = 1; i <= entries.Count(); ++i) {
     const oBaseObj* obj = entries.GetObj(i);
-    if (obj->ObjectID == ObjID::ScriptEntry) writer.Entry(static_cast<const ScriptEntry&>(*obj));
+    if (As<ScriptEntry>(obj)) writer.Entry(static_cast<const ScriptEntry&>(*obj));
   }
 }
 

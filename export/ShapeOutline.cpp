@@ -20,7 +20,7 @@ void ApplyChange(const StyleChangeRec& change, OutlineEdge& state, OutlinePoint&
 
 void EndEdge(const ShapeRec& rec, OutlineEdge& edge) {
   const OutlinePoint pen = edge.From;
-  if (rec.ObjectID == ObjID::CurvedEdgeRec) {
+  if (As<CurvedEdgeRec>(&rec)) {
     const auto& curve = static_cast<const CurvedEdgeRec&>(rec);
     edge.Curved = true;
     edge.Control = {pen.x + curve.ControlDeltaX, pen.y + curve.ControlDeltaY};
@@ -42,7 +42,7 @@ std::vector<OutlineEdge> CollectEdges(const ShapeX& shape,
   OutlinePoint pen;
   for (int32_t i = 1; i <= shape.Count(); ++i) {
     ShapeRec* rec = shape.GetRec(i);
-    if (rec->ObjectID == ObjID::StyleChangeRec) {
+    if (As<StyleChangeRec>(rec)) {
       auto& change = static_cast<StyleChangeRec&>(*rec);
       if (change.HasNewStyles()) {
         ++state.Layer;

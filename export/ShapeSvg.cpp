@@ -113,15 +113,15 @@ FillPaint::Kind KindOfType(uint8_t type) {
 FillPaint PaintOf(const FillStyle& style) {
   FillPaint paint;
   paint.What = KindOfType(style.Type);
-  if (const auto* solid = dynamic_cast<const FSSolid*>(&style)) {
+  if (const auto* solid = As<FSSolid>(&style)) {
     paint.Rgba = Rgba(solid->Color);
-  } else if (const auto* grad = dynamic_cast<const FSGradient*>(&style)) {
+  } else if (const auto* grad = As<FSGradient>(&style)) {
     SetMatrix(paint.Matrix, grad->Matrix);
     for (int32_t i = 1; i <= grad->Gradient.Count(); ++i) {
       const GradRecX* rec = grad->Gradient.GetRec(i);
       paint.Stops.push_back({rec->Ratio / 255.0, Rgba(rec->Color)});
     }
-  } else if (const auto* bitmap = dynamic_cast<const FSBitmap*>(&style)) {
+  } else if (const auto* bitmap = As<FSBitmap>(&style)) {
     SetMatrix(paint.Matrix, bitmap->Matrix);
     paint.BitmapID = bitmap->Bitmap.IdAsRead;
   }
@@ -426,16 +426,16 @@ void MixMatrix(double out[6], const SwfMatrix& a, const SwfMatrix& b, double t) 
 FillPaint MorphPaintOf(const MorphFillStyle& style, double t) {
   FillPaint paint;
   paint.What = KindOfType(style.Type);
-  if (const auto* solid = dynamic_cast<const MFSSolid*>(&style)) {
+  if (const auto* solid = As<MFSSolid>(&style)) {
     paint.Rgba = MixRgba(solid->StartColor, solid->EndColor, t);
-  } else if (const auto* grad = dynamic_cast<const MFSGradient*>(&style)) {
+  } else if (const auto* grad = As<MFSGradient>(&style)) {
     MixMatrix(paint.Matrix, grad->StartMatrix, grad->EndMatrix, t);
     for (int32_t i = 1; i <= grad->Gradient.Count(); ++i) {
       const MorphGradRec* rec = grad->Gradient.GetRec(i);
       paint.Stops.push_back({Mix(rec->StartRatio, rec->EndRatio, t) / 255.0,
                              MixRgba(rec->StartColor, rec->EndColor, t)});
     }
-  } else if (const auto* bitmap = dynamic_cast<const MFSBitmap*>(&style)) {
+  } else if (const auto* bitmap = As<MFSBitmap>(&style)) {
     MixMatrix(paint.Matrix, bitmap->StartMatrix, bitmap->EndMatrix, t);
     paint.BitmapID = bitmap->Bitmap.IdAsRead;
   }
@@ -515,10 +515,10 @@ void ForEachGlyph(const DefineTextTag& text, Fn fn) {
   int32_t x = 0, y = 0, height = 0;
   for (int32_t i = 1; i <= text.Records.Count(); ++i) {
     const oBaseObj* obj = text.Records.GetObj(i);
-    if (obj->ObjectID == ObjID::TextRec1X) {
+    if (As<TextRec1X>(obj)) {
       const auto& style = static_cast<const TextRec1X&>(*obj);
       if (style.Has(TextRec1X::HasFont) && text.TagDict) {
-        font = dynamic_cast<const FontTag*>(text.TagDict->FindByVirID(style.Font.Vir));
+        font = As<FontTag>(text.TagDict->FindByVirID(style.Font.Vir));
         height = style.TextHeight;
       }
       if (style.Has(TextRec1X::HasColor)) rgba = Rgba(style.Color);
@@ -526,7 +526,7 @@ void ForEachGlyph(const DefineTextTag& text, Fn fn) {
       if (style.Has(TextRec1X::HasYOffset)) y = style.YOffset;
       continue;
     }
-    if (obj->ObjectID != ObjID::TextRec0) continue;
+    if (!As<TextRec0>(obj)) continue;
     for (const Long2& glyph : static_cast<const TextRec0&>(*obj).Entries.Items()) {
       if (font && glyph.a >= 0 && glyph.a < font->GlyphCount()) {
         const double scale = height / kEm;
@@ -688,7 +688,7 @@ std::string FontFamilyOf(const DefineEditTextTag& edit) {
                         ? edit.TagDict->FindByVirID(edit.Font.Vir)
                         : nullptr;
   std::string name;
-  if (const auto* font2 = dynamic_cast<const DefineFont2Tag*>(font)) name = font2->FontName;
+  if (const auto* font2 = As<DefineFont2Tag>(font)) name = font2->FontName;
   while (!name.empty() && name.back() == '\0') name.pop_back();
   std::string family;
   for (char c : name) {
@@ -801,7 +801,7 @@ std::vector<Placed> UpState(const ButtonTag& button, Dict* dict) {
   std::vector<Placed> contents;
   if (!dict) return contents;
   const auto* cxTag = button.TagID == TagCode::DefineButton
-                          ? dynamic_cast<const DefineButtonCXFormTag*>(
+                          ? As<DefineButtonCXFormTag>(
                                 dict->FindRelatedSpeTag(TagCode::DefineButtonCXForm, button.VirID))
                           : nullptr;
   const ButRecList& recs = button.Records();
@@ -845,16 +845,16 @@ class MaskRegion {
     double m[6];
     Compose(outer, placed.Matrix, m);
     Tag* character = placed.Character;
-    if (const auto* shape = dynamic_cast<const DefineShapeTag*>(character)) {
+    if (const auto* shape = As<DefineShapeTag>(character)) {
       Fills(ShapeDrawingOf(*shape), m);
-    } else if (const auto* morph = dynamic_cast<const DefineMorphShapeTag*>(character)) {
+    } else if (const auto* morph = As<DefineMorphShapeTag>(character)) {
       Fills(MorphDrawingOf(*morph, placed.Ratio / 65535.0), m);
-    } else if (const auto* text = dynamic_cast<const DefineTextTag*>(character)) {
+    } else if (const auto* text = As<DefineTextTag>(character)) {
       Text(*text, m);
-    } else if (const auto* edit = dynamic_cast<const DefineEditTextTag*>(character)) {
+    } else if (const auto* edit = As<DefineEditTextTag>(character)) {
       const SwfRect& b = edit->Bounds;
       Rect(b.Xmin, b.Ymin, b.Xmax, b.Ymax, m);
-    } else if (const auto* video = dynamic_cast<const VideoStreamTag*>(character)) {
+    } else if (const auto* video = As<VideoStreamTag>(character)) {
       Rect(0, 0, video->Width * 20, video->Height * 20, m);
     } else if (nesting < kMaxNesting) {
       Children(character, m, nesting + 1);
@@ -866,9 +866,9 @@ class MaskRegion {
  private:
   void Children(Tag* character, const double m[6], int nesting) {
     std::vector<Placed> parts;
-    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(character))
+    if (auto* sprite = As<DefineSpriteTag>(character))
       parts = FrameContents(sprite->Frames, dict_, 1);
-    else if (const auto* button = dynamic_cast<const ButtonTag*>(character))
+    else if (const auto* button = As<ButtonTag>(character))
       parts = UpState(*button, dict_);
     // The parts of a mask that are masks themselves add nothing.
     for (const Placed& part : parts) {
@@ -941,15 +941,15 @@ class SceneDrawer {
   }
 
   void Character(Tag& character, int nesting) {
-    if (const auto* shape = dynamic_cast<const DefineShapeTag*>(&character)) {
+    if (const auto* shape = As<DefineShapeTag>(&character)) {
       DrawShape(writer_, *shape);
-    } else if (const auto* text = dynamic_cast<const DefineTextTag*>(&character)) {
+    } else if (const auto* text = As<DefineTextTag>(&character)) {
       DrawText(writer_, *text);
-    } else if (const auto* edit = dynamic_cast<const DefineEditTextTag*>(&character)) {
+    } else if (const auto* edit = As<DefineEditTextTag>(&character)) {
       DrawEditText(writer_, *edit);
-    } else if (auto* sprite = dynamic_cast<DefineSpriteTag*>(&character)) {
+    } else if (auto* sprite = As<DefineSpriteTag>(&character)) {
       if (nesting < kMaxNesting) Sprite(*sprite, nesting + 1);
-    } else if (const auto* button = dynamic_cast<const ButtonTag*>(&character)) {
+    } else if (const auto* button = As<ButtonTag>(&character)) {
       if (nesting < kMaxNesting) Contents(UpState(*button, dict_), nesting + 1);
     }
   }
@@ -960,7 +960,7 @@ class SceneDrawer {
     const ColourMap outer = writer_.Colours();
     writer_.SetColours(placed.Colours.Then(outer));
     writer_.Raw("<g transform=\"" + MatrixText(placed.Matrix) + "\">\n");
-    if (const auto* morph = dynamic_cast<const DefineMorphShapeTag*>(placed.Character))
+    if (const auto* morph = As<DefineMorphShapeTag>(placed.Character))
       DrawMorph(writer_, *morph, placed.Ratio / 65535.0);
     else
       Character(*placed.Character, nesting);

@@ -153,7 +153,7 @@ void Layer::ExportAsPo2Tag(SwfStream& s, bool withoutClipDepth, Dict* dict) {
   WriteRecordHeader(s, body.Size());
   s.WriteBytes(body.Data(), body.Size());
   // A video instance shows the frames of the stream up to its ratio: they follow the record.
-  if (auto* stream = dynamic_cast<VideoStreamTag*>(Character(dict))) {
+  if (auto* stream = As<VideoStreamTag>(Character(dict))) {
     stream->CurrentVideoFrame = Has(PO2::HasRatio) ? Ratio + 1 : 1;
     stream->ExportDueFrames(s);
   }
@@ -286,7 +286,7 @@ void LayerList::Clear() {
 }
 
 void LayerList::DetachChild(oBaseObj* child) {
-  if (!child || child->ObjectID != ObjID::Layer || child->Parent != this) return;
+  if (!child || !As<Layer>(child) || child->Parent != this) return;
   Unlink(static_cast<Layer*>(child));
   child->Parent = nullptr;
 }
@@ -437,23 +437,22 @@ void LayerList::ApplyTag(Tag* tag, Dict* dict) {
       ApplyPlaceObject2(tag, dict);
       break;
     case TagCode::RemoveObject:
-      if (const auto* remove = dynamic_cast<const RemoveObjectTag*>(tag))
+      if (const auto* remove = As<RemoveObjectTag>(tag))
         ApplyRemoval(FirstAtDepthWithChr(remove->Depth, remove->Character.Vir));
       break;
     case TagCode::RemoveObject2:
-      if (const auto* remove = dynamic_cast<const RemoveObject2Tag*>(tag))
-        ApplyRemoval(FirstAtDepth(remove->Depth));
+      if (const auto* remove = As<RemoveObject2Tag>(tag)) ApplyRemoval(FirstAtDepth(remove->Depth));
       break;
     case TagCode::DoAction:
       FrameActions.push_back(tag);
       break;
     case TagCode::FrameLabel:
-      if (auto* label = dynamic_cast<FrameLabelTag*>(tag))
+      if (auto* label = As<FrameLabelTag>(tag))
         (label->IsNamedAnchor() ? Anchors : Labels).push_back(label);
       break;
     case TagCode::StartSound:
       SoundFlags |= StartSoundFlag;
-      if (const auto* start = dynamic_cast<const StartSoundTag*>(tag))
+      if (const auto* start = As<StartSoundTag>(tag))
         StartedSounds.push_back(static_cast<uint16_t>(start->Sound.IdAsRead));
       break;
     case TagCode::SoundStreamHead:
@@ -491,7 +490,7 @@ void LayerList::CheckRefilled() {
 }
 
 void LayerList::ApplyPlaceObject(Tag* tag, Dict* dict) {
-  auto* place = dynamic_cast<PlaceObjectTag*>(tag);
+  auto* place = As<PlaceObjectTag>(tag);
   if (!place) return;
   PlaceNew(place->Depth, dict, [&](Layer& entry) {
     entry.Flags = PO2::HasCharacter | PO2::HasMatrix;
@@ -509,7 +508,7 @@ void LayerList::ApplyPlaceObject(Tag* tag, Dict* dict) {
 }
 
 void LayerList::ApplyPlaceObject2(Tag* tag, Dict* dict) {
-  auto* place = dynamic_cast<PO2*>(tag);
+  auto* place = As<PO2>(tag);
   if (!place) return;
   switch (place->Flags & (PO2::Move | PO2::HasCharacter)) {
     case PO2::Move: {
@@ -571,7 +570,7 @@ void LayerList::ShowVideoFrames(const Dict* dict) const {
     const auto next =
         videoEntries_.upper_bound(VideoKey{stream, std::numeric_limits<uint64_t>::max()});
     const Layer* lastInList = std::prev(next)->second;
-    if (auto* video = dynamic_cast<VideoStreamTag*>(dict->FindByVirID(stream)))
+    if (auto* video = As<VideoStreamTag>(dict->FindByVirID(stream)))
       video->CurrentVideoFrame = lastInList->Ratio + 1;
     it = next;
   }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/As.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
 #include "swf/SwfRecords.h"
@@ -42,6 +43,7 @@ struct PlacementValues {
 
 class Layer : public oBaseObj {
  public:
+  OWN_OBJECT_ID(Layer, Layer);
   // The PlaceObject2 flag bits, accumulated over the tags that placed, moved or replaced it.
   uint8_t Flags = 0;
   uint16_t ReadID = 0xFFFF;  // the character ID as the placing tag read it

@@ -57,7 +57,7 @@ int MorphOrVideoOf(const Layer& layer, const Dict* dict) {
 }
 
 bool IsButtonWithActions(const Tag* tag) {
-  const auto* button = dynamic_cast<const ButtonTag*>(tag);
+  const auto* button = As<ButtonTag>(tag);
   return button && button->HasActions();
 }
 

@@ -44,9 +44,9 @@ bool IsVideoStream(const Dict* dict, VirKey virID) {
 }
 
 bool PlacesVideo(const Tag* tag) {
-  if (const auto* place = dynamic_cast<const PlaceObjectTag*>(tag))
+  if (const auto* place = As<PlaceObjectTag>(tag))
     return IsVideoStream(place->TagDict, place->Character.Vir);
-  if (const auto* place2 = dynamic_cast<const PlaceObject2Tag*>(tag))
+  if (const auto* place2 = As<PlaceObject2Tag>(tag))
     return place2->Has(PlaceObject2Tag::HasCharacter) &&
            IsVideoStream(place2->TagDict, place2->Character.Vir);
   return false;
@@ -99,7 +99,7 @@ void GetTimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) {
     rect.CopyFrom(&frames.Bounds);
     return;
   }
-  if (const auto* movie = dynamic_cast<const Flash*>(frames.Parent)) {
+  if (const auto* movie = As<Flash>(frames.Parent)) {
     rect.CopyFrom(&movie->MovieDict.Header.FrameSize);
     return;
   }
@@ -135,8 +135,7 @@ void GetTimelineBounds(FrameList& frames, Dict* dict, SwfRect& rect) {
 
 int SpriteActionFlags(const FrameList& frames) {
   int flags = 0;
-  if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(frames.Parent);
-      sprite && sprite->HasInitClip())
+  if (const auto* sprite = As<DefineSpriteTag>(frames.Parent); sprite && sprite->HasInitClip())
     flags |= 0x01;
   for (int32_t i = 1; i <= frames.Count() && flags != 0x03; ++i) {
     const int frameFlags = frames.GetFrame(i)->ActionFlags();
@@ -163,13 +162,13 @@ bool TimelinePlacesVideo(FrameList& frames) {
 
 VideoStreamTag* VideoMovedBy(const PlaceObject2Tag& tag) {
   Frame* frame = tag.TagFrame;
-  auto* frames = frame ? dynamic_cast<FrameList*>(frame->Parent) : nullptr;
+  auto* frames = frame ? As<FrameList>(frame->Parent) : nullptr;
   if (!frames || !TimelinePlacesVideo(*frames)) return nullptr;
   const int32_t n = FrameNoNearCursor(*frames, frame);
   if (n == 0) return nullptr;
   GotoFrame(*frames, n, tag.TagDict);
   const Layer* entry = LayersOf(*frames).FirstAtDepth(tag.Depth);
-  return entry ? dynamic_cast<VideoStreamTag*>(entry->Character(tag.TagDict)) : nullptr;
+  return entry ? As<VideoStreamTag>(entry->Character(tag.TagDict)) : nullptr;
 }
 
 namespace {

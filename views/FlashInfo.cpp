@@ -38,8 +38,7 @@ void ForEachTimeline(Flash& movie, Fn fn) {
   const Dict& dict = movie.MovieDict;
   const int32_t n = dict.ChrTags().Count();
   for (int32_t i = 1; i <= n; ++i) {
-    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(dict.GetChrTag(i)))
-      fn(sprite->Frames, sprite);
+    if (auto* sprite = As<DefineSpriteTag>(dict.GetChrTag(i))) fn(sprite->Frames, sprite);
     Status().SetProgress(Percent(50, 50, i, n));
   }
 }
@@ -60,7 +59,7 @@ class FrameIndexes {
   explicit FrameIndexes(const Flash& movie) {
     Index(movie.Frames);
     for (oBaseObj* obj : movie.MovieDict.ChrTags().Items()) {
-      if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(obj)) Index(sprite->Frames);
+      if (const auto* sprite = As<DefineSpriteTag>(obj)) Index(sprite->Frames);
     }
   }
   int32_t Of(const Tag* tag) const {
@@ -190,7 +189,7 @@ bool IsSpecialTagCode(uint32_t code) {
 
 uint8_t CharacterActionFlags(const Tag* character) {
   if (IsButtonWithActions(character)) return EntryActions::ButtonActions;
-  if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(character))
+  if (const auto* sprite = As<DefineSpriteTag>(character))
     return static_cast<uint8_t>(SpriteActionFlags(sprite->Frames));
   return 0;
 }
@@ -201,7 +200,7 @@ void BuildInstanceNameEntries(Flash& movie, ObjList& entries) {
   const Dict& dict = movie.MovieDict;
   ForEachTimeline(movie, [&](const FrameList& frames, DefineSpriteTag* owner) {
     ForEachFrameTag(frames, [&](Tag* tag, int32_t f) {
-      const auto* place = dynamic_cast<const PlaceObject2Tag*>(tag);
+      const auto* place = As<PlaceObject2Tag>(tag);
       if (!place || !place->Has(PlaceObject2Tag::HasName)) return;
       auto& entry = AddEntry<InstanceNameEntry>(entries, "BuildInstanceNameEntries");
       entry.Owner = owner;
@@ -218,7 +217,7 @@ void BuildFrameLabelEntries(Flash& movie, ObjList& entries) {
   entries.Clear();
   ForEachTimeline(movie, [&](const FrameList& frames, DefineSpriteTag* owner) {
     ForEachFrameTag(frames, [&](Tag* tag, int32_t f) {
-      const auto* label = dynamic_cast<const FrameLabelTag*>(tag);
+      const auto* label = As<FrameLabelTag>(tag);
       if (!label) return;
       auto& entry = AddEntry<FrameLabelEntry>(entries, "BuildFrameLabelEntries");
       entry.Owner = owner;

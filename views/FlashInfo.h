@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/As.h"
 #include "core/BaseObj.h"
 #include "timeline/DisplayList.h"
 
@@ -29,6 +30,7 @@ inline constexpr uint8_t Actions = 0x01, ClipActions = 0x02, ButtonActions = 0x0
 // and FrameIndex is 1-based within that timeline.
 class InstanceNameEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(InstanceNameEntry, InstanceNameEntry);
   DefineSpriteTag* Owner = nullptr;
   int32_t FrameIndex = 0;
   Tag* Character = nullptr;  // the character placed; none when it names none or it is gone
@@ -39,6 +41,7 @@ class InstanceNameEntry : public oBaseObj {
 
 class FrameLabelEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(FrameLabelEntry, FrameLabelEntry);
   DefineSpriteTag* Owner = nullptr;
   int32_t FrameIndex = 0;
   std::string Label = "?";
@@ -49,6 +52,7 @@ class FrameLabelEntry : public oBaseObj {
 
 class LibraryEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(LibraryEntry, LibraryEntry);
   Tag* Character = nullptr;
   uint8_t ActionFlags = 0;  // EntryActions
   std::string Uses;         // each character ID it uses, followed by a blank
@@ -60,6 +64,7 @@ class LibraryEntry : public oBaseObj {
 
 class SpecialTagEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(SpecialTagEntry, SpecialTagEntry);
   Tag* SpecialTag = nullptr;
   DefineSpriteTag* Owner = nullptr;
   int32_t FrameIndex = 0;  // 0 when the frame is not known
@@ -70,6 +75,7 @@ class SpecialTagEntry : public oBaseObj {
 // A frame of the main timeline as its replay left the display list.
 class FrameEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(FrameEntry, FrameEntry);
   int32_t FrameIndex = 0;
   std::string LabelsText;
   int FrameState = 0;                   // LayerList::FrameState bits
@@ -83,6 +89,7 @@ class FrameEntry : public oBaseObj {
 // One entry of the display list in one frame.
 class LayerEntry : public oBaseObj {
  public:
+  OWN_OBJECT_ID(LayerEntry, LayerEntry);
   Layer LayerCopy;  // owned: the values of the display-list entry
   Tag* Character = nullptr;
   uint8_t Actions = 0;     // EntryActions

@@ -133,9 +133,9 @@ void SortRows(std::vector<oBaseObj*>& rows, int column, bool descending) {
 
 std::string SearchCaption(const oBaseObj* entry, int swfVersion) {
   const std::string* text = nullptr;
-  if (entry->ObjectID == ObjID::InstanceNameEntry)
+  if (As<InstanceNameEntry>(entry))
     text = &static_cast<const InstanceNameEntry*>(entry)->Name;
-  else if (entry->ObjectID == ObjID::FrameLabelEntry)
+  else if (As<FrameLabelEntry>(entry))
     text = &static_cast<const FrameLabelEntry*>(entry)->Label;
   if (!text) return {};
   return "\"" + MovieTextToUtf8(*text, swfVersion, /*escapeControls=*/true) + "\"";
@@ -197,7 +197,7 @@ bool LibraryEntryListed(const LibraryEntry& entry, const LibraryFilterSet& shown
 LibraryFilterSet LibraryFiltersInUse(const ObjList& library) {
   LibraryFilterSet used{};
   for (const oBaseObj* obj : library.Items()) {
-    if (obj->ObjectID != ObjID::LibraryEntry) continue;
+    if (!As<LibraryEntry>(obj)) continue;
     const int filter =
         LibraryFilterOfClass(LibraryIconClass(*static_cast<const LibraryEntry*>(obj)));
     if (filter >= 0) used[static_cast<size_t>(filter)] = true;

@@ -11,7 +11,7 @@ namespace trevanne {
 namespace {
 
 SetBkgColorTag* BkgColorTag(const Flash& movie) {
-  return dynamic_cast<SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+  return As<SetBkgColorTag>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
 }
 
 // The scaled value rounded, when it lies in min..max.

@@ -91,7 +91,7 @@ std::string NumbersText(const WordList& values) {
 }
 
 void AddFontInfoRows(const DefineFontInfoTag& info, RowWriter& w) {
-  const auto* info2 = dynamic_cast<const DefineFontInfo2Tag*>(&info);
+  const auto* info2 = As<DefineFontInfo2Tag>(&info);
   w.Add("Font Info", info2 ? "Tag ID=62" : "TagID=13");
   w.AddText("Font Name", info.FontName);
   w.Add("Code Table", CodeTableText(info.CodeTable));
@@ -110,8 +110,7 @@ void AddFontInfoRows(const DefineFontInfoTag& info, RowWriter& w) {
 void AddFontInfos(const Tag& font, RowWriter& w) {
   if (!font.TagDict) return;
   for (uint16_t code : {TagCode::DefineFontInfo, TagCode::NewFontInfo}) {
-    if (const auto* info = dynamic_cast<const DefineFontInfoTag*>(
-            font.TagDict->FindRelatedSpeTag(code, font.VirID)))
+    if (const auto* info = As<DefineFontInfoTag>(font.TagDict->FindRelatedSpeTag(code, font.VirID)))
       AddFontInfoRows(*info, w);
   }
 }
@@ -134,7 +133,7 @@ void AddSoundRows(const tDefineSoundTag& sound, RowWriter& w) {
 }
 
 void AddButtonRows(const ButtonTag& button, RowWriter& w) {
-  if (const auto* button2 = dynamic_cast<const DefineButton2Tag*>(&button)) {
+  if (const auto* button2 = As<DefineButton2Tag>(&button)) {
     const uint8_t mode = button2->MenuFlags;
     w.Add("Track mode", mode == 0 ? "Button" : mode == 1 ? "Menu item" : std::to_string(mode));
   }
@@ -143,8 +142,8 @@ void AddButtonRows(const ButtonTag& button, RowWriter& w) {
   if (!dict) return;
   if (dict->FindRelatedSpeTag(TagCode::DefineButtonCXForm, button.VirID))
     w.Add("Has color transform", "yes");
-  const auto* sounds = dynamic_cast<const DefineButtonSoundTag*>(
-      dict->FindRelatedSpeTag(TagCode::DefineButtonSound, button.VirID));
+  const auto* sounds =
+      As<DefineButtonSoundTag>(dict->FindRelatedSpeTag(TagCode::DefineButtonSound, button.VirID));
   if (!sounds) return;
   static const char* const kSlots[] = {"Sound (Roll out)", "Sound (Roll over)", "Sound (Press)",
                                        "Sound (Release)"};
@@ -208,36 +207,34 @@ void AddKindRows(Tag& tag, RowWriter& w) {
     case TagCode::DefineShape:
     case TagCode::DefineShape2:
     case TagCode::DefineShape3:
-      if (const auto* shape = dynamic_cast<const DefineShapeTag*>(&tag)) AddShapeRows(*shape, w);
+      if (const auto* shape = As<DefineShapeTag>(&tag)) AddShapeRows(*shape, w);
       break;
     case TagCode::DefineFont:
-      if (const auto* font = dynamic_cast<const FontTag*>(&tag)) {
+      if (const auto* font = As<FontTag>(&tag)) {
         w.Add("Outline count", font->Glyphs.Count());
         AddFontInfos(*font, w);
       }
       break;
     case TagCode::DefineText:
     case TagCode::DefineText2:
-      if (const auto* text = dynamic_cast<const DefineTextTag*>(&tag))
+      if (const auto* text = As<DefineTextTag>(&tag))
         if (!text->Text().empty()) w.AddText("Text", text->Text());
       break;
     case TagCode::DefineSound:
-      if (const auto* sound = dynamic_cast<const tDefineSoundTag*>(&tag)) AddSoundRows(*sound, w);
+      if (const auto* sound = As<tDefineSoundTag>(&tag)) AddSoundRows(*sound, w);
       break;
     case TagCode::DefineButton:
     case TagCode::DefineButton2:
-      if (const auto* button = dynamic_cast<const ButtonTag*>(&tag)) AddButtonRows(*button, w);
+      if (const auto* button = As<ButtonTag>(&tag)) AddButtonRows(*button, w);
       break;
     case TagCode::DefineEditText:
-      if (const auto* text = dynamic_cast<const DefineEditTextTag*>(&tag))
-        AddEditTextRows(*text, w);
+      if (const auto* text = As<DefineEditTextTag>(&tag)) AddEditTextRows(*text, w);
       break;
     case TagCode::DefineMovie:
-      if (const auto* movie = dynamic_cast<const DefineMovieTag*>(&tag))
-        w.AddText("Movie name", movie->Name);
+      if (const auto* movie = As<DefineMovieTag>(&tag)) w.AddText("Movie name", movie->Name);
       break;
     case TagCode::DefineSprite:
-      if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(&tag)) {
+      if (const auto* sprite = As<DefineSpriteTag>(&tag)) {
         const int flags = SpriteActionFlags(sprite->Frames);
         w.Add("Frame count", sprite->Frames.Count());
         w.AddYesNo("Has frame actions", flags & EntryActions::Actions);
@@ -245,16 +242,16 @@ void AddKindRows(Tag& tag, RowWriter& w) {
       }
       break;
     case TagCode::DefineFont2:
-      if (const auto* font = dynamic_cast<const DefineFont2Tag*>(&tag)) AddFont2Rows(*font, w);
+      if (const auto* font = As<DefineFont2Tag>(&tag)) AddFont2Rows(*font, w);
       break;
     case TagCode::ImportAssets:
-      if (const auto* import = dynamic_cast<const ImportAssetsTag*>(&tag)) {
+      if (const auto* import = As<ImportAssetsTag>(&tag)) {
         w.AddText("URL", import->URL);
         w.AddText("Import ID", import->AssetName);
       }
       break;
     case TagCode::VideoStream:
-      if (const auto* video = dynamic_cast<const VideoStreamTag*>(&tag)) {
+      if (const auto* video = As<VideoStreamTag>(&tag)) {
         w.Add("Frame Count", video->FrameCount);
         w.Add("Video Data Count", video->VideoFrames.Count());
         w.Add("Width", video->Width);

@@ -31,7 +31,7 @@ std::vector<ScriptText> MovieScriptTexts(Flash& movie, bool pcode, int forceVers
   BuildScriptEntries(movie, entries);
   std::vector<ScriptText> texts;
   for (const oBaseObj* obj : entries.Items()) {
-    if (obj->ObjectID != ObjID::ScriptEntry) continue;
+    if (!As<ScriptEntry>(obj)) continue;
     texts.push_back(
         ScriptEntryText(static_cast<const ScriptEntry&>(*obj), movie, pcode, forceVersion));
   }

@@ -78,8 +78,7 @@ void ReportWriter::Header(const SwfReportSource& source) {
     lines.AddLine("Height      : " + Pixels(static_cast<double>(r.Ymax) - r.Ymin));
     lines.AddLine("Frame rate  : " + FloatText(header.FrameRate / 256.0));
     lines.AddLine("Frame count : " + std::to_string(movie_.Frames.Count()));
-    const auto* color =
-        dynamic_cast<const SetBkgColorTag*>(movie_.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+    const auto* color = As<SetBkgColorTag>(movie_.MovieDict.FindSpeTag(TagCode::SetBkgColor));
     lines.AddLine("Background color   : " + (color ? "#" + color->Color.HexText() : "unknown"));
     lines.AddLine("Bounding rectangle : (" + Pixels(r.Xmin) + "," + Pixels(r.Ymin) + ") (" +
                   Pixels(r.Xmax) + "," + Pixels(r.Ymax) + ")");

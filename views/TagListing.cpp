@@ -30,8 +30,7 @@ class TagLister {
     for (int32_t i = 1; i <= dict.ChrTags().Count(); ++i) {
       Tag* tag = dict.GetChrTag(i);
       Line(0, "character\t" + Text(SymbolText(tag)) + "\t" + Text(SymbolDetails(tag)), tag);
-      if (const auto* sprite = dynamic_cast<const DefineSpriteTag*>(tag))
-        Timeline(sprite->Frames, 1);
+      if (const auto* sprite = As<DefineSpriteTag>(tag)) Timeline(sprite->Frames, 1);
     }
     for (int32_t i = 1; i <= dict.SpeTags().Count(); ++i) {
       Tag* tag = dict.GetSpeTag(i);
@@ -57,22 +56,21 @@ class TagLister {
   }
 
   std::string Details(const Tag* tag) const {
-    if (const auto* p = dynamic_cast<const PlaceObjectTag*>(tag))
+    if (const auto* p = As<PlaceObjectTag>(tag))
       return "\tuses=" + std::to_string(p->Character.IdAsRead) +
              "\tdepth=" + std::to_string(p->Depth);
-    if (const auto* p = dynamic_cast<const PlaceObject2Tag*>(tag)) {
+    if (const auto* p = As<PlaceObject2Tag>(tag)) {
       std::string text = "\tdepth=" + std::to_string(p->Depth);
       if (p->Has(PlaceObject2Tag::HasCharacter))
         text += "\tuses=" + std::to_string(p->Character.IdAsRead);
       if (p->Has(PlaceObject2Tag::HasName)) text += "\tname=\"" + Text(p->Name) + "\"";
       return text;
     }
-    if (const auto* r = dynamic_cast<const RemoveObjectTag*>(tag))
+    if (const auto* r = As<RemoveObjectTag>(tag))
       return "\tuses=" + std::to_string(r->Character.IdAsRead) +
              "\tdepth=" + std::to_string(r->Depth);
-    if (const auto* r = dynamic_cast<const RemoveObject2Tag*>(tag))
-      return "\tdepth=" + std::to_string(r->Depth);
-    if (const auto* l = dynamic_cast<const FrameLabelTag*>(tag)) {
+    if (const auto* r = As<RemoveObject2Tag>(tag)) return "\tdepth=" + std::to_string(r->Depth);
+    if (const auto* l = As<FrameLabelTag>(tag)) {
       return "\tlabel=\"" + Text(l->Name) + "\"" + (l->IsNamedAnchor() ? "\tanchor" : "");
     }
     return {};

@@ -20,7 +20,7 @@ template <class T>
 T* AddTag(Frame& frame, Flash& movie, uint16_t code, int32_t position = 0) {
   Tag* made = NewTag(code, &frame);
   if (!made) throw std::bad_alloc();
-  auto* tag = dynamic_cast<T*>(made);
+  auto* tag = As<T>(made);
   if (!tag) {
     FreeObj(made, &frame);
     throw std::bad_alloc();
@@ -63,10 +63,10 @@ void StartPartialMovie(Flash& movie, const Dict& source, const SwfRect& stage) {
   movie.MovieDict.Header.Version = source.Header.Version;
   SetFrameRate(movie, source.Header.FrameRate);
   SetStage(movie, stage);
-  const auto* color = dynamic_cast<const SetBkgColorTag*>(source.FindSpeTag(TagCode::SetBkgColor));
+  const auto* color = As<SetBkgColorTag>(source.FindSpeTag(TagCode::SetBkgColor));
   if (!color) return;
   Tag* made = NewTag(TagCode::SetBkgColor, nullptr);
-  auto* copy = dynamic_cast<SetBkgColorTag*>(made);
+  auto* copy = As<SetBkgColorTag>(made);
   if (!copy) {
     FreeObj(made, nullptr);
     throw std::bad_alloc();
@@ -82,7 +82,7 @@ void StartPartialMovie(Flash& movie, const Dict& source, const SwfRect& stage) {
 }
 
 void WhitenBackground(Flash& movie) {
-  auto* color = dynamic_cast<SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+  auto* color = As<SetBkgColorTag>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
   if (!color) return;
   color->Color.R = color->Color.G = color->Color.B = 255;
   movie.BkgR = movie.BkgG = movie.BkgB = 255;

@@ -36,7 +36,7 @@ class DepthFilter {
 
 template <class T>
 bool DepthIfA(const Tag& tag, uint16_t& depth) {
-  const auto* typed = dynamic_cast<const T*>(&tag);
+  const auto* typed = As<T>(&tag);
   if (typed) depth = typed->Depth;
   return typed != nullptr;
 }
@@ -75,7 +75,7 @@ bool LeftOut(const Tag& tag, const DepthFilter& filter, bool withFrameActions) {
 // A mask written as an ordinary instance for as long as the scope lives.
 class ClipDepthOff {
  public:
-  ClipDepthOff(Tag& tag, bool on) : place_(on ? dynamic_cast<PO2*>(&tag) : nullptr) {
+  ClipDepthOff(Tag& tag, bool on) : place_(on ? As<PO2>(&tag) : nullptr) {
     if (!place_ || !place_->Has(PO2::HasClipDepth)) {
       place_ = nullptr;
       return;

@@ -14,12 +14,12 @@ namespace {
 
 // The frames and dictionary of a timeline; false for anything that is no timeline.
 bool TimelineParts(oBaseObj* timeline, FrameList*& frames, Dict*& dict) {
-  if (auto* flash = dynamic_cast<Flash*>(timeline)) {
+  if (auto* flash = As<Flash>(timeline)) {
     frames = &flash->Frames;
     dict = &flash->MovieDict;
     return true;
   }
-  auto* sprite = dynamic_cast<DefineSpriteTag*>(timeline);
+  auto* sprite = As<DefineSpriteTag>(timeline);
   if (!sprite || !sprite->TagDict) return false;
   frames = &sprite->Frames;
   dict = sprite->TagDict;
@@ -28,7 +28,7 @@ bool TimelineParts(oBaseObj* timeline, FrameList*& frames, Dict*& dict) {
 
 // The movie's stage; for a sprite, everything the sprite shows.
 void StageOf(oBaseObj* timeline, const Dict& dict, SwfRect& stage) {
-  if (auto* sprite = dynamic_cast<DefineSpriteTag*>(timeline)) {
+  if (auto* sprite = As<DefineSpriteTag>(timeline)) {
     sprite->GetBounds(stage);
   } else {
     stage.CopyFrom(&dict.Header.FrameSize);

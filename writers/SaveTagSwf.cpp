@@ -211,7 +211,7 @@ void WriteGlyphShape(SwfStream& s, ShapeX& glyph, uint16_t id, const SwfRect& bo
 void BuildGlyphs(SymbolBuild& b) {
   SetFrameRate(b.movie, kGlyphFrameRate);
   WhitenBackground(b.movie);
-  auto* font = dynamic_cast<FontTag*>(&b.symbol);
+  auto* font = As<FontTag>(&b.symbol);
   if (!font || font->GlyphCount() == 0) {
     AddFrame(b.movie);
     return;
@@ -248,7 +248,7 @@ void WriteVideoFrame(VideoStreamTag& stream, int32_t no, SwfStream& s) {
 }
 
 void BuildVideo(SymbolBuild& b) {
-  auto* stream = dynamic_cast<VideoStreamTag*>(&b.symbol);
+  auto* stream = As<VideoStreamTag>(&b.symbol);
   b.WriteSymbol();
   const int32_t count = stream ? stream->VideoFrames.Count() : 0;
   if (count > 0) WriteVideoFrame(*stream, 1, b.scratch);
@@ -275,7 +275,7 @@ void AddDrawingFrame(SymbolBuild& b, int32_t e, int32_t previous) {
 void BuildDrawing(SymbolBuild& b) {
   SetFrameRate(b.movie, kDrawingFrameRate);
   WhitenBackground(b.movie);
-  auto* shape = dynamic_cast<DefineShapeTag*>(&b.symbol);
+  auto* shape = As<DefineShapeTag>(&b.symbol);
   const int32_t n = shape ? shape->Shape.Count() : 0;
   if (n == 0) {
     AddFrame(b.movie);
@@ -304,7 +304,7 @@ int32_t PlacedID(const ButRec& rec) {
 }
 
 void BuildStates(SymbolBuild& b) {
-  auto* button = dynamic_cast<ButtonTag*>(&b.symbol);
+  auto* button = As<ButtonTag>(&b.symbol);
   if (!button) {
     AddFrame(b.movie);
     return;
@@ -328,7 +328,7 @@ void BuildStates(SymbolBuild& b) {
 }
 
 void BuildTimeline(SymbolBuild& b) {
-  auto* sprite = dynamic_cast<DefineSpriteTag*>(&b.symbol);
+  auto* sprite = As<DefineSpriteTag>(&b.symbol);
   if (!sprite) {
     AddFrame(b.movie);
     return;
@@ -395,7 +395,7 @@ int SaveSelectedSymbolMode(uint16_t code) {
 
 void BuildSymbolMovie(oBaseObj* obj, Flash& movie, uint8_t actionsMode, int mode) {
   movie.Clear();
-  if (!obj || obj->ObjectID != ObjID::Tag) return;
+  if (!obj || !As<Tag>(obj)) return;
   auto* tag = static_cast<Tag*>(obj);
   if (!tag->TagDict) return;
   PartialWriteScope switches(actionsMode);
