@@ -13,7 +13,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       InfoCommand(),   TagsCommand(),     DumpCommand(),   PcodeCommand(),   ScriptCommand(),
       ReportCommand(), TimelineCommand(), SaveCommand(),   ExtractCommand(), SymbolsCommand(),
-      LayersCommand(), RenderCommand(),   ModifyCommand(), HexCommand(),     PropertiesCommand()};
+      LayersCommand(), RenderCommand(),   ModifyCommand(), HexCommand(),     PropertiesCommand(), RunCommand()};
   return commands;
 }
 

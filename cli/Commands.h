@@ -58,6 +58,7 @@ Command LayersCommand();
 Command ModifyCommand();
 Command HexCommand();
 Command PropertiesCommand();
+Command RunCommand();
 
 // A problem with what the command was told, on standard error with the pointer to its help;
 // returns kExitUsage.

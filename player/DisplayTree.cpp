@@ -143,6 +143,7 @@ Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level)
 
 Timeline::~Timeline() {
   world_.ForgetTimeline(this);
+  if (world_.Runner()) world_.Runner()->TimelineGone(*this);
   list_.clear();
 }
 
@@ -203,6 +204,10 @@ int Timeline::FrameOfLabel(const std::string& label) const {
 
 void Timeline::RunScripts(int frame) {
   if (frame < 0 || frame >= FrameCount()) return;
+  if (world_.Runner()) {
+    world_.Runner()->RunFrame(*this, frame);
+    return;
+  }
   const Frame* f = frames_.GetFrame(frame + 1);
   for (const oBaseObj* obj : f->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
@@ -384,6 +389,8 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   if (character->TagID == TagCode::DefineSprite) {
     const auto* sprite = static_cast<const DefineSpriteTag*>(character);
     node.Sprite = std::make_unique<Timeline>(world_, sprite->Frames, containerLevel + 1);
+    node.Sprite->Parent = this;
+    node.Sprite->Node = &node;
     node.Sprite->GotoFrame(0, true);
     return;
   }

@@ -47,6 +47,14 @@ struct ColorXf {
 class Timeline;
 class PlayerWorld;
 
+// What runs the scripts of frames when the player runs ActionScript.
+class ScriptRunner {
+ public:
+  virtual ~ScriptRunner() = default;
+  virtual void RunFrame(Timeline& timeline, int frame) = 0;
+  virtual void TimelineGone(Timeline& timeline) = 0;
+};
+
 // One placed instance.
 struct DisplayNode {
   PlayerWorld* World = nullptr;  // whose instance budget the node holds
@@ -83,6 +91,8 @@ class PlayerWorld {
   void ReleaseInstance() { --instances_; }
   int Instances() const { return instances_; }
 
+  void SetScriptRunner(ScriptRunner* runner) { runner_ = runner; }
+  ScriptRunner* Runner() const { return runner_; }
   // The frame scripts to run after the timelines have moved.
   void QueueScripts(Timeline* timeline, int frame);
   void RunQueuedScripts();
@@ -100,6 +110,7 @@ class PlayerWorld {
   bool instanceWarned_ = false;
   bool nestingWarned_ = false;
   std::deque<Pending> queue_;
+  ScriptRunner* runner_ = nullptr;
 };
 
 class Timeline {
@@ -126,6 +137,12 @@ class Timeline {
   int FrameOfLabel(const std::string& label) const;
   // Runs the timeline actions of the frame's scripts.
   void RunScripts(int frame);
+  const FrameList& Frames() const { return frames_; }
+  PlayerWorld& World() const { return world_; }
+  DisplayList& MutableEntries() { return list_; }
+
+  Timeline* Parent = nullptr;  // the timeline holding this sprite instance
+  DisplayNode* Node = nullptr;  // the instance this timeline belongs to
 
  private:
   void ApplyFrame(int frame, DisplayList* reuse);

@@ -42,6 +42,18 @@ void Player::SetMovie(const std::string& path) {
   }
 }
 
+void Player::SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace) {
+  engine_->SetScriptsEnabled(on, std::move(trace));
+}
+
+void Player::Restart() {
+  engine_->Restart(true);
+}
+
+double Player::FrameRate() const {
+  return engine_->FrameRate();
+}
+
 void Player::SetPictureCache(bool on) {
   engine_->SetPictureCache(on);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ class Player {
   std::vector<uint8_t> RenderRgba(int width, int height);
   // Writes the current frame as a PNG file; false (with the error logged) when it cannot.
   bool SavePng(const std::string& path, int width, int height);
+
+  // Runs the movie's ActionScript from the next load or restart on (off: frame scripts only
+  // stop, play and go to frames); what scripts trace goes to trace.
+  void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
+  // The movie anew at its first frame, playing, the scripts of that frame run.
+  void Restart();
+  double FrameRate() const;
 
   // Pictures of still shapes kept between frames (on by default); off, every frame is
   // rasterised anew.

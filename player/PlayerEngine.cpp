@@ -16,6 +16,8 @@
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/Renderer.h"
+#include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmPlayer.h"
 
 namespace trevanne::player {
 
@@ -84,6 +86,11 @@ bool PlayerEngine::Load(const std::string& path) {
   return true;
 }
 
+void PlayerEngine::SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace) {
+  scriptsEnabled_ = on;
+  trace_ = std::move(trace);
+}
+
 void PlayerEngine::SetPictureCache(bool on) {
   pictureCache_ = on;
   if (renderer_) renderer_->SetPictureCache(on);
@@ -91,6 +98,7 @@ void PlayerEngine::SetPictureCache(bool on) {
 
 void PlayerEngine::Unload() {
   // The tree refers to the movie and the world: it goes first.
+  scripts_.reset();
   root_.reset();
   renderer_.reset();
   cache_.reset();
@@ -156,7 +164,9 @@ void PlayerEngine::Tick(bool forceMain) {
   if (forceMain) root_->SetPlaying(true);
   root_->Advance();
   if (forceMain) root_->SetPlaying(playing);
+  if (scripts_) scripts_->EnterFrame();
   world_->RunQueuedScripts();
+  if (scripts_) scripts_->EndFrame();
   if (root_->CurrentFrame() != 0) startScriptsPending_ = false;
 }
 
@@ -171,8 +181,14 @@ void PlayerEngine::StartPlaying() {
 
 void PlayerEngine::Restart(bool withScripts) {
   if (!root_) return;
+  scripts_.reset();
   root_.reset();
   root_ = std::make_unique<Timeline>(*world_, movie_->Frames, 0);
+  if (scriptsEnabled_) {
+    scripts_ = std::make_unique<avm1::AvmPlayer>(*world_, *root_, movie_->Version(), FrameRate());
+    scripts_->SetTraceSink(trace_);
+    scripts_->Machine().ResetBudget();
+  }
   root_->SetPlaying(withScripts);
   root_->GotoFrame(0, withScripts);
   world_->RunQueuedScripts();

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ class Flash;
 namespace player {
 
 class CharacterCache;
+}  // namespace player
+namespace avm1 {
+class AvmPlayer;
+}
+namespace player {
 class PlayerWorld;
 class Renderer;
 class Timeline;
@@ -58,6 +64,12 @@ class PlayerEngine {
   // Plays on; the scripts of the frame shown run first when they have not run yet (a movie
   // shown stopped after loading).
   void StartPlaying();
+  // Runs the movie's ActionScript from the next Restart on (off: only the timeline actions of
+  // frame scripts); trace lines go to the sink.
+  void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
+  bool ScriptsEnabled() const { return scriptsEnabled_; }
+  avm1::AvmPlayer* Scripts() const { return scripts_.get(); }
+
   // A jump by the caller: the scripts of the first frame are no longer waiting.
   void DropStartScripts() { startScriptsPending_ = false; }
 
@@ -73,6 +85,9 @@ class PlayerEngine {
   QImage frame_;
   bool startScriptsPending_ = false;
   bool pictureCache_ = true;
+  bool scriptsEnabled_ = false;
+  std::function<void(const std::string&)> trace_;
+  std::unique_ptr<avm1::AvmPlayer> scripts_;
 };
 
 // Makes sure a Qt GUI application exists for fonts and image plugins: when the program has

@@ -1,0 +1,381 @@
+// MovieClip objects over the player's timelines, target paths and the timeline actions.
+#include "player/avm1/AvmClips.h"
+
+#include <cmath>
+
+#include "actions/ActScript.h"
+#include "model/ActionTags.h"
+#include "model/Frame.h"
+#include "model/Tag.h"
+#include "player/DisplayTree.h"
+#include "player/avm1/AvmMachine.h"
+
+namespace trevanne::avm1 {
+
+using player::DisplayNode;
+using player::Timeline;
+
+namespace {
+
+constexpr double kTwips = 20.0;
+
+Timeline* TimelineOf(AvmObject* clip) {
+  return clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
+}
+
+bool SameName(const AvmMachine& m, const std::string& a, const std::string& b) {
+  return m.Key(a) == m.Key(b);
+}
+
+AvmObject* ChildNamed(AvmMachine& m, Timeline* t, const std::string& name) {
+  if (!t || name.empty()) return nullptr;
+  for (auto& [depth, node] : t->MutableEntries()) {
+    if (node->Sprite && SameName(m, node->Name, name)) return m.ClipObject(node->Sprite.get());
+  }
+  return nullptr;
+}
+
+double ScaleOf(double a, double b) {
+  return std::sqrt(a * a + b * b) * 100;
+}
+
+}  // namespace
+
+// ---- the machine's clip parts ----
+
+void AvmMachine::SetRoot(player::Timeline* root, player::PlayerWorld* world, Dict* dict) {
+  world_ = world;
+  dict_ = dict;
+  root_ = root ? ClipObject(root) : nullptr;
+}
+
+AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
+  if (!timeline) return nullptr;
+  auto it = clips_.find(timeline);
+  if (it != clips_.end()) return it->second;
+  AvmObject* o = NewObject(clipProto_ ? clipProto_ : objectProto_);
+  o->cls = ObjClass::Clip;
+  o->timeline = timeline;
+  clips_[timeline] = o;
+  return o;
+}
+
+void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
+  auto it = clips_.find(timeline);
+  if (it == clips_.end()) return;
+  it->second->timeline = nullptr;
+  clips_.erase(it);
+}
+
+std::string AvmMachine::TargetPath(AvmObject* clip) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return "";
+  std::string path;
+  int guard = 0;
+  while (t && t->Parent && guard++ < 256) {
+    path = "." + (t->Node ? t->Node->Name : std::string()) + path;
+    t = t->Parent;
+  }
+  return "_level0" + path;
+}
+
+AvmObject* AvmMachine::ResolveTarget(AvmObject* base, const std::string& path) {
+  if (path.empty()) return base;
+  AvmObject* cur = base;
+  size_t i = 0;
+  const bool slash = path.find('/') != std::string::npos;
+  if (slash && path[0] == '/') {
+    cur = root_;
+    i = 1;
+  }
+  const char sep = slash ? '/' : '.';
+  int guard = 0;
+  while (i < path.size() && cur && guard++ < 256) {
+    size_t next = path.find(sep, i);
+    if (next == std::string::npos) next = path.size();
+    const std::string seg = path.substr(i, next - i);
+    i = next + 1;
+    if (seg.empty()) continue;
+    const std::string key = Key(seg);
+    if (key == "..") {
+      cur = GetOf(cur, "_parent").IsObject() ? GetOf(cur, "_parent").o : nullptr;
+    } else if (key == "_root" || key == "_level0") {
+      cur = root_;
+    } else if (key == "this") {
+    } else if (key == "_global") {
+      cur = global_;
+    } else {
+      const Value v = GetOf(cur, seg);
+      cur = v.IsObject() ? v.o : nullptr;
+    }
+  }
+  return cur;
+}
+
+Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& key, bool& found) {
+  found = false;
+  Timeline* t = clip->timeline;
+  if (!t) return {};
+  found = true;
+  DisplayNode* node = t->Node;
+  if (key.size() > 1 && key[0] == '_') {
+    if (key == "_x") return Value(node ? node->Matrix.tx / kTwips : 0.0);
+    if (key == "_y") return Value(node ? node->Matrix.ty / kTwips : 0.0);
+    if (key == "_xscale") return Value(node ? ScaleOf(node->Matrix.a, node->Matrix.b) : 100.0);
+    if (key == "_yscale") return Value(node ? ScaleOf(node->Matrix.c, node->Matrix.d) : 100.0);
+    if (key == "_rotation")
+      return Value(node ? std::atan2(node->Matrix.b, node->Matrix.a) * 180 / M_PI : 0.0);
+    if (key == "_alpha") return Value(node ? node->Color.mult[3] * 100 : 100.0);
+    if (key == "_visible") {
+      const Value* v = nullptr;
+      auto it = clip->internal.find("visible");
+      if (it != clip->internal.end()) v = &it->second;
+      return v ? *v : Value(true);
+    }
+    if (key == "_name") return Value(node ? node->Name : std::string());
+    if (key == "_currentframe") return Value(static_cast<double>(t->CurrentFrame() + 1));
+    if (key == "_totalframes" || key == "_framesloaded")
+      return Value(static_cast<double>(t->FrameCount()));
+    if (key == "_target") {
+      std::string p = TargetPath(clip);
+      if (p == "_level0") return Value("/");
+      p = p.substr(7);
+      for (char& c : p) {
+        if (c == '.') c = '/';
+      }
+      return Value(p);
+    }
+    if (key == "_parent") return t->Parent ? Value(ClipObject(t->Parent)) : Value();
+    if (key == "_root") return Value(root_);
+    if (key == "_width" || key == "_height" || key == "_xmouse" || key == "_ymouse")
+      return Value(0.0);
+    if (key == "_url") return Value("");
+    if (key == "_droptarget") return Value("");
+    if (key == "_quality") return Value("HIGH");
+    if (key == "_highquality") return Value(1.0);
+    if (key == "_focusrect") return Value(true);
+    if (key == "_soundbuftime") return Value(5.0);
+    if (key == "_lockroot") return Value(false);
+  }
+  if (AvmObject* child = ChildNamed(*this, t, key)) return Value(child);
+  found = false;
+  return {};
+}
+
+bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& key, const Value& v) {
+  Timeline* t = clip->timeline;
+  if (!t || key.size() < 2 || key[0] != '_') return false;
+  DisplayNode* node = t->Node;
+  const double n = ToNumber(v);
+  const auto setScale = [&](bool x) {
+    if (!node || !std::isfinite(n)) return;
+    double& a = x ? node->Matrix.a : node->Matrix.d;
+    double& b = x ? node->Matrix.b : node->Matrix.c;
+    const double cur = ScaleOf(a, b) / 100;
+    if (cur == 0) {
+      a = n / 100;
+      return;
+    }
+    a = a / cur * n / 100;
+    b = b / cur * n / 100;
+  };
+  if (key == "_x") {
+    if (node && std::isfinite(n)) node->Matrix.tx = std::round(n * kTwips);
+  } else if (key == "_y") {
+    if (node && std::isfinite(n)) node->Matrix.ty = std::round(n * kTwips);
+  } else if (key == "_xscale") {
+    setScale(true);
+  } else if (key == "_yscale") {
+    setScale(false);
+  } else if (key == "_rotation") {
+    if (!node || !std::isfinite(n)) return true;
+    const double sx = ScaleOf(node->Matrix.a, node->Matrix.b) / 100;
+    const double sy = ScaleOf(node->Matrix.c, node->Matrix.d) / 100;
+    const double r = n * M_PI / 180;
+    node->Matrix.a = std::cos(r) * sx;
+    node->Matrix.b = std::sin(r) * sx;
+    node->Matrix.c = -std::sin(r) * sy;
+    node->Matrix.d = std::cos(r) * sy;
+  } else if (key == "_alpha") {
+    if (node && std::isfinite(n)) node->Color.mult[3] = n / 100;
+  } else if (key == "_visible") {
+    clip->internal["visible"] = Value(ToBoolean(v));
+  } else if (key == "_name") {
+    if (node) node->Name = ToString(v);
+  } else if (key == "_currentframe" || key == "_totalframes" || key == "_framesloaded" ||
+             key == "_target" || key == "_parent" || key == "_root" || key == "_url" ||
+             key == "_droptarget" || key == "_xmouse" || key == "_ymouse" || key == "_width" ||
+             key == "_height") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- timeline actions ----
+
+namespace clips {
+
+void GotoNumber(AvmMachine&, AvmObject* clip, int frame, bool play) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return;
+  if (frame >= 0 && frame < t->FrameCount()) t->GotoFrame(frame, true);
+  t->SetPlaying(play);
+}
+
+void GotoLabel(AvmMachine& m, AvmObject* clip, const std::string& label, bool play) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return;
+  const int frame = t->FrameOfLabel(label);
+  if (frame >= 0)
+    GotoNumber(m, clip, frame, play);
+  else
+    t->SetPlaying(play);
+}
+
+int FrameOf(AvmMachine& m, AvmObject* clip, const Value& frame) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return -1;
+  if (frame.IsNumber() || frame.kind == Kind::Boolean) {
+    const double n = m.ToNumber(frame);
+    return std::isfinite(n) ? static_cast<int>(n) - 1 : -1;
+  }
+  const std::string s = m.ToString(frame);
+  const double n = StringToNumber(s, m.Version());
+  if (std::isfinite(n)) return static_cast<int>(n) - 1;
+  return t->FrameOfLabel(s);
+}
+
+void Goto(AvmMachine& m, AvmObject* clip, const Value& frame, bool play, int bias) {
+  if (frame.IsString()) {
+    const size_t colon = frame.s.rfind(':');
+    if (colon != std::string::npos) {
+      AvmObject* target = m.ResolveTarget(clip, frame.s.substr(0, colon));
+      Goto(m, target, Value(frame.s.substr(colon + 1)), play, bias);
+      return;
+    }
+  }
+  const int f = FrameOf(m, clip, frame);
+  if (f < 0) {
+    if (Timeline* t = TimelineOf(clip)) t->SetPlaying(play);
+    return;
+  }
+  GotoNumber(m, clip, f + (frame.IsNumber() ? bias : 0), play);
+}
+
+void SetPlaying(AvmObject* clip, bool playing) {
+  if (Timeline* t = TimelineOf(clip)) t->SetPlaying(playing);
+}
+
+void Step(AvmMachine& m, AvmObject* clip, int delta) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return;
+  GotoNumber(m, clip, std::max(0, t->CurrentFrame() + delta), false);
+}
+
+std::string PropertyName(int index) {
+  static const char* names[] = {
+      "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+      "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+      "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+      "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+      "_xmouse",      "_ymouse"};
+  if (index < 0 || index >= static_cast<int>(std::size(names))) return {};
+  return names[index];
+}
+
+void Duplicate(AvmMachine& m, AvmObject*, const std::string& name, int) {
+  m.Warn("duplicateMovieClip of \"" + name + "\" is not played");
+}
+
+void Remove(AvmMachine&, AvmObject*) {}
+
+void CallFrame(AvmMachine& m, AvmObject* clip, const Value& frame) {
+  Value f = frame;
+  AvmObject* target = clip;
+  if (frame.IsString() && frame.s.rfind(':') != std::string::npos) {
+    const size_t colon = frame.s.rfind(':');
+    target = m.ResolveTarget(clip, frame.s.substr(0, colon));
+    f = Value(frame.s.substr(colon + 1));
+  }
+  Timeline* t = TimelineOf(target);
+  if (!t) return;
+  const int n = FrameOf(m, target, f);
+  if (n < 0 || n >= t->FrameCount()) return;
+  const Frame* fr = t->Frames().GetFrame(n + 1);
+  for (const oBaseObj* obj : fr->Items()) {
+    const auto* tag = static_cast<const Tag*>(obj);
+    if (tag->TagID != TagCode::DoAction || !tag->Enabled) continue;
+    if (const auto* da = dynamic_cast<const DoActionTag*>(tag)) m.RunScript(da->Script, target);
+  }
+}
+
+}  // namespace clips
+
+// ---- MovieClip methods ----
+
+namespace {
+
+Value Arg(const Args& a, size_t i) {
+  return i < a.size() ? a[i] : Value();
+}
+Value McPlay(AvmMachine&, AvmObject* self, Args&) {
+  clips::SetPlaying(self, true);
+  return {};
+}
+Value McStop(AvmMachine&, AvmObject* self, Args&) {
+  clips::SetPlaying(self, false);
+  return {};
+}
+Value McGotoAndPlay(AvmMachine& m, AvmObject* self, Args& a) {
+  clips::Goto(m, self, Arg(a, 0), true);
+  return {};
+}
+Value McGotoAndStop(AvmMachine& m, AvmObject* self, Args& a) {
+  clips::Goto(m, self, Arg(a, 0), false);
+  return {};
+}
+Value McNextFrame(AvmMachine& m, AvmObject* self, Args&) {
+  clips::Step(m, self, 1);
+  return {};
+}
+Value McPrevFrame(AvmMachine& m, AvmObject* self, Args&) {
+  clips::Step(m, self, -1);
+  return {};
+}
+Value McGetDepth(AvmMachine&, AvmObject* self, Args&) {
+  Timeline* t = TimelineOf(self);
+  if (!t || !t->Node) return {};
+  return Value(static_cast<double>(t->Node->Depth) - 16384);
+}
+Value McBytes(AvmMachine&, AvmObject* self, Args&) {
+  return TimelineOf(self) ? Value(1000.0) : Value();
+}
+Value McNothing(AvmMachine&, AvmObject*, Args&) {
+  return {};
+}
+
+}  // namespace
+
+void InstallClipClasses(AvmMachine& m) {
+  AvmObject* proto = m.NewPlain();
+  AvmObject* ctor = m.NewNative(McNothing);
+  m.Define(ctor, "prototype", Value(proto));
+  m.Define(proto, "constructor", Value(ctor));
+  m.Define(m.Global(), "MovieClip", Value(ctor));
+  const std::pair<const char*, NativeFn> fns[] = {{"play", McPlay},
+                                                  {"stop", McStop},
+                                                  {"gotoAndPlay", McGotoAndPlay},
+                                                  {"gotoAndStop", McGotoAndStop},
+                                                  {"nextFrame", McNextFrame},
+                                                  {"prevFrame", McPrevFrame},
+                                                  {"getDepth", McGetDepth},
+                                                  {"getBytesLoaded", McBytes},
+                                                  {"getBytesTotal", McBytes},
+                                                  {"startDrag", McNothing},
+                                                  {"stopDrag", McNothing}};
+  for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
+  m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
+}
+
+}  // namespace trevanne::avm1

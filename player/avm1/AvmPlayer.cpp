@@ -1,0 +1,99 @@
+#include "player/avm1/AvmPlayer.h"
+
+#include <algorithm>
+
+#include "model/ActionTags.h"
+#include "model/Frame.h"
+#include "model/Tag.h"
+#include "player/avm1/AvmMachine.h"
+
+namespace trevanne::avm1 {
+
+namespace {
+// Objects made since the last collection that call for the next one.
+constexpr size_t kCollectEvery = 50000;
+}  // namespace
+
+AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion,
+                     double frameRate)
+    : world_(world),
+      root_(root),
+      machine_(std::make_unique<AvmMachine>(swfVersion)),
+      frameMs_(frameRate > 0 ? 1000.0 / frameRate : 1) {
+  machine_->SetRoot(&root, &world, world.GetDict());
+  world_.SetScriptRunner(this);
+}
+
+AvmPlayer::~AvmPlayer() {
+  if (world_.Runner() == this) world_.SetScriptRunner(nullptr);
+}
+
+void AvmPlayer::SetTraceSink(std::function<void(const std::string&)> sink) {
+  machine_->SetTraceSink(std::move(sink));
+}
+
+void AvmPlayer::SetStepBudget(int64_t steps) {
+  machine_->SetStepBudget(steps);
+}
+
+void AvmPlayer::RunInitActions(const player::Timeline& timeline, int frame) {
+  const Frame* f = timeline.Frames().GetFrame(frame + 1);
+  for (const oBaseObj* obj : f->Items()) {
+    const auto* tag = static_cast<const Tag*>(obj);
+    if (tag->TagID != TagCode::InitClip || !tag->Enabled || initDone_.count(tag)) continue;
+    initDone_.insert(tag);
+    if (const auto* init = dynamic_cast<const InitClipTag*>(tag))
+      machine_->RunScript(init->Script, machine_->RootClip());
+  }
+}
+
+void AvmPlayer::RunFrame(player::Timeline& timeline, int frame) {
+  if (frame < 0 || frame >= timeline.FrameCount()) return;
+  RunInitActions(timeline, frame);
+  const Frame* f = timeline.Frames().GetFrame(frame + 1);
+  AvmObject* clip = machine_->ClipObject(&timeline);
+  for (const oBaseObj* obj : f->Items()) {
+    const auto* tag = static_cast<const Tag*>(obj);
+    if (tag->TagID != TagCode::DoAction || !tag->Enabled) continue;
+    if (const auto* action = dynamic_cast<const DoActionTag*>(tag))
+      machine_->RunScript(action->Script, clip);
+    // A script that removed its own timeline ends the frame's scripts.
+    if (!machine_->ExistingClip(&timeline)) return;
+  }
+}
+
+void AvmPlayer::TimelineGone(player::Timeline& timeline) {
+  machine_->ForgetTimeline(&timeline);
+}
+
+void AvmPlayer::EnterFrameOf(player::Timeline& timeline, int level) {
+  if (level > player::PlayerWorld::kMaxNesting) return;
+  std::vector<player::Timeline*> children;
+  for (auto& [depth, node] : timeline.MutableEntries()) {
+    if (node->Sprite) children.push_back(node->Sprite.get());
+  }
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    EnterFrameOf(**it, level + 1);
+  }
+  AvmObject* clip = machine_->ExistingClip(&timeline);
+  if (!clip) return;
+  const Value handler = machine_->GetOf(clip, "onEnterFrame");
+  if (handler.IsObject() && handler.o->IsCallable()) machine_->SafeCall(handler, Value(clip), {});
+}
+
+void AvmPlayer::EnterFrame() {
+  machine_->ResetBudget();
+  EnterFrameOf(root_, 0);
+}
+
+void AvmPlayer::EndFrame() {
+  ++frames_;
+  machine_->SetTime(frames_ * frameMs_);
+  machine_->RunDueIntervals();
+  if (machine_->ObjectCount() > collectAt_) {
+    machine_->Collect();
+    collectAt_ = std::max(kCollectEvery, machine_->ObjectCount() * 2);
+  }
+}
+
+}  // namespace trevanne::avm1

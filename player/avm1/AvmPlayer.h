@@ -1,0 +1,49 @@
+// Runs the scripts of a playing movie: the frame scripts of every timeline, the init clips
+// before the frame that holds them, onEnterFrame handlers and intervals by the frame clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "player/DisplayTree.h"
+
+namespace trevanne {
+class Tag;
+}
+
+namespace trevanne::avm1 {
+
+class AvmMachine;
+
+class AvmPlayer : public player::ScriptRunner {
+ public:
+  AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion, double frameRate);
+  ~AvmPlayer() override;
+
+  void SetTraceSink(std::function<void(const std::string&)> sink);
+  void SetStepBudget(int64_t steps);
+  AvmMachine& Machine() { return *machine_; }
+
+  void RunFrame(player::Timeline& timeline, int frame) override;
+  void TimelineGone(player::Timeline& timeline) override;
+  // After the timelines moved and before their frame scripts: the enterFrame handlers.
+  void EnterFrame();
+  // After the frame scripts: intervals due, the clock, collecting garbage now and then.
+  void EndFrame();
+
+ private:
+  void RunInitActions(const player::Timeline& timeline, int frame);
+  void EnterFrameOf(player::Timeline& timeline, int level);
+
+  player::PlayerWorld& world_;
+  player::Timeline& root_;
+  std::unique_ptr<AvmMachine> machine_;
+  double frameMs_;
+  std::set<const Tag*> initDone_;
+  int frames_ = 0;
+  size_t collectAt_ = 100000;
+};
+
+}  // namespace trevanne::avm1
