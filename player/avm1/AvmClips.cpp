@@ -30,7 +30,9 @@ bool SameName(const AvmMachine& m, const std::string& a, const std::string& b) {
 AvmObject* ChildNamed(AvmMachine& m, Timeline* t, const std::string& name) {
   if (!t || name.empty()) return nullptr;
   for (auto& [depth, node] : t->MutableEntries()) {
-    if (node->Sprite && SameName(m, node->Name, name)) return m.ClipObject(node->Sprite.get());
+    if (!SameName(m, node->Name, name)) continue;
+    if (node->Sprite) return m.ClipObject(node->Sprite.get());
+    return m.CharacterObject(node.get());
   }
   return nullptr;
 }
@@ -57,6 +59,20 @@ AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
   o->cls = ObjClass::Clip;
   o->timeline = timeline;
   clips_[timeline] = o;
+  return o;
+}
+
+AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node) {
+  auto it = characters_.find(node);
+  if (it != characters_.end() && it->second.character == node->Character) return it->second.object;
+  const uint16_t id = node->Character ? node->Character->TagID : 0;
+  const bool button = id == TagCode::DefineButton || id == TagCode::DefineButton2;
+  const bool text = id == TagCode::DefineEditText;
+  const Value ctor = GetOf(global_, button ? "Button" : text ? "TextField" : "Object");
+  const Value proto = ctor.IsObject() ? GetOf(ctor.o, "prototype") : Value();
+  AvmObject* o = NewObject(proto.IsObject() ? proto.o : objectProto_);
+  o->cls = ObjClass::Other;
+  characters_[node] = {node->Character, o};
   return o;
 }
 
@@ -376,6 +392,13 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"stopDrag", McNothing}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
+  for (const char* name : {"Button", "TextField"}) {
+    AvmObject* p = m.NewPlain();
+    AvmObject* c = m.NewNative(McNothing);
+    m.Define(c, "prototype", Value(p));
+    m.Define(p, "constructor", Value(c));
+    m.Define(m.Global(), name, Value(c));
+  }
 }
 
 }  // namespace trevanne::avm1

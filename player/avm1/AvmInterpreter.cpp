@@ -205,6 +205,7 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
   Define(argsArray, "callee", Value(fn));
   ContextGuard guard(*this, &c);
   if (code.hasOwnRegisters) {
+    if (code.flags & DefineFunction2Act::SuppressThis) c.thisValue = Value(c.target);
     PreloadDF2(*this, c, code, args, argsArray);
   } else {
     Define(c.activation, "arguments", Value(argsArray), 0);

@@ -17,9 +17,11 @@ namespace trevanne {
 class Act;
 class tActScript;
 class Dict;
+class Tag;
 namespace player {
 class Timeline;
 class PlayerWorld;
+struct DisplayNode;
 }  // namespace player
 }  // namespace trevanne
 
@@ -140,6 +142,8 @@ class AvmMachine {
     return it == clips_.end() ? nullptr : it->second;
   }
   void ForgetTimeline(player::Timeline* timeline);
+  // The object of a named button or text instance (no timeline of its own).
+  AvmObject* CharacterObject(player::DisplayNode* node);
   // The clip a target path names from base (slash or dot syntax); none when there is none.
   AvmObject* ResolveTarget(AvmObject* base, const std::string& path);
   AvmObject* RootClip() const { return root_; }
@@ -201,6 +205,11 @@ class AvmMachine {
   player::PlayerWorld* world_ = nullptr;
   Dict* dict_ = nullptr;
   std::unordered_map<player::Timeline*, AvmObject*> clips_;
+  struct CharacterEntry {
+    const Tag* character;
+    AvmObject* object;
+  };
+  std::unordered_map<const player::DisplayNode*, CharacterEntry> characters_;
   Value registers_[4];
   std::vector<Value> stack_;
   struct Interval {

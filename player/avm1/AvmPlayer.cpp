@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/ActionTags.h"
+#include "model/Dict.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
 #include "player/avm1/AvmMachine.h"
@@ -37,10 +38,11 @@ void AvmPlayer::SetStepBudget(int64_t steps) {
 }
 
 void AvmPlayer::RunInitActions(const player::Timeline& timeline, int frame) {
+  // Init clips are kept with the dictionary's special tags, each knowing its frame.
   const Frame* f = timeline.Frames().GetFrame(frame + 1);
-  for (const oBaseObj* obj : f->Items()) {
-    const auto* tag = static_cast<const Tag*>(obj);
-    if (tag->TagID != TagCode::InitClip || !tag->Enabled || initDone_.count(tag)) continue;
+  if (!world_.GetDict()) return;
+  for (const Tag* tag : world_.GetDict()->SpeTagsOfCode(TagCode::InitClip)) {
+    if (tag->TagFrame != f || !tag->Enabled || initDone_.count(tag)) continue;
     initDone_.insert(tag);
     if (const auto* init = dynamic_cast<const InitClipTag*>(tag))
       machine_->RunScript(init->Script, machine_->RootClip());
