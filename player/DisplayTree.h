@@ -141,7 +141,7 @@ class Timeline {
   PlayerWorld& World() const { return world_; }
   DisplayList& MutableEntries() { return list_; }
 
-  Timeline* Parent = nullptr;  // the timeline holding this sprite instance
+  Timeline* Parent = nullptr;   // the timeline holding this sprite instance
   DisplayNode* Node = nullptr;  // the instance this timeline belongs to
 
  private:

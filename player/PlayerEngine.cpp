@@ -187,6 +187,7 @@ void PlayerEngine::Restart(bool withScripts) {
   if (scriptsEnabled_) {
     scripts_ = std::make_unique<avm1::AvmPlayer>(*world_, *root_, movie_->Version(), FrameRate());
     scripts_->SetTraceSink(trace_);
+    if (stepBudget_ > 0) scripts_->SetStepBudget(stepBudget_);
     scripts_->Machine().ResetBudget();
   }
   root_->SetPlaying(withScripts);

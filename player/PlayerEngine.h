@@ -69,6 +69,9 @@ class PlayerEngine {
   void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
   bool ScriptsEnabled() const { return scriptsEnabled_; }
   avm1::AvmPlayer* Scripts() const { return scripts_.get(); }
+  // The actions scripts may run in one frame interval (0: the machine's default), from the
+  // next Restart on.
+  void SetScriptStepBudget(int64_t steps) { stepBudget_ = steps; }
 
   // A jump by the caller: the scripts of the first frame are no longer waiting.
   void DropStartScripts() { startScriptsPending_ = false; }
@@ -88,6 +91,7 @@ class PlayerEngine {
   bool scriptsEnabled_ = false;
   std::function<void(const std::string&)> trace_;
   std::unique_ptr<avm1::AvmPlayer> scripts_;
+  int64_t stepBudget_ = 0;
 };
 
 // Makes sure a Qt GUI application exists for fonts and image plugins: when the program has

@@ -86,13 +86,18 @@ void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
 std::string AvmMachine::TargetPath(AvmObject* clip) {
   Timeline* t = TimelineOf(clip);
   if (!t) return "";
-  std::string path;
-  int guard = 0;
-  while (t && t->Parent && guard++ < 256) {
-    path = "." + (t->Node ? t->Node->Name : std::string()) + path;
+  std::vector<const std::string*> names;
+  static const std::string kNone;
+  while (t && t->Parent && names.size() < 256) {
+    names.push_back(t->Node ? &t->Node->Name : &kNone);
     t = t->Parent;
   }
-  return "_level0" + path;
+  std::string path = "_level0";
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    path += '.';
+    path += **it;
+  }
+  return path;
 }
 
 AvmObject* AvmMachine::ResolveTarget(AvmObject* base, const std::string& path) {
