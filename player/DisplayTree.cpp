@@ -166,7 +166,17 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
     for (int f = 0; f <= frame; ++f) ApplyFrame(f, &old);
   }
   current_ = frame;
-  if (withScripts) world_.QueueScripts(this, frame);
+  // Only frames with scripts take a place in the queue, so that many sprites starting at once
+  // leave room for the scripts that are there. The main timeline's frames may hold init clips.
+  if (withScripts && (level_ == 0 || HasScripts(frame))) world_.QueueScripts(this, frame);
+}
+
+bool Timeline::HasScripts(int frame) const {
+  const Frame* f = frames_.GetFrame(frame + 1);
+  for (const oBaseObj* obj : f->Items()) {
+    if (static_cast<const Tag*>(obj)->TagID == TagCode::DoAction) return true;
+  }
+  return false;
 }
 
 void Timeline::Advance() {

@@ -145,6 +145,7 @@ class Timeline {
   DisplayNode* Node = nullptr;  // the instance this timeline belongs to
 
  private:
+  bool HasScripts(int frame) const;
   void ApplyFrame(int frame, DisplayList* reuse);
   void ApplyTag(Tag* tag, DisplayList* reuse);
   void Place(const struct Placement& p, DisplayList* reuse);

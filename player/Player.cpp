@@ -46,6 +46,10 @@ void Player::SetScriptsEnabled(bool on, std::function<void(const std::string&)> 
   engine_->SetScriptsEnabled(on, std::move(trace));
 }
 
+void Player::SetScriptStepBudget(int64_t steps) {
+  engine_->SetScriptStepBudget(steps);
+}
+
 void Player::Restart() {
   engine_->Restart(true);
 }

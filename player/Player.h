@@ -93,6 +93,8 @@ class Player {
   // Runs the movie's ActionScript from the next load or restart on (off: frame scripts only
   // stop, play and go to frames); what scripts trace goes to trace.
   void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
+  // The actions scripts may run in one frame interval, from the next load or restart on.
+  void SetScriptStepBudget(int64_t steps);
   // The movie anew at its first frame, playing, the scripts of that frame run.
   void Restart();
   double FrameRate() const;

@@ -361,3 +361,95 @@ TEST_F(InterpreterTest, RunawayScriptsStopWithAWarning) {
 
 }  // namespace
 }  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+constexpr uint8_t kDefineSprite = 39, kPlaceObject2 = 26;
+
+// A movie whose frame 1 places an empty sprite as "box" and a sprite holding it as "outer",
+// then runs script.
+Movie NestedClips(const Asm& script) {
+  Movie movie = Stage100().version(7);
+  movie.tag(kDefineSprite, SpriteBody(1, 1, Tags().showFrame().end().bytes()));
+  Place2 inner;
+  inner.id = 1;
+  inner.name = "box";
+  movie.tag(
+      kDefineSprite,
+      SpriteBody(2, 1,
+                 Tags().tag(kPlaceObject2, PlaceObject2Body(inner)).showFrame().end().bytes()));
+  Place2 outer;
+  outer.id = 2;
+  outer.name = "outer";
+  outer.matrix = Translate(16, 200, 400);
+  movie.tag(kPlaceObject2, PlaceObject2Body(outer));
+  movie.tag(12, script.bytes()).showFrame().end();
+  return movie;
+}
+
+TEST_F(InterpreterTest, TargetsNameClipsBySlashAndDotPaths) {
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  const Asm script = Asm()
+                         .var("outer")
+                         .act(0x26)
+                         .var("outer.box")
+                         .act(0x26)
+                         .var("/outer/box")
+                         .act(0x26)
+                         .var("_root.outer._x")
+                         .act(0x26)
+                         .var("/outer:_y")
+                         .act(0x26)
+                         .act(0x8B, Bytes().str("outer/box").vec())
+                         .var("_target")
+                         .act(0x26)
+                         .var("_parent")
+                         .act(0x26)
+                         .act(0x8B, Bytes().str("").vec())
+                         .var("_target")
+                         .act(0x26);
+  Load(NestedClips(script));
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.outer", "_level0.outer.box", "_level0.outer.box", "10", "20",
+                          "/outer/box", "_level0.outer", "/"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+TEST_F(InterpreterTest, ClipsRunTheirOwnOnEnterFrame) {
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  // outer.box.onEnterFrame = function () { this._x = this._x + 1; trace(this._x); };
+  const Asm script = Asm()
+                         .var("outer.box")
+                         .str("onEnterFrame")
+                         .function("", {}, "fEnd")
+                         .var("this")
+                         .str("_x")
+                         .var("this")
+                         .str("_x")
+                         .act(0x4E)
+                         .num(1)
+                         .act(0x47)
+                         .act(0x4F)
+                         .var("this")
+                         .str("_x")
+                         .act(0x4E)
+                         .act(0x26)
+                         .label("fEnd")
+                         .act(0x4F);
+  Load(NestedClips(script));
+  player.Restart();
+  player.Tick();
+  player.Tick();
+  EXPECT_EQ(lines, (Lines{"1", "2"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
