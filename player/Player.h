@@ -90,8 +90,8 @@ class Player {
   // Writes the current frame as a PNG file; false (with the error logged) when it cannot.
   bool SavePng(const std::string& path, int width, int height);
 
-  // Runs the movie's ActionScript from the next load or restart on (off: frame scripts only
-  // stop, play and go to frames); what scripts trace goes to trace.
+  // Runs the movie's ActionScript from the next load or restart on (the default; off: frame
+  // scripts only stop, play and go to frames); what scripts trace goes to trace.
   void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
   // The actions scripts may run in one frame interval, from the next load or restart on.
   void SetScriptStepBudget(int64_t steps);

@@ -64,8 +64,8 @@ class PlayerEngine {
   // Plays on; the scripts of the frame shown run first when they have not run yet (a movie
   // shown stopped after loading).
   void StartPlaying();
-  // Runs the movie's ActionScript from the next Restart on (off: only the timeline actions of
-  // frame scripts); trace lines go to the sink.
+  // Runs the movie's ActionScript from the next Restart on (the default; off: only the
+  // timeline actions of frame scripts); trace lines go to the sink.
   void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
   bool ScriptsEnabled() const { return scriptsEnabled_; }
   avm1::AvmPlayer* Scripts() const { return scripts_.get(); }
@@ -88,7 +88,7 @@ class PlayerEngine {
   QImage frame_;
   bool startScriptsPending_ = false;
   bool pictureCache_ = true;
-  bool scriptsEnabled_ = false;
+  bool scriptsEnabled_ = true;
   std::function<void(const std::string&)> trace_;
   std::unique_ptr<avm1::AvmPlayer> scripts_;
   int64_t stepBudget_ = 0;
