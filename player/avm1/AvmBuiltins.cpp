@@ -63,8 +63,10 @@ Value ParseFloat(AvmMachine& m, AvmObject*, Args& a) {
 }
 
 Value ParseInt(AvmMachine& m, AvmObject*, Args& a) {
+  if (a.empty()) return {};
   const std::string s = m.ToString(Arg(a, 0));
   int radix = a.size() > 1 ? ToInt32(m.ToNumber(a[1])) : 0;
+  if (a.size() > 1 && (radix < 2 || radix > 36)) return Value(NAN);
   size_t i = 0;
   while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
   bool negative = false;
@@ -360,7 +362,11 @@ Value StrSubstr(AvmMachine& m, AvmObject* self, Args& a) {
   start = std::min(start, n);
   double len = a.size() > 1 && !a[1].IsUndefined() ? m.ToNumber(a[1]) : n - start;
   if (std::isnan(len)) len = 0;
-  if (len < 0) len = std::max(0.0, n - start + len);
+  if (len < 0) {
+    // A negative length counts from the end of the text, and reaching it gives nothing.
+    len += n;
+    if (len < 0 || start + len >= n) return Value("");
+  }
   len = std::min(len, n - start);
   return Value(s.substr(static_cast<size_t>(start), static_cast<size_t>(len)));
 }

@@ -155,9 +155,16 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
     ++r;
   };
   const uint16_t f = code.flags;
-  if (f & DefineFunction2Act::PreloadThis) store(c.thisValue);
-  if (f & DefineFunction2Act::PreloadArguments) store(Value(argsArray));
-  if (f & DefineFunction2Act::PreloadSuper) store(Value(MakeSuper(m, c.thisValue, c.superProto)));
+  // A value both preloaded and suppressed is neither.
+  const auto wants = [f](uint16_t preload, uint16_t suppress) {
+    return (f & preload) && !(f & suppress);
+  };
+  const bool superToo = wants(DefineFunction2Act::PreloadSuper, DefineFunction2Act::SuppressSuper);
+  if (wants(DefineFunction2Act::PreloadThis, DefineFunction2Act::SuppressThis))
+    store(c.thisValue);
+  if (wants(DefineFunction2Act::PreloadArguments, DefineFunction2Act::SuppressArguments))
+    store(Value(argsArray));
+  if (superToo) store(Value(MakeSuper(m, c.thisValue, c.superProto)));
   AvmObject* root = m.RootClip();
   if (f & DefineFunction2Act::PreloadRoot) store(root ? Value(root) : Value());
   if (f & DefineFunction2Act::PreloadParent) store(m.GetOf(c.baseTarget, "_parent"));
