@@ -160,8 +160,7 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
     return (f & preload) && !(f & suppress);
   };
   const bool superToo = wants(DefineFunction2Act::PreloadSuper, DefineFunction2Act::SuppressSuper);
-  if (wants(DefineFunction2Act::PreloadThis, DefineFunction2Act::SuppressThis))
-    store(c.thisValue);
+  if (wants(DefineFunction2Act::PreloadThis, DefineFunction2Act::SuppressThis)) store(c.thisValue);
   if (wants(DefineFunction2Act::PreloadArguments, DefineFunction2Act::SuppressArguments))
     store(Value(argsArray));
   if (superToo) store(Value(MakeSuper(m, c.thisValue, c.superProto)));

@@ -33,6 +33,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   stack_.reserve(256);
   InstallBuiltins(*this);
   InstallClipClasses(*this);
+  InstallXml(*this);
 }
 
 AvmMachine::~AvmMachine() = default;

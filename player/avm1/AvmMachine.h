@@ -248,5 +248,7 @@ struct ScriptAbort {
 void InstallBuiltins(AvmMachine& m);
 // Installs MovieClip and the player's classes (AvmClips.cpp).
 void InstallClipClasses(AvmMachine& m);
+// Installs XML and XMLNode (AvmXml.cpp).
+void InstallXml(AvmMachine& m);
 
 }  // namespace trevanne::avm1
