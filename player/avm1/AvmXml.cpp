@@ -360,7 +360,7 @@ void Parse(AvmMachine& m, AvmObject* doc, const std::string& text) {
     if (c.IsObject()) c.o->internal["parent"] = Value::Null();
   }
   doc->elements.clear();
-  Parser p{m, text, m.ToBoolean(m.GetOf(doc, "ignoreWhite")), doc};
+  Parser p{m, text, m.ToBoolean(m.GetOf(doc, "ignoreWhite")), doc, 0, 0, {}, {}};
   p.Run();
   m.SetOf(doc, "status", Value(p.status));
   m.SetOf(doc, "xmlDecl", p.xmlDecl.empty() ? Value() : Value(p.xmlDecl));
