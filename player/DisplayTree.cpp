@@ -105,6 +105,11 @@ void PlayerWorld::QueueScripts(Timeline* timeline, int frame) {
   queue_.push_back({timeline, frame});
 }
 
+void PlayerWorld::QueueScriptsAt(size_t mark, Timeline* timeline, int frame) {
+  mark = std::min(mark, queue_.size());
+  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(mark), Pending{timeline, frame});
+}
+
 void PlayerWorld::RunQueuedScripts() {
   // Scripts may queue others (a goto runs the scripts of its frame); a movie whose scripts
   // jump back and forth forever gets a bounded share of them per frame interval.
@@ -156,6 +161,8 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
   if (count == 0) return;
   frame = std::clamp(frame, 0, count - 1);
   if (frame == current_) return;
+  // The sprites the frame places start after this timeline's own scripts of the frame.
+  const size_t mark = world_.QueueMark();
   if (frame > current_) {
     for (int f = current_ + 1; f <= frame; ++f) ApplyFrame(f, nullptr);
   } else {
@@ -168,7 +175,7 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
   current_ = frame;
   // Only frames with scripts take a place in the queue, so that many sprites starting at once
   // leave room for the scripts that are there. The main timeline's frames may hold init clips.
-  if (withScripts && (level_ == 0 || HasScripts(frame))) world_.QueueScripts(this, frame);
+  if (withScripts && (level_ == 0 || HasScripts(frame))) world_.QueueScriptsAt(mark, this, frame);
 }
 
 bool Timeline::HasScripts(int frame) const {
@@ -429,6 +436,34 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   }
   std::stable_sort(node.ButtonParts.begin(), node.ButtonParts.end(),
                    [](const auto& x, const auto& y) { return x->Depth < y->Depth; });
+}
+
+DisplayNode* Timeline::PlaceByScript(Tag* character, uint16_t depth, const std::string& name) {
+  if (!character) return nullptr;
+  Remove(depth);
+  std::unique_ptr<DisplayNode> made = MakeNode(character, depth, nullptr);
+  if (!made) return nullptr;
+  made->Name = name;
+  DisplayNode* node = made.get();
+  list_[depth] = std::move(made);
+  return node;
+}
+
+void Timeline::SwapDepths(uint16_t a, uint16_t b) {
+  if (a == b) return;
+  auto ia = list_.find(a), ib = list_.find(b);
+  std::unique_ptr<DisplayNode> na = ia == list_.end() ? nullptr : std::move(ia->second);
+  std::unique_ptr<DisplayNode> nb = ib == list_.end() ? nullptr : std::move(ib->second);
+  list_.erase(a);
+  list_.erase(b);
+  if (na) {
+    na->Depth = b;
+    list_[b] = std::move(na);
+  }
+  if (nb) {
+    nb->Depth = a;
+    list_[a] = std::move(nb);
+  }
 }
 
 void Timeline::Remove(uint16_t depth) {

@@ -95,6 +95,10 @@ class PlayerWorld {
   ScriptRunner* Runner() const { return runner_; }
   // The frame scripts to run after the timelines have moved.
   void QueueScripts(Timeline* timeline, int frame);
+  // Where the next queued script goes, and a script queued there, ahead of those queued since.
+  size_t QueueMark() const { return queue_.size(); }
+  void QueueScriptsAt(size_t mark, Timeline* timeline, int frame);
+  void ClearQueue() { queue_.clear(); }
   void RunQueuedScripts();
   // A timeline that goes away takes its queued scripts with it.
   void ForgetTimeline(const Timeline* timeline);
@@ -138,6 +142,12 @@ class Timeline {
   // Runs the timeline actions of the frame's scripts.
   void RunScripts(int frame);
   const FrameList& Frames() const { return frames_; }
+  // A new instance placed by a script, in place of what stood at the depth; none when no
+  // instance may be made.
+  DisplayNode* PlaceByScript(Tag* character, uint16_t depth, const std::string& name);
+  void RemoveByScript(uint16_t depth) { Remove(depth); }
+  // Exchanges what stands at two depths (either may be empty).
+  void SwapDepths(uint16_t a, uint16_t b);
   PlayerWorld& World() const { return world_; }
   DisplayList& MutableEntries() { return list_; }
 

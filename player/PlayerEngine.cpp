@@ -174,6 +174,11 @@ void PlayerEngine::StartPlaying() {
   if (!root_) return;
   root_->SetPlaying(true);
   if (!startScriptsPending_) return;
+  if (scriptsEnabled_) {
+    // The scripts run from the start, in the order the player runs them.
+    Restart(true);
+    return;
+  }
   startScriptsPending_ = false;
   world_->QueueScripts(root_.get(), root_->CurrentFrame());
   world_->RunQueuedScripts();
@@ -192,7 +197,10 @@ void PlayerEngine::Restart(bool withScripts) {
   }
   root_->SetPlaying(withScripts);
   root_->GotoFrame(0, withScripts);
-  world_->RunQueuedScripts();
+  if (scripts_ && !withScripts)
+    world_->ClearQueue();
+  else
+    world_->RunQueuedScripts();
   startScriptsPending_ = !withScripts;
 }
 

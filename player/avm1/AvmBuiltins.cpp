@@ -76,7 +76,7 @@ Value ParseInt(AvmMachine& m, AvmObject*, Args& a) {
     if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
       radix = 16;
       i += 2;
-    } else if (i + 1 < s.size() && s[i] == '0' && a.size() < 2) {
+    } else if (i + 1 < s.size() && s[i] == '0' && a.size() < 2 && i == 0) {
       radix = 8;
     }
   } else if (radix == 16 && i + 1 < s.size() && s[i] == '0' &&
@@ -203,7 +203,7 @@ Value ObjectValueOf(AvmMachine&, AvmObject* self, Args&) {
 }
 
 Value HasOwnProperty(AvmMachine& m, AvmObject* self, Args& a) {
-  return Value(self && m.HasOwn(self, m.ToString(Arg(a, 0))));
+  return Value(self && !a.empty() && m.HasOwn(self, m.ToString(a[0])));
 }
 
 Value IsPropertyEnumerable(AvmMachine& m, AvmObject* self, Args& a) {
@@ -837,7 +837,7 @@ AvmObject* MakeClass(AvmMachine& m, const std::string& name, NativeFn call, Nati
                      AvmObject* proto) {
   AvmObject* ctor = m.NewNative(call);
   ctor->construct = construct;
-  m.Define(ctor, "prototype", Value(proto));
+  m.Define(ctor, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
   m.Define(proto, "constructor", Value(ctor));
   m.Define(m.Global(), name, Value(ctor));
   return ctor;

@@ -1,10 +1,13 @@
 // MovieClip objects over the player's timelines, target paths and the timeline actions.
 #include "player/avm1/AvmClips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/ActScript.h"
 #include "model/ActionTags.h"
+#include "model/AssetTags.h"
+#include "model/Dict.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
 #include "player/DisplayTree.h"
@@ -168,6 +171,7 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& key, bool&
     }
     if (key == "_parent") return t->Parent ? Value(ClipObject(t->Parent)) : Value();
     if (key == "_root") return Value(root_);
+    if (key == "_global") return Value(global_);
     if (key == "_width" || key == "_height" || key == "_xmouse" || key == "_ymouse")
       return Value(0.0);
     if (key == "_url") return Value("");
@@ -225,6 +229,7 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& key, const 
     if (node) node->Name = ToString(v);
   } else if (key == "_currentframe" || key == "_totalframes" || key == "_framesloaded" ||
              key == "_target" || key == "_parent" || key == "_root" || key == "_url" ||
+             key == "_global" ||
              key == "_droptarget" || key == "_xmouse" || key == "_ymouse" || key == "_width" ||
              key == "_height") {
   } else {
@@ -305,11 +310,37 @@ std::string PropertyName(int index) {
   return names[index];
 }
 
-void Duplicate(AvmMachine& m, AvmObject*, const std::string& name, int) {
-  m.Warn("duplicateMovieClip of \"" + name + "\" is not played");
+uint16_t NodeDepth(double scriptDepth) {
+  if (!std::isfinite(scriptDepth)) return 0;
+  return static_cast<uint16_t>(std::clamp(scriptDepth + 16384, 0.0, 65535.0));
 }
 
-void Remove(AvmMachine&, AvmObject*) {}
+AvmObject* PlaceClip(AvmMachine& m, Timeline* parent, Tag* character, const std::string& name,
+                     double depth) {
+  if (!parent || !character) return nullptr;
+  DisplayNode* node = parent->PlaceByScript(character, NodeDepth(depth), name);
+  if (!node || !node->Sprite) return nullptr;
+  return m.ClipObject(node->Sprite.get());
+}
+
+void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int depth) {
+  Timeline* t = TimelineOf(clip);
+  if (!t || !t->Parent || !t->Node) return;
+  const player::Matrix2D matrix = t->Node->Matrix;
+  const player::ColorXf color = t->Node->Color;
+  AvmObject* copy = PlaceClip(m, t->Parent, t->Node->Character, name, depth);
+  if (!copy || !copy->timeline || !copy->timeline->Node) return;
+  copy->timeline->Node->Matrix = matrix;
+  copy->timeline->Node->Color = color;
+}
+
+void Remove(AvmMachine&, AvmObject* clip) {
+  Timeline* t = TimelineOf(clip);
+  if (!t || !t->Parent || !t->Node) return;
+  // Instances the movie placed stay until a script moved them to a depth of its own.
+  if (t->Node->Depth < 16384) return;
+  t->Parent->RemoveByScript(t->Node->Depth);
+}
 
 void CallFrame(AvmMachine& m, AvmObject* clip, const Value& frame) {
   Value f = frame;
@@ -376,12 +407,172 @@ Value McNothing(AvmMachine&, AvmObject*, Args&) {
   return {};
 }
 
+Tag* ExportedSprite(AvmMachine& m, const std::string& name) {
+  Dict* dict = m.GetDict();
+  if (!dict) return nullptr;
+  for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
+    const auto* e = dynamic_cast<const ExportAssetsTag*>(tag);
+    if (!e || !tag->Enabled || m.Key(e->AssetName) != m.Key(name) || !e->Asset.Vir) continue;
+    Tag* character = dict->FindByVirID(e->Asset.Vir);
+    if (character && character->TagID == TagCode::DefineSprite) return character;
+  }
+  return nullptr;
+}
+
+void CopyInto(AvmMachine& m, AvmObject* clip, const Value& init) {
+  if (!init.IsObject()) return;
+  for (const std::string& name : m.EnumNames(init.o)) m.SetOf(clip, name, m.GetOf(init.o, name));
+}
+
+Value McAttachMovie(AvmMachine& m, AvmObject* self, Args& a) {
+  const std::string id = m.ToString(Arg(a, 0)), name = m.ToString(Arg(a, 1));
+  Tag* character = ExportedSprite(m, id);
+  if (!character) return {};
+  AvmObject* clip = clips::PlaceClip(m, TimelineOf(self), character, name, m.ToNumber(Arg(a, 2)));
+  if (!clip) return {};
+  auto registered = m.RegisteredClasses().find(id);
+  if (registered != m.RegisteredClasses().end()) {
+    const Value proto = m.GetOf(registered->second, "prototype");
+    if (proto.IsObject()) clip->proto = proto.o;
+  }
+  CopyInto(m, clip, Arg(a, 3));
+  if (registered != m.RegisteredClasses().end()) {
+    Args none;
+    m.Call(Value(registered->second), Value(clip), none);
+  }
+  return Value(clip);
+}
+
+Value McCreateEmpty(AvmMachine& m, AvmObject* self, Args& a) {
+  AvmObject* clip = clips::PlaceClip(m, TimelineOf(self), m.EmptySprite(), m.ToString(Arg(a, 0)),
+                              m.ToNumber(Arg(a, 1)));
+  return clip ? Value(clip) : Value();
+}
+
+Value McDuplicate(AvmMachine& m, AvmObject* self, Args& a) {
+  const std::string name = m.ToString(Arg(a, 0));
+  const double depth = m.ToNumber(Arg(a, 1));
+  if (!std::isfinite(depth)) return {};
+  clips::Duplicate(m, self, name, static_cast<int>(depth));
+  Timeline* t = TimelineOf(self);
+  if (!t || !t->Parent) return {};
+  const Value made = m.GetOf(m.ClipObject(t->Parent), name);
+  if (made.IsObject()) CopyInto(m, made.o, Arg(a, 2));
+  return made;
+}
+
+Value McRemove(AvmMachine& m, AvmObject* self, Args&) {
+  clips::Remove(m, self);
+  return {};
+}
+
+Value McSwapDepths(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t || !t->Parent || !t->Node) return {};
+  const Value target = Arg(a, 0);
+  uint16_t depth = 0;
+  if (target.IsObject()) {
+    Timeline* other = TimelineOf(target.o);
+    if (!other || other->Parent != t->Parent || !other->Node) return {};
+    depth = other->Node->Depth;
+  } else {
+    depth = clips::NodeDepth(m.ToNumber(target));
+  }
+  t->Parent->SwapDepths(t->Node->Depth, depth);
+  return {};
+}
+
+Value McNextHighestDepth(AvmMachine&, AvmObject* self, Args&) {
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  int next = 0;
+  for (const auto& [depth, node] : t->Entries()) next = std::max(next, depth - 16384 + 1);
+  return Value(next);
+}
+
+Value McInstanceAtDepth(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  const auto it = t->MutableEntries().find(clips::NodeDepth(m.ToNumber(Arg(a, 0))));
+  if (it == t->MutableEntries().end()) return {};
+  if (it->second->Sprite) return Value(m.ClipObject(it->second->Sprite.get()));
+  return Value(m.CharacterObject(it->second.get()));
+}
+
+Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!TimelineOf(self)) return {};
+  const Value ctor = m.GetOf(m.Global(), "TextField");
+  const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
+  AvmObject* field = m.NewObject(proto.IsObject() ? proto.o : m.ObjectProto());
+  field->cls = ObjClass::Other;
+  m.SetOf(field, "text", Value(""));
+  m.SetOf(self, m.ToString(Arg(a, 0)), Value(field));
+  return Value(field);
+}
+
+Value McGetBounds(AvmMachine& m, AvmObject* self, Args&) {
+  if (!TimelineOf(self)) return {};
+  AvmObject* r = m.NewPlain();
+  for (const char* k : {"xMin", "xMax", "yMin", "yMax"}) m.SetOf(r, k, Value(6710886.35));
+  return Value(r);
+}
+
+Value McHitTest(AvmMachine&, AvmObject*, Args&) {
+  return Value(false);
+}
+
+// The matrix from the clip's space to the stage's, in pixels.
+player::Matrix2D ToStage(Timeline* t) {
+  player::Matrix2D m;
+  int guard = 0;
+  while (t && t->Node && guard++ < 256) {
+    m = t->Node->Matrix * m;
+    t = t->Parent;
+  }
+  return m;
+}
+
+Value McLocalToGlobal(AvmMachine& m, AvmObject* self, Args& a, bool inverse) {
+  Timeline* t = TimelineOf(self);
+  const Value point = Arg(a, 0);
+  if (!t || !point.IsObject()) return {};
+  const double x = m.ToNumber(m.GetOf(point.o, "x")) * kTwips;
+  const double y = m.ToNumber(m.GetOf(point.o, "y")) * kTwips;
+  const player::Matrix2D mx = ToStage(t);
+  double nx, ny;
+  if (!inverse) {
+    nx = mx.a * x + mx.c * y + mx.tx;
+    ny = mx.b * x + mx.d * y + mx.ty;
+  } else {
+    const double det = mx.a * mx.d - mx.b * mx.c;
+    if (det == 0) return {};
+    const double dx = x - mx.tx, dy = y - mx.ty;
+    nx = (mx.d * dx - mx.c * dy) / det;
+    ny = (-mx.b * dx + mx.a * dy) / det;
+  }
+  m.SetOf(point.o, "x", Value(nx / kTwips));
+  m.SetOf(point.o, "y", Value(ny / kTwips));
+  return {};
+}
+Value McToGlobal(AvmMachine& m, AvmObject* self, Args& a) {
+  return McLocalToGlobal(m, self, a, false);
+}
+Value McToLocal(AvmMachine& m, AvmObject* self, Args& a) {
+  return McLocalToGlobal(m, self, a, true);
+}
+
+Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
+  m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) +
+         "\" not loaded");
+  return {};
+}
+
 }  // namespace
 
 void InstallClipClasses(AvmMachine& m) {
   AvmObject* proto = m.NewPlain();
   AvmObject* ctor = m.NewNative(McNothing);
-  m.Define(ctor, "prototype", Value(proto));
+  m.Define(ctor, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
   m.Define(proto, "constructor", Value(ctor));
   m.Define(m.Global(), "MovieClip", Value(ctor));
   const std::pair<const char*, NativeFn> fns[] = {{"play", McPlay},
@@ -394,7 +585,33 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"getBytesLoaded", McBytes},
                                                   {"getBytesTotal", McBytes},
                                                   {"startDrag", McNothing},
-                                                  {"stopDrag", McNothing}};
+                                                  {"stopDrag", McNothing},
+      {"attachMovie", McAttachMovie},
+      {"createEmptyMovieClip", McCreateEmpty},
+      {"duplicateMovieClip", McDuplicate},
+      {"removeMovieClip", McRemove},
+      {"swapDepths", McSwapDepths},
+      {"getNextHighestDepth", McNextHighestDepth},
+      {"getInstanceAtDepth", McInstanceAtDepth},
+      {"createTextField", McCreateTextField},
+      {"getBounds", McGetBounds},
+      {"getRect", McGetBounds},
+      {"hitTest", McHitTest},
+      {"localToGlobal", McToGlobal},
+      {"globalToLocal", McToLocal},
+      {"lineStyle", McNothing},
+      {"moveTo", McNothing},
+      {"lineTo", McNothing},
+      {"curveTo", McNothing},
+      {"beginFill", McNothing},
+      {"beginGradientFill", McNothing},
+      {"endFill", McNothing},
+      {"clear", McNothing},
+      {"setMask", McNothing},
+      {"loadMovie", McLoad},
+      {"loadVariables", McLoad},
+      {"getURL", McLoad},
+      {"unloadMovie", McRemove}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
   for (const char* name : {"Button", "TextField"}) {

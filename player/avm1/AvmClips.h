@@ -2,9 +2,17 @@
 // of the old GetProperty/SetProperty actions, duplicating and removing clips.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "player/avm1/AvmValue.h"
+
+namespace trevanne {
+class Tag;
+namespace player {
+class Timeline;
+}
+}  // namespace trevanne
 
 namespace trevanne::avm1 {
 
@@ -21,6 +29,11 @@ void SetPlaying(AvmObject* clip, bool playing);
 void Step(AvmMachine& m, AvmObject* clip, int delta);
 // The name of a numbered property (0 _x ... 21 _ymouse); empty for others.
 std::string PropertyName(int index);
+// The display depth of a script's depth (which counts from -16384).
+uint16_t NodeDepth(double scriptDepth);
+// A new instance of character in parent, by a script; the clip object of a sprite.
+AvmObject* PlaceClip(AvmMachine& m, player::Timeline* parent, Tag* character,
+                     const std::string& name, double depth);
 void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int depth);
 void Remove(AvmMachine& m, AvmObject* clip);
 // Runs the scripts of a frame of the clip now (the Call action).

@@ -5,6 +5,7 @@
 
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
+#include "model/SpriteTags.h"
 
 namespace trevanne::avm1 {
 namespace {
@@ -29,7 +30,7 @@ bool IsIndexName(const std::string& s, size_t& index) {
 AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(swfVersion >= 7) {
   objectProto_ = NewObject(nullptr);
   functionProto_ = NewObject(objectProto_);
-  global_ = NewObject(objectProto_);
+  global_ = NewObject(nullptr);  // the globals inherit nothing
   stack_.reserve(256);
   InstallBuiltins(*this);
   InstallClipClasses(*this);
@@ -37,6 +38,11 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
 }
 
 AvmMachine::~AvmMachine() = default;
+
+Tag* AvmMachine::EmptySprite() {
+  if (!emptySprite_) emptySprite_ = std::make_unique<DefineSpriteTag>();
+  return emptySprite_.get();
+}
 
 void AvmMachine::SetProtos(AvmObject* array, AvmObject* string, AvmObject* number,
                            AvmObject* boolean, AvmObject* clip) {
@@ -233,7 +239,7 @@ void AvmMachine::RunWatch(AvmObject* obj, const std::string& key, const std::str
 }
 
 void AvmMachine::SetOf(AvmObject* obj, const std::string& name, const Value& value) {
-  if (!obj) return;
+  if (!obj || name.empty()) return;
   const std::string key = Key(name);
   if (key == "__proto__") {
     obj->proto = value.IsObject() ? value.o : nullptr;
@@ -447,7 +453,8 @@ bool AvmMachine::StrictEquals(const Value& a, const Value& b) const {
     case Kind::Boolean:
       return a.b == b.b;
     case Kind::Number:
-      return a.n == b.n;
+      // The player finds NaN strictly equal to itself.
+      return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
     case Kind::String:
       return a.s == b.s;
     case Kind::Object:
@@ -457,6 +464,7 @@ bool AvmMachine::StrictEquals(const Value& a, const Value& b) const {
 }
 
 bool AvmMachine::LooseEquals(const Value& a, const Value& b) {
+  if (a.kind == Kind::Number && b.kind == Kind::Number) return a.n == b.n;
   if (a.kind == b.kind) return StrictEquals(a, b);
   if (a.IsNullish() && b.IsNullish()) return true;
   if (a.IsNullish() || b.IsNullish()) return false;

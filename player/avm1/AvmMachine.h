@@ -144,6 +144,8 @@ class AvmMachine {
   void ForgetTimeline(player::Timeline* timeline);
   // The object of a named button or text instance (no timeline of its own).
   AvmObject* CharacterObject(player::DisplayNode* node);
+  // The character of clips made empty by createEmptyMovieClip.
+  Tag* EmptySprite();
   // The clip a target path names from base (slash or dot syntax); none when there is none.
   AvmObject* ResolveTarget(AvmObject* base, const std::string& path);
   AvmObject* RootClip() const { return root_; }
@@ -210,6 +212,7 @@ class AvmMachine {
     AvmObject* object;
   };
   std::unordered_map<const player::DisplayNode*, CharacterEntry> characters_;
+  std::unique_ptr<Tag> emptySprite_;
   Value registers_[4];
   std::vector<Value> stack_;
   struct Interval {

@@ -68,24 +68,28 @@ void AvmPlayer::TimelineGone(player::Timeline& timeline) {
   machine_->ForgetTimeline(&timeline);
 }
 
-void AvmPlayer::EnterFrameOf(player::Timeline& timeline, int level) {
+void AvmPlayer::CollectClips(player::Timeline& timeline, int level,
+                             std::vector<AvmObject*>& out) {
   if (level > player::PlayerWorld::kMaxNesting) return;
-  std::vector<player::Timeline*> children;
-  for (auto& [depth, node] : timeline.MutableEntries()) {
-    if (node->Sprite) children.push_back(node->Sprite.get());
+  const auto& entries = timeline.Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (it->second->Sprite) CollectClips(*it->second->Sprite, level + 1, out);
   }
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    EnterFrameOf(**it, level + 1);
-  }
-  AvmObject* clip = machine_->ExistingClip(&timeline);
-  if (!clip) return;
-  const Value handler = machine_->GetOf(clip, "onEnterFrame");
-  if (handler.IsObject() && handler.o->IsCallable()) machine_->SafeCall(handler, Value(clip), {});
+  if (AvmObject* clip = machine_->ExistingClip(&timeline)) out.push_back(clip);
 }
 
 void AvmPlayer::EnterFrame() {
   machine_->ResetBudget();
-  EnterFrameOf(root_, 0);
+  // The clips are gathered first: a handler may remove clips whose turn is still to come,
+  // and their objects then have no timeline.
+  std::vector<AvmObject*> clips;
+  CollectClips(root_, 0, clips);
+  for (AvmObject* clip : clips) {
+    if (!clip->timeline) continue;
+    const Value handler = machine_->GetOf(clip, "onEnterFrame");
+    if (handler.IsObject() && handler.o->IsCallable())
+      machine_->SafeCall(handler, Value(clip), {});
+  }
 }
 
 void AvmPlayer::EndFrame() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "player/DisplayTree.h"
 
@@ -16,6 +17,7 @@ class Tag;
 namespace trevanne::avm1 {
 
 class AvmMachine;
+class AvmObject;
 
 class AvmPlayer : public player::ScriptRunner {
  public:
@@ -35,7 +37,7 @@ class AvmPlayer : public player::ScriptRunner {
 
  private:
   void RunInitActions(const player::Timeline& timeline, int frame);
-  void EnterFrameOf(player::Timeline& timeline, int level);
+  void CollectClips(player::Timeline& timeline, int level, std::vector<AvmObject*>& out);
 
   player::PlayerWorld& world_;
   player::Timeline& root_;
