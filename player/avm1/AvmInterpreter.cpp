@@ -21,11 +21,13 @@ struct RunResult {
   Value value;
 };
 
-// A Super object for `this` whose methods start at proto.
-AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* proto) {
-  AvmObject* s = m.NewObject(proto);
+// A Super object for `this` in a function found on the prototype home: its methods start at
+// home's prototype, and super() is the constructor home's class extends.
+AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* home) {
+  AvmObject* s = m.NewObject(home ? home->proto : nullptr);
   s->cls = ObjClass::Super;
   s->superThis = thisValue.IsObject() ? thisValue.o : nullptr;
+  if (home) s->internal["home"] = Value(home);
   return s;
 }
 
@@ -254,7 +256,7 @@ Value AvmMachine::Construct(const Value& ctorValue, Args& args) {
     Value r = ctor->construct(*this, obj, args);
     return r.IsObject() ? r : Value(obj);
   }
-  Call(ctorValue, Value(obj), args, proto->proto);
+  Call(ctorValue, Value(obj), args, proto);
   return Value(obj);
 }
 
@@ -825,7 +827,8 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         Push(Value());
         return;
       }
-      Push(m_.Call(fn, Value(), args));
+      // A built-in called by name works on the timeline the actions address.
+      Push(m_.Call(fn, fn.o->native ? Value(c_.target) : Value(), args));
       return;
     }
     case AC::CallMethod: {
@@ -838,17 +841,19 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         const Value self = s->superThis ? Value(s->superThis) : Value();
         if (name.empty()) {
           // super(): the constructor of the class extended.
-          AvmObject* proto = s->proto;
-          Value ctor = proto ? m_.GetOf(proto, "__constructor__") : Value();
-          if (!ctor.IsObject() && proto) ctor = m_.GetOf(proto, "constructor");
-          Push(m_.Call(ctor, self, args, proto ? proto->proto : nullptr));
+          auto home = s->internal.find("home");
+          AvmObject* h = home != s->internal.end() && home->second.IsObject() ? home->second.o
+                                                                               : nullptr;
+          Value ctor = h ? m_.GetOf(h, "__constructor__") : Value();
+          if (!ctor.IsObject() && s->proto) ctor = m_.GetOf(s->proto, "constructor");
+          Push(m_.Call(ctor, self, args, s->proto));
           return;
         }
         AvmObject* holder = s->proto;
         const std::string key = m_.Key(name);
         while (holder && !holder->Find(key)) holder = holder->proto;
         const Value fn = m_.GetOf(s, name);
-        Push(m_.Call(fn, self, args, holder ? holder->proto : nullptr));
+        Push(m_.Call(fn, self, args, holder));
         return;
       }
       if (name.empty()) {
@@ -867,7 +872,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         int hops = 0;
         while (holder && !holder->Find(key) && ++hops < 256) holder = holder->proto;
       }
-      Push(m_.Call(fn, obj, args, holder ? holder->proto : nullptr));
+      Push(m_.Call(fn, obj, args, holder));
       return;
     }
     case AC::NewObject: {

@@ -467,7 +467,13 @@ bool AvmMachine::LooseEquals(const Value& a, const Value& b) {
   if (a.kind == Kind::Number && b.kind == Kind::Number) return a.n == b.n;
   if (a.kind == b.kind) return StrictEquals(a, b);
   if (a.IsNullish() && b.IsNullish()) return true;
-  if (a.IsNullish() || b.IsNullish()) return false;
+  // An object without valueOf (such as _global) has no value, which equals null.
+  if (a.IsNullish() || b.IsNullish()) {
+    const Value& o = a.IsNullish() ? b : a;
+    if (o.kind != Kind::Object || o.o->cls == ObjClass::Clip) return false;
+    const Value fn = GetOf(o.o, "valueOf");
+    return !(fn.IsObject() && fn.o->IsCallable());
+  }
   if (a.kind == Kind::Boolean) return LooseEquals(Value(a.b ? 1.0 : 0.0), b);
   if (b.kind == Kind::Boolean) return LooseEquals(a, Value(b.b ? 1.0 : 0.0));
   if (a.kind == Kind::Number && b.kind == Kind::String) return a.n == ToNumber(b);
