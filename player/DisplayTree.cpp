@@ -141,6 +141,7 @@ struct Placement {
   bool hasClipDepth = false;
   uint16_t clipDepth = 0;
   const std::string* name = nullptr;
+  const ClipActionList* clipEvents = nullptr;
 };
 
 Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level)
@@ -297,6 +298,7 @@ void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
       p.hasClipDepth = po->Has(PlaceObject2Tag::HasClipDepth);
       p.clipDepth = po->ClipDepth;
       if (po->Has(PlaceObject2Tag::HasName)) p.name = &po->Name;
+      if (po->HasClipActions()) p.clipEvents = &po->ClipActions;
       Place(p, reuse);
       return;
     }
@@ -360,6 +362,7 @@ void Timeline::Place(const Placement& p, DisplayList* reuse) {
       made->Name = node->Name;
     }
     node = made.get();
+    node->ClipEvents = p.clipEvents;
     list_[p.depth] = std::move(made);
   }
   if (!node) return;

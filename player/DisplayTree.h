@@ -18,6 +18,7 @@ class FrameList;
 class Tag;
 class SwfMatrix;
 class CXForm;
+class ClipActionList;
 
 namespace player {
 
@@ -64,6 +65,7 @@ struct DisplayNode {
   ColorXf Color;
   uint16_t Ratio = 0;
   uint16_t ClipDepth = 0;  // 0: not a mask
+  const ClipActionList* ClipEvents = nullptr;  // the onClipEvent handlers it was placed with
   std::string Name;
   std::unique_ptr<Timeline> Sprite;  // the instance's own timeline, for sprites
   // The Up state of a button, ordered by depth.

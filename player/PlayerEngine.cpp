@@ -166,7 +166,10 @@ void PlayerEngine::Tick(bool forceMain) {
   if (forceMain) root_->SetPlaying(playing);
   if (scripts_) scripts_->EnterFrame();
   world_->RunQueuedScripts();
-  if (scripts_) scripts_->EndFrame();
+  if (scripts_) {
+    scripts_->AfterScripts();
+    scripts_->EndFrame();
+  }
   if (root_->CurrentFrame() != 0) startScriptsPending_ = false;
 }
 
@@ -197,10 +200,12 @@ void PlayerEngine::Restart(bool withScripts) {
   }
   root_->SetPlaying(withScripts);
   root_->GotoFrame(0, withScripts);
-  if (scripts_ && !withScripts)
+  if (scripts_ && !withScripts) {
     world_->ClearQueue();
-  else
+  } else {
     world_->RunQueuedScripts();
+    if (scripts_) scripts_->AfterScripts();
+  }
   startScriptsPending_ = !withScripts;
 }
 

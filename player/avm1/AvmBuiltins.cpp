@@ -256,12 +256,14 @@ Value Unwatch(AvmMachine& m, AvmObject* self, Args& a) {
 }
 
 Value RegisterClass(AvmMachine& m, AvmObject*, Args& a) {
-  const std::string name = m.ToString(Arg(a, 0));
-  const Value ctor = Arg(a, 1);
-  if (ctor.IsObject())
-    m.RegisteredClasses()[name] = ctor.o;
-  else
+  if (a.size() < 2) return Value(false);
+  const std::string name = m.ToString(a[0]);
+  if (a[1].IsNull()) {
     m.RegisteredClasses().erase(name);
+    return Value(true);
+  }
+  if (!a[1].IsObject() || !a[1].o->IsCallable()) return Value(false);
+  m.RegisteredClasses()[name] = a[1].o;
   return Value(true);
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "actions/ClipActions.h"
 #include "model/ActionTags.h"
+#include "model/AssetTags.h"
 #include "model/Dict.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
@@ -65,30 +67,101 @@ void AvmPlayer::RunFrame(player::Timeline& timeline, int frame) {
 }
 
 void AvmPlayer::TimelineGone(player::Timeline& timeline) {
+  loaded_.erase(&timeline);
   machine_->ForgetTimeline(&timeline);
 }
 
+namespace {
+
+constexpr uint32_t kLoadEvent = 0x01, kEnterFrameEvent = 0x02;
+
+}  // namespace
+
 void AvmPlayer::CollectClips(player::Timeline& timeline, int level,
-                             std::vector<AvmObject*>& out) {
+                             std::vector<player::Timeline*>& out) {
   if (level > player::PlayerWorld::kMaxNesting) return;
-  const auto& entries = timeline.Entries();
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (it->second->Sprite) CollectClips(*it->second->Sprite, level + 1, out);
+  out.push_back(&timeline);
+  for (auto& [depth, node] : timeline.MutableEntries()) {
+    if (node->Sprite) CollectClips(*node->Sprite, level + 1, out);
   }
-  if (AvmObject* clip = machine_->ExistingClip(&timeline)) out.push_back(clip);
+}
+
+void AvmPlayer::RunClipEvents(AvmObject* clip, uint32_t event) {
+  if (!clip->timeline || !clip->timeline->Node || !clip->timeline->Node->ClipEvents) return;
+  const ClipActionList& list = *clip->timeline->Node->ClipEvents;
+  for (int32_t i = 1; i <= list.Count(); ++i) {
+    const ClipAction* handler = list.GetClipAction(i);
+    if (handler->EventFlags & event) machine_->RunScript(handler->Script, clip);
+    if (!clip->timeline) return;
+  }
+}
+
+void AvmPlayer::CallHandler(AvmObject* clip, const char* name) {
+  if (!clip->timeline) return;
+  const Value handler = machine_->GetOf(clip, name);
+  if (handler.IsObject() && handler.o->IsCallable()) machine_->SafeCall(handler, Value(clip), {});
+}
+
+AvmObject* AvmPlayer::RegisteredInstance(player::Timeline& timeline) {
+  const Tag* character = timeline.Node ? timeline.Node->Character : nullptr;
+  Dict* dict = world_.GetDict();
+  auto& classes = machine_->RegisteredClasses();
+  if (!character || !dict || classes.empty()) return nullptr;
+  for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
+    const auto* e = dynamic_cast<const ExportAssetsTag*>(tag);
+    if (!e || !tag->Enabled || e->Asset.Vir != character->VirID) continue;
+    auto it = classes.find(e->AssetName);
+    if (it == classes.end()) continue;
+    AvmObject* clip = machine_->ClipObject(&timeline);
+    const Value proto = machine_->GetOf(it->second, "prototype");
+    if (proto.IsObject()) clip->proto = proto.o;
+    machine_->SafeCall(Value(it->second), Value(clip), {});
+    return clip;
+  }
+  return nullptr;
+}
+
+void AvmPlayer::AfterScripts() {
+  // Clips that load handlers make have their own load events in the same frame.
+  for (int round = 0; round < 16 && LoadNewClips(); ++round) {
+  }
+}
+
+bool AvmPlayer::LoadNewClips() {
+  std::vector<player::Timeline*> timelines;
+  CollectClips(root_, 0, timelines);
+  std::vector<AvmObject*> fresh;
+  for (player::Timeline* t : timelines) {
+    if (t == &root_ || !loaded_.insert(t).second) continue;
+    AvmObject* clip = machine_->ExistingClip(t);
+    if (!clip) clip = RegisteredInstance(*t);
+    if (!clip && t->Node && t->Node->ClipEvents) clip = machine_->ClipObject(t);
+    if (clip) fresh.push_back(clip);
+  }
+  for (AvmObject* clip : fresh) {
+    RunClipEvents(clip, kLoadEvent);
+    CallHandler(clip, "onLoad");
+  }
+  if (fresh.empty()) return false;
+  world_.RunQueuedScripts();
+  return true;
 }
 
 void AvmPlayer::EnterFrame() {
   machine_->ResetBudget();
   // The clips are gathered first: a handler may remove clips whose turn is still to come,
   // and their objects then have no timeline.
+  std::vector<player::Timeline*> timelines;
+  CollectClips(root_, 0, timelines);
   std::vector<AvmObject*> clips;
-  CollectClips(root_, 0, clips);
+  for (auto it = timelines.rbegin(); it != timelines.rend(); ++it) {
+    AvmObject* clip = machine_->ExistingClip(*it);
+    if (!clip && (*it)->Node && (*it)->Node->ClipEvents) clip = machine_->ClipObject(*it);
+    if (clip) clips.push_back(clip);
+  }
   for (AvmObject* clip : clips) {
-    if (!clip->timeline) continue;
-    const Value handler = machine_->GetOf(clip, "onEnterFrame");
-    if (handler.IsObject() && handler.o->IsCallable())
-      machine_->SafeCall(handler, Value(clip), {});
+    RunClipEvents(clip, kEnterFrameEvent);
+    CallHandler(clip, "onEnterFrame");
   }
 }
 

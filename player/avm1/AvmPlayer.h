@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -32,18 +33,27 @@ class AvmPlayer : public player::ScriptRunner {
   void TimelineGone(player::Timeline& timeline) override;
   // After the timelines moved and before their frame scripts: the enterFrame handlers.
   void EnterFrame();
+  // After the frame scripts: the load events of the clips that appeared.
+  void AfterScripts();
   // After the frame scripts: intervals due, the clock, collecting garbage now and then.
   void EndFrame();
 
  private:
   void RunInitActions(const player::Timeline& timeline, int frame);
-  void CollectClips(player::Timeline& timeline, int level, std::vector<AvmObject*>& out);
+  void CollectClips(player::Timeline& timeline, int level, std::vector<player::Timeline*>& out);
+  void RunClipEvents(AvmObject* clip, uint32_t event);
+  // The load events of clips not seen before; false when there were none.
+  bool LoadNewClips();
+  void CallHandler(AvmObject* clip, const char* name);
+  // The object of a new instance of a symbol whose export name has a registered class.
+  AvmObject* RegisteredInstance(player::Timeline& timeline);
 
   player::PlayerWorld& world_;
   player::Timeline& root_;
   std::unique_ptr<AvmMachine> machine_;
   double frameMs_;
   std::set<const Tag*> initDone_;
+  std::unordered_set<const player::Timeline*> loaded_;
   int frames_ = 0;
   size_t collectAt_ = 100000;
 };
