@@ -384,7 +384,7 @@ std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth,
       kept->Color = ColorXf();
       kept->Ratio = 0;
       kept->ClipDepth = 0;
-      kept->Name.clear();
+      if (!kept->Sprite) kept->Name.clear();
       return kept;
     }
   }
@@ -411,6 +411,7 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
     node.Sprite = std::make_unique<Timeline>(world_, sprite->Frames, containerLevel + 1);
     node.Sprite->Parent = this;
     node.Sprite->Node = &node;
+    if (node.Name.empty()) node.Name = world_.NextInstanceName();
     node.Sprite->GotoFrame(0, true);
     return;
   }

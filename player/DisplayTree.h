@@ -105,6 +105,8 @@ class PlayerWorld {
   // A timeline that goes away takes its queued scripts with it.
   void ForgetTimeline(const Timeline* timeline);
   void WarnNesting();
+  // The name of the next sprite instance placed without one: instance1, instance2 ...
+  std::string NextInstanceName() { return "instance" + std::to_string(++unnamed_); }
 
  private:
   struct Pending {
@@ -117,6 +119,7 @@ class PlayerWorld {
   bool nestingWarned_ = false;
   std::deque<Pending> queue_;
   ScriptRunner* runner_ = nullptr;
+  int unnamed_ = 0;
 };
 
 class Timeline {

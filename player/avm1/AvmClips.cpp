@@ -10,6 +10,7 @@
 #include "model/Dict.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
+#include "swf/SwfRecords.h"
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
 
@@ -42,6 +43,45 @@ AvmObject* ChildNamed(AvmMachine& m, Timeline* t, const std::string& name) {
 
 double ScaleOf(double a, double b) {
   return std::sqrt(a * a + b * b) * 100;
+}
+
+// A bounding box in twips; empty until a point is added.
+struct Box {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  bool Empty() const { return x0 > x1; }
+  void Add(const player::Matrix2D& m, double x, double y) {
+    const double px = m.a * x + m.c * y + m.tx, py = m.b * x + m.d * y + m.ty;
+    x0 = std::min(x0, px);
+    x1 = std::max(x1, px);
+    y0 = std::min(y0, py);
+    y1 = std::max(y1, py);
+  }
+};
+
+void AddBounds(Timeline& t, const player::Matrix2D& m, Box& box, int level) {
+  if (level > player::PlayerWorld::kMaxNesting) return;
+  for (auto& [depth, node] : t.MutableEntries()) {
+    const player::Matrix2D nm = m * node->Matrix;
+    if (node->Sprite) {
+      AddBounds(*node->Sprite, nm, box, level + 1);
+      continue;
+    }
+    if (!node->Character) continue;
+    SwfRect r(0, 0, 0, 0);
+    node->Character->GetBounds(r);
+    if (r.Xmin >= r.Xmax && r.Ymin >= r.Ymax) continue;
+    box.Add(nm, r.Xmin, r.Ymin);
+    box.Add(nm, r.Xmax, r.Ymin);
+    box.Add(nm, r.Xmin, r.Ymax);
+    box.Add(nm, r.Xmax, r.Ymax);
+  }
+}
+
+// The clip's box in its parent's space.
+Box ParentBox(Timeline* t) {
+  Box box;
+  if (t) AddBounds(*t, t->Node ? t->Node->Matrix : player::Matrix2D(), box, 0);
+  return box;
 }
 
 }  // namespace
@@ -172,8 +212,13 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& key, bool&
     if (key == "_parent") return t->Parent ? Value(ClipObject(t->Parent)) : Value();
     if (key == "_root") return Value(root_);
     if (key == "_global") return Value(global_);
-    if (key == "_width" || key == "_height" || key == "_xmouse" || key == "_ymouse")
-      return Value(0.0);
+    if (key == "_width" || key == "_height") {
+      const Box box = ParentBox(t);
+      if (box.Empty()) return Value(0.0);
+      const double twips = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
+      return Value(std::round(twips) / kTwips);
+    }
+    if (key == "_xmouse" || key == "_ymouse") return Value(0.0);
     if (key == "_url") return Value("");
     if (key == "_droptarget") return Value("");
     if (key == "_quality") return Value("HIGH");
@@ -230,8 +275,19 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& key, const 
   } else if (key == "_currentframe" || key == "_totalframes" || key == "_framesloaded" ||
              key == "_target" || key == "_parent" || key == "_root" || key == "_url" ||
              key == "_global" ||
-             key == "_droptarget" || key == "_xmouse" || key == "_ymouse" || key == "_width" ||
-             key == "_height") {
+             key == "_droptarget" || key == "_xmouse" || key == "_ymouse") {
+  } else if (key == "_width" || key == "_height") {
+    const Box box = ParentBox(t);
+    const double now = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
+    if (!node || box.Empty() || now <= 0 || !std::isfinite(n) || n < 0) return true;
+    const double factor = n * kTwips / now;
+    if (key == "_width") {
+      node->Matrix.a *= factor;
+      node->Matrix.b *= factor;
+    } else {
+      node->Matrix.c *= factor;
+      node->Matrix.d *= factor;
+    }
   } else {
     return false;
   }
@@ -496,7 +552,11 @@ Value McInstanceAtDepth(AvmMachine& m, AvmObject* self, Args& a) {
   const auto it = t->MutableEntries().find(clips::NodeDepth(m.ToNumber(Arg(a, 0))));
   if (it == t->MutableEntries().end()) return {};
   if (it->second->Sprite) return Value(m.ClipObject(it->second->Sprite.get()));
-  return Value(m.CharacterObject(it->second.get()));
+  const uint16_t id = it->second->Character ? it->second->Character->TagID : 0;
+  if (id == TagCode::DefineButton || id == TagCode::DefineButton2 || id == TagCode::DefineEditText)
+    return Value(m.CharacterObject(it->second.get()));
+  // Shapes and static texts answer with the clip that holds them.
+  return Value(self);
 }
 
 Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
@@ -510,10 +570,37 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   return Value(field);
 }
 
-Value McGetBounds(AvmMachine& m, AvmObject* self, Args&) {
-  if (!TimelineOf(self)) return {};
+player::Matrix2D ToStage(Timeline* t);
+
+player::Matrix2D Inverse(const player::Matrix2D& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0) return {};
+  player::Matrix2D r;
+  r.a = m.d / det;
+  r.b = -m.b / det;
+  r.c = -m.c / det;
+  r.d = m.a / det;
+  r.tx = -(r.a * m.tx + r.c * m.ty);
+  r.ty = -(r.b * m.tx + r.d * m.ty);
+  return r;
+}
+
+Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  player::Matrix2D space;
+  const Value target = Arg(a, 0);
+  if (Timeline* other = target.IsObject() ? TimelineOf(target.o) : nullptr)
+    space = Inverse(ToStage(other)) * ToStage(t);
+  Box box;
+  AddBounds(*t, space, box, 0);
   AvmObject* r = m.NewPlain();
-  for (const char* k : {"xMin", "xMax", "yMin", "yMax"}) m.SetOf(r, k, Value(6710886.35));
+  // An empty clip answers the player's value for no bounds.
+  const double none = 6710886.35;
+  m.SetOf(r, "xMin", Value(box.Empty() ? none : box.x0 / kTwips));
+  m.SetOf(r, "xMax", Value(box.Empty() ? none : box.x1 / kTwips));
+  m.SetOf(r, "yMin", Value(box.Empty() ? none : box.y0 / kTwips));
+  m.SetOf(r, "yMax", Value(box.Empty() ? none : box.y1 / kTwips));
   return Value(r);
 }
 
