@@ -45,6 +45,45 @@ double ScaleOf(double a, double b) {
   return std::sqrt(a * a + b * b) * 100;
 }
 
+// Scale and rotation as scripts see them. What a script set is kept beside the matrix and
+// answered while the matrix is the one it made, so that values read back as they were set.
+struct Transform {
+  double xscale = 100, yscale = 100, rotation = 0;
+};
+
+constexpr const char* kKept[] = {"tf.xscale", "tf.yscale", "tf.rotation", "tf.a",
+                                 "tf.b",      "tf.c",      "tf.d"};
+
+Transform TransformOf(AvmObject* clip, const DisplayNode& node) {
+  const player::Matrix2D& m = node.Matrix;
+  double kept[7];
+  bool have = true;
+  for (int i = 0; i < 7 && have; ++i) {
+    auto it = clip->internal.find(kKept[i]);
+    have = it != clip->internal.end();
+    if (have) kept[i] = it->second.n;
+  }
+  if (have && kept[3] == m.a && kept[4] == m.b && kept[5] == m.c && kept[6] == m.d)
+    return {kept[0], kept[1], kept[2]};
+  Transform tf;
+  tf.xscale = ScaleOf(m.a, m.b);
+  tf.yscale = ScaleOf(m.c, m.d);
+  tf.rotation = std::atan2(m.b, m.a) * 180 / M_PI;
+  return tf;
+}
+
+void SetTransform(AvmObject* clip, DisplayNode& node, const Transform& tf) {
+  const double r = tf.rotation * M_PI / 180;
+  const double sx = tf.xscale / 100, sy = tf.yscale / 100;
+  player::Matrix2D& m = node.Matrix;
+  m.a = std::cos(r) * sx;
+  m.b = std::sin(r) * sx;
+  m.c = -std::sin(r) * sy;
+  m.d = std::cos(r) * sy;
+  const double values[7] = {tf.xscale, tf.yscale, tf.rotation, m.a, m.b, m.c, m.d};
+  for (int i = 0; i < 7; ++i) clip->internal[kKept[i]] = Value(values[i]);
+}
+
 // A bounding box in twips; empty until a point is added.
 struct Box {
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -185,10 +224,9 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& key, bool&
   if (key.size() > 1 && key[0] == '_') {
     if (key == "_x") return Value(node ? node->Matrix.tx / kTwips : 0.0);
     if (key == "_y") return Value(node ? node->Matrix.ty / kTwips : 0.0);
-    if (key == "_xscale") return Value(node ? ScaleOf(node->Matrix.a, node->Matrix.b) : 100.0);
-    if (key == "_yscale") return Value(node ? ScaleOf(node->Matrix.c, node->Matrix.d) : 100.0);
-    if (key == "_rotation")
-      return Value(node ? std::atan2(node->Matrix.b, node->Matrix.a) * 180 / M_PI : 0.0);
+    if (key == "_xscale") return Value(node ? TransformOf(clip, *node).xscale : 100.0);
+    if (key == "_yscale") return Value(node ? TransformOf(clip, *node).yscale : 100.0);
+    if (key == "_rotation") return Value(node ? TransformOf(clip, *node).rotation : 0.0);
     if (key == "_alpha") return Value(node ? node->Color.mult[3] * 100 : 100.0);
     if (key == "_visible") {
       const Value* v = nullptr;
@@ -237,35 +275,22 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& key, const 
   if (!t || key.size() < 2 || key[0] != '_') return false;
   DisplayNode* node = t->Node;
   const double n = ToNumber(v);
-  const auto setScale = [&](bool x) {
-    if (!node || !std::isfinite(n)) return;
-    double& a = x ? node->Matrix.a : node->Matrix.d;
-    double& b = x ? node->Matrix.b : node->Matrix.c;
-    const double cur = ScaleOf(a, b) / 100;
-    if (cur == 0) {
-      a = n / 100;
-      return;
-    }
-    a = a / cur * n / 100;
-    b = b / cur * n / 100;
-  };
   if (key == "_x") {
     if (node && std::isfinite(n)) node->Matrix.tx = std::round(n * kTwips);
   } else if (key == "_y") {
     if (node && std::isfinite(n)) node->Matrix.ty = std::round(n * kTwips);
-  } else if (key == "_xscale") {
-    setScale(true);
-  } else if (key == "_yscale") {
-    setScale(false);
-  } else if (key == "_rotation") {
+  } else if (key == "_xscale" || key == "_yscale" || key == "_rotation") {
     if (!node || !std::isfinite(n)) return true;
-    const double sx = ScaleOf(node->Matrix.a, node->Matrix.b) / 100;
-    const double sy = ScaleOf(node->Matrix.c, node->Matrix.d) / 100;
-    const double r = n * M_PI / 180;
-    node->Matrix.a = std::cos(r) * sx;
-    node->Matrix.b = std::sin(r) * sx;
-    node->Matrix.c = -std::sin(r) * sy;
-    node->Matrix.d = std::cos(r) * sy;
+    Transform tf = TransformOf(clip, *node);
+    if (key == "_xscale") tf.xscale = n;
+    if (key == "_yscale") tf.yscale = n;
+    if (key == "_rotation") {
+      double r = std::fmod(n, 360.0);
+      if (r > 180) r -= 360;
+      if (r < -180) r += 360;
+      tf.rotation = r;
+    }
+    SetTransform(clip, *node, tf);
   } else if (key == "_alpha") {
     if (node && std::isfinite(n)) node->Color.mult[3] = n / 100;
   } else if (key == "_visible") {

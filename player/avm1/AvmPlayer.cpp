@@ -25,10 +25,17 @@ AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swf
       frameMs_(frameRate > 0 ? 1000.0 / frameRate : 1) {
   machine_->SetRoot(&root, &world, world.GetDict());
   world_.SetScriptRunner(this);
+  // The main timeline's own placement: what scripts set of _root's position, scale and
+  // rotation is kept there.
+  if (!root_.Node) {
+    rootNode_ = std::make_unique<player::DisplayNode>();
+    root_.Node = rootNode_.get();
+  }
 }
 
 AvmPlayer::~AvmPlayer() {
   if (world_.Runner() == this) world_.SetScriptRunner(nullptr);
+  if (root_.Node == rootNode_.get()) root_.Node = nullptr;
 }
 
 void AvmPlayer::SetTraceSink(std::function<void(const std::string&)> sink) {

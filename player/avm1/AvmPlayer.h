@@ -54,6 +54,7 @@ class AvmPlayer : public player::ScriptRunner {
   double frameMs_;
   std::set<const Tag*> initDone_;
   std::unordered_set<const player::Timeline*> loaded_;
+  std::unique_ptr<player::DisplayNode> rootNode_;
   int frames_ = 0;
   size_t collectAt_ = 100000;
 };
