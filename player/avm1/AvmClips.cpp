@@ -10,9 +10,9 @@
 #include "model/Dict.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
-#include "swf/SwfRecords.h"
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne::avm1 {
 
@@ -299,8 +299,7 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& key, const 
     if (node) node->Name = ToString(v);
   } else if (key == "_currentframe" || key == "_totalframes" || key == "_framesloaded" ||
              key == "_target" || key == "_parent" || key == "_root" || key == "_url" ||
-             key == "_global" ||
-             key == "_droptarget" || key == "_xmouse" || key == "_ymouse") {
+             key == "_global" || key == "_droptarget" || key == "_xmouse" || key == "_ymouse") {
   } else if (key == "_width" || key == "_height") {
     const Box box = ParentBox(t);
     const double now = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
@@ -526,7 +525,7 @@ Value McAttachMovie(AvmMachine& m, AvmObject* self, Args& a) {
 
 Value McCreateEmpty(AvmMachine& m, AvmObject* self, Args& a) {
   AvmObject* clip = clips::PlaceClip(m, TimelineOf(self), m.EmptySprite(), m.ToString(Arg(a, 0)),
-                              m.ToNumber(Arg(a, 1)));
+                                     m.ToNumber(Arg(a, 1)));
   return clip ? Value(clip) : Value();
 }
 
@@ -674,8 +673,7 @@ Value McToLocal(AvmMachine& m, AvmObject* self, Args& a) {
 }
 
 Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
-  m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) +
-         "\" not loaded");
+  m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) + "\" not loaded");
   return {};
 }
 
@@ -698,32 +696,32 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"getBytesTotal", McBytes},
                                                   {"startDrag", McNothing},
                                                   {"stopDrag", McNothing},
-      {"attachMovie", McAttachMovie},
-      {"createEmptyMovieClip", McCreateEmpty},
-      {"duplicateMovieClip", McDuplicate},
-      {"removeMovieClip", McRemove},
-      {"swapDepths", McSwapDepths},
-      {"getNextHighestDepth", McNextHighestDepth},
-      {"getInstanceAtDepth", McInstanceAtDepth},
-      {"createTextField", McCreateTextField},
-      {"getBounds", McGetBounds},
-      {"getRect", McGetBounds},
-      {"hitTest", McHitTest},
-      {"localToGlobal", McToGlobal},
-      {"globalToLocal", McToLocal},
-      {"lineStyle", McNothing},
-      {"moveTo", McNothing},
-      {"lineTo", McNothing},
-      {"curveTo", McNothing},
-      {"beginFill", McNothing},
-      {"beginGradientFill", McNothing},
-      {"endFill", McNothing},
-      {"clear", McNothing},
-      {"setMask", McNothing},
-      {"loadMovie", McLoad},
-      {"loadVariables", McLoad},
-      {"getURL", McLoad},
-      {"unloadMovie", McRemove}};
+                                                  {"attachMovie", McAttachMovie},
+                                                  {"createEmptyMovieClip", McCreateEmpty},
+                                                  {"duplicateMovieClip", McDuplicate},
+                                                  {"removeMovieClip", McRemove},
+                                                  {"swapDepths", McSwapDepths},
+                                                  {"getNextHighestDepth", McNextHighestDepth},
+                                                  {"getInstanceAtDepth", McInstanceAtDepth},
+                                                  {"createTextField", McCreateTextField},
+                                                  {"getBounds", McGetBounds},
+                                                  {"getRect", McGetBounds},
+                                                  {"hitTest", McHitTest},
+                                                  {"localToGlobal", McToGlobal},
+                                                  {"globalToLocal", McToLocal},
+                                                  {"lineStyle", McNothing},
+                                                  {"moveTo", McNothing},
+                                                  {"lineTo", McNothing},
+                                                  {"curveTo", McNothing},
+                                                  {"beginFill", McNothing},
+                                                  {"beginGradientFill", McNothing},
+                                                  {"endFill", McNothing},
+                                                  {"clear", McNothing},
+                                                  {"setMask", McNothing},
+                                                  {"loadMovie", McLoad},
+                                                  {"loadVariables", McLoad},
+                                                  {"getURL", McLoad},
+                                                  {"unloadMovie", McRemove}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
   for (const char* name : {"Button", "TextField"}) {

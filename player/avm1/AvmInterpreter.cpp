@@ -842,8 +842,8 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         if (name.empty()) {
           // super(): the constructor of the class extended.
           auto home = s->internal.find("home");
-          AvmObject* h = home != s->internal.end() && home->second.IsObject() ? home->second.o
-                                                                               : nullptr;
+          AvmObject* h =
+              home != s->internal.end() && home->second.IsObject() ? home->second.o : nullptr;
           Value ctor = h ? m_.GetOf(h, "__constructor__") : Value();
           if (!ctor.IsObject() && s->proto) ctor = m_.GetOf(s->proto, "constructor");
           Push(m_.Call(ctor, self, args, s->proto));

@@ -35,6 +35,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallBuiltins(*this);
   InstallClipClasses(*this);
   InstallXml(*this);
+  InstallPlayerClasses(*this);
 }
 
 AvmMachine::~AvmMachine() = default;

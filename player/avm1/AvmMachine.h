@@ -253,5 +253,7 @@ void InstallBuiltins(AvmMachine& m);
 void InstallClipClasses(AvmMachine& m);
 // Installs XML and XMLNode (AvmXml.cpp).
 void InstallXml(AvmMachine& m);
+// Installs Stage, Key, Mouse, Sound, Color and the other player classes (AvmPlayerClasses.cpp).
+void InstallPlayerClasses(AvmMachine& m);
 
 }  // namespace trevanne::avm1

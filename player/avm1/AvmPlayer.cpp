@@ -1,6 +1,7 @@
 #include "player/avm1/AvmPlayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "actions/ClipActions.h"
 #include "model/ActionTags.h"
@@ -9,6 +10,7 @@
 #include "model/Frame.h"
 #include "model/Tag.h"
 #include "player/avm1/AvmMachine.h"
+#include "swf/SwfRecords.h"
 
 namespace trevanne::avm1 {
 
@@ -24,6 +26,11 @@ AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swf
       machine_(std::make_unique<AvmMachine>(swfVersion)),
       frameMs_(frameRate > 0 ? 1000.0 / frameRate : 1) {
   machine_->SetRoot(&root, &world, world.GetDict());
+  if (const Dict* dict = world.GetDict()) {
+    const SwfRect& stage = dict->Header.FrameSize;
+    machine_->Global()->internal["stageWidth"] = Value(std::abs(stage.Xmax - stage.Xmin) / 20);
+    machine_->Global()->internal["stageHeight"] = Value(std::abs(stage.Ymax - stage.Ymin) / 20);
+  }
   world_.SetScriptRunner(this);
   // The main timeline's own placement: what scripts set of _root's position, scale and
   // rotation is kept there.

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "player/DisplayTree.h"
