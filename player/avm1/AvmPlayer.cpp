@@ -32,12 +32,28 @@ AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swf
     machine_->Global()->internal["stageHeight"] = Value(std::abs(stage.Ymax - stage.Ymin) / 20);
   }
   world_.SetScriptRunner(this);
+  SetSandboxType();
   // The main timeline's own placement: what scripts set of _root's position, scale and
   // rotation is kept there.
   if (!root_.Node) {
     rootNode_ = std::make_unique<player::DisplayNode>();
     root_.Node = rootNode_.get();
   }
+}
+
+void AvmPlayer::SetSandboxType() {
+  // A movie read from a file plays local: with network access when its FileAttributes ask.
+  constexpr uint16_t kFileAttributes = 69;
+  bool network = false;
+  if (root_.FrameCount() > 0) {
+    for (const oBaseObj* obj : root_.Frames().GetFrame(1)->Items()) {
+      const auto* tag = dynamic_cast<const oGenericTag*>(obj);
+      if (tag && tag->TagID == kFileAttributes && !tag->Data.empty()) network = tag->Data[0] & 1;
+    }
+  }
+  const Value system = machine_->GetOf(machine_->Global(), "System");
+  const Value security = machine_->Get(system, "security");
+  machine_->Set(security, "sandboxType", Value(network ? "localWithNetwork" : "localWithFile"));
 }
 
 AvmPlayer::~AvmPlayer() {

@@ -39,6 +39,7 @@ class AvmPlayer : public player::ScriptRunner {
   void EndFrame();
 
  private:
+  void SetSandboxType();
   void RunInitActions(const player::Timeline& timeline, int frame);
   void CollectClips(player::Timeline& timeline, int level, std::vector<player::Timeline*>& out);
   void RunClipEvents(AvmObject* clip, uint32_t event);
