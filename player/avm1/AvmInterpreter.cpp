@@ -172,8 +172,6 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
   if (f & DefineFunction2Act::PreloadGlobal) store(Value(m.Global()));
   if (!(f & (DefineFunction2Act::PreloadArguments | DefineFunction2Act::SuppressArguments)))
     m.Define(c.activation, "arguments", Value(argsArray), 0);
-  if (!(f & (DefineFunction2Act::PreloadSuper | DefineFunction2Act::SuppressSuper)))
-    m.Define(c.activation, "super", Value(MakeSuper(m, c.thisValue, c.superProto)), 0);
   for (size_t i = 0; i < code.params.size(); ++i) {
     const Value v = i < args.size() ? args[i] : Value();
     const uint8_t reg = code.paramRegisters[i];
@@ -262,6 +260,16 @@ Value AvmMachine::Construct(const Value& ctorValue, Args& args) {
 
 void AvmMachine::RunScript(const tActScript& script, AvmObject* clip) {
   if (!clip) return;
+  // A frame script that calls frames (the Call action) runs them as nested scripts.
+  if (depth_ >= kMaxRecursion) {
+    Warn("256 levels of recursion were exceeded in one action list");
+    return;
+  }
+  struct Level {
+    explicit Level(int& d) : d_(d) { ++d_; }
+    ~Level() { --d_; }
+    int& d_;
+  } level(depth_);
   ExecContext c;
   c.script = &Compile(script);
   c.scope = {global_, clip};
@@ -285,9 +293,15 @@ void AvmMachine::RunScript(const tActScript& script, AvmObject* clip) {
 // ---- variables ----
 
 bool Interpreter::Special(const std::string& key, Value& out) {
-  if (key.empty() || (key[0] != '_' && key != "this")) return false;
+  if (key.empty() || (key[0] != '_' && key != "this" && key != "super")) return false;
   if (key == "this") {
     out = c_.thisValue;
+    return true;
+  }
+  if (key == "super") {
+    if (!c_.callee) return false;
+    if (c_.activation && c_.activation->Find(key)) return false;
+    out = Value(MakeSuper(m_, c_.thisValue, c_.superProto));
     return true;
   }
   if (key == "_global") {
@@ -573,6 +587,18 @@ void Interpreter::Arith(uint16_t code) {
 }
 
 RunResult Interpreter::Run(int begin, int end) {
+  // Calls, with blocks and try blocks each run their actions one level deeper; together they
+  // stay within a depth the stack holds.
+  struct NestingGuard {
+    explicit NestingGuard(AvmMachine& m) : m_(m) {
+      if (++m_.Nesting() > AvmMachine::kMaxNesting) {
+        --m_.Nesting();
+        throw ScriptAbort{"scripts nested too deep"};
+      }
+    }
+    ~NestingGuard() { --m_.Nesting(); }
+    AvmMachine& m_;
+  } nesting(m_);
   const auto& acts = c_.script->acts;
   end = std::min(end, static_cast<int>(acts.size()));
   RunResult result;

@@ -41,7 +41,10 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
 AvmMachine::~AvmMachine() = default;
 
 Tag* AvmMachine::EmptySprite() {
-  if (!emptySprite_) emptySprite_ = std::make_unique<DefineSpriteTag>();
+  if (!emptySprite_) {
+    emptySprite_ = std::make_unique<DefineSpriteTag>();
+    emptySprite_->TagID = TagCode::DefineSprite;
+  }
   return emptySprite_.get();
 }
 

@@ -54,6 +54,7 @@ struct ExecContext {
 class AvmMachine {
  public:
   static constexpr int kMaxRecursion = 256;
+  static constexpr int kMaxNesting = 1024;  // nested action lists of calls, with and try
   static constexpr int64_t kDefaultStepBudget = 30000000;
   static constexpr size_t kMaxObjects = 2000000;
   static constexpr size_t kMaxStack = 1 << 20;
@@ -192,6 +193,7 @@ class AvmMachine {
   int64_t budget_ = kDefaultStepBudget;
   int64_t steps_ = 0;
   int depth_ = 0;
+  int nesting_ = 0;
   double timeMs_ = 0;
   std::vector<std::unique_ptr<AvmObject>> objects_;
   std::map<const tActScript*, std::unique_ptr<CompiledScript>> compiled_;
@@ -234,6 +236,7 @@ class AvmMachine {
   std::vector<Value>& Stack() { return stack_; }
   Value* GlobalRegisters() { return registers_; }
   int& Depth() { return depth_; }
+  int& Nesting() { return nesting_; }
   bool Step() { return ++steps_ <= budget_; }
   bool CaseSensitive() const { return caseSensitive_; }
   std::vector<ExecContext*>& Contexts() { return contexts_; }

@@ -353,6 +353,16 @@ TEST_F(InterpreterTest, RunawayScriptsStopWithAWarning) {
   EXPECT_TRUE(Run(7, recursion).empty());
   EXPECT_TRUE(Logged("Avm1: 256 levels of recursion were exceeded in one action list. [Warning]"));
 
+  // A frame that calls itself (the Call action), and with blocks nested past the stack's depth.
+  EXPECT_TRUE(Run(7, Asm().num(1).act(0x9E).add(Trace("not reached"))).empty());
+  Asm nested;
+  const auto end = [](int i) { return std::to_string(i).insert(0, 1, 'w'); };
+  for (int i = 0; i < 1100; ++i) nested.num(0).act(Op::InitObject).with(end(i));
+  nested.add(Trace("deepest"));
+  for (int i = 1099; i >= 0; --i) nested.label(end(i));
+  EXPECT_TRUE(Run(7, nested).empty());
+  EXPECT_TRUE(Logged("Avm1: with blocks nested too deep. [Warning]"));
+
   // An endless loop in frame 1 is stopped; frame 2 still runs.
   const Asm endless = Asm().label("top").num(1).act(Op::Increment).act(Op::Pop).jump("top");
   EXPECT_EQ(Run(7, {endless, Trace("f2")}, 2, 100000), (Lines{"f2"}));
@@ -449,6 +459,105 @@ TEST_F(InterpreterTest, ClipsRunTheirOwnOnEnterFrame) {
   player.Tick();
   player.Tick();
   EXPECT_EQ(lines, (Lines{"1", "2"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+// name = function () { super(); trace(name); } (no super call for the first class)
+Asm ClassOf(const std::string& name, bool callsSuper) {
+  Asm body;
+  if (callsSuper) body.num(0).var("super").push(Values().undef()).act(0x52).act(0x17);
+  body.add(Trace(name));
+  return Asm().str(name).function("", {}, name + "End").add(body).label(name + "End").act(0x1D);
+}
+
+TEST_F(InterpreterTest, SuperReachesEveryClassOfAChain) {
+  // C extends B extends A; new C()
+  const Asm script = ClassOf("A", false)
+                         .add(ClassOf("B", true))
+                         .add(ClassOf("C", true))
+                         .var("B")
+                         .var("A")
+                         .act(0x69)
+                         .var("C")
+                         .var("B")
+                         .act(0x69)
+                         .num(0)
+                         .str("C")
+                         .act(0x40)
+                         .var("A")
+                         .act(0x54)
+                         .act(0x26);
+  EXPECT_EQ(Run(7, script), (Lines{"A", "B", "C", "true"}));
+}
+
+TEST_F(InterpreterTest, IntervalsRunByTheFrameClock) {
+  // setInterval(function () { trace("tick"); }, 1) runs once a frame; one of 1 second (12
+  // frames at 12 frames a second) not within three frames.
+  const Asm script = Asm()
+                         .num(1)
+                         .function("", {}, "fEnd")
+                         .add(Trace("tick"))
+                         .label("fEnd")
+                         .num(2)
+                         .str("setInterval")
+                         .act(0x3D)
+                         .act(0x17)
+                         .num(1000)
+                         .function("", {}, "gEnd")
+                         .add(Trace("second"))
+                         .label("gEnd")
+                         .num(2)
+                         .str("setInterval")
+                         .act(0x3D)
+                         .act(0x17);
+  EXPECT_EQ(Run(7, {script}, 3), (Lines{"tick", "tick"}));
+}
+
+TEST_F(InterpreterTest, ScriptsMakeAndRemoveClips) {
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  // c = createEmptyMovieClip("made", 5); trace(c); trace(c.getDepth()); outer.box is
+  // duplicated as "copy" at depth 6; made.removeMovieClip(); trace(made)
+  const Asm script = Asm()
+                         .str("c")
+                         .num(5)
+                         .str("made")
+                         .num(2)
+                         .var("this")
+                         .str("createEmptyMovieClip")
+                         .act(0x52)
+                         .act(0x1D)
+                         .var("c")
+                         .act(0x26)
+                         .num(0)
+                         .var("c")
+                         .str("getDepth")
+                         .act(0x52)
+                         .act(0x26)
+                         .num(6)
+                         .str("copy")
+                         .num(2)
+                         .var("outer")
+                         .str("duplicateMovieClip")
+                         .act(0x52)
+                         .act(0x17)
+                         .var("copy")
+                         .act(0x26)
+                         .num(0)
+                         .var("made")
+                         .str("removeMovieClip")
+                         .act(0x52)
+                         .act(0x17)
+                         .var("made")
+                         .act(0x26);
+  Load(NestedClips(script));
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.made", "5", "_level0.copy", "undefined"}));
 }
 
 }  // namespace
