@@ -157,19 +157,25 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
     ++r;
   };
   const uint16_t f = code.flags;
-  // A value both preloaded and suppressed is neither.
-  const auto wants = [f](uint16_t preload, uint16_t suppress) {
-    return (f & preload) && !(f & suppress);
+  // Each preloaded value takes its register even when suppressed, as the player does; a
+  // suppressed this or super stays out of it, arguments go in all the same.
+  const auto slot = [&](uint16_t preload, bool stored, const auto& value) {
+    if (!(f & preload)) return;
+    if (stored) store(value());
+    else ++r;
   };
-  const bool superToo = wants(DefineFunction2Act::PreloadSuper, DefineFunction2Act::SuppressSuper);
-  if (wants(DefineFunction2Act::PreloadThis, DefineFunction2Act::SuppressThis)) store(c.thisValue);
-  if (wants(DefineFunction2Act::PreloadArguments, DefineFunction2Act::SuppressArguments))
-    store(Value(argsArray));
-  if (superToo) store(Value(MakeSuper(m, c.thisValue, c.superProto)));
+  slot(DefineFunction2Act::PreloadThis, !(f & DefineFunction2Act::SuppressThis),
+       [&] { return c.thisValue; });
+  slot(DefineFunction2Act::PreloadArguments, true, [&] { return Value(argsArray); });
+  slot(DefineFunction2Act::PreloadSuper, !(f & DefineFunction2Act::SuppressSuper),
+       [&] { return Value(MakeSuper(m, c.thisValue, c.superProto)); });
   AvmObject* root = m.RootClip();
   if (f & DefineFunction2Act::PreloadRoot) store(root ? Value(root) : Value());
   if (f & DefineFunction2Act::PreloadParent) store(m.GetOf(c.baseTarget, "_parent"));
   if (f & DefineFunction2Act::PreloadGlobal) store(Value(m.Global()));
+  // The names of what is preloaded or suppressed are not there.
+  c.thisHidden = f & (DefineFunction2Act::PreloadThis | DefineFunction2Act::SuppressThis);
+  c.superHidden = f & (DefineFunction2Act::PreloadSuper | DefineFunction2Act::SuppressSuper);
   if (!(f & (DefineFunction2Act::PreloadArguments | DefineFunction2Act::SuppressArguments)))
     m.Define(c.activation, "arguments", Value(argsArray), 0);
   for (size_t i = 0; i < code.params.size(); ++i) {
@@ -211,7 +217,6 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
   Define(argsArray, "callee", Value(fn));
   ContextGuard guard(*this, &c);
   if (code.hasOwnRegisters) {
-    if (code.flags & DefineFunction2Act::SuppressThis) c.thisValue = Value(c.target);
     PreloadDF2(*this, c, code, args, argsArray);
   } else {
     Define(c.activation, "arguments", Value(argsArray), 0);
@@ -295,11 +300,15 @@ void AvmMachine::RunScript(const tActScript& script, AvmObject* clip) {
 bool Interpreter::Special(const std::string& key, Value& out) {
   if (key.empty() || (key[0] != '_' && key != "this" && key != "super")) return false;
   if (key == "this") {
-    out = c_.thisValue;
+    out = c_.thisHidden ? Value(c_.target) : c_.thisValue;
     return true;
   }
   if (key == "super") {
     if (!c_.callee) return false;
+    if (c_.superHidden) {
+      out = Value();
+      return true;
+    }
     if (c_.activation && c_.activation->Find(key)) return false;
     out = Value(MakeSuper(m_, c_.thisValue, c_.superProto));
     return true;

@@ -44,6 +44,7 @@ struct ExecContext {
   AvmObject* target = nullptr;      // the timeline actions address (SetTarget moves it)
   AvmObject* baseTarget = nullptr;  // where the script or function belongs
   Value thisValue;
+  bool thisHidden = false, superHidden = false;  // DefineFunction2 preloaded or suppressed them
   AvmObject* superProto = nullptr;  // the prototype the running function was found on
   AvmObject* callee = nullptr;
   Value* registers = nullptr;
