@@ -466,7 +466,7 @@ Value Interpreter::DefineFunction(int index, const Act* act) {
   fn->homeClip = c_.target;
   AvmObject* proto = m_.NewPlain();
   m_.Define(proto, "constructor", Value(fn));
-  m_.Define(fn, "prototype", Value(proto));
+  m_.Define(fn, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
   return Value(fn);
 }
 
