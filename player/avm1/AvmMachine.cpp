@@ -424,7 +424,6 @@ std::string AvmMachine::ToString(const Value& v) {
     Args none;
     Value r = Call(fn, v, none);
     if (r.kind == Kind::String) return r.s;
-    if (r.kind != Kind::Object && r.kind != Kind::Undefined) return ToString(r);
   }
   return o->IsCallable() ? "[type Function]" : "[type Object]";
 }
@@ -497,6 +496,8 @@ bool AvmMachine::LooseEquals(const Value& a, const Value& b) {
 
 Value AvmMachine::LessThan(const Value& a, const Value& b) {
   const Value pa = ToPrimitive(a), pb = ToPrimitive(b);
+  // An object that stays an object has no order.
+  if (pa.kind == Kind::Object || pb.kind == Kind::Object) return Value(false);
   if (pa.kind == Kind::String && pb.kind == Kind::String) return Value(pa.s < pb.s);
   const double x = ToNumber(pa), y = ToNumber(pb);
   if (std::isnan(x) || std::isnan(y)) return {};
