@@ -393,7 +393,7 @@ void Interpreter::DefineLocal(const std::string& name, const Value& v) {
 }
 
 AvmObject* Interpreter::TargetFromValue(const Value& v) {
-  if (v.IsObject()) return v.o->cls == ObjClass::Clip ? v.o : nullptr;
+  if (v.IsObject() && v.o->cls == ObjClass::Clip) return v.o;
   const std::string path = m_.ToString(v);
   if (path.empty()) return c_.baseTarget;
   return m_.ResolveTarget(c_.target, path);
@@ -545,7 +545,16 @@ void Interpreter::Arith(uint16_t code) {
     }
     return;
   }
-  const double y = m_.ToNumber(b), x = m_.ToNumber(a);
+  // The order the player converts the operands in differs by action.
+  const bool secondFirst = code == AC::Subtract || code == AC::Divide || code == AC::Equals;
+  double x = 0, y = 0;
+  if (secondFirst) {
+    y = m_.ToNumber(b);
+    x = m_.ToNumber(a);
+  } else {
+    x = m_.ToNumber(a);
+    y = m_.ToNumber(b);
+  }
   switch (code) {
     case AC::Add:
       Push(Value(x + y));
