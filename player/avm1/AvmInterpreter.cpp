@@ -518,7 +518,9 @@ RunResult Interpreter::RunTry(int index, const TryAct& t) {
 void Interpreter::Enumerate(AvmObject* obj) {
   Push(Value::Null());
   if (!obj) return;
-  for (const std::string& name : m_.EnumNames(obj)) Push(Value(name));
+  // The loop takes the names from the top: the first name to visit goes on last.
+  const std::vector<std::string> names = m_.EnumNames(obj);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) Push(Value(*it));
 }
 
 void Interpreter::GetUrl(const std::string& url, const std::string& target) {

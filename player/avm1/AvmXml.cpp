@@ -131,7 +131,9 @@ void Write(AvmMachine& m, AvmObject* n, std::string& out, size_t depth) {
     out += m.ToString(name);
     const Value attrs = Internal(n, "attributes");
     if (attrs.IsObject()) {
-      for (const std::string& key : m.EnumNames(attrs.o)) {
+      const std::vector<std::string> keys = m.EnumNames(attrs.o);
+      for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        const std::string& key = *k;
         out += ' ';
         out += key;
         out += "=\"";
@@ -229,7 +231,23 @@ struct Parser {
   }
 
   bool Attributes(AvmObject* element, bool& selfClosing) {
+    // The player makes the attributes last to first, so that for..in visits them in order.
+    std::vector<std::pair<std::string, std::string>> pending;
+    const bool done = ReadAttributes(pending, selfClosing);
     AvmObject* attrs = Internal(element, "attributes").o;
+    std::vector<std::pair<std::string, std::string>> unique;  // the first of a name counts
+    for (auto& p : pending) {
+      bool seen = false;
+      for (const auto& u : unique) seen = seen || m.Key(u.first) == m.Key(p.first);
+      if (!seen) unique.push_back(std::move(p));
+    }
+    for (auto it = unique.rbegin(); it != unique.rend(); ++it)
+      m.SetOf(attrs, it->first, Value(it->second));
+    return done;
+  }
+
+  bool ReadAttributes(std::vector<std::pair<std::string, std::string>>& pending,
+                      bool& selfClosing) {
     while (i < s.size()) {
       while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
       if (i >= s.size()) return false;
@@ -264,8 +282,7 @@ struct Parser {
         status = -8;
         return false;
       }
-      if (!name.empty() && !m.HasOwn(attrs, name))
-        m.SetOf(attrs, name, Value(Unescape(s.substr(i, end - i))));
+      if (!name.empty()) pending.emplace_back(name, Unescape(s.substr(i, end - i)));
       i = end + 1;
     }
     return false;

@@ -323,7 +323,8 @@ TEST_F(InterpreterTest, ForInGivesTheNewestPropertyFirst) {
                          .act(Op::Trace)
                          .jump("loop")
                          .label("done");
-  EXPECT_EQ(Run(7, script), (Lines{"c", "b", "a"}));
+  // The literal's pairs are read from the top of the stack, c first: a is the newest.
+  EXPECT_EQ(Run(7, script), (Lines{"a", "b", "c"}));
 }
 
 TEST_F(InterpreterTest, EnterFrameRunsBeforeTheFrameScripts) {
