@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "player/avm1/AvmMachine.h"
 
@@ -236,10 +238,9 @@ struct Parser {
     const bool done = ReadAttributes(pending, selfClosing);
     AvmObject* attrs = Internal(element, "attributes").o;
     std::vector<std::pair<std::string, std::string>> unique;  // the first of a name counts
+    std::unordered_set<std::string> seen;
     for (auto& p : pending) {
-      bool seen = false;
-      for (const auto& u : unique) seen = seen || m.Key(u.first) == m.Key(p.first);
-      if (!seen) unique.push_back(std::move(p));
+      if (seen.insert(m.Key(p.first)).second) unique.push_back(std::move(p));
     }
     for (auto it = unique.rbegin(); it != unique.rend(); ++it)
       m.SetOf(attrs, it->first, Value(it->second));
