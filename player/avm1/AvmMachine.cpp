@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
@@ -326,13 +327,12 @@ std::vector<std::string> AvmMachine::EnumNames(AvmObject* obj) {
   // Newest first along each object, the object before its prototypes; a name shadowed by a
   // nearer object comes once.
   std::vector<std::string> names;
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;
   int hops = 0;
   for (AvmObject* o = obj; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
     const auto& props = o->Properties();
     for (auto it = props.rbegin(); it != props.rend(); ++it) {
-      if (std::find(seen.begin(), seen.end(), it->key) != seen.end()) continue;
-      seen.push_back(it->key);
+      if (!seen.insert(it->key).second) continue;
       if (!(it->flags & PropFlag::DontEnum)) names.push_back(it->name);
     }
     if (o->cls == ObjClass::Array) {
