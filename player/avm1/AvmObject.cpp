@@ -15,7 +15,7 @@ const Property* AvmObject::Find(const std::string& key) const {
     return it == index_.end() ? nullptr : &props_[it->second];
   }
   for (const Property& p : props_) {
-    if (p.key == key) return &p;
+    if (!p.dead && p.key == key) return &p;
   }
   return nullptr;
 }
@@ -38,16 +38,23 @@ Property& AvmObject::Put(const std::string& key, const std::string& name, Value 
 }
 
 bool AvmObject::Remove(const std::string& key) {
-  for (size_t i = 0; i < props_.size(); ++i) {
-    if (props_[i].key != key) continue;
-    props_.erase(props_.begin() + static_cast<std::ptrdiff_t>(i));
-    Reindex();
-    return true;
-  }
-  return false;
+  Property* p = Find(key);
+  if (!p) return false;
+  p->dead = true;
+  p->value = Value();
+  index_.erase(key);
+  if (++dead_ * 2 > props_.size()) Compact();
+  return true;
 }
 
-void AvmObject::Reindex() {
+void AvmObject::Compact() const {
+  if (!dead_) return;
+  std::erase_if(props_, [](const Property& p) { return p.dead; });
+  dead_ = 0;
+  Reindex();
+}
+
+void AvmObject::Reindex() const {
   index_.clear();
   if (props_.size() < kIndexFrom) return;
   for (size_t i = 0; i < props_.size(); ++i) index_[props_[i].key] = static_cast<uint32_t>(i);

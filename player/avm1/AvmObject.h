@@ -52,6 +52,7 @@ struct Property {
   AvmObject* getter = nullptr;
   AvmObject* setter = nullptr;
   uint8_t flags = 0;
+  bool dead = false;  // removed; dropped at the next compaction
 };
 
 // What a script-defined function runs: a range of actions of a compiled script.
@@ -106,14 +107,23 @@ class AvmObject {
   // Adds or replaces the value; keeps the flags and the place of an existing property.
   Property& Put(const std::string& key, const std::string& name, Value v);
   bool Remove(const std::string& key);
-  const std::vector<Property>& Properties() const { return props_; }
-  std::vector<Property>& Properties() { return props_; }
-  size_t PropertyCount() const { return props_.size(); }
+  // The live properties, oldest first.
+  const std::vector<Property>& Properties() const {
+    Compact();
+    return props_;
+  }
+  std::vector<Property>& Properties() {
+    Compact();
+    return props_;
+  }
 
  private:
-  void Reindex();
-  std::vector<Property> props_;
-  std::unordered_map<std::string, uint32_t> index_;  // used once the object grows
+  // Removing marks the property, so that emptying a large object stays linear.
+  void Compact() const;
+  void Reindex() const;
+  mutable std::vector<Property> props_;
+  mutable std::unordered_map<std::string, uint32_t> index_;  // used once the object grows
+  mutable size_t dead_ = 0;
 };
 
 }  // namespace trevanne::avm1
