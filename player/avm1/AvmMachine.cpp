@@ -170,10 +170,8 @@ bool AvmMachine::SetArrayProperty(AvmObject* a, const std::string& key, const Va
   }
   size_t i = 0;
   if (!IsIndexName(key, i)) return false;
-  if (i >= kMaxElements) {
-    Warn("an array grew past " + std::to_string(kMaxElements) + " elements");
-    return true;
-  }
+  // An index far past the end is kept as a named property: a sparse array takes no room.
+  if (i >= a->elements.size() + 65536 || i >= kMaxElements) return false;
   if (i >= a->elements.size()) a->elements.resize(i + 1);
   a->elements[i] = v;
   return true;

@@ -60,7 +60,7 @@ class AvmMachine {
   static constexpr size_t kMaxObjects = 2000000;
   static constexpr size_t kMaxStack = 1 << 20;
   static constexpr size_t kMaxString = 64u << 20;
-  static constexpr size_t kMaxElements = 1u << 24;
+  static constexpr size_t kMaxElements = 1u << 22;
 
   explicit AvmMachine(int swfVersion);
   ~AvmMachine();
