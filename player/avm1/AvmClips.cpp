@@ -2,7 +2,9 @@
 #include "player/avm1/AvmClips.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "actions/ActScript.h"
 #include "model/ActionTags.h"
@@ -10,6 +12,7 @@
 #include "model/Dict.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
+#include "model/TextTags.h"
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
 #include "swf/SwfRecords.h"
@@ -22,6 +25,8 @@ using player::Timeline;
 namespace {
 
 constexpr double kTwips = 20.0;
+
+std::string TextOfHtml(const std::string& html);
 
 Timeline* TimelineOf(AvmObject* clip) {
   return clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
@@ -154,6 +159,12 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node) {
   const Value proto = ctor.IsObject() ? GetOf(ctor.o, "prototype") : Value();
   AvmObject* o = NewObject(proto.IsObject() ? proto.o : objectProto_);
   o->cls = ObjClass::Other;
+  if (const auto* edit = text ? dynamic_cast<const DefineEditTextTag*>(node->Character) : nullptr) {
+    constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
+    const bool html = edit->Has(kHtml);
+    o->internal["text"] = Value(html ? TextOfHtml(edit->InitialText) : edit->InitialText);
+    if (html) SetOf(o, "html", Value(true));
+  }
   characters_[node] = {node->Character, o};
   return o;
 }
@@ -589,7 +600,6 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
   AvmObject* field = m.NewObject(proto.IsObject() ? proto.o : m.ObjectProto());
   field->cls = ObjClass::Other;
-  m.SetOf(field, "text", Value(""));
   m.SetOf(self, m.ToString(Arg(a, 0)), Value(field));
   return Value(field);
 }
@@ -677,6 +687,108 @@ Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
   return {};
 }
 
+// ---- TextField: its text in plain and HTML form ----
+
+std::string DecodeEntities(const std::string& s) {
+  static const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"},   {"&gt;", ">"},          {"&quot;", "\""},
+      {"&apos;", "'"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}};
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    bool replaced = false;
+    if (s[i] == '&') {
+      for (const auto& [from, to] : entities) {
+        if (s.compare(i, std::strlen(from), from) == 0) {
+          out += to;
+          i += std::strlen(from);
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += s[i++];
+  }
+  return out;
+}
+
+// The text of HTML: tags dropped, paragraph and line breaks as carriage returns.
+std::string TextOfHtml(const std::string& html) {
+  std::string text;
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] != '<') {
+      text += html[i];
+      continue;
+    }
+    const size_t end = html.find('>', i);
+    if (end == std::string::npos) break;
+    std::string tag = html.substr(i + 1, end - i - 1);
+    for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tag == "br" || tag == "br/" || tag == "br /" || tag == "/p") text += '\r';
+    i = end;
+  }
+  return DecodeEntities(text);
+}
+
+std::string FieldText(AvmObject* self) {
+  if (!self) return {};
+  auto it = self->internal.find("text");
+  return it == self->internal.end() ? std::string() : it->second.s;
+}
+
+Value TfGetText(AvmMachine&, AvmObject* self, Args&) {
+  return Value(FieldText(self));
+}
+Value TfSetText(AvmMachine& m, AvmObject* self, Args& a) {
+  if (self) self->internal["text"] = Value(m.ToString(Arg(a, 0)));
+  return {};
+}
+Value TfGetHtmlText(AvmMachine&, AvmObject* self, Args&) {
+  return Value(FieldText(self));
+}
+Value TfSetHtmlText(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const std::string v = m.ToString(Arg(a, 0));
+  self->internal["text"] = Value(m.ToBoolean(m.GetOf(self, "html")) ? TextOfHtml(v) : v);
+  return {};
+}
+Value TfGetLength(AvmMachine&, AvmObject* self, Args&) {
+  return Value(static_cast<double>(FieldText(self).size()));
+}
+
+void FieldAccessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
+  Property& p = proto->Put(m.Key(name), name, Value());
+  p.getter = m.NewNative(get);
+  p.setter = set ? m.NewNative(set) : nullptr;
+  p.flags = PropFlag::DontEnum;
+}
+
+void InstallTextField(AvmMachine& m, AvmObject* proto) {
+  FieldAccessor(m, proto, "text", TfGetText, TfSetText);
+  FieldAccessor(m, proto, "htmlText", TfGetHtmlText, TfSetHtmlText);
+  FieldAccessor(m, proto, "length", TfGetLength, nullptr);
+  const std::pair<const char*, Value> defaults[] = {{"html", Value(false)},
+                                                    {"autoSize", Value("none")},
+                                                    {"border", Value(false)},
+                                                    {"background", Value(false)},
+                                                    {"multiline", Value(false)},
+                                                    {"wordWrap", Value(false)},
+                                                    {"selectable", Value(true)},
+                                                    {"type", Value("dynamic")},
+                                                    {"variable", Value::Null()},
+                                                    {"maxChars", Value::Null()},
+                                                    {"embedFonts", Value(false)},
+                                                    {"password", Value(false)},
+                                                    {"condenseWhite", Value(false)},
+                                                    {"textColor", Value(0)},
+                                                    {"borderColor", Value(0)},
+                                                    {"backgroundColor", Value(0xFFFFFF)},
+                                                    {"mouseWheelEnabled", Value(true)},
+                                                    {"restrict", Value::Null()}};
+  for (const auto& [name, v] : defaults) m.Define(proto, name, v);
+  for (const char* name : {"setTextFormat", "setNewTextFormat", "replaceSel", "removeTextField"})
+    m.DefineNative(proto, name, McNothing);
+}
+
 }  // namespace
 
 void InstallClipClasses(AvmMachine& m) {
@@ -727,9 +839,10 @@ void InstallClipClasses(AvmMachine& m) {
   for (const char* name : {"Button", "TextField"}) {
     AvmObject* p = m.NewPlain();
     AvmObject* c = m.NewNative(McNothing);
-    m.Define(c, "prototype", Value(p));
+    m.Define(c, "prototype", Value(p), PropFlag::DontEnum | PropFlag::DontDelete);
     m.Define(p, "constructor", Value(c));
     m.Define(m.Global(), name, Value(c));
+    if (std::string(name) == "TextField") InstallTextField(m, p);
   }
 }
 

@@ -161,8 +161,10 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
   // suppressed this or super stays out of it, arguments go in all the same.
   const auto slot = [&](uint16_t preload, bool stored, const auto& value) {
     if (!(f & preload)) return;
-    if (stored) store(value());
-    else ++r;
+    if (stored)
+      store(value());
+    else
+      ++r;
   };
   slot(DefineFunction2Act::PreloadThis, !(f & DefineFunction2Act::SuppressThis),
        [&] { return c.thisValue; });

@@ -45,7 +45,7 @@ struct ExecContext {
   AvmObject* baseTarget = nullptr;  // where the script or function belongs
   Value thisValue;
   bool thisHidden = false, superHidden = false;  // DefineFunction2 preloaded or suppressed them
-  AvmObject* superProto = nullptr;  // the prototype the running function was found on
+  AvmObject* superProto = nullptr;               // the prototype the running function was found on
   AvmObject* callee = nullptr;
   Value* registers = nullptr;
   int registerCount = 0;
