@@ -538,7 +538,11 @@ void Interpreter::Arith(uint16_t code) {
   const Value b = Pop();
   const Value a = Pop();
   if (code == AC::Add2) {
-    const Value pb = m_.ToPrimitive(b), pa = m_.ToPrimitive(a);
+    // An object whose valueOf answers an object converts again from itself.
+    Value pb = m_.ToPrimitive(b);
+    Value pa = m_.ToPrimitive(a);
+    if (pb.IsObject()) pb = b;
+    if (pa.IsObject()) pa = a;
     if (pa.IsString() || pb.IsString()) {
       std::string s = m_.ToString(pa);
       s += m_.ToString(pb);
