@@ -28,6 +28,13 @@ constexpr double kTwips = 20.0;
 
 std::string TextOfHtml(const std::string& html);
 
+std::string LowerAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return s;
+}
+
 Timeline* TimelineOf(AvmObject* clip) {
   return clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
 }
@@ -226,13 +233,16 @@ AvmObject* AvmMachine::ResolveTarget(AvmObject* base, const std::string& path) {
   return cur;
 }
 
-Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& key, bool& found) {
+Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& rawKey, bool& found) {
+  const std::string& key = rawKey;
   found = false;
   Timeline* t = clip->timeline;
   if (!t) return {};
   found = true;
   DisplayNode* node = t->Node;
   if (key.size() > 1 && key[0] == '_') {
+    // The display properties ignore case in every version.
+    const std::string key = LowerAscii(rawKey);
     if (key == "_x") return Value(node ? node->Matrix.tx / kTwips : 0.0);
     if (key == "_y") return Value(node ? node->Matrix.ty / kTwips : 0.0);
     if (key == "_xscale") return Value(node ? TransformOf(clip, *node).xscale : 100.0);
@@ -276,14 +286,15 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& key, bool&
     if (key == "_soundbuftime") return Value(5.0);
     if (key == "_lockroot") return Value(false);
   }
-  if (AvmObject* child = ChildNamed(*this, t, key)) return Value(child);
+  if (AvmObject* child = ChildNamed(*this, t, rawKey)) return Value(child);
   found = false;
   return {};
 }
 
-bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& key, const Value& v) {
+bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& rawKey, const Value& v) {
   Timeline* t = clip->timeline;
-  if (!t || key.size() < 2 || key[0] != '_') return false;
+  if (!t || rawKey.size() < 2 || rawKey[0] != '_') return false;
+  const std::string key = LowerAscii(rawKey);
   DisplayNode* node = t->Node;
   const double n = ToNumber(v);
   if (key == "_x") {

@@ -287,6 +287,7 @@ void AvmMachine::Set(const Value& obj, const std::string& name, const Value& v) 
 bool AvmMachine::HasOwn(AvmObject* obj, const std::string& name) {
   if (!obj) return false;
   const std::string key = Key(name);
+  if (key == "__proto__") return obj->proto != nullptr;
   if (obj->Find(key)) return true;
   bool found = false;
   if (obj->cls == ObjClass::Array) GetArrayProperty(obj, key, found);
