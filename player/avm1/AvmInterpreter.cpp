@@ -598,9 +598,13 @@ void Interpreter::Arith(uint16_t code) {
     case AC::BitRShift:
       Push(Value(static_cast<double>(ToInt32(x) >> (ToUint32(y) & 31))));
       return;
-    case AC::BitURShift:
-      Push(Value(static_cast<double>(ToUint32(x) >> (ToUint32(y) & 31))));
+    case AC::BitURShift: {
+      const uint32_t r = ToUint32(x) >> (ToUint32(y) & 31);
+      // Version 8 players answer the 32 bits as a signed integer.
+      Push(Value(m_.Version() >= 8 ? static_cast<double>(static_cast<int32_t>(r))
+                                   : static_cast<double>(r)));
       return;
+    }
     case AC::Equals:
       Push(Boolish(x == y));
       return;
