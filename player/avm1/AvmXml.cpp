@@ -474,13 +474,16 @@ Value SetAttributes(AvmMachine&, AvmObject* self, Args& a) {
 Value AppendChild(AvmMachine&, AvmObject* self, Args& a) {
   AvmObject* n = SelfNode(self);
   const Value c = Arg(a, 0);
-  if (n && c.IsObject() && IsNode(c.o) && c.o != n) Insert(n, c.o, n->elements.size());
+  if (!n || !c.IsObject() || !IsNode(c.o) || c.o == n || ParentOf(c.o) == n) return {};
+  Insert(n, c.o, n->elements.size());
   return {};
 }
 Value InsertBefore(AvmMachine&, AvmObject* self, Args& a) {
   AvmObject* n = SelfNode(self);
   const Value c = Arg(a, 0), before = Arg(a, 1);
   if (!n || !c.IsObject() || !IsNode(c.o) || !before.IsObject() || c.o == n) return {};
+  // A node that has its place in this same parent stays there.
+  if (ParentOf(c.o) == n) return {};
   for (size_t i = 0; i < n->elements.size(); ++i) {
     if (n->elements[i].o == before.o) {
       const bool wasBefore = ParentOf(c.o) == n;
