@@ -453,6 +453,24 @@ Value SetNodeName(AvmMachine& m, AvmObject* self, Args& a) {
   if (n && !Arg(a, 0).IsNullish()) n->internal["name"] = Value(m.ToString(a[0]));
   return {};
 }
+Value GetLocalName(AvmMachine& m, AvmObject* self, Args&) {
+  AvmObject* n = SelfNode(self);
+  if (!n) return {};
+  const Value name = Internal(n, "name");
+  if (name.IsNull()) return name;
+  const std::string s = m.ToString(name);
+  const size_t colon = s.find(':');
+  return Value(colon == std::string::npos ? s : s.substr(colon + 1));
+}
+Value GetPrefix(AvmMachine& m, AvmObject* self, Args&) {
+  AvmObject* n = SelfNode(self);
+  if (!n) return {};
+  const Value name = Internal(n, "name");
+  if (name.IsNull()) return name;
+  const std::string s = m.ToString(name);
+  const size_t colon = s.find(':');
+  return Value(colon == std::string::npos ? std::string() : s.substr(0, colon));
+}
 Value GetNodeValue(AvmMachine&, AvmObject* self, Args&) {
   AvmObject* n = SelfNode(self);
   return n ? Internal(n, "value") : Value();
@@ -585,6 +603,8 @@ void InstallXml(AvmMachine& m) {
   Accessor(m, nodeProto, "nodeName", GetNodeName, SetNodeName);
   Accessor(m, nodeProto, "nodeValue", GetNodeValue, SetNodeValue);
   Accessor(m, nodeProto, "attributes", GetAttributes, SetAttributes);
+  Accessor(m, nodeProto, "localName", GetLocalName, nullptr);
+  Accessor(m, nodeProto, "prefix", GetPrefix, nullptr);
   const std::pair<const char*, NativeFn> nodeFns[] = {
       {"appendChild", AppendChild},     {"insertBefore", InsertBefore}, {"removeNode", RemoveNode},
       {"hasChildNodes", HasChildNodes}, {"cloneNode", CloneNode},       {"toString", NodeToString}};
