@@ -61,6 +61,14 @@ AvmObject* NewNode(AvmMachine& m, int type, const Value& text) {
   return n;
 }
 
+// The array childNodes answers is the same object every time; it shows the children as they
+// are after every change of the tree (what a script did to the array itself is then lost).
+void SyncChildArray(AvmObject* parent) {
+  auto it = parent->internal.find("childArray");
+  if (it != parent->internal.end() && it->second.IsObject())
+    it->second.o->elements = parent->elements;
+}
+
 void Detach(AvmObject* child) {
   AvmObject* parent = ParentOf(child);
   if (!parent) return;
@@ -71,6 +79,7 @@ void Detach(AvmObject* child) {
       break;
     }
   }
+  SyncChildArray(parent);
   child->internal["parent"] = Value::Null();
 }
 
@@ -89,6 +98,7 @@ void Insert(AvmObject* parent, AvmObject* child, size_t at) {
   at = std::min(at, kids.size());
   kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(at), Value(child));
   child->internal["parent"] = Value(parent);
+  SyncChildArray(parent);
 }
 
 // ---- text form ----
@@ -378,8 +388,15 @@ void Parse(AvmMachine& m, AvmObject* doc, const std::string& text) {
     if (c.IsObject()) c.o->internal["parent"] = Value::Null();
   }
   doc->elements.clear();
+  // The array of children is brought up to date once, after the whole text.
+  Value cached = doc->internal["childArray"];
+  doc->internal.erase("childArray");
   Parser p{m, text, m.ToBoolean(m.GetOf(doc, "ignoreWhite")), doc, 0, 0, {}, {}};
   p.Run();
+  if (cached.IsObject()) {
+    doc->internal["childArray"] = cached;
+    SyncChildArray(doc);
+  }
   m.SetOf(doc, "status", Value(p.status));
   m.SetOf(doc, "xmlDecl", p.xmlDecl.empty() ? Value() : Value(p.xmlDecl));
   m.SetOf(doc, "docTypeDecl", p.docType.empty() ? Value() : Value(p.docType));
@@ -438,7 +455,10 @@ Value GetParent(AvmMachine&, AvmObject* self, Args&) {
 }
 Value GetChildNodes(AvmMachine& m, AvmObject* self, Args&) {
   AvmObject* n = SelfNode(self);
-  return n ? Value(m.NewArray(n->elements)) : Value();
+  if (!n) return {};
+  Value& cached = n->internal["childArray"];
+  if (!cached.IsObject()) cached = Value(m.NewArray(n->elements));
+  return cached;
 }
 Value GetNodeType(AvmMachine&, AvmObject* self, Args&) {
   AvmObject* n = SelfNode(self);
