@@ -64,7 +64,7 @@ struct DisplayNode {
   Matrix2D Matrix;
   ColorXf Color;
   uint16_t Ratio = 0;
-  uint16_t ClipDepth = 0;  // 0: not a mask
+  uint16_t ClipDepth = 0;                      // 0: not a mask
   const ClipActionList* ClipEvents = nullptr;  // the onClipEvent handlers it was placed with
   std::string Name;
   std::unique_ptr<Timeline> Sprite;  // the instance's own timeline, for sprites
