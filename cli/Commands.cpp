@@ -11,9 +11,10 @@ namespace trevanne::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      InfoCommand(),   TagsCommand(),     DumpCommand(),   PcodeCommand(),   ScriptCommand(),
-      ReportCommand(), TimelineCommand(), SaveCommand(),   ExtractCommand(), SymbolsCommand(),
-      LayersCommand(), RenderCommand(),   ModifyCommand(), HexCommand(),     PropertiesCommand(), RunCommand()};
+      InfoCommand(),    TagsCommand(),    DumpCommand(),       PcodeCommand(),
+      ScriptCommand(),  ReportCommand(),  TimelineCommand(),   SaveCommand(),
+      ExtractCommand(), SymbolsCommand(), LayersCommand(),     RenderCommand(),
+      ModifyCommand(),  HexCommand(),     PropertiesCommand(), RunCommand()};
   return commands;
 }
 
