@@ -211,6 +211,24 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
       return p->value;
     }
   }
+  return Resolve(self, start, name, key);
+}
+
+Value AvmMachine::Resolve(AvmObject* self, AvmObject* start, const std::string& name,
+                          const std::string& key) {
+  // A missing property asks the nearest __resolve that is an object: a function answers it.
+  static const std::string kResolve = "__resolve";
+  const std::string resolveKey = Key(kResolve);
+  if (key == resolveKey) return {};
+  int hops = 0;
+  for (AvmObject* o = start; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    const Property* p = o->Find(resolveKey);
+    if (!p || p->getter || p->setter) continue;
+    if (!p->value.IsObject() || p->value.o->cls == ObjClass::Clip) continue;
+    if (!p->value.o->IsCallable()) return {};
+    Args args{Value(name)};
+    return Call(p->value, Value(self), args);
+  }
   return {};
 }
 

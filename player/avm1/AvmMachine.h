@@ -187,6 +187,7 @@ class AvmMachine {
   bool SetArrayProperty(AvmObject* a, const std::string& key, const Value& v);
   void RunWatch(AvmObject* obj, const std::string& key, const std::string& name, Value& v);
   Value CallGetter(AvmObject* obj, AvmObject* getter);
+  Value Resolve(AvmObject* self, AvmObject* start, const std::string& name, const std::string& key);
 
   int version_;
   bool caseSensitive_;
