@@ -107,6 +107,7 @@ class PlayerWorld {
   void WarnNesting();
   // The name of the next sprite instance placed without one: instance1, instance2 ...
   std::string NextInstanceName() { return "instance" + std::to_string(++unnamed_); }
+  void ResetInstanceNames() { unnamed_ = 0; }
 
  private:
   struct Pending {

@@ -191,6 +191,7 @@ void PlayerEngine::Restart(bool withScripts) {
   if (!root_) return;
   scripts_.reset();
   root_.reset();
+  world_->ResetInstanceNames();
   root_ = std::make_unique<Timeline>(*world_, movie_->Frames, 0);
   if (scriptsEnabled_) {
     scripts_ = std::make_unique<avm1::AvmPlayer>(*world_, *root_, movie_->Version(), FrameRate());

@@ -272,15 +272,22 @@ Value RegisterClass(AvmMachine& m, AvmObject*, Args& a) {
 Value FunctionCall(AvmMachine& m, AvmObject* self, Args& a) {
   const Value thisValue = Arg(a, 0);
   Args rest(a.begin() + std::min<size_t>(1, a.size()), a.end());
-  return m.Call(Value(self), thisValue.IsNullish() ? Value() : thisValue, rest);
+  // Called on nothing, a function runs on the globals.
+  return m.Call(Value(self), thisValue.IsNullish() ? Value(m.Global()) : thisValue, rest);
 }
 
 Value FunctionApply(AvmMachine& m, AvmObject* self, Args& a) {
   const Value thisValue = Arg(a, 0);
   Args rest;
   const Value list = Arg(a, 1);
-  if (list.IsObject() && list.o->cls == ObjClass::Array) rest = list.o->elements;
-  return m.Call(Value(self), thisValue.IsNullish() ? Value() : thisValue, rest);
+  if (list.IsObject() && list.o->cls == ObjClass::Array) {
+    rest = list.o->elements;
+  } else if (list.IsObject()) {
+    // Any object with a length serves as the arguments.
+    const double n = m.ToNumber(m.GetOf(list.o, "length"));
+    for (int i = 0; i < n && i < 4096; ++i) rest.push_back(m.GetOf(list.o, std::to_string(i)));
+  }
+  return m.Call(Value(self), thisValue.IsNullish() ? Value(m.Global()) : thisValue, rest);
 }
 
 // ---- Boolean, Number ----

@@ -193,7 +193,7 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
 }  // namespace
 
 Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
-                       AvmObject* superProto) {
+                       AvmObject* superProto, bool bareThis) {
   if (!fnValue.IsObject() || !fnValue.o->IsCallable()) return {};
   AvmObject* fn = fnValue.o;
   DepthGuard depth(*this);
@@ -209,7 +209,7 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
   c.activation = NewObject(nullptr);
   c.scope.push_back(c.activation);
   c.baseTarget = c.target = fn->homeClip ? fn->homeClip : root_;
-  c.thisValue = thisValue.IsNullish() ? Value(c.target) : thisValue;
+  c.thisValue = thisValue.IsNullish() && !bareThis ? Value(c.target) : thisValue;
   c.superProto = superProto;
   c.callee = fn;
   c.ownRegisters.assign(code.hasOwnRegisters ? std::max(code.registerCount, 1) : 4, Value());
@@ -913,7 +913,8 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         return;
       }
       if (name.empty()) {
-        Push(m_.Call(obj, Value(), args));
+        // The object itself is called, on nothing.
+        Push(m_.Call(obj, Value(), args, nullptr, true));
         return;
       }
       const Value fn = m_.Get(obj, name);

@@ -437,6 +437,8 @@ std::string AvmMachine::ToString(const Value& v) {
   AvmObject* o = v.o;
   if (o->cls == ObjClass::Clip && o->timeline) return TargetPath(o);
   Value fn = GetOf(o, "toString");
+  // Without a toString (the bare globals) an object prints as undefined.
+  if (fn.IsUndefined() && !o->IsCallable()) return "undefined";
   if (fn.IsObject() && fn.o->IsCallable()) {
     Args none;
     Value r = Call(fn, v, none);

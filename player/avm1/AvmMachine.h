@@ -83,7 +83,9 @@ class AvmMachine {
   void RunScript(const tActScript& script, AvmObject* clip);
   // Calls a function; faults inside become warnings and the call answers undefined.
   Value SafeCall(const Value& fn, const Value& thisValue, Args args);
-  Value Call(const Value& fn, const Value& thisValue, Args& args, AvmObject* superProto = nullptr);
+  // A call without this runs on the function's timeline, unless bareThis keeps it undefined.
+  Value Call(const Value& fn, const Value& thisValue, Args& args, AvmObject* superProto = nullptr,
+             bool bareThis = false);
   Value Construct(const Value& ctor, Args& args);
   // Calls obj[name](args) when it is a function; undefined otherwise.
   Value CallMethod(const Value& obj, const std::string& name, Args args);
