@@ -48,7 +48,7 @@ AvmObject* ChildNamed(AvmMachine& m, Timeline* t, const std::string& name) {
   for (auto& [depth, node] : t->MutableEntries()) {
     if (!SameName(m, node->Name, name)) continue;
     if (node->Sprite) return m.ClipObject(node->Sprite.get());
-    return m.CharacterObject(node.get());
+    return m.CharacterObject(node.get(), t);
   }
   return nullptr;
 }
@@ -156,7 +156,7 @@ AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
   return o;
 }
 
-AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node) {
+AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeline* parent) {
   auto it = characters_.find(node);
   if (it != characters_.end() && it->second.character == node->Character) return it->second.object;
   const uint16_t id = node->Character ? node->Character->TagID : 0;
@@ -166,6 +166,13 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node) {
   const Value proto = ctor.IsObject() ? GetOf(ctor.o, "prototype") : Value();
   AvmObject* o = NewObject(proto.IsObject() ? proto.o : objectProto_);
   o->cls = ObjClass::Other;
+  // Buttons and text fields print as the path of their place.
+  if (parent && (button || text)) {
+    std::string path = TargetPath(ClipObject(parent));
+    path += '.';
+    path += node->Name;
+    o->internal["targetPath"] = Value(path);
+  }
   if (const auto* edit = text ? dynamic_cast<const DefineEditTextTag*>(node->Character) : nullptr) {
     constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
     const bool html = edit->Has(kHtml);
@@ -600,7 +607,7 @@ Value McInstanceAtDepth(AvmMachine& m, AvmObject* self, Args& a) {
   if (it->second->Sprite) return Value(m.ClipObject(it->second->Sprite.get()));
   const uint16_t id = it->second->Character ? it->second->Character->TagID : 0;
   if (id == TagCode::DefineButton || id == TagCode::DefineButton2 || id == TagCode::DefineEditText)
-    return Value(m.CharacterObject(it->second.get()));
+    return Value(m.CharacterObject(it->second.get(), t));
   // Shapes and static texts answer with the clip that holds them.
   return Value(self);
 }

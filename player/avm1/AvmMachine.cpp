@@ -436,6 +436,10 @@ std::string AvmMachine::ToString(const Value& v) {
   }
   AvmObject* o = v.o;
   if (o->cls == ObjClass::Clip && o->timeline) return TargetPath(o);
+  if (o->cls == ObjClass::Other) {
+    auto path = o->internal.find("targetPath");
+    if (path != o->internal.end()) return path->second.s;
+  }
   Value fn = GetOf(o, "toString");
   // Without a toString (the bare globals) an object prints as undefined.
   if (fn.IsUndefined() && !o->IsCallable()) return "undefined";

@@ -147,7 +147,7 @@ class AvmMachine {
   }
   void ForgetTimeline(player::Timeline* timeline);
   // The object of a named button or text instance (no timeline of its own).
-  AvmObject* CharacterObject(player::DisplayNode* node);
+  AvmObject* CharacterObject(player::DisplayNode* node, player::Timeline* parent);
   // The character of clips made empty by createEmptyMovieClip.
   Tag* EmptySprite();
   // The clip a target path names from base (slash or dot syntax); none when there is none.
