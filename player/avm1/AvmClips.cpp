@@ -48,7 +48,13 @@ AvmObject* ChildNamed(AvmMachine& m, Timeline* t, const std::string& name) {
   for (auto& [depth, node] : t->MutableEntries()) {
     if (!SameName(m, node->Name, name)) continue;
     if (node->Sprite) return m.ClipObject(node->Sprite.get());
-    return m.CharacterObject(node.get(), t);
+    const uint16_t id = node->Character ? node->Character->TagID : 0;
+    constexpr uint16_t kDefineVideoStream = 60;
+    if (id == TagCode::DefineButton || id == TagCode::DefineButton2 ||
+        id == TagCode::DefineEditText || id == kDefineVideoStream)
+      return m.CharacterObject(node.get(), t);
+    // A named shape, static text or bitmap answers with the clip that holds it.
+    return m.ClipObject(t);
   }
   return nullptr;
 }
@@ -162,12 +168,13 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
   const uint16_t id = node->Character ? node->Character->TagID : 0;
   const bool button = id == TagCode::DefineButton || id == TagCode::DefineButton2;
   const bool text = id == TagCode::DefineEditText;
+  const bool video = id == 60;  // DefineVideoStream
   const Value ctor = GetOf(global_, button ? "Button" : text ? "TextField" : "Object");
   const Value proto = ctor.IsObject() ? GetOf(ctor.o, "prototype") : Value();
   AvmObject* o = NewObject(proto.IsObject() ? proto.o : objectProto_);
   o->cls = ObjClass::Other;
   // Buttons and text fields print as the path of their place.
-  if (parent && (button || text)) {
+  if (parent && (button || text || video)) {
     std::string path = TargetPath(ClipObject(parent));
     path += '.';
     path += node->Name;
