@@ -165,6 +165,9 @@ AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
 AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeline* parent) {
   auto it = characters_.find(node);
   if (it != characters_.end() && it->second.character == node->Character) return it->second.object;
+  // Instances come and go without telling: the table starts afresh rather than grow.
+  constexpr size_t kMaxCharacterObjects = 100000;
+  if (characters_.size() >= kMaxCharacterObjects) characters_.clear();
   const uint16_t id = node->Character ? node->Character->TagID : 0;
   const bool button = id == TagCode::DefineButton || id == TagCode::DefineButton2;
   const bool text = id == TagCode::DefineEditText;

@@ -231,6 +231,7 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
 }
 
 Value AvmMachine::SafeCall(const Value& fn, const Value& thisValue, Args args) {
+  if (halted_) return {};
   try {
     return Call(fn, thisValue, args);
   } catch (const ScriptThrow&) {
@@ -266,7 +267,7 @@ Value AvmMachine::Construct(const Value& ctorValue, Args& args) {
 }
 
 void AvmMachine::RunScript(const tActScript& script, AvmObject* clip) {
-  if (!clip) return;
+  if (!clip || halted_) return;
   // A frame script that calls frames (the Call action) runs them as nested scripts.
   if (depth_ >= kMaxRecursion) {
     Warn("256 levels of recursion were exceeded in one action list");
@@ -634,7 +635,12 @@ RunResult Interpreter::Run(int begin, int end) {
   RunResult result;
   int pc = begin;
   while (pc >= begin && pc < end) {
-    if (!m_.Step()) throw ScriptAbort{"a script ran too long and was stopped"};
+    if (!m_.Step()) {
+      // As the player offers to: a movie whose scripts run away has them all stopped, so that
+      // the frames still play and the program stays responsive.
+      m_.Halt();
+      throw ScriptAbort{"a script ran too long: the movie's scripts are stopped"};
+    }
     const Act* act = acts[pc];
     bool stop = false;
     DoAction(pc, act, result, stop);

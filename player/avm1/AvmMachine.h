@@ -198,6 +198,7 @@ class AvmMachine {
   int64_t steps_ = 0;
   int depth_ = 0;
   int nesting_ = 0;
+  bool halted_ = false;
   double timeMs_ = 0;
   std::vector<std::unique_ptr<AvmObject>> objects_;
   std::map<const tActScript*, std::unique_ptr<CompiledScript>> compiled_;
@@ -242,6 +243,9 @@ class AvmMachine {
   int& Depth() { return depth_; }
   int& Nesting() { return nesting_; }
   bool Step() { return ++steps_ <= budget_; }
+  // Stops every script of the movie for good (they ran past the step budget).
+  void Halt() { halted_ = true; }
+  bool Halted() const { return halted_; }
   bool CaseSensitive() const { return caseSensitive_; }
   std::vector<ExecContext*>& Contexts() { return contexts_; }
 };

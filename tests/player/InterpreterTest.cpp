@@ -364,10 +364,11 @@ TEST_F(InterpreterTest, RunawayScriptsStopWithAWarning) {
   EXPECT_TRUE(Run(7, nested).empty());
   EXPECT_TRUE(Logged("Avm1: with blocks nested too deep. [Warning]"));
 
-  // An endless loop in frame 1 is stopped; frame 2 still runs.
+  // An endless loop in frame 1 stops the movie's scripts; the frames play on without them.
   const Asm endless = Asm().label("top").num(1).act(Op::Increment).act(Op::Pop).jump("top");
-  EXPECT_EQ(Run(7, {endless, Trace("f2")}, 2, 100000), (Lines{"f2"}));
-  EXPECT_TRUE(Logged("Avm1: a script ran too long and was stopped. [Warning]"));
+  EXPECT_TRUE(Run(7, {endless, Trace("f2")}, 2, 100000).empty());
+  EXPECT_EQ(player.FrameNum(), 1);
+  EXPECT_TRUE(Logged("Avm1: a script ran too long: the movie's scripts are stopped. [Warning]"));
 }
 
 }  // namespace
