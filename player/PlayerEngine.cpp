@@ -91,6 +91,18 @@ void PlayerEngine::SetScriptsEnabled(bool on, std::function<void(const std::stri
   trace_ = std::move(trace);
 }
 
+void PlayerEngine::Mouse(int action, double x, double y) {
+  if (!scripts_) return;
+  const QRectF stage = Stage();
+  const double tx = stage.left() + x * 20, ty = stage.top() + y * 20;
+  using A = avm1::AvmPlayer::MouseAction;
+  scripts_->Mouse(action == 0 ? A::Down : action == 1 ? A::Up : A::Move, tx, ty);
+}
+
+void PlayerEngine::Key(bool down, int code, int ascii) {
+  if (scripts_) scripts_->Key(down, code, ascii);
+}
+
 void PlayerEngine::SetPictureCache(bool on) {
   pictureCache_ = on;
   if (renderer_) renderer_->SetPictureCache(on);

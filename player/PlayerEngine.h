@@ -73,6 +73,10 @@ class PlayerEngine {
   // next Restart on.
   void SetScriptStepBudget(int64_t steps) { stepBudget_ = steps; }
 
+  // Input for the scripts: action 0 down, 1 up, 2 move, at a stage point in pixels.
+  void Mouse(int action, double x, double y);
+  void Key(bool down, int code, int ascii);
+
   // A jump by the caller: the scripts of the first frame are no longer waiting.
   void DropStartScripts() { startScriptsPending_ = false; }
 

@@ -27,6 +27,8 @@ namespace {
 constexpr double kTwips = 20.0;
 
 std::string TextOfHtml(const std::string& html);
+player::Matrix2D ToStage(Timeline* t);
+player::Matrix2D Inverse(const player::Matrix2D& m);
 
 std::string LowerAscii(std::string s) {
   for (char& c : s) {
@@ -294,7 +296,14 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& rawKey, bo
       const double twips = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
       return Value(std::round(twips) / kTwips);
     }
-    if (key == "_xmouse" || key == "_ymouse") return Value(0.0);
+    if (key == "_xmouse" || key == "_ymouse") {
+      const Value mx = global_->internal["mouseX"], my = global_->internal["mouseY"];
+      const double x = mx.IsNumber() ? mx.n : 0, y = my.IsNumber() ? my.n : 0;
+      player::Matrix2D inv = Inverse(ToStage(t));
+      const double local =
+          key == "_xmouse" ? inv.a * x + inv.c * y + inv.tx : inv.b * x + inv.d * y + inv.ty;
+      return Value(std::round(local) / kTwips);
+    }
     if (key == "_url") return Value("");
     if (key == "_droptarget") return Value("");
     if (key == "_quality") return Value("HIGH");
@@ -631,8 +640,6 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   m.SetOf(self, m.ToString(Arg(a, 0)), Value(field));
   return Value(field);
 }
-
-player::Matrix2D ToStage(Timeline* t);
 
 player::Matrix2D Inverse(const player::Matrix2D& m) {
   const double det = m.a * m.d - m.b * m.c;

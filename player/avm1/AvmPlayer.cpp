@@ -98,6 +98,7 @@ void AvmPlayer::RunFrame(player::Timeline& timeline, int frame) {
 
 void AvmPlayer::TimelineGone(player::Timeline& timeline) {
   loaded_.erase(&timeline);
+  if (pressed_.timeline == &timeline) pressed_ = {};
   machine_->ForgetTimeline(&timeline);
 }
 
@@ -200,7 +201,9 @@ void AvmPlayer::EndFrame() {
   machine_->SetTime(frames_ * frameMs_);
   machine_->RunDueIntervals();
   if (machine_->ObjectCount() > collectAt_) {
-    machine_->Collect();
+    std::vector<AvmObject*> held;
+    if (pressed_.clip) held.push_back(pressed_.clip);
+    machine_->Collect(held);
     collectAt_ = std::max(kCollectEvery, machine_->ObjectCount() * 2);
   }
 }

@@ -33,6 +33,12 @@ class AvmPlayer : public player::ScriptRunner {
   void TimelineGone(player::Timeline& timeline) override;
   // After the timelines moved and before their frame scripts: the enterFrame handlers.
   void EnterFrame();
+  // Input, in stage twips (AvmInput.cpp).
+  enum class MouseAction { Down, Up, Move };
+  void Mouse(MouseAction action, double x, double y);
+  // A key pressed or let go: its key code and character code.
+  void Key(bool down, int code, int ascii);
+
   // After the frame scripts: the load events of the clips that appeared.
   void AfterScripts();
   // After the frame scripts: intervals due, the clock, collecting garbage now and then.
@@ -40,6 +46,16 @@ class AvmPlayer : public player::ScriptRunner {
 
  private:
   void SetSandboxType();
+  struct Hit {
+    player::Timeline* timeline = nullptr;  // holding the button
+    player::DisplayNode* node = nullptr;   // the button
+    AvmObject* clip = nullptr;             // a clip with button handlers
+  };
+  Hit HitAt(player::Timeline& t, double x, double y, int level);
+  bool HasButtonHandlers(AvmObject* clip);
+  void RunButton(const Hit& hit, uint16_t condition, const char* handler);
+  void Broadcast(const char* object, const char* message);
+  void ClipsEvent(uint32_t event, const char* method);
   void RunInitActions(const player::Timeline& timeline, int frame);
   void CollectClips(player::Timeline& timeline, int level, std::vector<player::Timeline*>& out);
   void RunClipEvents(AvmObject* clip, uint32_t event);
@@ -58,6 +74,7 @@ class AvmPlayer : public player::ScriptRunner {
   std::unique_ptr<player::DisplayNode> rootNode_;
   int frames_ = 0;
   size_t collectAt_ = 100000;
+  Hit pressed_;
 };
 
 }  // namespace trevanne::avm1

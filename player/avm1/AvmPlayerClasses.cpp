@@ -108,6 +108,19 @@ Value Null(AvmMachine&, AvmObject*, Args&) {
   return Value::Null();
 }
 
+Value KeyIsDown(AvmMachine& m, AvmObject*, Args& a) {
+  const int code = ToInt32(m.ToNumber(Arg(a, 0))) & 0xFF;
+  return Value(m.Global()->internal.count("keyDown" + std::to_string(code)) > 0);
+}
+Value KeyCode(AvmMachine& m, AvmObject*, Args&) {
+  const Value v = m.Global()->internal["keyCode"];
+  return v.IsNumber() ? v : Value(0);
+}
+Value KeyAscii(AvmMachine& m, AvmObject*, Args&) {
+  const Value v = m.Global()->internal["keyAscii"];
+  return v.IsNumber() ? v : Value(0);
+}
+
 void Accessor(AvmMachine& m, AvmObject* o, const char* name, NativeFn get) {
   Property& p = o->Put(m.Key(name), name, Value());
   p.getter = m.NewNative(get);
@@ -127,10 +140,10 @@ void InstallInput(AvmMachine& m) {
   AvmObject* key = m.NewPlain();
   m.Define(m.Global(), "Key", Value(key));
   MakeBroadcaster(m, key);
-  m.DefineNative(key, "isDown", False);
+  m.DefineNative(key, "isDown", KeyIsDown);
   m.DefineNative(key, "isToggled", False);
-  m.DefineNative(key, "getCode", Zero);
-  m.DefineNative(key, "getAscii", Zero);
+  m.DefineNative(key, "getCode", KeyCode);
+  m.DefineNative(key, "getAscii", KeyAscii);
   const std::pair<const char*, int> codes[] = {
       {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46}, {"DOWN", 40},
       {"END", 35},      {"ENTER", 13},    {"ESCAPE", 27},  {"HOME", 36},      {"INSERT", 45},

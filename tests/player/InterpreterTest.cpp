@@ -564,3 +564,66 @@ TEST_F(InterpreterTest, ScriptsMakeAndRemoveClips) {
 
 }  // namespace
 }  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+TEST_F(InterpreterTest, MouseAndKeysReachClipsAndListeners) {
+  // A 20 x 20 pixel square in a sprite placed as "pad" at (10, 10); its onPress and onRelease,
+  // a Mouse listener and a Key listener trace.
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Movie movie = Stage100().version(7);
+  movie.tag(32, RectShape(1, 0, 0, 400, 400, Solid(0xFF0000)));
+  movie.tag(kDefineSprite,
+            SpriteBody(2, 1, Tags().tag(kPlaceObject2, Place(1, 1)).showFrame().end().bytes()));
+  Place2 pad;
+  pad.id = 2;
+  pad.name = "pad";
+  pad.matrix = TranslateMatrix(200, 200);
+  movie.tag(kPlaceObject2, PlaceObject2Body(pad));
+  const auto handler = [](const std::string& object, const std::string& name,
+                          const std::string& text) {
+    return Asm()
+        .var(object)
+        .str(name)
+        .function("", {}, name + object + "End")
+        .add(Trace(text))
+        .label(name + object + "End")
+        .act(0x4F);
+  };
+  // listener = {}; listener.onMouseDown = ...; Mouse.addListener(listener); likewise for Key.
+  const Asm listeners = Asm()
+                            .str("listener")
+                            .num(0)
+                            .act(0x43)
+                            .act(0x1D)
+                            .add(handler("listener", "onMouseDown", "mouse down"))
+                            .add(handler("listener", "onKeyDown", "key down"))
+                            .var("listener")
+                            .num(1)
+                            .var("Mouse")
+                            .str("addListener")
+                            .act(0x52)
+                            .act(0x17)
+                            .var("listener")
+                            .num(1)
+                            .var("Key")
+                            .str("addListener")
+                            .act(0x52)
+                            .act(0x17);
+  const Asm script =
+      handler("pad", "onPress", "press").add(handler("pad", "onRelease", "release")).add(listeners);
+  movie.tag(12, script.bytes()).showFrame().end();
+  Load(movie);
+  player.Restart();
+  player.MouseDown(15, 15);
+  player.MouseUp(16, 16);
+  player.MouseDown(80, 80);  // outside the pad
+  player.MouseUp(80, 80);
+  player.KeyDown(65, 97);
+  EXPECT_EQ(lines, (Lines{"mouse down", "press", "release", "mouse down", "key down"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
