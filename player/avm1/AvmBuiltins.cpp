@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <type_traits>
 
 #include "player/avm1/AvmMachine.h"
 
@@ -334,71 +335,106 @@ Value StringConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   self->primitive = Value(a.empty() ? std::string() : m.ToString(a[0]));
   return Value(self);
 }
-Value StrCharAt(AvmMachine& m, AvmObject* self, Args& a) {
+// The string methods work on bytes, or on UTF-16 units where a text of a version 6 movie
+// holds more than ASCII.
+Value Text(const std::string& s) {
+  return Value(s);
+}
+Value Text(const std::u16string& s) {
+  return Value(FromUnits(s));
+}
+template <class S>
+S Like(const std::string& s) {
+  if constexpr (std::is_same_v<S, std::string>)
+    return s;
+  else
+    return ToUnits(s);
+}
+template <class F>
+Value OnText(AvmMachine& m, AvmObject* self, F&& f) {
   const std::string s = SelfString(m, self);
-  const double i = ArgNumber(m, a, 0, 0);
-  if (!(i >= 0) || i >= s.size()) return Value("");
-  return Value(std::string(1, s[static_cast<size_t>(i)]));
+  if (m.Version() < 6 || IsAscii(s)) return f(s);
+  return f(ToUnits(s));
+}
+
+Value StrCharAt(AvmMachine& m, AvmObject* self, Args& a) {
+  return OnText(m, self, [&](const auto& s) {
+    using S = std::decay_t<decltype(s)>;
+    const double i = ArgNumber(m, a, 0, 0);
+    if (!(i >= 0) || i >= s.size()) return Value("");
+    return Text(S(1, s[static_cast<size_t>(i)]));
+  });
 }
 Value StrCharCodeAt(AvmMachine& m, AvmObject* self, Args& a) {
-  const std::string s = SelfString(m, self);
-  const double i = ArgNumber(m, a, 0, 0);
-  if (!(i >= 0) || i >= s.size()) return Value(NAN);
-  return Value(static_cast<double>(static_cast<unsigned char>(s[static_cast<size_t>(i)])));
+  return OnText(m, self, [&](const auto& s) {
+    using Unit = std::make_unsigned_t<typename std::decay_t<decltype(s)>::value_type>;
+    const double i = ArgNumber(m, a, 0, 0);
+    if (!(i >= 0) || i >= s.size()) return Value(NAN);
+    return Value(static_cast<double>(static_cast<Unit>(s[static_cast<size_t>(i)])));
+  });
 }
 Value StrIndexOf(AvmMachine& m, AvmObject* self, Args& a) {
-  const std::string s = SelfString(m, self), f = m.ToString(Arg(a, 0));
-  double from = ArgNumber(m, a, 1, 0);
-  if (!(from >= 0)) from = 0;
-  if (from > s.size()) return Value(-1);
-  const size_t r = s.find(f, static_cast<size_t>(from));
-  return Value(r == std::string::npos ? -1.0 : static_cast<double>(r));
+  const std::string needle = m.ToString(Arg(a, 0));
+  return OnText(m, self, [&](const auto& s) {
+    using S = std::decay_t<decltype(s)>;
+    double from = ArgNumber(m, a, 1, 0);
+    if (!(from >= 0)) from = 0;
+    if (from > s.size()) return Value(-1);
+    const size_t r = s.find(Like<S>(needle), static_cast<size_t>(from));
+    return Value(r == S::npos ? -1.0 : static_cast<double>(r));
+  });
 }
 Value StrLastIndexOf(AvmMachine& m, AvmObject* self, Args& a) {
-  const std::string s = SelfString(m, self), f = m.ToString(Arg(a, 0));
-  double from = ArgNumber(m, a, 1, static_cast<double>(s.size()));
-  if (std::isnan(from)) from = static_cast<double>(s.size());
-  if (from < 0) return Value(-1);
-  const size_t r = s.rfind(f, static_cast<size_t>(from));
-  return Value(r == std::string::npos ? -1.0 : static_cast<double>(r));
+  const std::string needle = m.ToString(Arg(a, 0));
+  return OnText(m, self, [&](const auto& s) {
+    using S = std::decay_t<decltype(s)>;
+    double from = ArgNumber(m, a, 1, static_cast<double>(s.size()));
+    if (std::isnan(from)) from = static_cast<double>(s.size());
+    if (from < 0) return Value(-1);
+    const size_t r = s.rfind(Like<S>(needle), static_cast<size_t>(from));
+    return Value(r == S::npos ? -1.0 : static_cast<double>(r));
+  });
 }
 Value StrSubstr(AvmMachine& m, AvmObject* self, Args& a) {
-  const std::string s = SelfString(m, self);
-  const double n = static_cast<double>(s.size());
-  double start = ArgNumber(m, a, 0, 0);
-  if (std::isnan(start)) start = 0;
-  if (start < 0) start = std::max(0.0, n + start);
-  start = std::min(start, n);
-  double len = a.size() > 1 && !a[1].IsUndefined() ? m.ToNumber(a[1]) : n - start;
-  if (std::isnan(len)) len = 0;
-  if (len < 0) {
-    // A negative length counts from the end of the text, and reaching it gives nothing.
-    len += n;
-    if (len < 0 || start + len >= n) return Value("");
-  }
-  len = std::min(len, n - start);
-  return Value(s.substr(static_cast<size_t>(start), static_cast<size_t>(len)));
+  return OnText(m, self, [&](const auto& s) {
+    const double n = static_cast<double>(s.size());
+    double start = ArgNumber(m, a, 0, 0);
+    if (std::isnan(start)) start = 0;
+    if (start < 0) start = std::max(0.0, n + start);
+    start = std::min(start, n);
+    double len = a.size() > 1 && !a[1].IsUndefined() ? m.ToNumber(a[1]) : n - start;
+    if (std::isnan(len)) len = 0;
+    if (len < 0) {
+      // A negative length counts from the end of the text, and reaching it gives nothing.
+      len += n;
+      if (len < 0 || start + len >= n) return Value("");
+    }
+    len = std::min(len, n - start);
+    return Text(s.substr(static_cast<size_t>(start), static_cast<size_t>(len)));
+  });
 }
 Value StrSubstring(AvmMachine& m, AvmObject* self, Args& a) {
-  const std::string s = SelfString(m, self);
-  const double n = static_cast<double>(s.size());
-  const auto clampIndex = [&](double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, n); };
-  double start = clampIndex(ArgNumber(m, a, 0, 0));
-  double end = a.size() > 1 && !a[1].IsUndefined() ? clampIndex(m.ToNumber(a[1])) : n;
-  if (start > end) std::swap(start, end);
-  return Value(s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  return OnText(m, self, [&](const auto& s) {
+    const double n = static_cast<double>(s.size());
+    const auto clampIndex = [&](double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, n); };
+    double start = clampIndex(ArgNumber(m, a, 0, 0));
+    double end = a.size() > 1 && !a[1].IsUndefined() ? clampIndex(m.ToNumber(a[1])) : n;
+    if (start > end) std::swap(start, end);
+    return Text(s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  });
 }
 Value StrSlice(AvmMachine& m, AvmObject* self, Args& a) {
-  const std::string s = SelfString(m, self);
-  const double n = static_cast<double>(s.size());
-  const auto rel = [&](double v) {
-    if (std::isnan(v)) return 0.0;
-    return v < 0 ? std::max(0.0, n + v) : std::min(v, n);
-  };
-  const double start = rel(ArgNumber(m, a, 0, 0));
-  const double end = a.size() > 1 && !a[1].IsUndefined() ? rel(m.ToNumber(a[1])) : n;
-  if (end <= start) return Value("");
-  return Value(s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  return OnText(m, self, [&](const auto& s) {
+    const double n = static_cast<double>(s.size());
+    const auto rel = [&](double v) {
+      if (std::isnan(v)) return 0.0;
+      return v < 0 ? std::max(0.0, n + v) : std::min(v, n);
+    };
+    const double start = rel(ArgNumber(m, a, 0, 0));
+    const double end = a.size() > 1 && !a[1].IsUndefined() ? rel(m.ToNumber(a[1])) : n;
+    if (end <= start) return Value("");
+    return Text(s.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  });
 }
 Value StrUpper(AvmMachine& m, AvmObject* self, Args&) {
   std::string s = SelfString(m, self);
@@ -420,9 +456,11 @@ Value StrSplit(AvmMachine& m, AvmObject* self, Args& a) {
   const std::string sep = m.ToString(a[0]);
   const double limit = a.size() > 1 && !a[1].IsUndefined() ? m.ToNumber(a[1]) : 1e18;
   if (sep.empty()) {
-    for (char c : s) {
-      if (parts.size() >= limit) break;
-      parts.push_back(Value(std::string(1, c)));
+    const std::u16string units = m.Version() < 6 ? std::u16string() : ToUnits(s);
+    const size_t count = m.Version() < 6 ? s.size() : units.size();
+    for (size_t i = 0; i < count && parts.size() < limit; ++i) {
+      parts.push_back(m.Version() < 6 ? Value(std::string(1, s[i]))
+                                      : Value(FromUnits(units.substr(i, 1))));
     }
     return Value(m.NewArray(parts));
   }

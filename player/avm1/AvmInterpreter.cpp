@@ -711,8 +711,10 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     }
     case AC::StringLength:
+      Push(Value(static_cast<double>(TextLength(PopString(), m_.Version()))));
+      return;
     case AC::MBStringLength:
-      Push(Value(static_cast<double>(PopString().size())));
+      Push(Value(static_cast<double>(ToUnits(PopString()).size())));
       return;
     case AC::StringAdd: {
       const std::string b = PopString();

@@ -192,7 +192,7 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
       Value v = GetArrayProperty(obj, key, found);
       if (found) return v;
     } else if (obj->cls == ObjClass::String && key == "length") {
-      return Value(static_cast<double>(obj->primitive.s.size()));
+      return Value(static_cast<double>(TextLength(obj->primitive.s, version_)));
     }
     if (obj->cls == ObjClass::Clip) {
       if (const Property* p = obj->Find(key)) {
@@ -235,7 +235,7 @@ Value AvmMachine::Resolve(AvmObject* self, AvmObject* start, const std::string& 
 Value AvmMachine::Get(const Value& obj, const std::string& name) {
   if (obj.kind == Kind::Object) return GetOf(obj.o, name);
   if (obj.kind == Kind::String && Key(name) == "length")
-    return Value(static_cast<double>(obj.s.size()));
+    return Value(static_cast<double>(TextLength(obj.s, version_)));
   if (obj.IsNullish()) return {};
   return GetOf(ToObject(obj), name);
 }

@@ -46,6 +46,13 @@ std::string NumberToRadix(double x, int radix);
 // A text read as a number: decimal, 0x hexadecimal, surrounding blanks; NaN otherwise. Before
 // version 5 an empty text reads as 0.
 double StringToNumber(const std::string& s, int version);
+// Texts of movies from version 6 on are UTF-8; scripts count and index them in UTF-16 units.
+std::u16string ToUnits(const std::string& utf8);
+std::string FromUnits(const std::u16string& units);
+bool IsAscii(const std::string& s);
+// The length a script sees: UTF-16 units from version 6 on, bytes before.
+size_t TextLength(const std::string& s, int version);
+
 // The 32-bit integer of a number, wrapping as the bit operators do.
 int32_t ToInt32(double x);
 uint32_t ToUint32(double x);
