@@ -149,6 +149,22 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
        6,
        traceOf(Asm().str("0").act(Op::Not)),
        {"true"}},
+      {"texts count UTF-16 units from 6",
+       6,
+       traceOf(Asm()
+                   .str("\xC3\xA4\xF0\x9F\x98\x80"
+                        "b")
+                   .str("length")
+                   .act(Op::GetMember)),
+       {"4"}},
+      {"texts count bytes before 6",
+       5,
+       traceOf(Asm()
+                   .str("\xC3\xA4"
+                        "b")
+                   .str("length")
+                   .act(Op::GetMember)),
+       {"3"}},
       {"not of a text from 7 asks whether it is empty",
        7,
        traceOf(Asm().str("0").act(Op::Not)),
