@@ -17,7 +17,7 @@ const std::vector<Command>& AllCommands() {
       InfoCommand(),       TagsCommand(),     DumpCommand(),   PcodeCommand(),   ScriptCommand(),
       ReportCommand(),     TimelineCommand(), SaveCommand(),   ExtractCommand(), SymbolsCommand(),
       ExportCommand(),     LayersCommand(),   RenderCommand(), ModifyCommand(),  HexCommand(),
-      PropertiesCommand(), GrepCommand()};
+      PropertiesCommand(), GrepCommand(),     RunCommand()};
   return commands;
 }
 

@@ -61,6 +61,7 @@ Command HexCommand();
 Command PropertiesCommand();
 Command ExportCommand();
 Command GrepCommand();
+Command RunCommand();
 
 // A problem with what the command was told, on standard error with the pointer to its help;
 // returns kExitUsage.

@@ -120,6 +120,7 @@ int RunRender(const Invocation& inv) {
   const std::string problem = ParseRequest(inv, r);
   if (!problem.empty()) return Refuse(problem);
   player::Player p;
+  p.SetScriptsEnabled(!inv.Has("no-actions"));
   p.SetMovie(r.file);
   if (!p.Loaded()) {
     FlushErrorLog();
@@ -167,6 +168,7 @@ Command RenderCommand() {
               {"scale", "MODE", "showall (default), noborder or exactfit"},
               {"bg", "RRGGBB", "the background colour in place of the movie's"},
               {"all", "DIR", "write every frame into DIR as frame-0001.png, frame-0002.png, ..."},
+              {"no-actions", "", "run only the stop, play and goto actions of frame scripts"},
           },
           RunRender};
 }

@@ -105,6 +105,11 @@ void PlayerWorld::QueueScripts(Timeline* timeline, int frame) {
   queue_.push_back({timeline, frame});
 }
 
+void PlayerWorld::QueueScriptsAt(size_t mark, Timeline* timeline, int frame) {
+  mark = std::min(mark, queue_.size());
+  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(mark), Pending{timeline, frame});
+}
+
 void PlayerWorld::RunQueuedScripts() {
   // Scripts may queue others (a goto runs the scripts of its frame); a movie whose scripts
   // jump back and forth forever gets a bounded share of them per frame interval.
@@ -136,6 +141,7 @@ struct Placement {
   bool hasClipDepth = false;
   uint16_t clipDepth = 0;
   const std::string* name = nullptr;
+  const ClipActionList* clipEvents = nullptr;
 };
 
 Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level)
@@ -143,6 +149,7 @@ Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level)
 
 Timeline::~Timeline() {
   world_.ForgetTimeline(this);
+  if (world_.Runner()) world_.Runner()->TimelineGone(*this);
   list_.clear();
 }
 
@@ -155,6 +162,8 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
   if (count == 0) return;
   frame = std::clamp(frame, 0, count - 1);
   if (frame == current_) return;
+  // The sprites the frame places start after this timeline's own scripts of the frame.
+  const size_t mark = world_.QueueMark();
   if (frame > current_) {
     for (int f = current_ + 1; f <= frame; ++f) ApplyFrame(f, nullptr);
   } else {
@@ -165,7 +174,17 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
     for (int f = 0; f <= frame; ++f) ApplyFrame(f, &old);
   }
   current_ = frame;
-  if (withScripts) world_.QueueScripts(this, frame);
+  // Only frames with scripts take a place in the queue, so that many sprites starting at once
+  // leave room for the scripts that are there. The main timeline's frames may hold init clips.
+  if (withScripts && (level_ == 0 || HasScripts(frame))) world_.QueueScriptsAt(mark, this, frame);
+}
+
+bool Timeline::HasScripts(int frame) const {
+  const Frame* f = frames_.GetFrame(frame + 1);
+  for (const oBaseObj* obj : f->Items()) {
+    if (static_cast<const Tag*>(obj)->TagID == TagCode::DoAction) return true;
+  }
+  return false;
 }
 
 void Timeline::Advance() {
@@ -203,6 +222,10 @@ int Timeline::FrameOfLabel(const std::string& label) const {
 
 void Timeline::RunScripts(int frame) {
   if (frame < 0 || frame >= FrameCount()) return;
+  if (world_.Runner()) {
+    world_.Runner()->RunFrame(*this, frame);
+    return;
+  }
   const Frame* f = frames_.GetFrame(frame + 1);
   for (const oBaseObj* obj : f->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
@@ -275,6 +298,7 @@ void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
       p.hasClipDepth = po->Has(PlaceObject2Tag::HasClipDepth);
       p.clipDepth = po->ClipDepth;
       if (po->Has(PlaceObject2Tag::HasName)) p.name = &po->Name;
+      if (po->HasClipActions()) p.clipEvents = &po->ClipActions;
       Place(p, reuse);
       return;
     }
@@ -338,6 +362,7 @@ void Timeline::Place(const Placement& p, DisplayList* reuse) {
       made->Name = node->Name;
     }
     node = made.get();
+    node->ClipEvents = p.clipEvents;
     list_[p.depth] = std::move(made);
   }
   if (!node) return;
@@ -359,7 +384,7 @@ std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth,
       kept->Color = ColorXf();
       kept->Ratio = 0;
       kept->ClipDepth = 0;
-      kept->Name.clear();
+      if (!kept->Sprite) kept->Name.clear();
       return kept;
     }
   }
@@ -384,6 +409,9 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   if (character->TagID == TagCode::DefineSprite) {
     const auto* sprite = static_cast<const DefineSpriteTag*>(character);
     node.Sprite = std::make_unique<Timeline>(world_, sprite->Frames, containerLevel + 1);
+    node.Sprite->Parent = this;
+    node.Sprite->Node = &node;
+    if (node.Name.empty()) node.Name = world_.NextInstanceName();
     node.Sprite->GotoFrame(0, true);
     return;
   }
@@ -412,6 +440,34 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   }
   std::stable_sort(node.ButtonParts.begin(), node.ButtonParts.end(),
                    [](const auto& x, const auto& y) { return x->Depth < y->Depth; });
+}
+
+DisplayNode* Timeline::PlaceByScript(Tag* character, uint16_t depth, const std::string& name) {
+  if (!character) return nullptr;
+  Remove(depth);
+  std::unique_ptr<DisplayNode> made = MakeNode(character, depth, nullptr);
+  if (!made) return nullptr;
+  made->Name = name;
+  DisplayNode* node = made.get();
+  list_[depth] = std::move(made);
+  return node;
+}
+
+void Timeline::SwapDepths(uint16_t a, uint16_t b) {
+  if (a == b) return;
+  auto ia = list_.find(a), ib = list_.find(b);
+  std::unique_ptr<DisplayNode> na = ia == list_.end() ? nullptr : std::move(ia->second);
+  std::unique_ptr<DisplayNode> nb = ib == list_.end() ? nullptr : std::move(ib->second);
+  list_.erase(a);
+  list_.erase(b);
+  if (na) {
+    na->Depth = b;
+    list_[b] = std::move(na);
+  }
+  if (nb) {
+    nb->Depth = a;
+    list_[a] = std::move(nb);
+  }
 }
 
 void Timeline::Remove(uint16_t depth) {

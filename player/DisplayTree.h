@@ -18,6 +18,7 @@ class FrameList;
 class Tag;
 class SwfMatrix;
 class CXForm;
+class ClipActionList;
 
 namespace player {
 
@@ -47,6 +48,14 @@ struct ColorXf {
 class Timeline;
 class PlayerWorld;
 
+// What runs the scripts of frames when the player runs ActionScript.
+class ScriptRunner {
+ public:
+  virtual ~ScriptRunner() = default;
+  virtual void RunFrame(Timeline& timeline, int frame) = 0;
+  virtual void TimelineGone(Timeline& timeline) = 0;
+};
+
 // One placed instance.
 struct DisplayNode {
   PlayerWorld* World = nullptr;  // whose instance budget the node holds
@@ -55,7 +64,8 @@ struct DisplayNode {
   Matrix2D Matrix;
   ColorXf Color;
   uint16_t Ratio = 0;
-  uint16_t ClipDepth = 0;  // 0: not a mask
+  uint16_t ClipDepth = 0;                      // 0: not a mask
+  const ClipActionList* ClipEvents = nullptr;  // the onClipEvent handlers it was placed with
   std::string Name;
   std::unique_ptr<Timeline> Sprite;  // the instance's own timeline, for sprites
   // The Up state of a button, ordered by depth.
@@ -83,12 +93,21 @@ class PlayerWorld {
   void ReleaseInstance() { --instances_; }
   int Instances() const { return instances_; }
 
+  void SetScriptRunner(ScriptRunner* runner) { runner_ = runner; }
+  ScriptRunner* Runner() const { return runner_; }
   // The frame scripts to run after the timelines have moved.
   void QueueScripts(Timeline* timeline, int frame);
+  // Where the next queued script goes, and a script queued there, ahead of those queued since.
+  size_t QueueMark() const { return queue_.size(); }
+  void QueueScriptsAt(size_t mark, Timeline* timeline, int frame);
+  void ClearQueue() { queue_.clear(); }
   void RunQueuedScripts();
   // A timeline that goes away takes its queued scripts with it.
   void ForgetTimeline(const Timeline* timeline);
   void WarnNesting();
+  // The name of the next sprite instance placed without one: instance1, instance2 ...
+  std::string NextInstanceName() { return "instance" + std::to_string(++unnamed_); }
+  void ResetInstanceNames() { unnamed_ = 0; }
 
  private:
   struct Pending {
@@ -100,6 +119,8 @@ class PlayerWorld {
   bool instanceWarned_ = false;
   bool nestingWarned_ = false;
   std::deque<Pending> queue_;
+  ScriptRunner* runner_ = nullptr;
+  int unnamed_ = 0;
 };
 
 class Timeline {
@@ -126,8 +147,21 @@ class Timeline {
   int FrameOfLabel(const std::string& label) const;
   // Runs the timeline actions of the frame's scripts.
   void RunScripts(int frame);
+  const FrameList& Frames() const { return frames_; }
+  // A new instance placed by a script, in place of what stood at the depth; none when no
+  // instance may be made.
+  DisplayNode* PlaceByScript(Tag* character, uint16_t depth, const std::string& name);
+  void RemoveByScript(uint16_t depth) { Remove(depth); }
+  // Exchanges what stands at two depths (either may be empty).
+  void SwapDepths(uint16_t a, uint16_t b);
+  PlayerWorld& World() const { return world_; }
+  DisplayList& MutableEntries() { return list_; }
+
+  Timeline* Parent = nullptr;   // the timeline holding this sprite instance
+  DisplayNode* Node = nullptr;  // the instance this timeline belongs to
 
  private:
+  bool HasScripts(int frame) const;
   void ApplyFrame(int frame, DisplayList* reuse);
   void ApplyTag(Tag* tag, DisplayList* reuse);
   void Place(const struct Placement& p, DisplayList* reuse);

@@ -45,6 +45,38 @@ void Player::SetMovie(const std::string& path) {
   }
 }
 
+void Player::SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace) {
+  engine_->SetScriptsEnabled(on, std::move(trace));
+}
+
+void Player::SetScriptStepBudget(int64_t steps) {
+  engine_->SetScriptStepBudget(steps);
+}
+
+void Player::MouseDown(double x, double y) {
+  engine_->Mouse(0, x, y);
+}
+void Player::MouseUp(double x, double y) {
+  engine_->Mouse(1, x, y);
+}
+void Player::MouseMove(double x, double y) {
+  engine_->Mouse(2, x, y);
+}
+void Player::KeyDown(int code, int ascii) {
+  engine_->Key(true, code, ascii);
+}
+void Player::KeyUp(int code, int ascii) {
+  engine_->Key(false, code, ascii);
+}
+
+void Player::Restart() {
+  engine_->Restart(true);
+}
+
+double Player::FrameRate() const {
+  return engine_->FrameRate();
+}
+
 void Player::SetPictureCache(bool on) {
   engine_->SetPictureCache(on);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,24 @@ class Player {
   std::vector<uint8_t> RenderRgba(int width, int height);
   // Writes the current frame as a PNG file; false (with the error logged) when it cannot.
   bool SavePng(const std::string& path, int width, int height);
+
+  // Runs the movie's ActionScript from the next load or restart on (the default; off: frame
+  // scripts only stop, play and go to frames); what scripts trace goes to trace.
+  void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
+  // The actions scripts may run in one frame interval, from the next load or restart on.
+  void SetScriptStepBudget(int64_t steps);
+  // Input for the movie's scripts, at a point of the stage in pixels from its top left: the
+  // buttons and clips under the mouse, the Mouse and Key listeners, the clips' mouse and key
+  // events. Nothing happens while scripts do not run.
+  void MouseDown(double x, double y);
+  void MouseUp(double x, double y);
+  void MouseMove(double x, double y);
+  // A key by its key code (Key.getCode) and character code (Key.getAscii).
+  void KeyDown(int code, int ascii);
+  void KeyUp(int code, int ascii);
+  // The movie anew at its first frame, playing, the scripts of that frame run.
+  void Restart();
+  double FrameRate() const;
 
   // Pictures of still shapes kept between frames (on by default); off, every frame is
   // rasterised anew.

@@ -16,6 +16,8 @@
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/Renderer.h"
+#include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmPlayer.h"
 
 namespace trevanne::player {
 
@@ -84,6 +86,23 @@ bool PlayerEngine::Load(const std::string& path) {
   return true;
 }
 
+void PlayerEngine::SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace) {
+  scriptsEnabled_ = on;
+  trace_ = std::move(trace);
+}
+
+void PlayerEngine::Mouse(int action, double x, double y) {
+  if (!scripts_) return;
+  const QRectF stage = Stage();
+  const double tx = stage.left() + x * 20, ty = stage.top() + y * 20;
+  using A = avm1::AvmPlayer::MouseAction;
+  scripts_->Mouse(action == 0 ? A::Down : action == 1 ? A::Up : A::Move, tx, ty);
+}
+
+void PlayerEngine::Key(bool down, int code, int ascii) {
+  if (scripts_) scripts_->Key(down, code, ascii);
+}
+
 void PlayerEngine::SetPictureCache(bool on) {
   pictureCache_ = on;
   if (renderer_) renderer_->SetPictureCache(on);
@@ -91,6 +110,7 @@ void PlayerEngine::SetPictureCache(bool on) {
 
 void PlayerEngine::Unload() {
   // The tree refers to the movie and the world: it goes first.
+  scripts_.reset();
   root_.reset();
   renderer_.reset();
   cache_.reset();
@@ -156,7 +176,12 @@ void PlayerEngine::Tick(bool forceMain) {
   if (forceMain) root_->SetPlaying(true);
   root_->Advance();
   if (forceMain) root_->SetPlaying(playing);
+  if (scripts_) scripts_->EnterFrame();
   world_->RunQueuedScripts();
+  if (scripts_) {
+    scripts_->AfterScripts();
+    scripts_->EndFrame();
+  }
   if (root_->CurrentFrame() != 0) startScriptsPending_ = false;
 }
 
@@ -164,6 +189,11 @@ void PlayerEngine::StartPlaying() {
   if (!root_) return;
   root_->SetPlaying(true);
   if (!startScriptsPending_) return;
+  if (scriptsEnabled_) {
+    // The scripts run from the start, in the order the player runs them.
+    Restart(true);
+    return;
+  }
   startScriptsPending_ = false;
   world_->QueueScripts(root_.get(), root_->CurrentFrame());
   world_->RunQueuedScripts();
@@ -171,11 +201,24 @@ void PlayerEngine::StartPlaying() {
 
 void PlayerEngine::Restart(bool withScripts) {
   if (!root_) return;
+  scripts_.reset();
   root_.reset();
+  world_->ResetInstanceNames();
   root_ = std::make_unique<Timeline>(*world_, movie_->Frames, 0);
+  if (scriptsEnabled_) {
+    scripts_ = std::make_unique<avm1::AvmPlayer>(*world_, *root_, movie_->Version(), FrameRate());
+    scripts_->SetTraceSink(trace_);
+    if (stepBudget_ > 0) scripts_->SetStepBudget(stepBudget_);
+    scripts_->Machine().ResetBudget();
+  }
   root_->SetPlaying(withScripts);
   root_->GotoFrame(0, withScripts);
-  world_->RunQueuedScripts();
+  if (scripts_ && !withScripts) {
+    world_->ClearQueue();
+  } else {
+    world_->RunQueuedScripts();
+    if (scripts_) scripts_->AfterScripts();
+  }
   startScriptsPending_ = !withScripts;
 }
 

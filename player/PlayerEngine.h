@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,11 @@ class Flash;
 namespace player {
 
 class CharacterCache;
+}  // namespace player
+namespace avm1 {
+class AvmPlayer;
+}
+namespace player {
 class PlayerWorld;
 class Renderer;
 class Timeline;
@@ -58,6 +64,19 @@ class PlayerEngine {
   // Plays on; the scripts of the frame shown run first when they have not run yet (a movie
   // shown stopped after loading).
   void StartPlaying();
+  // Runs the movie's ActionScript from the next Restart on (the default; off: only the
+  // timeline actions of frame scripts); trace lines go to the sink.
+  void SetScriptsEnabled(bool on, std::function<void(const std::string&)> trace = {});
+  bool ScriptsEnabled() const { return scriptsEnabled_; }
+  avm1::AvmPlayer* Scripts() const { return scripts_.get(); }
+  // The actions scripts may run in one frame interval (0: the machine's default), from the
+  // next Restart on.
+  void SetScriptStepBudget(int64_t steps) { stepBudget_ = steps; }
+
+  // Input for the scripts: action 0 down, 1 up, 2 move, at a stage point in pixels.
+  void Mouse(int action, double x, double y);
+  void Key(bool down, int code, int ascii);
+
   // A jump by the caller: the scripts of the first frame are no longer waiting.
   void DropStartScripts() { startScriptsPending_ = false; }
 
@@ -73,6 +92,10 @@ class PlayerEngine {
   QImage frame_;
   bool startScriptsPending_ = false;
   bool pictureCache_ = true;
+  bool scriptsEnabled_ = true;
+  std::function<void(const std::string&)> trace_;
+  std::unique_ptr<avm1::AvmPlayer> scripts_;
+  int64_t stepBudget_ = 0;
 };
 
 // Makes sure a Qt GUI application exists for fonts and image plugins: when the program has

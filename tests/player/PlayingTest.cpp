@@ -279,7 +279,8 @@ std::vector<ScriptCase> ScriptCases() {
   };
 }
 
-TEST_F(PlayingTest, FrameScriptsMoveTheTimelineAsStraightLineCode) {
+TEST_F(PlayingTest, FrameScriptsMoveTheTimelineAsStraightLineCodeWithoutTheInterpreter) {
+  player.SetScriptsEnabled(false);
   for (const ScriptCase& c : ScriptCases()) {
     SCOPED_TRACE(c.name);
     Load(Stage100()

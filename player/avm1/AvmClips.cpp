@@ -1,0 +1,884 @@
+// MovieClip objects over the player's timelines, target paths and the timeline actions.
+#include "player/avm1/AvmClips.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "actions/ActScript.h"
+#include "model/ActionTags.h"
+#include "model/AssetTags.h"
+#include "model/Dict.h"
+#include "model/Frame.h"
+#include "model/Tag.h"
+#include "model/TextTags.h"
+#include "player/DisplayTree.h"
+#include "player/avm1/AvmMachine.h"
+#include "swf/SwfRecords.h"
+
+namespace trevanne::avm1 {
+
+using player::DisplayNode;
+using player::Timeline;
+
+namespace {
+
+constexpr double kTwips = 20.0;
+
+std::string TextOfHtml(const std::string& html);
+player::Matrix2D ToStage(Timeline* t);
+player::Matrix2D Inverse(const player::Matrix2D& m);
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return s;
+}
+
+Timeline* TimelineOf(AvmObject* clip) {
+  return clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
+}
+
+bool SameName(const AvmMachine& m, const std::string& a, const std::string& b) {
+  return m.Key(a) == m.Key(b);
+}
+
+AvmObject* ChildNamed(AvmMachine& m, Timeline* t, const std::string& name) {
+  if (!t || name.empty()) return nullptr;
+  for (auto& [depth, node] : t->MutableEntries()) {
+    if (!SameName(m, node->Name, name)) continue;
+    if (node->Sprite) return m.ClipObject(node->Sprite.get());
+    const uint16_t id = node->Character ? node->Character->TagID : 0;
+    constexpr uint16_t kDefineVideoStream = 60;
+    if (id == TagCode::DefineButton || id == TagCode::DefineButton2 ||
+        id == TagCode::DefineEditText || id == kDefineVideoStream)
+      return m.CharacterObject(node.get(), t);
+    // A named shape, static text or bitmap answers with the clip that holds it.
+    return m.ClipObject(t);
+  }
+  return nullptr;
+}
+
+double ScaleOf(double a, double b) {
+  return std::sqrt(a * a + b * b) * 100;
+}
+
+// Scale and rotation as scripts see them. What a script set is kept beside the matrix and
+// answered while the matrix is the one it made, so that values read back as they were set.
+struct Transform {
+  double xscale = 100, yscale = 100, rotation = 0;
+};
+
+constexpr const char* kKept[] = {"tf.xscale", "tf.yscale", "tf.rotation", "tf.a",
+                                 "tf.b",      "tf.c",      "tf.d"};
+
+Transform TransformOf(AvmObject* clip, const DisplayNode& node) {
+  const player::Matrix2D& m = node.Matrix;
+  double kept[7];
+  bool have = true;
+  for (int i = 0; i < 7 && have; ++i) {
+    auto it = clip->internal.find(kKept[i]);
+    have = it != clip->internal.end();
+    if (have) kept[i] = it->second.n;
+  }
+  if (have && kept[3] == m.a && kept[4] == m.b && kept[5] == m.c && kept[6] == m.d)
+    return {kept[0], kept[1], kept[2]};
+  Transform tf;
+  tf.xscale = ScaleOf(m.a, m.b);
+  tf.yscale = ScaleOf(m.c, m.d);
+  tf.rotation = std::atan2(m.b, m.a) * 180 / M_PI;
+  return tf;
+}
+
+void SetTransform(AvmObject* clip, DisplayNode& node, const Transform& tf) {
+  const double r = tf.rotation * M_PI / 180;
+  const double sx = tf.xscale / 100, sy = tf.yscale / 100;
+  player::Matrix2D& m = node.Matrix;
+  m.a = std::cos(r) * sx;
+  m.b = std::sin(r) * sx;
+  m.c = -std::sin(r) * sy;
+  m.d = std::cos(r) * sy;
+  const double values[7] = {tf.xscale, tf.yscale, tf.rotation, m.a, m.b, m.c, m.d};
+  for (int i = 0; i < 7; ++i) clip->internal[kKept[i]] = Value(values[i]);
+}
+
+// A bounding box in twips; empty until a point is added.
+struct Box {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  bool Empty() const { return x0 > x1; }
+  void Add(const player::Matrix2D& m, double x, double y) {
+    const double px = m.a * x + m.c * y + m.tx, py = m.b * x + m.d * y + m.ty;
+    x0 = std::min(x0, px);
+    x1 = std::max(x1, px);
+    y0 = std::min(y0, py);
+    y1 = std::max(y1, py);
+  }
+};
+
+void AddBounds(Timeline& t, const player::Matrix2D& m, Box& box, int level) {
+  if (level > player::PlayerWorld::kMaxNesting) return;
+  for (auto& [depth, node] : t.MutableEntries()) {
+    const player::Matrix2D nm = m * node->Matrix;
+    if (node->Sprite) {
+      AddBounds(*node->Sprite, nm, box, level + 1);
+      continue;
+    }
+    if (!node->Character) continue;
+    SwfRect r(0, 0, 0, 0);
+    node->Character->GetBounds(r);
+    if (r.Xmin >= r.Xmax && r.Ymin >= r.Ymax) continue;
+    box.Add(nm, r.Xmin, r.Ymin);
+    box.Add(nm, r.Xmax, r.Ymin);
+    box.Add(nm, r.Xmin, r.Ymax);
+    box.Add(nm, r.Xmax, r.Ymax);
+  }
+}
+
+// The clip's box in its parent's space.
+Box ParentBox(Timeline* t) {
+  Box box;
+  if (t) AddBounds(*t, t->Node ? t->Node->Matrix : player::Matrix2D(), box, 0);
+  return box;
+}
+
+}  // namespace
+
+// ---- the machine's clip parts ----
+
+void AvmMachine::SetRoot(player::Timeline* root, player::PlayerWorld* world, Dict* dict) {
+  world_ = world;
+  dict_ = dict;
+  root_ = root ? ClipObject(root) : nullptr;
+}
+
+AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
+  if (!timeline) return nullptr;
+  auto it = clips_.find(timeline);
+  if (it != clips_.end()) return it->second;
+  AvmObject* o = NewObject(clipProto_ ? clipProto_ : objectProto_);
+  o->cls = ObjClass::Clip;
+  o->timeline = timeline;
+  clips_[timeline] = o;
+  return o;
+}
+
+AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeline* parent) {
+  auto it = characters_.find(node);
+  if (it != characters_.end() && it->second.character == node->Character) return it->second.object;
+  // Instances come and go without telling: the table starts afresh rather than grow.
+  constexpr size_t kMaxCharacterObjects = 100000;
+  if (characters_.size() >= kMaxCharacterObjects) characters_.clear();
+  const uint16_t id = node->Character ? node->Character->TagID : 0;
+  const bool button = id == TagCode::DefineButton || id == TagCode::DefineButton2;
+  const bool text = id == TagCode::DefineEditText;
+  const bool video = id == 60;  // DefineVideoStream
+  const Value ctor = GetOf(global_, button ? "Button" : text ? "TextField" : "Object");
+  const Value proto = ctor.IsObject() ? GetOf(ctor.o, "prototype") : Value();
+  AvmObject* o = NewObject(proto.IsObject() ? proto.o : objectProto_);
+  o->cls = ObjClass::Other;
+  // Buttons and text fields print as the path of their place.
+  if (parent && (button || text || video)) {
+    std::string path = TargetPath(ClipObject(parent));
+    path += '.';
+    path += node->Name;
+    o->internal["targetPath"] = Value(path);
+  }
+  if (const auto* edit = text ? dynamic_cast<const DefineEditTextTag*>(node->Character) : nullptr) {
+    constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
+    const bool html = edit->Has(kHtml);
+    o->internal["text"] = Value(html ? TextOfHtml(edit->InitialText) : edit->InitialText);
+    if (html) SetOf(o, "html", Value(true));
+  }
+  characters_[node] = {node->Character, o};
+  return o;
+}
+
+void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
+  auto it = clips_.find(timeline);
+  if (it == clips_.end()) return;
+  it->second->timeline = nullptr;
+  clips_.erase(it);
+}
+
+std::string AvmMachine::TargetPath(AvmObject* clip) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return "";
+  std::vector<const std::string*> names;
+  static const std::string kNone;
+  while (t && t->Parent && names.size() < 256) {
+    names.push_back(t->Node ? &t->Node->Name : &kNone);
+    t = t->Parent;
+  }
+  std::string path = "_level0";
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    path += '.';
+    path += **it;
+  }
+  return path;
+}
+
+AvmObject* AvmMachine::ResolveTarget(AvmObject* base, const std::string& path) {
+  if (path.empty()) return base;
+  AvmObject* cur = base;
+  size_t i = 0;
+  const bool slash = path.find('/') != std::string::npos;
+  if (slash && path[0] == '/') {
+    cur = root_;
+    i = 1;
+  }
+  const char sep = slash ? '/' : '.';
+  int guard = 0;
+  while (i < path.size() && cur && guard++ < 256) {
+    size_t next = path.find(sep, i);
+    if (next == std::string::npos) next = path.size();
+    const std::string seg = path.substr(i, next - i);
+    i = next + 1;
+    if (seg.empty()) continue;
+    const std::string key = Key(seg);
+    if (key == "..") {
+      cur = GetOf(cur, "_parent").IsObject() ? GetOf(cur, "_parent").o : nullptr;
+    } else if (key == "_root" || key == "_level0") {
+      cur = root_;
+    } else if (key == "this") {
+    } else if (key == "_global") {
+      cur = global_;
+    } else {
+      const Value v = GetOf(cur, seg);
+      cur = v.IsObject() ? v.o : nullptr;
+    }
+  }
+  return cur;
+}
+
+Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& rawKey, bool& found) {
+  const std::string& key = rawKey;
+  found = false;
+  Timeline* t = clip->timeline;
+  if (!t) return {};
+  found = true;
+  DisplayNode* node = t->Node;
+  if (key.size() > 1 && key[0] == '_') {
+    // The display properties ignore case in every version.
+    const std::string key = LowerAscii(rawKey);
+    if (key == "_x") return Value(node ? node->Matrix.tx / kTwips : 0.0);
+    if (key == "_y") return Value(node ? node->Matrix.ty / kTwips : 0.0);
+    if (key == "_xscale") return Value(node ? TransformOf(clip, *node).xscale : 100.0);
+    if (key == "_yscale") return Value(node ? TransformOf(clip, *node).yscale : 100.0);
+    if (key == "_rotation") return Value(node ? TransformOf(clip, *node).rotation : 0.0);
+    if (key == "_alpha") return Value(node ? node->Color.mult[3] * 100 : 100.0);
+    if (key == "_visible") {
+      const Value* v = nullptr;
+      auto it = clip->internal.find("visible");
+      if (it != clip->internal.end()) v = &it->second;
+      return v ? *v : Value(true);
+    }
+    if (key == "_name") return Value(node ? node->Name : std::string());
+    if (key == "_currentframe") return Value(static_cast<double>(t->CurrentFrame() + 1));
+    if (key == "_totalframes" || key == "_framesloaded")
+      return Value(static_cast<double>(t->FrameCount()));
+    if (key == "_target") {
+      std::string p = TargetPath(clip);
+      if (p == "_level0") return Value("/");
+      p = p.substr(7);
+      for (char& c : p) {
+        if (c == '.') c = '/';
+      }
+      return Value(p);
+    }
+    if (key == "_parent") return t->Parent ? Value(ClipObject(t->Parent)) : Value();
+    if (key == "_root") return Value(root_);
+    if (key == "_global") return Value(global_);
+    if (key == "_width" || key == "_height") {
+      const Box box = ParentBox(t);
+      if (box.Empty()) return Value(0.0);
+      const double twips = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
+      return Value(std::round(twips) / kTwips);
+    }
+    if (key == "_xmouse" || key == "_ymouse") {
+      const Value mx = global_->internal["mouseX"], my = global_->internal["mouseY"];
+      const double x = mx.IsNumber() ? mx.n : 0, y = my.IsNumber() ? my.n : 0;
+      player::Matrix2D inv = Inverse(ToStage(t));
+      const double local =
+          key == "_xmouse" ? inv.a * x + inv.c * y + inv.tx : inv.b * x + inv.d * y + inv.ty;
+      return Value(std::round(local) / kTwips);
+    }
+    if (key == "_url") return Value("");
+    if (key == "_droptarget") return Value("");
+    if (key == "_quality") return Value("HIGH");
+    if (key == "_highquality") return Value(1.0);
+    if (key == "_focusrect") return Value(true);
+    if (key == "_soundbuftime") return Value(5.0);
+    if (key == "_lockroot") return Value(false);
+  }
+  if (AvmObject* child = ChildNamed(*this, t, rawKey)) return Value(child);
+  found = false;
+  return {};
+}
+
+bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& rawKey, const Value& v) {
+  Timeline* t = clip->timeline;
+  if (!t || rawKey.size() < 2 || rawKey[0] != '_') return false;
+  const std::string key = LowerAscii(rawKey);
+  DisplayNode* node = t->Node;
+  const double n = ToNumber(v);
+  if (key == "_x") {
+    if (node && std::isfinite(n)) node->Matrix.tx = std::round(n * kTwips);
+  } else if (key == "_y") {
+    if (node && std::isfinite(n)) node->Matrix.ty = std::round(n * kTwips);
+  } else if (key == "_xscale" || key == "_yscale" || key == "_rotation") {
+    if (!node || !std::isfinite(n)) return true;
+    Transform tf = TransformOf(clip, *node);
+    if (key == "_xscale") tf.xscale = n;
+    if (key == "_yscale") tf.yscale = n;
+    if (key == "_rotation") {
+      double r = std::fmod(n, 360.0);
+      if (r > 180) r -= 360;
+      if (r < -180) r += 360;
+      tf.rotation = r;
+    }
+    SetTransform(clip, *node, tf);
+  } else if (key == "_alpha") {
+    if (node && std::isfinite(n)) node->Color.mult[3] = n / 100;
+  } else if (key == "_visible") {
+    clip->internal["visible"] = Value(ToBoolean(v));
+  } else if (key == "_name") {
+    if (node) node->Name = ToString(v);
+  } else if (key == "_currentframe" || key == "_totalframes" || key == "_framesloaded" ||
+             key == "_target" || key == "_parent" || key == "_root" || key == "_url" ||
+             key == "_global" || key == "_droptarget" || key == "_xmouse" || key == "_ymouse") {
+  } else if (key == "_width" || key == "_height") {
+    const Box box = ParentBox(t);
+    const double now = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
+    if (!node || box.Empty() || now <= 0 || !std::isfinite(n) || n < 0) return true;
+    const double factor = n * kTwips / now;
+    if (key == "_width") {
+      node->Matrix.a *= factor;
+      node->Matrix.b *= factor;
+    } else {
+      node->Matrix.c *= factor;
+      node->Matrix.d *= factor;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- timeline actions ----
+
+namespace clips {
+
+void GotoNumber(AvmMachine&, AvmObject* clip, int frame, bool play) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return;
+  if (frame >= 0 && frame < t->FrameCount()) t->GotoFrame(frame, true);
+  t->SetPlaying(play);
+}
+
+void GotoLabel(AvmMachine& m, AvmObject* clip, const std::string& label, bool play) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return;
+  const int frame = t->FrameOfLabel(label);
+  if (frame >= 0)
+    GotoNumber(m, clip, frame, play);
+  else
+    t->SetPlaying(play);
+}
+
+int FrameOf(AvmMachine& m, AvmObject* clip, const Value& frame) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return -1;
+  if (frame.IsNumber() || frame.kind == Kind::Boolean) {
+    const double n = m.ToNumber(frame);
+    return std::isfinite(n) ? static_cast<int>(n) - 1 : -1;
+  }
+  const std::string s = m.ToString(frame);
+  const double n = StringToNumber(s, m.Version());
+  if (std::isfinite(n)) return static_cast<int>(n) - 1;
+  return t->FrameOfLabel(s);
+}
+
+void Goto(AvmMachine& m, AvmObject* clip, const Value& frame, bool play, int bias) {
+  if (frame.IsString()) {
+    const size_t colon = frame.s.rfind(':');
+    if (colon != std::string::npos) {
+      AvmObject* target = m.ResolveTarget(clip, frame.s.substr(0, colon));
+      Goto(m, target, Value(frame.s.substr(colon + 1)), play, bias);
+      return;
+    }
+  }
+  const int f = FrameOf(m, clip, frame);
+  if (f < 0) {
+    if (Timeline* t = TimelineOf(clip)) t->SetPlaying(play);
+    return;
+  }
+  GotoNumber(m, clip, f + (frame.IsNumber() ? bias : 0), play);
+}
+
+void SetPlaying(AvmObject* clip, bool playing) {
+  if (Timeline* t = TimelineOf(clip)) t->SetPlaying(playing);
+}
+
+void Step(AvmMachine& m, AvmObject* clip, int delta) {
+  Timeline* t = TimelineOf(clip);
+  if (!t) return;
+  GotoNumber(m, clip, std::max(0, t->CurrentFrame() + delta), false);
+}
+
+std::string PropertyName(int index) {
+  static const char* names[] = {
+      "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
+      "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
+      "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
+      "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
+      "_xmouse",      "_ymouse"};
+  if (index < 0 || index >= static_cast<int>(std::size(names))) return {};
+  return names[index];
+}
+
+uint16_t NodeDepth(double scriptDepth) {
+  if (!std::isfinite(scriptDepth)) return 0;
+  return static_cast<uint16_t>(std::clamp(scriptDepth + 16384, 0.0, 65535.0));
+}
+
+AvmObject* PlaceClip(AvmMachine& m, Timeline* parent, Tag* character, const std::string& name,
+                     double depth) {
+  if (!parent || !character) return nullptr;
+  DisplayNode* node = parent->PlaceByScript(character, NodeDepth(depth), name);
+  if (!node || !node->Sprite) return nullptr;
+  return m.ClipObject(node->Sprite.get());
+}
+
+void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int depth) {
+  Timeline* t = TimelineOf(clip);
+  if (!t || !t->Parent || !t->Node) return;
+  const player::Matrix2D matrix = t->Node->Matrix;
+  const player::ColorXf color = t->Node->Color;
+  AvmObject* copy = PlaceClip(m, t->Parent, t->Node->Character, name, depth);
+  if (!copy || !copy->timeline || !copy->timeline->Node) return;
+  copy->timeline->Node->Matrix = matrix;
+  copy->timeline->Node->Color = color;
+}
+
+void Remove(AvmMachine&, AvmObject* clip) {
+  Timeline* t = TimelineOf(clip);
+  if (!t || !t->Parent || !t->Node) return;
+  // Instances the movie placed stay until a script moved them to a depth of its own.
+  if (t->Node->Depth < 16384) return;
+  t->Parent->RemoveByScript(t->Node->Depth);
+}
+
+void CallFrame(AvmMachine& m, AvmObject* clip, const Value& frame) {
+  Value f = frame;
+  AvmObject* target = clip;
+  if (frame.IsString() && frame.s.rfind(':') != std::string::npos) {
+    const size_t colon = frame.s.rfind(':');
+    target = m.ResolveTarget(clip, frame.s.substr(0, colon));
+    f = Value(frame.s.substr(colon + 1));
+  }
+  Timeline* t = TimelineOf(target);
+  if (!t) return;
+  const int n = FrameOf(m, target, f);
+  if (n < 0 || n >= t->FrameCount()) return;
+  const Frame* fr = t->Frames().GetFrame(n + 1);
+  for (const oBaseObj* obj : fr->Items()) {
+    const auto* tag = static_cast<const Tag*>(obj);
+    if (tag->TagID != TagCode::DoAction || !tag->Enabled) continue;
+    if (const auto* da = dynamic_cast<const DoActionTag*>(tag)) m.RunScript(da->Script, target);
+  }
+}
+
+}  // namespace clips
+
+// ---- MovieClip methods ----
+
+namespace {
+
+Value Arg(const Args& a, size_t i) {
+  return i < a.size() ? a[i] : Value();
+}
+Value McPlay(AvmMachine&, AvmObject* self, Args&) {
+  clips::SetPlaying(self, true);
+  return {};
+}
+Value McStop(AvmMachine&, AvmObject* self, Args&) {
+  clips::SetPlaying(self, false);
+  return {};
+}
+Value McGotoAndPlay(AvmMachine& m, AvmObject* self, Args& a) {
+  clips::Goto(m, self, Arg(a, 0), true);
+  return {};
+}
+Value McGotoAndStop(AvmMachine& m, AvmObject* self, Args& a) {
+  clips::Goto(m, self, Arg(a, 0), false);
+  return {};
+}
+Value McNextFrame(AvmMachine& m, AvmObject* self, Args&) {
+  clips::Step(m, self, 1);
+  return {};
+}
+Value McPrevFrame(AvmMachine& m, AvmObject* self, Args&) {
+  clips::Step(m, self, -1);
+  return {};
+}
+Value McGetDepth(AvmMachine&, AvmObject* self, Args&) {
+  Timeline* t = TimelineOf(self);
+  if (!t || !t->Node) return {};
+  return Value(static_cast<double>(t->Node->Depth) - 16384);
+}
+Value McBytes(AvmMachine&, AvmObject* self, Args&) {
+  return TimelineOf(self) ? Value(1000.0) : Value();
+}
+Value McNothing(AvmMachine&, AvmObject*, Args&) {
+  return {};
+}
+
+Tag* ExportedSprite(AvmMachine& m, const std::string& name) {
+  Dict* dict = m.GetDict();
+  if (!dict) return nullptr;
+  for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
+    const auto* e = dynamic_cast<const ExportAssetsTag*>(tag);
+    if (!e || !tag->Enabled || m.Key(e->AssetName) != m.Key(name) || !e->Asset.Vir) continue;
+    Tag* character = dict->FindByVirID(e->Asset.Vir);
+    if (character && character->TagID == TagCode::DefineSprite) return character;
+  }
+  return nullptr;
+}
+
+void CopyInto(AvmMachine& m, AvmObject* clip, const Value& init) {
+  if (!init.IsObject()) return;
+  for (const std::string& name : m.EnumNames(init.o)) m.SetOf(clip, name, m.GetOf(init.o, name));
+}
+
+Value McAttachMovie(AvmMachine& m, AvmObject* self, Args& a) {
+  const std::string id = m.ToString(Arg(a, 0)), name = m.ToString(Arg(a, 1));
+  Tag* character = ExportedSprite(m, id);
+  if (!character) return {};
+  AvmObject* clip = clips::PlaceClip(m, TimelineOf(self), character, name, m.ToNumber(Arg(a, 2)));
+  if (!clip) return {};
+  auto registered = m.RegisteredClasses().find(id);
+  if (registered != m.RegisteredClasses().end()) {
+    const Value proto = m.GetOf(registered->second, "prototype");
+    if (proto.IsObject()) clip->proto = proto.o;
+  }
+  CopyInto(m, clip, Arg(a, 3));
+  if (registered != m.RegisteredClasses().end()) {
+    Args none;
+    m.Call(Value(registered->second), Value(clip), none);
+  }
+  return Value(clip);
+}
+
+Value McCreateEmpty(AvmMachine& m, AvmObject* self, Args& a) {
+  AvmObject* clip = clips::PlaceClip(m, TimelineOf(self), m.EmptySprite(), m.ToString(Arg(a, 0)),
+                                     m.ToNumber(Arg(a, 1)));
+  return clip ? Value(clip) : Value();
+}
+
+Value McDuplicate(AvmMachine& m, AvmObject* self, Args& a) {
+  const std::string name = m.ToString(Arg(a, 0));
+  const double depth = m.ToNumber(Arg(a, 1));
+  if (!std::isfinite(depth)) return {};
+  clips::Duplicate(m, self, name, static_cast<int>(depth));
+  Timeline* t = TimelineOf(self);
+  if (!t || !t->Parent) return {};
+  const Value made = m.GetOf(m.ClipObject(t->Parent), name);
+  if (made.IsObject()) CopyInto(m, made.o, Arg(a, 2));
+  return made;
+}
+
+Value McRemove(AvmMachine& m, AvmObject* self, Args&) {
+  clips::Remove(m, self);
+  return {};
+}
+
+Value McSwapDepths(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t || !t->Parent || !t->Node) return {};
+  const Value target = Arg(a, 0);
+  uint16_t depth = 0;
+  if (target.IsObject()) {
+    Timeline* other = TimelineOf(target.o);
+    if (!other || other->Parent != t->Parent || !other->Node) return {};
+    depth = other->Node->Depth;
+  } else {
+    depth = clips::NodeDepth(m.ToNumber(target));
+  }
+  t->Parent->SwapDepths(t->Node->Depth, depth);
+  return {};
+}
+
+Value McNextHighestDepth(AvmMachine&, AvmObject* self, Args&) {
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  int next = 0;
+  for (const auto& [depth, node] : t->Entries()) next = std::max(next, depth - 16384 + 1);
+  return Value(next);
+}
+
+Value McInstanceAtDepth(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  const auto it = t->MutableEntries().find(clips::NodeDepth(m.ToNumber(Arg(a, 0))));
+  if (it == t->MutableEntries().end()) return {};
+  if (it->second->Sprite) return Value(m.ClipObject(it->second->Sprite.get()));
+  const uint16_t id = it->second->Character ? it->second->Character->TagID : 0;
+  if (id == TagCode::DefineButton || id == TagCode::DefineButton2 || id == TagCode::DefineEditText)
+    return Value(m.CharacterObject(it->second.get(), t));
+  // Shapes and static texts answer with the clip that holds them.
+  return Value(self);
+}
+
+Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!TimelineOf(self)) return {};
+  const Value ctor = m.GetOf(m.Global(), "TextField");
+  const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
+  AvmObject* field = m.NewObject(proto.IsObject() ? proto.o : m.ObjectProto());
+  field->cls = ObjClass::Other;
+  m.SetOf(self, m.ToString(Arg(a, 0)), Value(field));
+  return Value(field);
+}
+
+player::Matrix2D Inverse(const player::Matrix2D& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0) return {};
+  player::Matrix2D r;
+  r.a = m.d / det;
+  r.b = -m.b / det;
+  r.c = -m.c / det;
+  r.d = m.a / det;
+  r.tx = -(r.a * m.tx + r.c * m.ty);
+  r.ty = -(r.b * m.tx + r.d * m.ty);
+  return r;
+}
+
+Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  player::Matrix2D space;
+  const Value target = Arg(a, 0);
+  if (Timeline* other = target.IsObject() ? TimelineOf(target.o) : nullptr)
+    space = Inverse(ToStage(other)) * ToStage(t);
+  Box box;
+  AddBounds(*t, space, box, 0);
+  AvmObject* r = m.NewPlain();
+  // An empty clip answers the player's value for no bounds.
+  const double none = 6710886.35;
+  m.SetOf(r, "xMin", Value(box.Empty() ? none : box.x0 / kTwips));
+  m.SetOf(r, "xMax", Value(box.Empty() ? none : box.x1 / kTwips));
+  m.SetOf(r, "yMin", Value(box.Empty() ? none : box.y0 / kTwips));
+  m.SetOf(r, "yMax", Value(box.Empty() ? none : box.y1 / kTwips));
+  return Value(r);
+}
+
+Value McHitTest(AvmMachine&, AvmObject*, Args&) {
+  return Value(false);
+}
+
+// The matrix from the clip's space to the stage's, in pixels.
+player::Matrix2D ToStage(Timeline* t) {
+  player::Matrix2D m;
+  int guard = 0;
+  while (t && t->Node && guard++ < 256) {
+    m = t->Node->Matrix * m;
+    t = t->Parent;
+  }
+  return m;
+}
+
+Value McLocalToGlobal(AvmMachine& m, AvmObject* self, Args& a, bool inverse) {
+  Timeline* t = TimelineOf(self);
+  const Value point = Arg(a, 0);
+  if (!t || !point.IsObject()) return {};
+  const double x = m.ToNumber(m.GetOf(point.o, "x")) * kTwips;
+  const double y = m.ToNumber(m.GetOf(point.o, "y")) * kTwips;
+  const player::Matrix2D mx = ToStage(t);
+  double nx, ny;
+  if (!inverse) {
+    nx = mx.a * x + mx.c * y + mx.tx;
+    ny = mx.b * x + mx.d * y + mx.ty;
+  } else {
+    const double det = mx.a * mx.d - mx.b * mx.c;
+    if (det == 0) return {};
+    const double dx = x - mx.tx, dy = y - mx.ty;
+    nx = (mx.d * dx - mx.c * dy) / det;
+    ny = (-mx.b * dx + mx.a * dy) / det;
+  }
+  m.SetOf(point.o, "x", Value(nx / kTwips));
+  m.SetOf(point.o, "y", Value(ny / kTwips));
+  return {};
+}
+Value McToGlobal(AvmMachine& m, AvmObject* self, Args& a) {
+  return McLocalToGlobal(m, self, a, false);
+}
+Value McToLocal(AvmMachine& m, AvmObject* self, Args& a) {
+  return McLocalToGlobal(m, self, a, true);
+}
+
+Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
+  m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) + "\" not loaded");
+  return {};
+}
+
+// ---- TextField: its text in plain and HTML form ----
+
+std::string DecodeEntities(const std::string& s) {
+  static const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"},   {"&gt;", ">"},          {"&quot;", "\""},
+      {"&apos;", "'"}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}};
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    bool replaced = false;
+    if (s[i] == '&') {
+      for (const auto& [from, to] : entities) {
+        if (s.compare(i, std::strlen(from), from) == 0) {
+          out += to;
+          i += std::strlen(from);
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += s[i++];
+  }
+  return out;
+}
+
+// The text of HTML: tags dropped, paragraph and line breaks as carriage returns.
+std::string TextOfHtml(const std::string& html) {
+  std::string text;
+  for (size_t i = 0; i < html.size(); ++i) {
+    if (html[i] != '<') {
+      text += html[i];
+      continue;
+    }
+    const size_t end = html.find('>', i);
+    if (end == std::string::npos) break;
+    std::string tag = html.substr(i + 1, end - i - 1);
+    for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tag == "br" || tag == "br/" || tag == "br /" || tag == "/p") text += '\r';
+    i = end;
+  }
+  return DecodeEntities(text);
+}
+
+std::string FieldText(AvmObject* self) {
+  if (!self) return {};
+  auto it = self->internal.find("text");
+  return it == self->internal.end() ? std::string() : it->second.s;
+}
+
+Value TfGetText(AvmMachine&, AvmObject* self, Args&) {
+  return Value(FieldText(self));
+}
+Value TfSetText(AvmMachine& m, AvmObject* self, Args& a) {
+  if (self) self->internal["text"] = Value(m.ToString(Arg(a, 0)));
+  return {};
+}
+Value TfGetHtmlText(AvmMachine&, AvmObject* self, Args&) {
+  return Value(FieldText(self));
+}
+Value TfSetHtmlText(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const std::string v = m.ToString(Arg(a, 0));
+  self->internal["text"] = Value(m.ToBoolean(m.GetOf(self, "html")) ? TextOfHtml(v) : v);
+  return {};
+}
+Value TfGetLength(AvmMachine&, AvmObject* self, Args&) {
+  return Value(static_cast<double>(FieldText(self).size()));
+}
+
+void FieldAccessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
+  Property& p = proto->Put(m.Key(name), name, Value());
+  p.getter = m.NewNative(get);
+  p.setter = set ? m.NewNative(set) : nullptr;
+  p.flags = PropFlag::DontEnum;
+}
+
+void InstallTextField(AvmMachine& m, AvmObject* proto) {
+  FieldAccessor(m, proto, "text", TfGetText, TfSetText);
+  FieldAccessor(m, proto, "htmlText", TfGetHtmlText, TfSetHtmlText);
+  FieldAccessor(m, proto, "length", TfGetLength, nullptr);
+  const std::pair<const char*, Value> defaults[] = {{"html", Value(false)},
+                                                    {"autoSize", Value("none")},
+                                                    {"border", Value(false)},
+                                                    {"background", Value(false)},
+                                                    {"multiline", Value(false)},
+                                                    {"wordWrap", Value(false)},
+                                                    {"selectable", Value(true)},
+                                                    {"type", Value("dynamic")},
+                                                    {"variable", Value::Null()},
+                                                    {"maxChars", Value::Null()},
+                                                    {"embedFonts", Value(false)},
+                                                    {"password", Value(false)},
+                                                    {"condenseWhite", Value(false)},
+                                                    {"textColor", Value(0)},
+                                                    {"borderColor", Value(0)},
+                                                    {"backgroundColor", Value(0xFFFFFF)},
+                                                    {"mouseWheelEnabled", Value(true)},
+                                                    {"restrict", Value::Null()}};
+  for (const auto& [name, v] : defaults) m.Define(proto, name, v);
+  for (const char* name : {"setTextFormat", "setNewTextFormat", "replaceSel", "removeTextField"})
+    m.DefineNative(proto, name, McNothing);
+}
+
+}  // namespace
+
+void InstallClipClasses(AvmMachine& m) {
+  AvmObject* proto = m.NewPlain();
+  AvmObject* ctor = m.NewNative(McNothing);
+  m.Define(ctor, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
+  m.Define(proto, "constructor", Value(ctor));
+  m.Define(m.Global(), "MovieClip", Value(ctor));
+  const std::pair<const char*, NativeFn> fns[] = {{"play", McPlay},
+                                                  {"stop", McStop},
+                                                  {"gotoAndPlay", McGotoAndPlay},
+                                                  {"gotoAndStop", McGotoAndStop},
+                                                  {"nextFrame", McNextFrame},
+                                                  {"prevFrame", McPrevFrame},
+                                                  {"getDepth", McGetDepth},
+                                                  {"getBytesLoaded", McBytes},
+                                                  {"getBytesTotal", McBytes},
+                                                  {"startDrag", McNothing},
+                                                  {"stopDrag", McNothing},
+                                                  {"attachMovie", McAttachMovie},
+                                                  {"createEmptyMovieClip", McCreateEmpty},
+                                                  {"duplicateMovieClip", McDuplicate},
+                                                  {"removeMovieClip", McRemove},
+                                                  {"swapDepths", McSwapDepths},
+                                                  {"getNextHighestDepth", McNextHighestDepth},
+                                                  {"getInstanceAtDepth", McInstanceAtDepth},
+                                                  {"createTextField", McCreateTextField},
+                                                  {"getBounds", McGetBounds},
+                                                  {"getRect", McGetBounds},
+                                                  {"hitTest", McHitTest},
+                                                  {"localToGlobal", McToGlobal},
+                                                  {"globalToLocal", McToLocal},
+                                                  {"lineStyle", McNothing},
+                                                  {"moveTo", McNothing},
+                                                  {"lineTo", McNothing},
+                                                  {"curveTo", McNothing},
+                                                  {"beginFill", McNothing},
+                                                  {"beginGradientFill", McNothing},
+                                                  {"endFill", McNothing},
+                                                  {"clear", McNothing},
+                                                  {"setMask", McNothing},
+                                                  {"loadMovie", McLoad},
+                                                  {"loadVariables", McLoad},
+                                                  {"getURL", McLoad},
+                                                  {"unloadMovie", McRemove}};
+  for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
+  m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
+  for (const char* name : {"Button", "TextField"}) {
+    AvmObject* p = m.NewPlain();
+    AvmObject* c = m.NewNative(McNothing);
+    m.Define(c, "prototype", Value(p), PropFlag::DontEnum | PropFlag::DontDelete);
+    m.Define(p, "constructor", Value(c));
+    m.Define(m.Global(), name, Value(c));
+    if (std::string(name) == "TextField") InstallTextField(m, p);
+  }
+}
+
+}  // namespace trevanne::avm1

@@ -1,0 +1,191 @@
+// Mouse and keyboard input for the scripts of a playing movie: the Mouse and Key listeners,
+// the mouse and key events of every clip, and the buttons (and clips with button handlers)
+// under the mouse, found by their bounds.
+#include <cmath>
+
+#include "actions/ButtonConditions.h"
+#include "actions/ClipActions.h"
+#include "model/ButtonTags.h"
+#include "model/Tag.h"
+#include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmPlayer.h"
+#include "swf/SwfRecords.h"
+
+namespace trevanne::avm1 {
+
+namespace {
+
+namespace ClipEvent {
+constexpr uint32_t MouseMove = 0x08, MouseDown = 0x10, MouseUp = 0x20, KeyDown = 0x40, KeyUp = 0x80;
+}  // namespace ClipEvent
+
+namespace ButtonCondition {
+constexpr uint16_t OverUpToOverDown = 0x0004, OverDownToOverUp = 0x0008;
+}  // namespace ButtonCondition
+
+bool IsButton(const Tag* t) {
+  return t && (t->TagID == TagCode::DefineButton || t->TagID == TagCode::DefineButton2);
+}
+
+player::Matrix2D StageMatrix(const player::Timeline* t) {
+  player::Matrix2D m;
+  int guard = 0;
+  while (t && t->Node && t->Parent && guard++ < 256) {
+    m = t->Node->Matrix * m;
+    t = t->Parent;
+  }
+  return m;
+}
+
+bool Inside(const player::Matrix2D& m, const SwfRect& r, double x, double y) {
+  // The point in the character's space, against its bounds.
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0) return false;
+  const double dx = x - m.tx, dy = y - m.ty;
+  const double lx = (m.d * dx - m.c * dy) / det, ly = (-m.b * dx + m.a * dy) / det;
+  return lx >= r.Xmin && lx <= r.Xmax && ly >= r.Ymin && ly <= r.Ymax;
+}
+
+// Whether anything drawn in the timeline (whose stage matrix is m) covers the point.
+bool Covers(player::Timeline& t, const player::Matrix2D& m, double x, double y, int level) {
+  if (level > player::PlayerWorld::kMaxNesting) return false;
+  for (auto& [depth, node] : t.MutableEntries()) {
+    const player::Matrix2D nm = m * node->Matrix;
+    if (node->Sprite) {
+      if (Covers(*node->Sprite, nm, x, y, level + 1)) return true;
+      continue;
+    }
+    if (!node->Character) continue;
+    SwfRect r(0, 0, 0, 0);
+    node->Character->GetBounds(r);
+    if (Inside(nm, r, x, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AvmPlayer::HasButtonHandlers(AvmObject* clip) {
+  for (const char* name : {"onPress", "onRelease", "onReleaseOutside"}) {
+    const Value h = machine_->GetOf(clip, name);
+    if (h.IsObject() && h.o->IsCallable()) return true;
+  }
+  return false;
+}
+
+// The topmost button or clip with button handlers under the point, in stage twips.
+AvmPlayer::Hit AvmPlayer::HitAt(player::Timeline& t, double x, double y, int level) {
+  if (level > player::PlayerWorld::kMaxNesting) return {};
+  const player::Matrix2D m = StageMatrix(&t);
+  auto& entries = t.MutableEntries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    player::DisplayNode& node = *it->second;
+    if (node.Sprite) {
+      Hit inner = HitAt(*node.Sprite, x, y, level + 1);
+      if (inner.timeline || inner.clip) return inner;
+      AvmObject* clip = machine_->ExistingClip(node.Sprite.get());
+      if (clip && HasButtonHandlers(clip) && Covers(*node.Sprite, m * node.Matrix, x, y, level))
+        return {nullptr, nullptr, clip};
+      continue;
+    }
+    if (!IsButton(node.Character)) continue;
+    SwfRect r(0, 0, 0, 0);
+    node.Character->GetBounds(r);
+    if (Inside(m * node.Matrix, r, x, y)) return {&t, &node, nullptr};
+  }
+  return {};
+}
+
+void AvmPlayer::RunButton(const Hit& hit, uint16_t condition, const char* handler) {
+  if (hit.clip) {
+    CallHandler(hit.clip, handler);
+    return;
+  }
+  if (!hit.timeline || !hit.node) return;
+  AvmObject* holder = machine_->ClipObject(hit.timeline);
+  const Tag* character = hit.node->Character;
+  if (const auto* b2 = dynamic_cast<const DefineButton2Tag*>(character)) {
+    for (int32_t i = 1; i <= b2->Conditions.Count(); ++i) {
+      const ASWC* c = b2->Conditions.GetASWC(i);
+      if (c->Condition & condition) machine_->RunScript(c->Script, holder);
+    }
+  } else if (const auto* b1 = dynamic_cast<const DefineButtonTag*>(character)) {
+    if (condition == ButtonCondition::OverDownToOverUp) machine_->RunScript(b1->Script, holder);
+  }
+  if (!hit.node->Name.empty()) {
+    AvmObject* button = machine_->CharacterObject(hit.node, hit.timeline);
+    const Value h = machine_->GetOf(button, handler);
+    if (h.IsObject() && h.o->IsCallable()) machine_->SafeCall(h, Value(button), {});
+  }
+}
+
+void AvmPlayer::Broadcast(const char* object, const char* message) {
+  const Value o = machine_->GetOf(machine_->Global(), object);
+  const Value broadcast = machine_->Get(o, "broadcastMessage");
+  if (broadcast.IsObject()) machine_->SafeCall(broadcast, o, {Value(message)});
+}
+
+void AvmPlayer::ClipsEvent(uint32_t event, const char* method) {
+  std::vector<player::Timeline*> timelines;
+  CollectClips(root_, 0, timelines);
+  std::vector<AvmObject*> clips;
+  for (player::Timeline* t : timelines) {
+    AvmObject* clip = machine_->ExistingClip(t);
+    if (!clip && t->Node && t->Node->ClipEvents) clip = machine_->ClipObject(t);
+    if (clip) clips.push_back(clip);
+  }
+  for (AvmObject* clip : clips) {
+    RunClipEvents(clip, event);
+    CallHandler(clip, method);
+  }
+}
+
+void AvmPlayer::Mouse(MouseAction action, double x, double y) {
+  machine_->ResetBudget();
+  machine_->Global()->internal["mouseX"] = Value(x);
+  machine_->Global()->internal["mouseY"] = Value(y);
+  switch (action) {
+    case MouseAction::Move:
+      ClipsEvent(ClipEvent::MouseMove, "onMouseMove");
+      Broadcast("Mouse", "onMouseMove");
+      break;
+    case MouseAction::Down: {
+      ClipsEvent(ClipEvent::MouseDown, "onMouseDown");
+      Broadcast("Mouse", "onMouseDown");
+      pressed_ = HitAt(root_, x, y, 0);
+      RunButton(pressed_, ButtonCondition::OverUpToOverDown, "onPress");
+      break;
+    }
+    case MouseAction::Up: {
+      ClipsEvent(ClipEvent::MouseUp, "onMouseUp");
+      Broadcast("Mouse", "onMouseUp");
+      const Hit now = HitAt(root_, x, y, 0);
+      const bool same = (pressed_.clip && pressed_.clip == now.clip) ||
+                        (pressed_.node && pressed_.node == now.node);
+      if (same)
+        RunButton(pressed_, ButtonCondition::OverDownToOverUp, "onRelease");
+      else if (pressed_.clip)
+        CallHandler(pressed_.clip, "onReleaseOutside");
+      pressed_ = {};
+      break;
+    }
+  }
+  world_.RunQueuedScripts();
+}
+
+void AvmPlayer::Key(bool down, int code, int ascii) {
+  machine_->ResetBudget();
+  AvmObject* global = machine_->Global();
+  global->internal["keyCode"] = Value(code);
+  global->internal["keyAscii"] = Value(ascii);
+  const std::string held = "keyDown" + std::to_string(code & 0xFF);
+  if (down)
+    global->internal[held] = Value(true);
+  else
+    global->internal.erase(held);
+  ClipsEvent(down ? ClipEvent::KeyDown : ClipEvent::KeyUp, down ? "onKeyDown" : "onKeyUp");
+  Broadcast("Key", down ? "onKeyDown" : "onKeyUp");
+  world_.RunQueuedScripts();
+}
+
+}  // namespace trevanne::avm1

@@ -1,0 +1,674 @@
+#include "player/avm1/AvmMachine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "actions/ActScript.h"
+#include "core/ErrorManager.h"
+#include "model/SpriteTags.h"
+
+namespace trevanne::avm1 {
+namespace {
+
+constexpr int kMaxProtoChain = 256;
+constexpr int kMaxWarnings = 50;
+
+bool IsIndexName(const std::string& s, size_t& index) {
+  if (s.empty() || s.size() > 9) return false;
+  if (s.size() > 1 && s[0] == '0') return false;
+  size_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<size_t>(c - '0');
+  }
+  index = v;
+  return true;
+}
+
+}  // namespace
+
+AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(swfVersion >= 7) {
+  objectProto_ = NewObject(nullptr);
+  functionProto_ = NewObject(objectProto_);
+  global_ = NewObject(nullptr);  // the globals inherit nothing
+  stack_.reserve(256);
+  InstallBuiltins(*this);
+  InstallClipClasses(*this);
+  InstallXml(*this);
+  InstallPlayerClasses(*this);
+}
+
+AvmMachine::~AvmMachine() = default;
+
+Tag* AvmMachine::EmptySprite() {
+  if (!emptySprite_) {
+    emptySprite_ = std::make_unique<DefineSpriteTag>();
+    emptySprite_->TagID = TagCode::DefineSprite;
+  }
+  return emptySprite_.get();
+}
+
+void AvmMachine::SetProtos(AvmObject* array, AvmObject* string, AvmObject* number,
+                           AvmObject* boolean, AvmObject* clip) {
+  if (array) arrayProto_ = array;
+  if (string) stringProto_ = string;
+  if (number) numberProto_ = number;
+  if (boolean) booleanProto_ = boolean;
+  if (clip) clipProto_ = clip;
+}
+
+void AvmMachine::Trace(const std::string& line) {
+  if (trace_) trace_(line);
+}
+
+void AvmMachine::Warn(const std::string& what) {
+  if (warnings_ >= kMaxWarnings) return;
+  if (++warnings_ == kMaxWarnings) {
+    Warning("Avm1:further script problems of this movie are not logged");
+    return;
+  }
+  Warning("Avm1:" + what);
+}
+
+// ---- objects ----
+
+AvmObject* AvmMachine::NewObject(AvmObject* proto) {
+  if (objects_.size() >= kMaxObjects) {
+    throw ScriptAbort{"the movie's scripts made more than " + std::to_string(kMaxObjects) +
+                      " objects"};
+  }
+  objects_.push_back(std::make_unique<AvmObject>());
+  AvmObject* o = objects_.back().get();
+  o->proto = proto;
+  return o;
+}
+
+AvmObject* AvmMachine::NewArray(std::vector<Value> elements) {
+  AvmObject* a = NewObject(arrayProto_ ? arrayProto_ : objectProto_);
+  a->cls = ObjClass::Array;
+  a->elements = std::move(elements);
+  return a;
+}
+
+AvmObject* AvmMachine::NewNative(NativeFn fn, int length) {
+  AvmObject* f = NewObject(functionProto_);
+  f->cls = ObjClass::Function;
+  f->native = fn;
+  (void)length;
+  return f;
+}
+
+std::string AvmMachine::Key(const std::string& name) const {
+  if (caseSensitive_) return name;
+  std::string k = name;
+  for (char& c : k) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return k;
+}
+
+void AvmMachine::Define(AvmObject* obj, const std::string& name, const Value& v, uint8_t flags) {
+  obj->Put(Key(name), name, v).flags = flags;
+}
+
+void AvmMachine::DefineNative(AvmObject* obj, const std::string& name, NativeFn fn, int length) {
+  Define(obj, name, Value(NewNative(fn, length)));
+}
+
+AvmObject* AvmMachine::ToObject(const Value& v) {
+  switch (v.kind) {
+    case Kind::Object:
+      return v.o;
+    case Kind::String: {
+      AvmObject* o = NewObject(stringProto_);
+      o->cls = ObjClass::String;
+      o->primitive = v;
+      return o;
+    }
+    case Kind::Number: {
+      AvmObject* o = NewObject(numberProto_);
+      o->cls = ObjClass::Number;
+      o->primitive = v;
+      return o;
+    }
+    case Kind::Boolean: {
+      AvmObject* o = NewObject(booleanProto_);
+      o->cls = ObjClass::Boolean;
+      o->primitive = v;
+      return o;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+Value AvmMachine::CallGetter(AvmObject* obj, AvmObject* getter) {
+  Args none;
+  return Call(Value(getter), Value(obj), none);
+}
+
+Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& found) {
+  found = true;
+  if (key == "length") return Value(static_cast<double>(a->elements.size()));
+  size_t i = 0;
+  if (IsIndexName(key, i)) {
+    if (i < a->elements.size()) return a->elements[i];
+    found = false;
+    return {};
+  }
+  found = false;
+  return {};
+}
+
+bool AvmMachine::SetArrayProperty(AvmObject* a, const std::string& key, const Value& v) {
+  if (key == "length") {
+    const double n = ToNumber(v);
+    if (!(n >= 0) || n > kMaxElements) return true;
+    a->elements.resize(static_cast<size_t>(n));
+    return true;
+  }
+  size_t i = 0;
+  if (!IsIndexName(key, i)) return false;
+  // An index far past the end is kept as a named property: a sparse array takes no room.
+  if (i >= a->elements.size() + 65536 || i >= kMaxElements) return false;
+  if (i >= a->elements.size()) a->elements.resize(i + 1);
+  a->elements[i] = v;
+  return true;
+}
+
+Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
+  if (!obj) return {};
+  const std::string key = Key(name);
+  if (key == "__proto__") return obj->proto ? Value(obj->proto) : Value();
+  AvmObject* self = obj;
+  AvmObject* start = obj;
+  if (obj->cls == ObjClass::Super) {
+    self = obj->superThis;
+    start = obj->proto;
+  } else {
+    bool found = false;
+    if (obj->cls == ObjClass::Array) {
+      Value v = GetArrayProperty(obj, key, found);
+      if (found) return v;
+    } else if (obj->cls == ObjClass::String && key == "length") {
+      return Value(static_cast<double>(TextLength(obj->primitive.s, version_)));
+    }
+    if (obj->cls == ObjClass::Clip) {
+      if (const Property* p = obj->Find(key)) {
+        if (p->getter) return CallGetter(self, p->getter);
+        if (!p->setter) return p->value;
+      }
+      Value v = GetClipProperty(obj, key, found);
+      if (found) return v;
+    }
+  }
+  int hops = 0;
+  for (AvmObject* o = start; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    if (const Property* p = o->Find(key)) {
+      if (p->getter) return CallGetter(self, p->getter);
+      if (p->setter) return {};
+      return p->value;
+    }
+  }
+  return Resolve(self, start, name, key);
+}
+
+Value AvmMachine::Resolve(AvmObject* self, AvmObject* start, const std::string& name,
+                          const std::string& key) {
+  // A missing property asks the nearest __resolve that is an object: a function answers it.
+  static const std::string kResolve = "__resolve";
+  const std::string resolveKey = Key(kResolve);
+  if (key == resolveKey) return {};
+  int hops = 0;
+  for (AvmObject* o = start; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    const Property* p = o->Find(resolveKey);
+    if (!p || p->getter || p->setter) continue;
+    if (!p->value.IsObject() || p->value.o->cls == ObjClass::Clip) continue;
+    if (!p->value.o->IsCallable()) return {};
+    Args args{Value(name)};
+    return Call(p->value, Value(self), args);
+  }
+  return {};
+}
+
+Value AvmMachine::Get(const Value& obj, const std::string& name) {
+  if (obj.kind == Kind::Object) return GetOf(obj.o, name);
+  if (obj.kind == Kind::String && Key(name) == "length")
+    return Value(static_cast<double>(TextLength(obj.s, version_)));
+  if (obj.IsNullish()) return {};
+  return GetOf(ToObject(obj), name);
+}
+
+void AvmMachine::RunWatch(AvmObject* obj, const std::string& key, const std::string& name,
+                          Value& v) {
+  for (size_t i = 0; i < obj->watches.size(); ++i) {
+    if (obj->watches[i].key != key) continue;
+    AvmObject::Watch w = obj->watches[i];
+    // A watcher that sets its own property again must not call itself without end.
+    obj->watches.erase(obj->watches.begin() + static_cast<std::ptrdiff_t>(i));
+    Args args{Value(name), GetOf(obj, name), v, w.data};
+    try {
+      v = Call(Value(w.callback), Value(obj), args);
+    } catch (...) {
+      obj->watches.insert(obj->watches.begin() + static_cast<std::ptrdiff_t>(i), w);
+      throw;
+    }
+    obj->watches.insert(obj->watches.begin() + static_cast<std::ptrdiff_t>(i), w);
+    return;
+  }
+}
+
+void AvmMachine::SetOf(AvmObject* obj, const std::string& name, const Value& value) {
+  if (!obj || name.empty()) return;
+  const std::string key = Key(name);
+  if (key == "__proto__") {
+    obj->proto = value.IsObject() ? value.o : nullptr;
+    return;
+  }
+  Value v = value;
+  if (!obj->watches.empty()) RunWatch(obj, key, name, v);
+  AvmObject* self = obj;
+  AvmObject* start = obj;
+  if (obj->cls == ObjClass::Super) {
+    self = obj->superThis;
+    start = obj->proto;
+    if (!self) return;
+  } else if (obj->cls == ObjClass::Array) {
+    if (SetArrayProperty(obj, key, v)) return;
+  } else if (obj->cls == ObjClass::Clip) {
+    if (!obj->Find(key) && SetClipProperty(obj, key, v)) return;
+  }
+  int hops = 0;
+  for (AvmObject* o = start; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    Property* p = o->Find(key);
+    if (!p) continue;
+    if (p->setter) {
+      Args args{v};
+      Call(Value(p->setter), Value(self), args);
+      return;
+    }
+    if (p->getter) return;  // a property without setter keeps its value
+    if (o == self) {
+      if (!(p->flags & PropFlag::ReadOnly)) p->value = v;
+      return;
+    }
+    break;
+  }
+  self->Put(key, name, v);
+}
+
+void AvmMachine::Set(const Value& obj, const std::string& name, const Value& v) {
+  if (obj.kind == Kind::Object) SetOf(obj.o, name, v);
+}
+
+bool AvmMachine::HasOwn(AvmObject* obj, const std::string& name) {
+  if (!obj) return false;
+  const std::string key = Key(name);
+  if (key == "__proto__") return obj->proto != nullptr;
+  if (obj->Find(key)) return true;
+  bool found = false;
+  if (obj->cls == ObjClass::Array) GetArrayProperty(obj, key, found);
+  if (obj->cls == ObjClass::Clip) GetClipProperty(obj, key, found);
+  return found;
+}
+
+bool AvmMachine::Has(AvmObject* obj, const std::string& name) {
+  int hops = 0;
+  for (AvmObject* o = obj; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    if (HasOwn(o, name)) return true;
+  }
+  return false;
+}
+
+bool AvmMachine::Delete(AvmObject* obj, const std::string& name) {
+  if (!obj) return false;
+  const std::string key = Key(name);
+  if (obj->cls == ObjClass::Array) {
+    size_t i = 0;
+    if (IsIndexName(key, i)) {
+      if (i >= obj->elements.size()) return false;
+      obj->elements[i] = Value();
+      return true;
+    }
+  }
+  const Property* p = obj->Find(key);
+  if (!p || (p->flags & PropFlag::DontDelete)) return false;
+  obj->watches.erase(std::remove_if(obj->watches.begin(), obj->watches.end(),
+                                    [&](const AvmObject::Watch& w) { return w.key == key; }),
+                     obj->watches.end());
+  return obj->Remove(key);
+}
+
+std::vector<std::string> AvmMachine::EnumNames(AvmObject* obj) {
+  // Newest first along each object, the object before its prototypes; a name shadowed by a
+  // nearer object comes once.
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  int hops = 0;
+  for (AvmObject* o = obj; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    const auto& props = o->Properties();
+    for (auto it = props.rbegin(); it != props.rend(); ++it) {
+      if (!seen.insert(it->key).second) continue;
+      if (!(it->flags & PropFlag::DontEnum)) names.push_back(it->name);
+    }
+    if (o->cls == ObjClass::Array) {
+      for (size_t i = o->elements.size(); i-- > 0;) {
+        if (o->elements[i].IsUndefined()) continue;
+        names.push_back(std::to_string(i));
+      }
+    }
+  }
+  return names;
+}
+
+// ---- conversions ----
+
+bool AvmMachine::ToBoolean(const Value& v) const {
+  switch (v.kind) {
+    case Kind::Undefined:
+    case Kind::Null:
+      return false;
+    case Kind::Boolean:
+      return v.b;
+    case Kind::Number:
+      return !(v.n == 0 || std::isnan(v.n));
+    case Kind::String:
+      if (version_ >= 7) return !v.s.empty();
+      {
+        const double n = StringToNumber(v.s, version_);
+        return !(n == 0 || std::isnan(n));
+      }
+    case Kind::Object:
+      return true;
+  }
+  return false;
+}
+
+Value AvmMachine::ToPrimitive(const Value& v, bool preferString) {
+  if (v.kind != Kind::Object) return v;
+  AvmObject* o = v.o;
+  if (o->cls == ObjClass::Clip && !preferString) return v;
+  const char* first = preferString || o->cls == ObjClass::Date ? "toString" : "valueOf";
+  Value fn = GetOf(o, first);
+  if (fn.IsObject() && fn.o->IsCallable()) {
+    Args none;
+    return Call(fn, v, none);
+  }
+  return v;
+}
+
+double AvmMachine::ToNumber(const Value& v) {
+  switch (v.kind) {
+    case Kind::Undefined:
+    case Kind::Null:
+      return version_ >= 7 ? NAN : 0;
+    case Kind::Boolean:
+      return v.b ? 1 : 0;
+    case Kind::Number:
+      return v.n;
+    case Kind::String:
+      return StringToNumber(v.s, version_);
+    case Kind::Object: {
+      if (v.o->cls == ObjClass::Clip) return NAN;
+      const Value p = ToPrimitive(v);
+      if (p.kind == Kind::Object) return NAN;
+      return ToNumber(p);
+    }
+  }
+  return NAN;
+}
+
+std::string AvmMachine::ToString(const Value& v) {
+  switch (v.kind) {
+    case Kind::Undefined:
+      return version_ >= 7 ? "undefined" : "";
+    case Kind::Null:
+      return "null";
+    case Kind::Boolean:
+      return v.b ? "true" : "false";
+    case Kind::Number:
+      return NumberToString(v.n);
+    case Kind::String:
+      return v.s;
+    case Kind::Object:
+      break;
+  }
+  AvmObject* o = v.o;
+  if (o->cls == ObjClass::Clip && o->timeline) return TargetPath(o);
+  if (o->cls == ObjClass::Other) {
+    auto path = o->internal.find("targetPath");
+    if (path != o->internal.end()) return path->second.s;
+  }
+  Value fn = GetOf(o, "toString");
+  // Without a toString (the bare globals) an object prints as undefined.
+  if (fn.IsUndefined() && !o->IsCallable()) return "undefined";
+  if (fn.IsObject() && fn.o->IsCallable()) {
+    Args none;
+    Value r = Call(fn, v, none);
+    if (r.kind == Kind::String) return r.s;
+  }
+  return o->IsCallable() ? "[type Function]" : "[type Object]";
+}
+
+std::string AvmMachine::TypeOf(const Value& v) const {
+  switch (v.kind) {
+    case Kind::Undefined:
+      return "undefined";
+    case Kind::Null:
+      return "null";
+    case Kind::Boolean:
+      return "boolean";
+    case Kind::Number:
+      return "number";
+    case Kind::String:
+      return "string";
+    case Kind::Object:
+      if (v.o->cls == ObjClass::Clip) return v.o->timeline ? "movieclip" : "object";
+      return v.o->IsCallable() ? "function" : "object";
+  }
+  return "undefined";
+}
+
+bool AvmMachine::StrictEquals(const Value& a, const Value& b) const {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Kind::Undefined:
+    case Kind::Null:
+      return true;
+    case Kind::Boolean:
+      return a.b == b.b;
+    case Kind::Number:
+      // The player finds NaN strictly equal to itself.
+      return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
+    case Kind::String:
+      return a.s == b.s;
+    case Kind::Object:
+      return a.o == b.o;
+  }
+  return false;
+}
+
+bool AvmMachine::LooseEquals(const Value& a, const Value& b) {
+  if (a.kind == Kind::Number && b.kind == Kind::Number) return a.n == b.n;
+  if (a.kind == b.kind) return StrictEquals(a, b);
+  if (a.IsNullish() && b.IsNullish()) return true;
+  // An object without valueOf (such as _global) has no value, which equals null.
+  if (a.IsNullish() || b.IsNullish()) {
+    const Value& o = a.IsNullish() ? b : a;
+    if (o.kind != Kind::Object || o.o->cls == ObjClass::Clip) return false;
+    const Value fn = GetOf(o.o, "valueOf");
+    return !(fn.IsObject() && fn.o->IsCallable());
+  }
+  if (a.kind == Kind::Boolean) return LooseEquals(Value(a.b ? 1.0 : 0.0), b);
+  if (b.kind == Kind::Boolean) return LooseEquals(a, Value(b.b ? 1.0 : 0.0));
+  if (a.kind == Kind::Number && b.kind == Kind::String) return a.n == ToNumber(b);
+  if (a.kind == Kind::String && b.kind == Kind::Number) return ToNumber(a) == b.n;
+  if (a.kind == Kind::Object && b.kind != Kind::Object) {
+    const Value p = ToPrimitive(a);
+    if (p.kind == Kind::Object) return false;
+    return LooseEquals(p, b);
+  }
+  if (b.kind == Kind::Object && a.kind != Kind::Object) {
+    const Value p = ToPrimitive(b);
+    if (p.kind == Kind::Object) return false;
+    return LooseEquals(a, p);
+  }
+  return false;
+}
+
+Value AvmMachine::LessThan(const Value& a, const Value& b) {
+  const Value pa = ToPrimitive(a), pb = ToPrimitive(b);
+  // An object that stays an object has no order.
+  if (pa.kind == Kind::Object || pb.kind == Kind::Object) return Value(false);
+  if (pa.kind == Kind::String && pb.kind == Kind::String) return Value(pa.s < pb.s);
+  const double x = ToNumber(pa), y = ToNumber(pb);
+  if (std::isnan(x) || std::isnan(y)) return {};
+  return Value(x < y);
+}
+
+bool AvmMachine::InstanceOf(AvmObject* obj, AvmObject* ctor) {
+  if (!obj || !ctor) return false;
+  const Value protoValue = GetOf(ctor, "prototype");
+  if (!protoValue.IsObject()) return false;
+  AvmObject* target = protoValue.o;
+  int hops = 0;
+  for (AvmObject* p = obj->proto; p && hops < kMaxProtoChain; p = p->proto, ++hops) {
+    if (p == target) return true;
+    // Interfaces: what a prototype implements, and what those extend.
+    std::vector<AvmObject*> pending = p->interfaces;
+    int checked = 0;
+    while (!pending.empty() && checked < kMaxProtoChain) {
+      AvmObject* i = pending.back();
+      pending.pop_back();
+      ++checked;
+      if (i == ctor) return true;
+      const Value ip = GetOf(i, "prototype");
+      if (!ip.IsObject()) continue;
+      for (AvmObject* q = ip.o; q; q = q->proto) {
+        if (q == target) return true;
+        pending.insert(pending.end(), q->interfaces.begin(), q->interfaces.end());
+        if (++checked > kMaxProtoChain) break;
+      }
+    }
+  }
+  return false;
+}
+
+// ---- faults ----
+
+void AvmMachine::ThrowValue(const Value& v) {
+  throw ScriptThrow{v};
+}
+
+// ---- collection ----
+
+void AvmMachine::Mark(AvmObject* root) {
+  std::vector<AvmObject*> pending{root};
+  while (!pending.empty()) {
+    AvmObject* o = pending.back();
+    pending.pop_back();
+    if (!o || o->marked) continue;
+    o->marked = true;
+    const auto push = [&](const Value& v) {
+      if (v.kind == Kind::Object && !v.o->marked) pending.push_back(v.o);
+    };
+    pending.push_back(o->proto);
+    for (const Property& p : o->Properties()) {
+      push(p.value);
+      pending.push_back(p.getter);
+      pending.push_back(p.setter);
+    }
+    for (const Value& v : o->elements) push(v);
+    for (AvmObject* s : o->scope) pending.push_back(s);
+    pending.push_back(o->homeClip);
+    pending.push_back(o->superThis);
+    push(o->primitive);
+    for (AvmObject* i : o->interfaces) pending.push_back(i);
+    for (const auto& w : o->watches) {
+      pending.push_back(w.callback);
+      push(w.data);
+    }
+    for (const auto& [k, v] : o->internal) push(v);
+  }
+}
+
+void AvmMachine::Collect(const std::vector<AvmObject*>& extraRoots) {
+  for (auto& o : objects_) o->marked = false;
+  Mark(global_);
+  Mark(objectProto_);
+  Mark(functionProto_);
+  Mark(arrayProto_);
+  Mark(stringProto_);
+  Mark(numberProto_);
+  Mark(booleanProto_);
+  Mark(clipProto_);
+  Mark(root_);
+  for (auto& [t, o] : clips_) Mark(o);
+  for (auto& [n, e] : characters_) Mark(e.object);
+  for (const Value& v : registers_) MarkValue(v);
+  for (const Value& v : stack_) MarkValue(v);
+  for (const Interval& i : intervals_) {
+    MarkValue(i.fn);
+    MarkValue(i.thisValue);
+    for (const Value& a : i.args) MarkValue(a);
+  }
+  for (auto& [k, o] : registered_) Mark(o);
+  for (AvmObject* o : extraRoots_) Mark(o);
+  for (AvmObject* o : extraRoots) Mark(o);
+  for (ExecContext* c : contexts_) {
+    for (AvmObject* s : c->scope) Mark(s);
+    Mark(c->activation);
+    Mark(c->target);
+    Mark(c->baseTarget);
+    MarkValue(c->thisValue);
+    Mark(c->superProto);
+    Mark(c->callee);
+    for (const Value& v : c->ownRegisters) MarkValue(v);
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<AvmObject>& o) { return !o->marked; });
+}
+
+// ---- intervals ----
+
+int AvmMachine::AddInterval(const Value& fn, const Value& thisValue, const std::string& method,
+                            double ms, Args args) {
+  constexpr size_t kMaxIntervals = 10000;
+  if (intervals_.size() >= kMaxIntervals) return 0;
+  Interval i;
+  i.id = nextInterval_++;
+  i.fn = fn;
+  i.thisValue = thisValue;
+  i.method = method;
+  i.period = std::isfinite(ms) && ms > 0 ? ms : 0;
+  i.next = timeMs_ + i.period;
+  i.args = std::move(args);
+  intervals_.push_back(std::move(i));
+  return intervals_.back().id;
+}
+
+void AvmMachine::ClearInterval(int id) {
+  std::erase_if(intervals_, [id](const Interval& i) { return i.id == id; });
+}
+
+void AvmMachine::RunDueIntervals() {
+  std::vector<int> due;
+  for (const Interval& i : intervals_) {
+    if (i.next <= timeMs_) due.push_back(i.id);
+  }
+  for (int id : due) {
+    auto it = std::find_if(intervals_.begin(), intervals_.end(),
+                           [id](const Interval& i) { return i.id == id; });
+    if (it == intervals_.end()) continue;
+    // An interval shorter than a frame runs once a frame.
+    it->next = std::max(it->next + it->period, timeMs_ + 1e-9);
+    const Interval copy = *it;
+    if (copy.method.empty()) {
+      SafeCall(copy.fn, copy.thisValue, copy.args);
+    } else {
+      SafeCall(Get(copy.thisValue, copy.method), copy.thisValue, copy.args);
+    }
+  }
+}
+
+}  // namespace trevanne::avm1

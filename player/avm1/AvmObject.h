@@ -1,0 +1,129 @@
+// An object of the ActionScript 1/2 machine: named properties in the order they were made
+// (with their enumeration and write flags, and getter/setter pairs of addProperty), a
+// prototype link, and the state of the built-in class it belongs to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "player/avm1/AvmValue.h"
+
+namespace trevanne {
+class tActScript;
+class Act;
+namespace player {
+class Timeline;
+}
+}  // namespace trevanne
+
+namespace trevanne::avm1 {
+
+class AvmMachine;
+class AvmObject;
+struct CompiledScript;
+
+using Args = std::vector<Value>;
+// A built-in function: self is the object it was called on (none for plain calls).
+using NativeFn = Value (*)(AvmMachine& m, AvmObject* self, Args& args);
+
+enum class ObjClass : uint8_t {
+  Object,
+  Function,
+  Array,
+  Boolean,
+  Number,
+  String,
+  Date,
+  Clip,
+  Super,
+  Other
+};
+
+namespace PropFlag {
+inline constexpr uint8_t DontEnum = 1, DontDelete = 2, ReadOnly = 4;
+}
+
+struct Property {
+  std::string key;  // the name as looked up (lower case where names ignore case)
+  std::string name;
+  Value value;
+  AvmObject* getter = nullptr;
+  AvmObject* setter = nullptr;
+  uint8_t flags = 0;
+  bool dead = false;  // removed; dropped at the next compaction
+};
+
+// What a script-defined function runs: a range of actions of a compiled script.
+struct FunctionCode {
+  const CompiledScript* script = nullptr;
+  int begin = 0, end = 0;  // indices of the body's first action and the one after it
+  std::vector<std::string> params;
+  std::vector<uint8_t> paramRegisters;  // DefineFunction2: 0 for a named parameter
+  uint16_t flags = 0;                   // DefineFunction2's preload flags
+  int registerCount = 0;
+  bool hasOwnRegisters = false;
+  std::string name;
+};
+
+class AvmObject {
+ public:
+  ObjClass cls = ObjClass::Object;
+  AvmObject* proto = nullptr;
+  bool marked = false;
+
+  // Functions
+  NativeFn native = nullptr;
+  const FunctionCode* code = nullptr;
+  std::vector<AvmObject*> scope;  // the scope chain where the function was defined
+  AvmObject* homeClip = nullptr;  // the timeline the function was defined on
+  // A constructor's native that makes the instance (new Array, new Date ...).
+  NativeFn construct = nullptr;
+
+  // Arrays
+  std::vector<Value> elements;
+  // Boolean, Number, String, Date wrappers; the object of a Super reference
+  Value primitive;
+  AvmObject* superThis = nullptr;
+  // Clips
+  player::Timeline* timeline = nullptr;
+  // Interfaces a prototype implements (implements)
+  std::vector<AvmObject*> interfaces;
+  // watch(): name key -> callback and its user data
+  struct Watch {
+    std::string key;
+    AvmObject* callback;
+    Value data;
+  };
+  std::vector<Watch> watches;
+  // Any further native state (a built-in's own data), owned by the object.
+  std::unordered_map<std::string, Value> internal;
+
+  bool IsCallable() const { return native || code; }
+
+  Property* Find(const std::string& key);
+  const Property* Find(const std::string& key) const;
+  // Adds or replaces the value; keeps the flags and the place of an existing property.
+  Property& Put(const std::string& key, const std::string& name, Value v);
+  bool Remove(const std::string& key);
+  // The live properties, oldest first.
+  const std::vector<Property>& Properties() const {
+    Compact();
+    return props_;
+  }
+  std::vector<Property>& Properties() {
+    Compact();
+    return props_;
+  }
+
+ private:
+  // Removing marks the property, so that emptying a large object stays linear.
+  void Compact() const;
+  void Reindex() const;
+  mutable std::vector<Property> props_;
+  mutable std::unordered_map<std::string, uint32_t> index_;  // used once the object grows
+  mutable size_t dead_ = 0;
+};
+
+}  // namespace trevanne::avm1

@@ -1,0 +1,211 @@
+#include "player/avm1/AvmPlayer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "actions/ClipActions.h"
+#include "model/ActionTags.h"
+#include "model/AssetTags.h"
+#include "model/Dict.h"
+#include "model/Frame.h"
+#include "model/Tag.h"
+#include "player/avm1/AvmMachine.h"
+#include "swf/SwfRecords.h"
+
+namespace trevanne::avm1 {
+
+namespace {
+// Objects made since the last collection that call for the next one.
+constexpr size_t kCollectEvery = 50000;
+}  // namespace
+
+AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion,
+                     double frameRate)
+    : world_(world),
+      root_(root),
+      machine_(std::make_unique<AvmMachine>(swfVersion)),
+      frameMs_(frameRate > 0 ? 1000.0 / frameRate : 1) {
+  machine_->SetRoot(&root, &world, world.GetDict());
+  if (const Dict* dict = world.GetDict()) {
+    const SwfRect& stage = dict->Header.FrameSize;
+    machine_->Global()->internal["stageWidth"] = Value(std::abs(stage.Xmax - stage.Xmin) / 20);
+    machine_->Global()->internal["stageHeight"] = Value(std::abs(stage.Ymax - stage.Ymin) / 20);
+  }
+  world_.SetScriptRunner(this);
+  SetSandboxType();
+  // The main timeline's own placement: what scripts set of _root's position, scale and
+  // rotation is kept there.
+  if (!root_.Node) {
+    rootNode_ = std::make_unique<player::DisplayNode>();
+    root_.Node = rootNode_.get();
+  }
+}
+
+void AvmPlayer::SetSandboxType() {
+  // A movie read from a file plays local: with network access when its FileAttributes ask.
+  constexpr uint16_t kFileAttributes = 69;
+  bool network = false;
+  if (root_.FrameCount() > 0) {
+    for (const oBaseObj* obj : root_.Frames().GetFrame(1)->Items()) {
+      const auto* tag = dynamic_cast<const oGenericTag*>(obj);
+      if (tag && tag->TagID == kFileAttributes && !tag->Data.empty()) network = tag->Data[0] & 1;
+    }
+  }
+  const Value system = machine_->GetOf(machine_->Global(), "System");
+  const Value security = machine_->Get(system, "security");
+  machine_->Set(security, "sandboxType", Value(network ? "localWithNetwork" : "localWithFile"));
+}
+
+AvmPlayer::~AvmPlayer() {
+  if (world_.Runner() == this) world_.SetScriptRunner(nullptr);
+  if (root_.Node == rootNode_.get()) root_.Node = nullptr;
+}
+
+void AvmPlayer::SetTraceSink(std::function<void(const std::string&)> sink) {
+  machine_->SetTraceSink(std::move(sink));
+}
+
+void AvmPlayer::SetStepBudget(int64_t steps) {
+  machine_->SetStepBudget(steps);
+}
+
+void AvmPlayer::RunInitActions(const player::Timeline& timeline, int frame) {
+  // Init clips are kept with the dictionary's special tags, each knowing its frame.
+  const Frame* f = timeline.Frames().GetFrame(frame + 1);
+  if (!world_.GetDict()) return;
+  for (const Tag* tag : world_.GetDict()->SpeTagsOfCode(TagCode::InitClip)) {
+    if (tag->TagFrame != f || !tag->Enabled || initDone_.count(tag)) continue;
+    initDone_.insert(tag);
+    if (const auto* init = dynamic_cast<const InitClipTag*>(tag))
+      machine_->RunScript(init->Script, machine_->RootClip());
+  }
+}
+
+void AvmPlayer::RunFrame(player::Timeline& timeline, int frame) {
+  if (frame < 0 || frame >= timeline.FrameCount()) return;
+  RunInitActions(timeline, frame);
+  const Frame* f = timeline.Frames().GetFrame(frame + 1);
+  AvmObject* clip = machine_->ClipObject(&timeline);
+  for (const oBaseObj* obj : f->Items()) {
+    const auto* tag = static_cast<const Tag*>(obj);
+    if (tag->TagID != TagCode::DoAction || !tag->Enabled) continue;
+    if (const auto* action = dynamic_cast<const DoActionTag*>(tag))
+      machine_->RunScript(action->Script, clip);
+    // A script that removed its own timeline ends the frame's scripts.
+    if (!machine_->ExistingClip(&timeline)) return;
+  }
+}
+
+void AvmPlayer::TimelineGone(player::Timeline& timeline) {
+  loaded_.erase(&timeline);
+  if (pressed_.timeline == &timeline) pressed_ = {};
+  machine_->ForgetTimeline(&timeline);
+}
+
+namespace {
+
+constexpr uint32_t kLoadEvent = 0x01, kEnterFrameEvent = 0x02;
+
+}  // namespace
+
+void AvmPlayer::CollectClips(player::Timeline& timeline, int level,
+                             std::vector<player::Timeline*>& out) {
+  if (level > player::PlayerWorld::kMaxNesting) return;
+  out.push_back(&timeline);
+  for (auto& [depth, node] : timeline.MutableEntries()) {
+    if (node->Sprite) CollectClips(*node->Sprite, level + 1, out);
+  }
+}
+
+void AvmPlayer::RunClipEvents(AvmObject* clip, uint32_t event) {
+  if (!clip->timeline || !clip->timeline->Node || !clip->timeline->Node->ClipEvents) return;
+  const ClipActionList& list = *clip->timeline->Node->ClipEvents;
+  for (int32_t i = 1; i <= list.Count(); ++i) {
+    const ClipAction* handler = list.GetClipAction(i);
+    if (handler->EventFlags & event) machine_->RunScript(handler->Script, clip);
+    if (!clip->timeline) return;
+  }
+}
+
+void AvmPlayer::CallHandler(AvmObject* clip, const char* name) {
+  if (!clip->timeline) return;
+  const Value handler = machine_->GetOf(clip, name);
+  if (handler.IsObject() && handler.o->IsCallable()) machine_->SafeCall(handler, Value(clip), {});
+}
+
+AvmObject* AvmPlayer::RegisteredInstance(player::Timeline& timeline) {
+  const Tag* character = timeline.Node ? timeline.Node->Character : nullptr;
+  Dict* dict = world_.GetDict();
+  auto& classes = machine_->RegisteredClasses();
+  if (!character || !dict || classes.empty()) return nullptr;
+  for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
+    const auto* e = dynamic_cast<const ExportAssetsTag*>(tag);
+    if (!e || !tag->Enabled || e->Asset.Vir != character->VirID) continue;
+    auto it = classes.find(e->AssetName);
+    if (it == classes.end()) continue;
+    AvmObject* clip = machine_->ClipObject(&timeline);
+    const Value proto = machine_->GetOf(it->second, "prototype");
+    if (proto.IsObject()) clip->proto = proto.o;
+    machine_->SafeCall(Value(it->second), Value(clip), {});
+    return clip;
+  }
+  return nullptr;
+}
+
+void AvmPlayer::AfterScripts() {
+  // Clips that load handlers make have their own load events in the same frame.
+  for (int round = 0; round < 16 && LoadNewClips(); ++round) {
+  }
+}
+
+bool AvmPlayer::LoadNewClips() {
+  std::vector<player::Timeline*> timelines;
+  CollectClips(root_, 0, timelines);
+  std::vector<AvmObject*> fresh;
+  for (player::Timeline* t : timelines) {
+    if (t == &root_ || !loaded_.insert(t).second) continue;
+    AvmObject* clip = machine_->ExistingClip(t);
+    if (!clip) clip = RegisteredInstance(*t);
+    if (!clip && t->Node && t->Node->ClipEvents) clip = machine_->ClipObject(t);
+    if (clip) fresh.push_back(clip);
+  }
+  for (AvmObject* clip : fresh) {
+    RunClipEvents(clip, kLoadEvent);
+    CallHandler(clip, "onLoad");
+  }
+  if (fresh.empty()) return false;
+  world_.RunQueuedScripts();
+  return true;
+}
+
+void AvmPlayer::EnterFrame() {
+  machine_->ResetBudget();
+  // The clips are gathered first: a handler may remove clips whose turn is still to come,
+  // and their objects then have no timeline.
+  std::vector<player::Timeline*> timelines;
+  CollectClips(root_, 0, timelines);
+  std::vector<AvmObject*> clips;
+  for (auto it = timelines.rbegin(); it != timelines.rend(); ++it) {
+    AvmObject* clip = machine_->ExistingClip(*it);
+    if (!clip && (*it)->Node && (*it)->Node->ClipEvents) clip = machine_->ClipObject(*it);
+    if (clip) clips.push_back(clip);
+  }
+  for (AvmObject* clip : clips) {
+    RunClipEvents(clip, kEnterFrameEvent);
+    CallHandler(clip, "onEnterFrame");
+  }
+}
+
+void AvmPlayer::EndFrame() {
+  ++frames_;
+  machine_->SetTime(frames_ * frameMs_);
+  machine_->RunDueIntervals();
+  if (machine_->ObjectCount() > collectAt_) {
+    std::vector<AvmObject*> held;
+    if (pressed_.clip) held.push_back(pressed_.clip);
+    machine_->Collect(held);
+    collectAt_ = std::max(kCollectEvery, machine_->ObjectCount() * 2);
+  }
+}
+
+}  // namespace trevanne::avm1

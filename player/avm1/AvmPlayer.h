@@ -1,0 +1,80 @@
+// Runs the scripts of a playing movie: the frame scripts of every timeline, the init clips
+// before the frame that holds them, onEnterFrame handlers and intervals by the frame clock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "player/DisplayTree.h"
+
+namespace trevanne {
+class Tag;
+}
+
+namespace trevanne::avm1 {
+
+class AvmMachine;
+class AvmObject;
+
+class AvmPlayer : public player::ScriptRunner {
+ public:
+  AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion, double frameRate);
+  ~AvmPlayer() override;
+
+  void SetTraceSink(std::function<void(const std::string&)> sink);
+  void SetStepBudget(int64_t steps);
+  AvmMachine& Machine() { return *machine_; }
+
+  void RunFrame(player::Timeline& timeline, int frame) override;
+  void TimelineGone(player::Timeline& timeline) override;
+  // After the timelines moved and before their frame scripts: the enterFrame handlers.
+  void EnterFrame();
+  // Input, in stage twips (AvmInput.cpp).
+  enum class MouseAction { Down, Up, Move };
+  void Mouse(MouseAction action, double x, double y);
+  // A key pressed or let go: its key code and character code.
+  void Key(bool down, int code, int ascii);
+
+  // After the frame scripts: the load events of the clips that appeared.
+  void AfterScripts();
+  // After the frame scripts: intervals due, the clock, collecting garbage now and then.
+  void EndFrame();
+
+ private:
+  void SetSandboxType();
+  struct Hit {
+    player::Timeline* timeline = nullptr;  // holding the button
+    player::DisplayNode* node = nullptr;   // the button
+    AvmObject* clip = nullptr;             // a clip with button handlers
+  };
+  Hit HitAt(player::Timeline& t, double x, double y, int level);
+  bool HasButtonHandlers(AvmObject* clip);
+  void RunButton(const Hit& hit, uint16_t condition, const char* handler);
+  void Broadcast(const char* object, const char* message);
+  void ClipsEvent(uint32_t event, const char* method);
+  void RunInitActions(const player::Timeline& timeline, int frame);
+  void CollectClips(player::Timeline& timeline, int level, std::vector<player::Timeline*>& out);
+  void RunClipEvents(AvmObject* clip, uint32_t event);
+  // The load events of clips not seen before; false when there were none.
+  bool LoadNewClips();
+  void CallHandler(AvmObject* clip, const char* name);
+  // The object of a new instance of a symbol whose export name has a registered class.
+  AvmObject* RegisteredInstance(player::Timeline& timeline);
+
+  player::PlayerWorld& world_;
+  player::Timeline& root_;
+  std::unique_ptr<AvmMachine> machine_;
+  double frameMs_;
+  std::set<const Tag*> initDone_;
+  std::unordered_set<const player::Timeline*> loaded_;
+  std::unique_ptr<player::DisplayNode> rootNode_;
+  int frames_ = 0;
+  size_t collectAt_ = 100000;
+  Hit pressed_;
+};
+
+}  // namespace trevanne::avm1

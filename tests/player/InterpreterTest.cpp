@@ -1,0 +1,645 @@
+// The ActionScript interpreter on small movies of assembled bytecode: conversions and
+// comparisons by SWF version, scope, registers, closures, prototypes, exceptions, enumeration
+// and the order of frame events, and the bounds that keep a bad script from taking the player.
+#include <gtest/gtest.h>
+
+#include "player/PlayerEngine.h"
+#include "player/avm1/AvmPlayer.h"
+#include "tests/player/PlayerTesting.h"
+#include "tests/support/ActionAsm.h"
+
+namespace trevanne::test {
+namespace {
+
+namespace Op {
+constexpr uint8_t Add = 0x0A, Divide = 0x0D, Not = 0x12, Pop = 0x17, GetVariable = 0x1C,
+                  SetVariable = 0x1D, Trace = 0x26, Throw = 0x2A, DefineLocal = 0x3C,
+                  CallFunction = 0x3D, Return = 0x3E, NewObject = 0x40, InitObject = 0x43,
+                  Add2 = 0x47, Less2 = 0x48, Equals2 = 0x49, ToNumber = 0x4A, GetMember = 0x4E,
+                  SetMember = 0x4F, Increment = 0x50, CallMethod = 0x52, InstanceOf = 0x54,
+                  Enumerate2 = 0x55, StrictEquals = 0x66, StoreRegister = 0x87,
+                  DefineFunction2 = 0x8E, Try = 0x8F;
+}  // namespace Op
+
+constexpr uint8_t kDoAction = 12;
+
+size_t SizeOf(const Asm& code) {
+  return code.bytes().size() - 1;  // without the closing End
+}
+
+// A DefineFunction2 record and its body.
+Asm Function2(const std::string& name, uint8_t registers, uint16_t flags,
+              const std::vector<std::pair<uint8_t, std::string>>& params, const Asm& body) {
+  Bytes head;
+  head.str(name).u16(static_cast<uint32_t>(params.size())).u8(registers).u16(flags);
+  for (const auto& [reg, pname] : params) head.u8(reg).str(pname);
+  head.u16(static_cast<uint32_t>(SizeOf(body)));
+  return Asm().act(Op::DefineFunction2, head.vec()).add(body);
+}
+
+// try { body } catch (name) { handler } finally { last }
+Asm TryCatch(const Asm& body, const std::string& name, const Asm& handler, const Asm* last) {
+  Bytes head;
+  head.u8(last ? 3 : 1)
+      .u16(static_cast<uint32_t>(SizeOf(body)))
+      .u16(static_cast<uint32_t>(SizeOf(handler)))
+      .u16(static_cast<uint32_t>(last ? SizeOf(*last) : 0))
+      .str(name);
+  Asm t = Asm().act(Op::Try, head.vec()).add(body).add(handler);
+  if (last) t.add(*last);
+  return t;
+}
+
+Asm Trace(const std::string& text) {
+  return Asm().str(text).act(Op::Trace);
+}
+
+class InterpreterTest : public PlayerTest {
+ protected:
+  // Runs the frames' scripts (one script a frame) for frames frame intervals; the trace lines.
+  std::vector<std::string> Run(int version, const std::vector<Asm>& frames, int ticks = 1,
+                               int64_t budget = 0) {
+    Movie movie = Stage100().version(static_cast<uint8_t>(version));
+    movie.frameCount(static_cast<uint16_t>(frames.size()));
+    for (const Asm& script : frames) movie.tag(kDoAction, script.bytes()).showFrame();
+    movie.end();
+    std::vector<std::string> lines;
+    player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+    Load(movie);
+    player.Engine()->SetScriptStepBudget(budget);
+    player.Restart();
+    for (int t = 1; t < ticks; ++t) player.Tick();
+    return lines;
+  }
+  std::vector<std::string> Run(int version, const Asm& script) {
+    return Run(version, std::vector<Asm>{script});
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+struct VersionCase {
+  const char* name;
+  int version;
+  Asm script;
+  Lines expected;
+};
+
+TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
+  const auto traceOf = [](Asm a) { return a.act(Op::Trace); };
+  const VersionCase cases[] = {
+      {"undefined joins as empty before 7",
+       6,
+       traceOf(Asm().push(Values().undef()).str("x").act(Op::Add2)),
+       {"x"}},
+      {"undefined joins by name from 7",
+       7,
+       traceOf(Asm().push(Values().undef()).str("x").act(Op::Add2)),
+       {"undefinedx"}},
+      {"undefined is 0 before 7",
+       6,
+       traceOf(Asm().push(Values().undef()).act(Op::ToNumber)),
+       {"0"}},
+      {"undefined is NaN from 7",
+       7,
+       traceOf(Asm().push(Values().undef()).act(Op::ToNumber)),
+       {"NaN"}},
+      {"trace writes undefined in every version",
+       6,
+       traceOf(Asm().push(Values().undef())),
+       {"undefined"}},
+      {"version 4 Add reads texts as numbers",
+       4,
+       traceOf(Asm().str("3").str("4").act(Op::Add)),
+       {"7"}},
+      {"names ignore case before 7",
+       6,
+       Asm().str("Foo").num(1).act(Op::SetVariable).add(traceOf(Asm().var("foo"))),
+       {"1"}},
+      {"names keep case from 7",
+       7,
+       Asm().str("Foo").num(1).act(Op::SetVariable).add(traceOf(Asm().var("foo"))),
+       {"undefined"}},
+      {"15 significant digits",
+       7,
+       traceOf(Asm().push(Values().f64(0.1)).push(Values().f64(0.2)).act(Op::Add2)),
+       {"0.3"}},
+      {"large numbers in exponent form", 7, traceOf(Asm().push(Values().f64(1e21))), {"1e+21"}},
+      {"small numbers in exponent form", 7, traceOf(Asm().push(Values().f64(1.5e-7))), {"1.5e-7"}},
+      {"division by zero", 7, traceOf(Asm().num(1).num(0).act(Op::Divide)), {"Infinity"}},
+      {"text equals number", 7, traceOf(Asm().str("1").num(1).act(Op::Equals2)), {"true"}},
+      {"null equals undefined",
+       7,
+       traceOf(Asm().push(Values().null().undef()).act(Op::Equals2)),
+       {"true"}},
+      {"NaN equals nothing",
+       7,
+       traceOf(Asm().push(Values().f64(NAN).f64(NAN)).act(Op::Equals2)),
+       {"false"}},
+      {"strict equality keeps kinds apart",
+       7,
+       traceOf(Asm().str("1").num(1).act(Op::StrictEquals)),
+       {"false"}},
+      {"texts compare by character", 7, traceOf(Asm().str("a").str("b").act(Op::Less2)), {"true"}},
+      {"comparison with NaN is undefined",
+       7,
+       traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
+       {"undefined"}},
+      {"not of a text before 7 reads it as a number",
+       6,
+       traceOf(Asm().str("0").act(Op::Not)),
+       {"true"}},
+      {"texts count UTF-16 units from 6",
+       6,
+       traceOf(Asm()
+                   .str("\xC3\xA4\xF0\x9F\x98\x80"
+                        "b")
+                   .str("length")
+                   .act(Op::GetMember)),
+       {"4"}},
+      {"texts count bytes before 6",
+       5,
+       traceOf(Asm()
+                   .str("\xC3\xA4"
+                        "b")
+                   .str("length")
+                   .act(Op::GetMember)),
+       {"3"}},
+      {"not of a text from 7 asks whether it is empty",
+       7,
+       traceOf(Asm().str("0").act(Op::Not)),
+       {"false"}},
+  };
+  for (const VersionCase& c : cases) {
+    EXPECT_EQ(Run(c.version, c.script), c.expected) << c.name;
+  }
+}
+
+TEST_F(InterpreterTest, WithAndRegistersAndArguments) {
+  // with ({x: 5}) trace(x);  r1 = "kept"; trace(r1)
+  const Asm with = Asm()
+                       .str("x")
+                       .num(5)
+                       .num(1)
+                       .act(Op::InitObject)
+                       .with("end")
+                       .var("x")
+                       .act(Op::Trace)
+                       .label("end")
+                       .var("x")
+                       .act(Op::Trace)
+                       .str("kept")
+                       .act(Op::StoreRegister, {1})
+                       .act(Op::Pop)
+                       .push(Values().reg(1))
+                       .act(Op::Trace);
+  EXPECT_EQ(Run(7, with), (Lines{"5", "undefined", "kept"}));
+
+  // function add(a, b) in registers 1 and 2; function self() preloads this into register 1.
+  const Asm body = Asm().push(Values().reg(1).reg(2)).act(Op::Add2).act(Op::Return);
+  const Asm self = Asm().push(Values().reg(1)).act(Op::Trace);
+  const Asm calls = Function2("add", 3, 0x2A, {{1, "a"}, {2, "b"}}, body)
+                        .add(Function2("self", 2, 0x01, {}, self))
+                        .num(3)
+                        .num(2)
+                        .num(2)
+                        .str("add")
+                        .act(Op::CallFunction)
+                        .act(Op::Trace)
+                        .num(0)
+                        .str("self")
+                        .act(Op::CallFunction)
+                        .act(Op::Pop);
+  EXPECT_EQ(Run(7, calls), (Lines{"5", "_level0"}));
+}
+
+TEST_F(InterpreterTest, ClosuresKeepTheirScope) {
+  // function make() { var n = 0; return function () { n = n + 1; return n; }; }
+  // f = make(); f(); trace(f());
+  const Asm script = Asm()
+                         .function("make", {}, "makeEnd")
+                         .str("n")
+                         .num(0)
+                         .act(Op::DefineLocal)
+                         .function("", {}, "innerEnd")
+                         .str("n")
+                         .var("n")
+                         .num(1)
+                         .act(Op::Add2)
+                         .act(Op::SetVariable)
+                         .var("n")
+                         .act(Op::Return)
+                         .label("innerEnd")
+                         .act(Op::Return)
+                         .label("makeEnd")
+                         .str("f")
+                         .num(0)
+                         .str("make")
+                         .act(Op::CallFunction)
+                         .act(Op::SetVariable)
+                         .num(0)
+                         .str("f")
+                         .act(Op::CallFunction)
+                         .act(Op::Pop)
+                         .num(0)
+                         .str("f")
+                         .act(Op::CallFunction)
+                         .act(Op::Trace)
+                         .var("n")
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(7, script), (Lines{"2", "undefined"}));
+}
+
+TEST_F(InterpreterTest, ObjectsInheritThroughPrototypes) {
+  // F = function () {}; F.prototype.greet = "hi"; o = new F();
+  // trace(o.greet); trace(o instanceof F); o.greet = "own"; trace(F.prototype.greet)
+  const Asm script = Asm()
+                         .str("F")
+                         .function("", {}, "fEnd")
+                         .label("fEnd")
+                         .act(Op::SetVariable)
+                         .var("F")
+                         .str("prototype")
+                         .act(Op::GetMember)
+                         .str("greet")
+                         .str("hi")
+                         .act(Op::SetMember)
+                         .str("o")
+                         .num(0)
+                         .str("F")
+                         .act(Op::NewObject)
+                         .act(Op::SetVariable)
+                         .var("o")
+                         .str("greet")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .var("o")
+                         .var("F")
+                         .act(Op::InstanceOf)
+                         .act(Op::Trace)
+                         .var("o")
+                         .str("greet")
+                         .str("own")
+                         .act(Op::SetMember)
+                         .var("F")
+                         .str("prototype")
+                         .act(Op::GetMember)
+                         .str("greet")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .var("o")
+                         .str("toString")
+                         .num(0)
+                         .act(Op::StrictEquals);
+  EXPECT_EQ(Run(7, script), (Lines{"hi", "true", "hi"}));
+}
+
+TEST_F(InterpreterTest, ExceptionsReachTheirCatchAndFinally) {
+  const Asm finally = Trace("finally");
+  const Asm caught = TryCatch(Asm().str("boom").act(Op::Throw).add(Trace("not reached")), "e",
+                              Asm().var("e").act(Op::Trace), &finally)
+                         .add(Trace("after"));
+  EXPECT_EQ(Run(7, caught), (Lines{"boom", "finally", "after"}));
+
+  // A throw inside a called function reaches the caller's catch; one nobody catches ends the
+  // script quietly.
+  const Asm thrower =
+      Asm()
+          .function("thrower", {}, "tEnd")
+          .str("deep")
+          .act(Op::Throw)
+          .label("tEnd")
+          .add(TryCatch(Asm().num(0).str("thrower").act(Op::CallFunction), "e",
+                        Asm().str("caught ").var("e").act(Op::Add2).act(Op::Trace), nullptr))
+          .str("loose")
+          .act(Op::Throw)
+          .add(Trace("not reached"));
+  EXPECT_EQ(Run(7, thrower), (Lines{"caught deep"}));
+  for (const std::string& line : Log()) EXPECT_EQ(line.find("Avm1"), std::string::npos) << line;
+}
+
+TEST_F(InterpreterTest, ForInGivesTheNewestPropertyFirst) {
+  // for (k in {a: 1, b: 2, c: 3}) trace(k);
+  const Asm script = Asm()
+                         .str("a")
+                         .num(1)
+                         .str("b")
+                         .num(2)
+                         .str("c")
+                         .num(3)
+                         .num(3)
+                         .act(Op::InitObject)
+                         .act(Op::Enumerate2)
+                         .label("loop")
+                         .act(Op::StoreRegister, {0})
+                         .push(Values().null())
+                         .act(Op::Equals2)
+                         .branchIf("done")
+                         .push(Values().reg(0))
+                         .act(Op::Trace)
+                         .jump("loop")
+                         .label("done");
+  // The literal's pairs are read from the top of the stack, c first: a is the newest.
+  EXPECT_EQ(Run(7, script), (Lines{"a", "b", "c"}));
+}
+
+TEST_F(InterpreterTest, EnterFrameRunsBeforeTheFrameScripts) {
+  // Frame 1 defines onEnterFrame and traces f1; frame 2 traces f2.
+  const Asm first = Asm()
+                        .str("onEnterFrame")
+                        .function("", {}, "hEnd")
+                        .add(Trace("enter"))
+                        .label("hEnd")
+                        .act(Op::SetVariable)
+                        .add(Trace("f1"));
+  EXPECT_EQ(Run(7, {first, Trace("f2")}, 3), (Lines{"f1", "enter", "f2", "enter", "f1"}));
+}
+
+TEST_F(InterpreterTest, RunawayScriptsStopWithAWarning) {
+  // function r() { r(); } r();
+  const Asm recursion = Asm()
+                            .function("r", {}, "rEnd")
+                            .num(0)
+                            .str("r")
+                            .act(Op::CallFunction)
+                            .label("rEnd")
+                            .num(0)
+                            .str("r")
+                            .act(Op::CallFunction)
+                            .add(Trace("not reached"));
+  EXPECT_TRUE(Run(7, recursion).empty());
+  EXPECT_TRUE(Logged("Avm1: 256 levels of recursion were exceeded in one action list. [Warning]"));
+
+  // A frame that calls itself (the Call action), and with blocks nested past the stack's depth.
+  EXPECT_TRUE(Run(7, Asm().num(1).act(0x9E).add(Trace("not reached"))).empty());
+  Asm nested;
+  const auto end = [](int i) { return std::to_string(i).insert(0, 1, 'w'); };
+  for (int i = 0; i < 1100; ++i) nested.num(0).act(Op::InitObject).with(end(i));
+  nested.add(Trace("deepest"));
+  for (int i = 1099; i >= 0; --i) nested.label(end(i));
+  EXPECT_TRUE(Run(7, nested).empty());
+  EXPECT_TRUE(Logged("Avm1: with blocks nested too deep. [Warning]"));
+
+  // An endless loop in frame 1 stops the movie's scripts; the frames play on without them.
+  const Asm endless = Asm().label("top").num(1).act(Op::Increment).act(Op::Pop).jump("top");
+  EXPECT_TRUE(Run(7, {endless, Trace("f2")}, 2, 100000).empty());
+  EXPECT_EQ(player.FrameNum(), 1);
+  EXPECT_TRUE(Logged("Avm1: a script ran too long: the movie's scripts are stopped. [Warning]"));
+}
+
+}  // namespace
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+constexpr uint8_t kDefineSprite = 39, kPlaceObject2 = 26;
+
+// A movie whose frame 1 places an empty sprite as "box" and a sprite holding it as "outer",
+// then runs script.
+Movie NestedClips(const Asm& script) {
+  Movie movie = Stage100().version(7);
+  movie.tag(kDefineSprite, SpriteBody(1, 1, Tags().showFrame().end().bytes()));
+  Place2 inner;
+  inner.id = 1;
+  inner.name = "box";
+  movie.tag(
+      kDefineSprite,
+      SpriteBody(2, 1,
+                 Tags().tag(kPlaceObject2, PlaceObject2Body(inner)).showFrame().end().bytes()));
+  Place2 outer;
+  outer.id = 2;
+  outer.name = "outer";
+  outer.matrix = Translate(16, 200, 400);
+  movie.tag(kPlaceObject2, PlaceObject2Body(outer));
+  movie.tag(12, script.bytes()).showFrame().end();
+  return movie;
+}
+
+TEST_F(InterpreterTest, TargetsNameClipsBySlashAndDotPaths) {
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  const Asm script = Asm()
+                         .var("outer")
+                         .act(0x26)
+                         .var("outer.box")
+                         .act(0x26)
+                         .var("/outer/box")
+                         .act(0x26)
+                         .var("_root.outer._x")
+                         .act(0x26)
+                         .var("/outer:_y")
+                         .act(0x26)
+                         .act(0x8B, Bytes().str("outer/box").vec())
+                         .var("_target")
+                         .act(0x26)
+                         .var("_parent")
+                         .act(0x26)
+                         .act(0x8B, Bytes().str("").vec())
+                         .var("_target")
+                         .act(0x26);
+  Load(NestedClips(script));
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.outer", "_level0.outer.box", "_level0.outer.box", "10", "20",
+                          "/outer/box", "_level0.outer", "/"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+TEST_F(InterpreterTest, ClipsRunTheirOwnOnEnterFrame) {
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  // outer.box.onEnterFrame = function () { this._x = this._x + 1; trace(this._x); };
+  const Asm script = Asm()
+                         .var("outer.box")
+                         .str("onEnterFrame")
+                         .function("", {}, "fEnd")
+                         .var("this")
+                         .str("_x")
+                         .var("this")
+                         .str("_x")
+                         .act(0x4E)
+                         .num(1)
+                         .act(0x47)
+                         .act(0x4F)
+                         .var("this")
+                         .str("_x")
+                         .act(0x4E)
+                         .act(0x26)
+                         .label("fEnd")
+                         .act(0x4F);
+  Load(NestedClips(script));
+  player.Restart();
+  player.Tick();
+  player.Tick();
+  EXPECT_EQ(lines, (Lines{"1", "2"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+// name = function () { super(); trace(name); } (no super call for the first class)
+Asm ClassOf(const std::string& name, bool callsSuper) {
+  Asm body;
+  if (callsSuper) body.num(0).var("super").push(Values().undef()).act(0x52).act(0x17);
+  body.add(Trace(name));
+  return Asm().str(name).function("", {}, name + "End").add(body).label(name + "End").act(0x1D);
+}
+
+TEST_F(InterpreterTest, SuperReachesEveryClassOfAChain) {
+  // C extends B extends A; new C()
+  const Asm script = ClassOf("A", false)
+                         .add(ClassOf("B", true))
+                         .add(ClassOf("C", true))
+                         .var("B")
+                         .var("A")
+                         .act(0x69)
+                         .var("C")
+                         .var("B")
+                         .act(0x69)
+                         .num(0)
+                         .str("C")
+                         .act(0x40)
+                         .var("A")
+                         .act(0x54)
+                         .act(0x26);
+  EXPECT_EQ(Run(7, script), (Lines{"A", "B", "C", "true"}));
+}
+
+TEST_F(InterpreterTest, IntervalsRunByTheFrameClock) {
+  // setInterval(function () { trace("tick"); }, 1) runs once a frame; one of 1 second (12
+  // frames at 12 frames a second) not within three frames.
+  const Asm script = Asm()
+                         .num(1)
+                         .function("", {}, "fEnd")
+                         .add(Trace("tick"))
+                         .label("fEnd")
+                         .num(2)
+                         .str("setInterval")
+                         .act(0x3D)
+                         .act(0x17)
+                         .num(1000)
+                         .function("", {}, "gEnd")
+                         .add(Trace("second"))
+                         .label("gEnd")
+                         .num(2)
+                         .str("setInterval")
+                         .act(0x3D)
+                         .act(0x17);
+  EXPECT_EQ(Run(7, {script}, 3), (Lines{"tick", "tick"}));
+}
+
+TEST_F(InterpreterTest, ScriptsMakeAndRemoveClips) {
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  // c = createEmptyMovieClip("made", 5); trace(c); trace(c.getDepth()); outer.box is
+  // duplicated as "copy" at depth 6; made.removeMovieClip(); trace(made)
+  const Asm script = Asm()
+                         .str("c")
+                         .num(5)
+                         .str("made")
+                         .num(2)
+                         .var("this")
+                         .str("createEmptyMovieClip")
+                         .act(0x52)
+                         .act(0x1D)
+                         .var("c")
+                         .act(0x26)
+                         .num(0)
+                         .var("c")
+                         .str("getDepth")
+                         .act(0x52)
+                         .act(0x26)
+                         .num(6)
+                         .str("copy")
+                         .num(2)
+                         .var("outer")
+                         .str("duplicateMovieClip")
+                         .act(0x52)
+                         .act(0x17)
+                         .var("copy")
+                         .act(0x26)
+                         .num(0)
+                         .var("made")
+                         .str("removeMovieClip")
+                         .act(0x52)
+                         .act(0x17)
+                         .var("made")
+                         .act(0x26);
+  Load(NestedClips(script));
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.made", "5", "_level0.copy", "undefined"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+TEST_F(InterpreterTest, MouseAndKeysReachClipsAndListeners) {
+  // A 20 x 20 pixel square in a sprite placed as "pad" at (10, 10); its onPress and onRelease,
+  // a Mouse listener and a Key listener trace.
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Movie movie = Stage100().version(7);
+  movie.tag(32, RectShape(1, 0, 0, 400, 400, Solid(0xFF0000)));
+  movie.tag(kDefineSprite,
+            SpriteBody(2, 1, Tags().tag(kPlaceObject2, Place(1, 1)).showFrame().end().bytes()));
+  Place2 pad;
+  pad.id = 2;
+  pad.name = "pad";
+  pad.matrix = TranslateMatrix(200, 200);
+  movie.tag(kPlaceObject2, PlaceObject2Body(pad));
+  const auto handler = [](const std::string& object, const std::string& name,
+                          const std::string& text) {
+    return Asm()
+        .var(object)
+        .str(name)
+        .function("", {}, name + object + "End")
+        .add(Trace(text))
+        .label(name + object + "End")
+        .act(0x4F);
+  };
+  // listener = {}; listener.onMouseDown = ...; Mouse.addListener(listener); likewise for Key.
+  const Asm listeners = Asm()
+                            .str("listener")
+                            .num(0)
+                            .act(0x43)
+                            .act(0x1D)
+                            .add(handler("listener", "onMouseDown", "mouse down"))
+                            .add(handler("listener", "onKeyDown", "key down"))
+                            .var("listener")
+                            .num(1)
+                            .var("Mouse")
+                            .str("addListener")
+                            .act(0x52)
+                            .act(0x17)
+                            .var("listener")
+                            .num(1)
+                            .var("Key")
+                            .str("addListener")
+                            .act(0x52)
+                            .act(0x17);
+  const Asm script =
+      handler("pad", "onPress", "press").add(handler("pad", "onRelease", "release")).add(listeners);
+  movie.tag(12, script.bytes()).showFrame().end();
+  Load(movie);
+  player.Restart();
+  player.MouseDown(15, 15);
+  player.MouseUp(16, 16);
+  player.MouseDown(80, 80);  // outside the pad
+  player.MouseUp(80, 80);
+  player.KeyDown(65, 97);
+  EXPECT_EQ(lines, (Lines{"mouse down", "press", "release", "mouse down", "key down"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
