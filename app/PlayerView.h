@@ -25,8 +25,20 @@ class TPlayerView final : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Clicks, moves and keys reach the movie's buttons, clips and listeners when scripts run.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  // A point of the view as a point of the stage in pixels from its top left, through the
+  // scale mode the picture is drawn with.
+  QPointF StagePoint(QPointF viewPoint) const;
+  // The size the picture is drawn at.
+  QSize PictureSize() const;
+
   player::Player player_;
   QElapsedTimer clock_;
   double sinceRepaint_ = 0;
