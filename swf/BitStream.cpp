@@ -64,8 +64,7 @@ BitStream::~BitStream() {
   OpenSlack();
 }
 
-void BitStream::SetSize(int64_t size) {
-  size_ = static_cast<int32_t>(size);
+void BitStream::PoisonSlack() {
   ASAN_UNPOISON_MEMORY_REGION(buffer_.data(), size_);
   ASAN_POISON_MEMORY_REGION(buffer_.data() + size_, buffer_.size() - size_);
 }

@@ -11,7 +11,23 @@
 
 #include "core/BaseObj.h"
 
+// AddressSanitizer builds poison the slack past a stream's data, so that a read past the data
+// is reported; the other builds leave it alone and keep the fast paths that touch it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TREVANNE_STREAM_SLACK_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREVANNE_STREAM_SLACK_POISONED 1
+#endif
+#endif
+
 namespace trevanne {
+
+#ifdef TREVANNE_STREAM_SLACK_POISONED
+inline constexpr bool kStreamSlackPoisoned = true;
+#else
+inline constexpr bool kStreamSlackPoisoned = false;
+#endif
 
 class BitStream : public oBaseObj {
  public:
@@ -79,9 +95,18 @@ class BitStream : public oBaseObj {
   void GrowForAppend(int64_t bytes);
   void PutByteAtEnd(uint8_t b);
   // Makes the data end at size, the bytes up to it readable and the slack after it poisoned.
-  void SetSize(int64_t size);
+  void SetSize(int64_t size) {
+    size_ = static_cast<int32_t>(size);
+    if constexpr (kStreamSlackPoisoned) PoisonSlack();
+  }
+  // The bytes past the data that a write may touch in passing: none where the slack is
+  // poisoned.
+  int64_t WritableEnd() const {
+    return kStreamSlackPoisoned ? size_ : static_cast<int64_t>(buffer_.size());
+  }
   // Lifts the poison from the whole buffer, before the buffer itself is resized or copied.
   void OpenSlack();
+  void PoisonSlack();
 
   std::vector<uint8_t> buffer_;  // its size is the capacity
   int32_t delta_ = 1024;

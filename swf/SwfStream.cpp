@@ -72,7 +72,7 @@ void SwfStream::WriteNBits(uint32_t value, int n) {
   }
   uint8_t* p = &buffer_[pos_ - 1];
   const uint64_t ones = (uint64_t{1} << n) - 1;
-  if (static_cast<int64_t>(pos_) - 1 + 8 <= size_) {
+  if (static_cast<int64_t>(pos_) - 1 + 8 <= WritableEnd()) {
     // Eight bytes at once; the bytes past the field are written back as they were.
     uint64_t window;
     std::memcpy(&window, p, 8);
