@@ -175,7 +175,10 @@ constexpr GenericEntry kGenericActions[] = {
     {AC::StringGreater, {2, true}},
     {AC::StringExtract, {3, true}},
     {AC::MBStringExtract, {3, true}},
+    {AC::CastOp, {2, true}},
     {AC::Pop, {1, false}},
+    {AC::Throw, {1, false}},
+    {AC::Extends, {2, false}},
     {AC::RemoveSprite, {1, false}},
     {AC::Trace, {1, false}},
     {AC::Return, {1, false}},
@@ -238,6 +241,7 @@ class ActionDecoder {
   void Call(bool mayTakeCountFromName);
   void CallMethod();
   void InitList(int32_t perItem);
+  void Implements();
   int32_t Goto();
   void SetTarget();
   void SetTarget2();
@@ -331,7 +335,13 @@ int32_t ActionDecoder::Run() {
     case AC::WaitForFrame:
     case AC::WaitForFrame2:
     case AC::DefineFunction:
+    case AC::DefineFunction2:
       return DecodeBlockAction(ctx_, i_, to_, statements_);
+    case AC::Try:
+      return DecodeTry(ctx_, i_, to_, statements_);
+    case AC::ImplementsOp:
+      Implements();
+      return i_;
     case AC::Jump:
       return DecodeJump(ctx_, i_, to_, statements_);
     case AC::If:
@@ -574,6 +584,14 @@ void ActionDecoder::InitList(int32_t perItem) {
   for (int64_t k = 0; k < static_cast<int64_t>(node->Kind) * perItem; ++k)
     node->Push(stack_->Pop());
   AsValue(node);
+}
+
+// The constructor, the count and the interfaces it implements.
+void ActionDecoder::Implements() {
+  Exp* node = WithOperands(1);
+  node->Kind = Count(RoundedValue(stack_->Pop()), 1);
+  for (int32_t k = 0; k < node->Kind; ++k) node->Push(stack_->Pop());
+  AsStatement(node);
 }
 
 int32_t ActionDecoder::Goto() {

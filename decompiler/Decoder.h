@@ -169,6 +169,9 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
 // Each returns the index of the last action it consumed.
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
+// try/catch/finally: its blocks as the children of its node; a Try whose blocks do not lie in
+// order within to stays an action of its own.
+int32_t DecodeTry(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 // The loop entered by the Jump at i at its test; returns the loop's If.
 int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements);
