@@ -1,5 +1,6 @@
 #include "decompiler/DecompileASObj.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "core/ErrorManager.h"
 #include "core/MyText.h"
 #include "core/MyUtils.h"
+#include "core/Preferences.h"
 #include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
+#include "decompiler/ClassText.h"
 #include "decompiler/Decompile5.h"
 #include "decompiler/Decompiler4.h"
 #include "model/ActionTags.h"
@@ -261,10 +264,21 @@ class Assembler {
         Heading("[ Frame 1 ]");
         *frameOneHeading = true;
       }
+      if (ClassText(initClip->Script)) continue;
       Heading(IndentText(1) + "#initclip " + std::to_string(number));
       Script(initClip->Script);
       Heading(IndentText(1) + "#endinitclip");
     }
+  }
+
+  // The init clip as the class it compiles from, when it is one and classes are wanted.
+  bool ClassText(tActScript& script) {
+    if (pcode_ || !Prefs().ShowClasses || !ScriptStyle(script)) return false;
+    StringListTarget plain;
+    DecompileTo(&script, &plain, false, false, std::max(forceVersion_, 5));
+    const std::vector<std::string> lines = ClassFromInitClip(plain.Lines, Prefs().IndentSize);
+    for (const std::string& line : lines) Heading(line);
+    return !lines.empty();
   }
 
   ScriptTextTarget& target_;

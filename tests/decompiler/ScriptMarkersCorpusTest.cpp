@@ -187,40 +187,43 @@ double Similarity(std::vector<std::string> a, std::vector<std::string> b) {
 
 // Movies whose text reads otherwise than their source, and why.
 const std::map<std::string, std::string>& KnownDifferences() {
-  // The source's classes print as the init clips that they compile to.
-  static const char* const kClasses = "classes print as their init clips";
-  // The source holds part of the movie's scripts, or an older version of them.
+  // The source holds part of the movie's scripts (or imports classes from elsewhere), or an
+  // older version of them.
   static const char* const kPartSource = "the source is not the whole program of the movie";
+  // MTASC adds a start-up call to the frame script and an empty constructor to each class.
+  static const char* const kCompilerAdditions = "the compiler's start-up call and constructors";
+  // Classes compiled into the frame script, a constructor kept in a timeline variable, a class
+  // without ASSetPropFlags: the init clips print as they are, not as classes.
+  static const char* const kNotTheClassPattern = "classes outside the compiled pattern";
   // Locals that the compiler kept in registers lose their names: they print as _locN_.
   static const char* const kRegisterLocals = "register locals print as _locN_";
   static const std::map<std::string, std::string> known = {
-      {"avm1__as2_oop__test.swf", kClasses},
+      {"avm1__as2_oop__test.swf", kPartSource},
       {"avm1__attach_movie_stop__test.swf", kPartSource},
-      {"avm1__bitmap_data_draw_cliprect__test.swf", kClasses},
-      {"avm1__bitmap_data_pixeldissolve__test.swf", kClasses},
-      {"avm1__bitmap_data_pixeldissolve_image__test.swf", kClasses},
+      {"avm1__bitmap_data_draw_cliprect__test.swf", kCompilerAdditions},
+      {"avm1__bitmap_data_pixeldissolve__test.swf", kCompilerAdditions},
+      {"avm1__bitmap_data_pixeldissolve_image__test.swf", kCompilerAdditions},
       {"avm1__button_key_events__test.swf", kPartSource},
       {"avm1__button_key_events_special__test.swf", kPartSource},
       {"avm1__clone_sprite_types__test.swf", kPartSource},
-      {"avm1__drag_over_from_outside__test.swf", kClasses},
-      {"avm1__drag_over_without_startdrag__test.swf", kClasses},
+      {"avm1__drag_over_from_outside__test.swf", kCompilerAdditions},
+      {"avm1__drag_over_without_startdrag__test.swf", kCompilerAdditions},
       {"avm1__edittext_stylesheet__test.swf", kRegisterLocals},
-      {"avm1__file_reference_browse_cancel__test.swf", kClasses},
-      {"avm1__issue_3169__test.swf", kClasses},
-      {"avm1__mcl_loadclip_properties__test.swf", kClasses},
-      {"avm1__mcl_loadclip_replace_root__test.swf", kClasses},
-      {"avm1__mouse_hover_events_while_dragging__test.swf", kClasses},
+      {"avm1__file_reference_browse_cancel__test.swf", kNotTheClassPattern},
+      {"avm1__issue_3169__test.swf", kCompilerAdditions},
+      {"avm1__mcl_loadclip_properties__test.swf", kCompilerAdditions},
+      {"avm1__mcl_loadclip_replace_root__test.swf", kCompilerAdditions},
+      {"avm1__mouse_hover_events_while_dragging__test.swf", kCompilerAdditions},
       {"avm1__movieclip_gettextsnapshot__test.swf", kPartSource},
-      {"avm1__prototype_delete__test.swf", kClasses},
-      {"avm1__shared_object__test.swf", kClasses},
-      {"avm1__string_relational_compare__test.swf", kClasses},
+      {"avm1__prototype_delete__test.swf", kNotTheClassPattern},
+      {"avm1__shared_object__test.swf", kNotTheClassPattern},
+      {"avm1__string_relational_compare__test.swf", kCompilerAdditions},
       {"avm1__tab_ordering_reverse__test.swf", kPartSource},
       {"avm1__text_format_rounding_swf8__test.swf", kRegisterLocals},
-      {"avm1__xml_socket__test.swf", kClasses},
-      {"avm1__xml_socket_close_in_handler__test.swf", kClasses},
-      {"avm1__xml_socket_connect_null__test.swf", kClasses},
-      {"avm1__xml_socket_on_data__test.swf", kClasses},
-      {"avm1__xml_socket_segmented__test.swf", kClasses},
+      {"avm1__xml_socket_close_in_handler__test.swf", kCompilerAdditions},
+      {"avm1__xml_socket_connect_null__test.swf", kCompilerAdditions},
+      {"avm1__xml_socket_on_data__test.swf", kCompilerAdditions},
+      {"avm1__xml_socket_segmented__test.swf", kCompilerAdditions},
   };
   return known;
 }

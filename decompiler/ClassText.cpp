@@ -1,0 +1,223 @@
+#include "decompiler/ClassText.h"
+
+#include <cctype>
+#include <cstddef>
+
+namespace trevanne {
+namespace {
+
+bool IsIdentifier(const std::string& text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
+  }
+  return true;
+}
+
+// Identifiers joined by dots (a class in a package, _global.a.B).
+bool IsPath(const std::string& text) {
+  size_t start = 0;
+  while (true) {
+    const size_t dot = text.find('.', start);
+    if (!IsIdentifier(text.substr(start, dot - start))) return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The part of text between prefix and suffix when it has both; none else.
+bool Between(const std::string& text, const std::string& prefix, const std::string& suffix,
+             std::string* middle) {
+  if (text.size() < prefix.size() + suffix.size() || !StartsWith(text, prefix) ||
+      !EndsWith(text, suffix))
+    return false;
+  *middle = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+  return true;
+}
+
+// One statement of the class's block: its first line (without the indentation), the lines of
+// the function body it opens and its closing line.
+struct Statement {
+  std::string head;
+  std::vector<std::string> body;
+  std::string close;  // empty for a one-line statement
+};
+
+class ClassReader {
+ public:
+  ClassReader(const std::vector<std::string>& lines, int indent)
+      : lines_(lines), top_(static_cast<size_t>(indent), ' '), inner_(top_ + top_) {}
+
+  std::vector<std::string> Read() {
+    if (!Guard() || !Statements()) return {};
+    if (IsInterface()) return {top_ + "interface " + name_ + " {", top_ + "}"};
+    if (!Constructor() || !Members()) return {};
+    return Text();
+  }
+
+ private:
+  // if (!Name) { ... } or if (!_global.Name) { ... }, and nothing else.
+  bool Guard() {
+    if (lines_.size() < 3 || lines_.back() != top_ + "}") return false;
+    std::string guarded;
+    if (!Between(lines_.front(), top_ + "if (!", ") {", &guarded)) return false;
+    if (StartsWith(guarded, "_global.")) guarded = guarded.substr(8);
+    name_ = guarded;
+    return IsPath(name_);
+  }
+
+  bool Statements() {
+    for (size_t i = 1; i + 1 < lines_.size(); ++i) {
+      const std::string& line = lines_[i];
+      if (!StartsWith(line, inner_) || line.size() == inner_.size() || line[inner_.size()] == ' ')
+        return false;
+      Statement statement{line.substr(inner_.size()), {}, {}};
+      if (EndsWith(statement.head, "{")) {
+        // The block runs to the next line at this level, which closes it.
+        for (++i; i + 1 < lines_.size(); ++i) {
+          const std::string& next = lines_[i];
+          if (!StartsWith(next, inner_)) return false;
+          if (next.size() > inner_.size() && next[inner_.size()] != ' ') break;
+          statement.body.push_back(next);
+        }
+        if (i + 1 >= lines_.size()) return false;
+        statement.close = lines_[i].substr(inner_.size());
+      }
+      statements_.push_back(std::move(statement));
+    }
+    return true;
+  }
+
+  // An interface compiles to an empty function and nothing else.
+  bool IsInterface() const {
+    return statements_.size() == 1 &&
+           statements_[0].head == "_global." + name_ + " = function  () {" &&
+           statements_[0].body.empty() && statements_[0].close == "};";
+  }
+
+  // The registered prototype: _locR_ = ((_global.Name = function (...) {...})).prototype; or,
+  // for a subclass, the constructor, the extends and then the prototype read.
+  bool Constructor() {
+    if (statements_.empty()) return false;
+    const Statement& first = statements_[0];
+    std::string text;
+    const std::string assigned = " = ((_global." + name_ + " = function  (";
+    const size_t at = first.head.find(assigned);
+    if (at != std::string::npos && first.close == "})).prototype;") {
+      prototype_ = first.head.substr(0, at);
+      text = first.head.substr(at + assigned.size());
+      next_ = 1;
+    } else {
+      if (!Between(first.head, "_global." + name_ + " = function  (", "", &text) ||
+          first.close != "};" || statements_.size() < 3)
+        return false;
+      if (!Between(statements_[1].head, "_global." + name_ + " extends ", ";", &base_) ||
+          !IsPath(base_) || !statements_[1].close.empty())
+        return false;
+      const std::string& read = statements_[2].head;
+      const size_t eq = read.find(" = _global." + name_ + ".prototype;");
+      if (eq == std::string::npos || !EndsWith(read, " = _global." + name_ + ".prototype;"))
+        return false;
+      prototype_ = read.substr(0, eq);
+      next_ = 3;
+    }
+    if (!IsRegisterLocal(prototype_) || !EndsWith(text, ") {")) return false;
+    constructorParams_ = text.substr(0, text.size() - 3);
+    constructorBody_ = first.body;
+    return true;
+  }
+
+  static bool IsRegisterLocal(const std::string& text) {
+    std::string number;
+    return Between(text, "_loc", "_", &number) && !number.empty() &&
+           number.find_first_not_of("0123456789") == std::string::npos;
+  }
+
+  bool Members() {
+    if (next_ < statements_.size() &&
+        Between(statements_[next_].head, "_global." + name_ + " implements ", ";", &interfaces_)) {
+      if (!statements_[next_].close.empty()) return false;
+      ++next_;
+    }
+    if (statements_.size() <= next_) return false;
+    const Statement& last = statements_.back();
+    if (last.head != "ASSetPropFlags(" + prototype_ + ", null, 1);") return false;
+    for (size_t k = next_; k + 1 < statements_.size(); ++k) {
+      if (!Member(statements_[k])) return false;
+    }
+    return true;
+  }
+
+  // _global.Name.f = function (...) {...}; and _locR_.f = ...: static and instance members.
+  bool Member(const Statement& statement) {
+    std::string rest;
+    std::string keyword;
+    if (Between(statement.head, "_global." + name_ + ".", "", &rest)) {
+      keyword = "static ";
+    } else if (!Between(statement.head, prototype_ + ".", "", &rest)) {
+      return false;
+    }
+    const size_t eq = rest.find(" = ");
+    if (eq == std::string::npos || !IsIdentifier(rest.substr(0, eq))) return false;
+    const std::string member = rest.substr(0, eq);
+    const std::string value = rest.substr(eq + 3);
+    std::string params;
+    if (!statement.close.empty()) {
+      if (statement.close != "};" || !Between(value, "function  (", ") {", &params)) return false;
+      members_.push_back(inner_ + keyword + "function " + member + " (" + params + ") {");
+      members_.insert(members_.end(), statement.body.begin(), statement.body.end());
+      members_.push_back(inner_ + "}");
+      return true;
+    }
+    // A value that reads the prototype's register would read the class's prototype.
+    if (!EndsWith(value, ";") || value.find(prototype_) != std::string::npos) return false;
+    members_.push_back(inner_ + keyword + "var " + member + " = " + value);
+    return true;
+  }
+
+  std::vector<std::string> Text() const {
+    std::string head = top_ + "class " + name_;
+    if (!base_.empty()) head += " extends " + base_;
+    if (!interfaces_.empty()) head += " implements " + interfaces_;
+    std::vector<std::string> text{head + " {"};
+    const size_t dot = name_.rfind('.');
+    const std::string shortName = dot == std::string::npos ? name_ : name_.substr(dot + 1);
+    text.push_back(inner_ + "function " + shortName + " (" + constructorParams_ + ") {");
+    text.insert(text.end(), constructorBody_.begin(), constructorBody_.end());
+    text.push_back(inner_ + "}");
+    text.insert(text.end(), members_.begin(), members_.end());
+    text.push_back(top_ + "}");
+    return text;
+  }
+
+  const std::vector<std::string>& lines_;
+  const std::string top_;
+  const std::string inner_;
+  std::vector<Statement> statements_;
+  std::string name_;
+  std::string base_;
+  std::string interfaces_;
+  std::string prototype_;
+  std::string constructorParams_;
+  std::vector<std::string> constructorBody_;
+  std::vector<std::string> members_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> ClassFromInitClip(const std::vector<std::string>& lines, int indent) {
+  if (indent < 1) return {};
+  return ClassReader(lines, indent).Read();
+}
+
+}  // namespace trevanne

@@ -1,0 +1,97 @@
+// The init clips of ActionScript 2 classes read back as classes, and every near miss of the
+// pattern left as it is.
+#include "decompiler/ClassText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace trevanne {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// An init clip as the Flash 5/6 text prints it, between the guard and its end.
+Lines Clip(const std::string& guard, const Lines& block) {
+  Lines lines{"    if (!" + guard + ") {"};
+  lines.insert(lines.end(), block.begin(), block.end());
+  lines.push_back("    }");
+  return lines;
+}
+
+const Lines kConstructor = {"        _loc1_ = ((_global.A = function  (x) {",
+                            "            this.x = x;", "        })).prototype;"};
+const std::string kHide = "        ASSetPropFlags(_loc1_, null, 1);";
+
+Lines With(Lines lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+TEST(ClassTextTest, TheCompiledPatternReadsAsAClass) {
+  const Lines members = {"        _loc1_.f = function  (a, b) {",
+                         "            return (a + b);",
+                         "        };",
+                         "        _global.A.g = function  () {",
+                         "        };",
+                         "        _loc1_.count = 0;",
+                         "        _global.A.NAME = \"a\";",
+                         kHide};
+  EXPECT_EQ(ClassFromInitClip(Clip("_global.A", With(kConstructor, members)), 4),
+            (Lines{"    class A {", "        function A (x) {", "            this.x = x;",
+                   "        }", "        function f (a, b) {", "            return (a + b);",
+                   "        }", "        static function g () {", "        }",
+                   "        var count = 0;", "        static var NAME = \"a\";", "    }"}));
+}
+
+TEST(ClassTextTest, SubclassesAndInterfaces) {
+  const Lines block = {"        _global.B = function  () {",
+                       "            super();",
+                       "        };",
+                       "        _global.B extends A;",
+                       "        _loc1_ = _global.B.prototype;",
+                       "        _global.B implements I, p.J;",
+                       "        ASSetPropFlags(_loc1_, null, 1);"};
+  EXPECT_EQ(ClassFromInitClip(Clip("B", block), 4),
+            (Lines{"    class B extends A implements I, p.J {", "        function B () {",
+                   "            super();", "        }", "    }"}));
+}
+
+TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
+  const Lines empty = {"        _global.I = function  () {", "        };"};
+  EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
+  // A function that does something is no interface.
+  EXPECT_EQ(ClassFromInitClip(Clip("_global.I", {"        _global.I = function  () {",
+                                                 "            trace (1);", "        };"}),
+                              4),
+            Lines{});
+}
+
+TEST(ClassTextTest, NearMissesStayInitClips) {
+  const struct {
+    const char* what;
+    Lines lines;
+  } misses[] = {
+      {"no ASSetPropFlags", Clip("A", kConstructor)},
+      {"another statement among the members",
+       Clip("A", With(kConstructor, {"        trace (1);", kHide}))},
+      {"a value read from the prototype's register",
+       Clip("A", With(kConstructor, {"        _loc1_.y = _loc1_.x;", kHide}))},
+      {"a member of another object", Clip("A", With(kConstructor, {"        B.f = 1;", kHide}))},
+      {"the guard of another name", Lines{With(Clip("B", With(kConstructor, {kHide})), {})}},
+      {"a statement after the guarded block",
+       With(Clip("A", With(kConstructor, {kHide})), {"    trace (2);"})},
+      {"a member statement that goes on past its block",
+       Clip("A", With(kConstructor, {"        if (x) {", "        } else {", "            y();",
+                                     "        }", kHide}))},
+      {"no constructor", Clip("A", {kHide})},
+      {"a constructor stored in a timeline variable, not in _global",
+       Clip("_global.A",
+            With({"        _loc1_ = ((A = function  () {", "        })).prototype;"}, {kHide}))},
+  };
+  for (const auto& miss : misses) EXPECT_EQ(ClassFromInitClip(miss.lines, 4), Lines{}) << miss.what;
+}
+
+}  // namespace
+}  // namespace trevanne
