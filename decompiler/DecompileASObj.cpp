@@ -264,21 +264,29 @@ class Assembler {
         Heading("[ Frame 1 ]");
         *frameOneHeading = true;
       }
-      if (ClassText(initClip->Script)) continue;
-      Heading(IndentText(1) + "#initclip " + std::to_string(number));
-      Script(initClip->Script);
-      Heading(IndentText(1) + "#endinitclip");
+      InitClip(initClip->Script, number);
     }
   }
 
-  // The init clip as the class it compiles from, when it is one and classes are wanted.
-  bool ClassText(tActScript& script) {
-    if (pcode_ || !Prefs().ShowClasses || !ScriptStyle(script)) return false;
-    StringListTarget plain;
-    DecompileTo(&script, &plain, false, false, std::max(forceVersion_, 5));
-    const std::vector<std::string> lines = ClassFromInitClip(plain.Lines, Prefs().IndentSize);
-    for (const std::string& line : lines) Heading(line);
-    return !lines.empty();
+  // The init clip, or the class it compiles from when it is one and classes are wanted.
+  void InitClip(tActScript& script, int32_t number) {
+    std::vector<std::string> plain;
+    if (!pcode_ && Prefs().ShowClasses && ScriptStyle(script)) {
+      StringListTarget text;
+      DecompileTo(&script, &text, false, false, std::max(forceVersion_, 5));
+      const std::vector<std::string> lines = ClassFromInitClip(text.Lines, Prefs().IndentSize);
+      for (const std::string& line : lines) Heading(line);
+      if (!lines.empty()) return;
+      plain = std::move(text.Lines);
+    }
+    Heading(IndentText(1) + "#initclip " + std::to_string(number));
+    // Plain text is written once, not decompiled again.
+    if (!colorize_ && !plain.empty()) {
+      for (const std::string& line : plain) Heading(line);
+    } else {
+      Script(script);
+    }
+    Heading(IndentText(1) + "#endinitclip");
   }
 
   ScriptTextTarget& target_;
