@@ -412,13 +412,16 @@ int32_t DecodeTry(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
     Warning("DecodeBlock:unhandled action " + ActText(act));
     return i;
   }
-  // The try block ends with a jump over the catch block.
-  int32_t tryLast = at.tryEnd - 1;
-  const Act* over = tryLast > i ? ctx.At(tryLast) : nullptr;
-  if (IsCode(over, AC::Jump) && LinkIndex(ctx, over) == at.catchEnd && at.catchEnd > at.tryEnd) {
-    ctx.Fold(tryLast);
-    --tryLast;
-  }
+  // The try block ends with a jump over the catch block (or, from MTASC, to the finally block
+  // right after it), and MTASC's catch block with a jump to the finally block after it.
+  const auto lastBefore = [&ctx](int32_t first, int32_t end, int32_t target) {
+    const Act* jump = end - 1 >= first ? ctx.At(end - 1) : nullptr;
+    if (!IsCode(jump, AC::Jump) || LinkIndex(ctx, jump) != target) return end - 1;
+    ctx.Fold(end - 1);
+    return end - 2;
+  };
+  const int32_t tryLast = lastBefore(i + 1, at.tryEnd, at.catchEnd);
+  const int32_t catchLast = lastBefore(at.tryEnd, at.catchEnd, at.catchEnd);
   const char* message = "Try block:Stack changed";
   Exp* tryBlock = ctx.New(nullptr);
   Exp* catchBlock = ctx.New(nullptr);
@@ -433,7 +436,7 @@ int32_t DecodeTry(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
     ctx.Registers->MakeSub(r + 1, nullptr);
     node->Extra = ctx.Locals.NameOf(r);
   }
-  DecodeOnCopy(ctx, at.tryEnd, at.catchEnd - 1, catchBlock, message);
+  DecodeOnCopy(ctx, at.tryEnd, catchLast, catchBlock, message);
   DecodeOnCopy(ctx, at.catchEnd, at.finallyEnd - 1, finallyBlock, message);
   node->Push(tryBlock);
   node->Push(catchBlock);

@@ -146,6 +146,22 @@ TEST_F(Swf7ActionsTest, TryCatchFinallyAndThrow) {
        {"    function f () {", "        try {", "            trace (g);",
         "        } catch (_loc2_) {", "            trace (_loc2_);", "        } finally {",
         "            trace (\"done\");", "        }", "    }"}},
+      {"MTASC: jumps to the finally block end the try and the catch blocks",
+       Asm()
+           .tryBlock(kHasCatch | kHasFinally, "try", "catch", "finally", "e")
+           .var("a")
+           .act(kTrace)
+           .jump("catch")
+           .label("try")
+           .var("e")
+           .act(kTrace)
+           .jump("catch")
+           .label("catch")
+           .var("b")
+           .act(kTrace)
+           .label("finally"),
+       {"    try {", "        trace (a);", "    } catch (e) {", "        trace (e);",
+        "    } finally {", "        trace (b);", "    }"}},
       {"try and finally only",
        Asm()
            .tryBlock(kHasFinally, "try", "try", "finally", "")
