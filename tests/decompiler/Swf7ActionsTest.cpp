@@ -1,6 +1,7 @@
 // The actions of version 7 (functions with registers of their own, try/catch/finally, throw,
 // extends, implements, cast) as the compilers lay them out, with the exact text each must come
 // back as.
+#include "actions/PcodeText.h"
 #include "tests/decompiler/Flash5Fixture.h"
 
 namespace trevanne {
@@ -20,6 +21,13 @@ class Swf7ActionsTest : public test::Flash5Test {
  protected:
   void Expect(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(Decompiled(c.code), c.text) << c.what;
+  }
+  // The p-code listing of the script, which the decompiler falls back to.
+  Lines Listing() {
+    StringListTarget lines;
+    MyText writer(lines, false);
+    PcodeListing(script, writer);
+    return lines.Lines;
   }
 };
 
@@ -201,6 +209,23 @@ TEST_F(Swf7ActionsTest, BrokenTryBlocksStayActions) {
                                     .label("catch"));
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text[0].find("    // try"), 0u) << ::testing::PrintToString(text);
+}
+
+TEST_F(Swf7ActionsTest, NestingBeyondTheCapShowsAsPcode) {
+  // Thousands of try blocks inside each other, and of functions: what a file can hold.
+  Asm tries;
+  for (int k = 0; k < 5000; ++k) tries.tryBlock(kHasFinally, "end", "end", "end", "");
+  for (const Asm& code : {tries.act(0x07).label("end"), [] {
+                            Asm functions;
+                            for (int k = 0; k < 5000; ++k)
+                              functions.function2("f", 2, 0, {{1, "a"}}, "end");
+                            return functions.act(0x07).label("end");
+                          }()}) {
+    Errors().ResetErrors();
+    const Lines text = Decompiled(code);
+    EXPECT_EQ(text, Listing());
+    EXPECT_TRUE(Logged("DecodeActSrc: blocks nested too deep, p-code listing shown. [Warning]"));
+  }
 }
 
 }  // namespace
