@@ -120,14 +120,17 @@ class ClassReader {
       if (!Between(first.head, "_global." + name_ + " = function  (", "", &text) ||
           first.close != "};" || statements_.size() < 3)
         return false;
-      if (!Between(statements_[1].head, "_global." + name_ + " extends ", ";", &base_) ||
-          !IsPath(base_) || !statements_[1].close.empty())
-        return false;
+      // The constructor is read back by its name or from _global, which the name resolves to.
+      const bool extends =
+          Between(statements_[1].head, "_global." + name_ + " extends ", ";", &base_) ||
+          Between(statements_[1].head, name_ + " extends ", ";", &base_);
+      if (!extends || !IsPath(base_) || !statements_[1].close.empty()) return false;
       const std::string& read = statements_[2].head;
-      const size_t eq = read.find(" = _global." + name_ + ".prototype;");
-      if (eq == std::string::npos || !EndsWith(read, " = _global." + name_ + ".prototype;"))
-        return false;
-      prototype_ = read.substr(0, eq);
+      for (const std::string& constructor : {"_global." + name_, name_}) {
+        const std::string reads = " = " + constructor + ".prototype;";
+        if (EndsWith(read, reads)) prototype_ = read.substr(0, read.size() - reads.size());
+      }
+      if (!statements_[2].close.empty()) return false;
       next_ = 3;
     }
     if (!IsRegisterLocal(prototype_) || !EndsWith(text, ") {")) return false;

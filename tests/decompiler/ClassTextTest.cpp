@@ -58,6 +58,13 @@ TEST(ClassTextTest, SubclassesAndInterfaces) {
                    "            super();", "        }", "    }"}));
 }
 
+TEST(ClassTextTest, TheSubclassReadBackByItsName) {
+  const Lines block = {"        _global.B = function  () {", "        };", "        B extends A;",
+                       "        _loc1_ = B.prototype;", "        ASSetPropFlags(_loc1_, null, 1);"};
+  EXPECT_EQ(ClassFromInitClip(Clip("_global.B", block), 4),
+            (Lines{"    class B extends A {", "        function B () {", "        }", "    }"}));
+}
+
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
