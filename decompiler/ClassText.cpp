@@ -116,6 +116,12 @@ class ClassReader {
       prototype_ = first.head.substr(0, at);
       text = first.head.substr(at + assigned.size());
       next_ = 1;
+    } else if (Between(first.head, "((_global." + name_ + " = function  (", "", &text)) {
+      // MTASC: ((_global.Name = function (...) {...})) extends Base; then the prototype read.
+      if (!Between(first.close, "})) extends ", ";", &base_) || !IsPath(base_) ||
+          statements_.size() < 2 || !PrototypeRead(statements_[1]))
+        return false;
+      next_ = 2;
     } else {
       if (!Between(first.head, "_global." + name_ + " = function  (", "", &text) ||
           first.close != "};" || statements_.size() < 3)
@@ -125,18 +131,23 @@ class ClassReader {
           Between(statements_[1].head, "_global." + name_ + " extends ", ";", &base_) ||
           Between(statements_[1].head, name_ + " extends ", ";", &base_);
       if (!extends || !IsPath(base_) || !statements_[1].close.empty()) return false;
-      const std::string& read = statements_[2].head;
-      for (const std::string& constructor : {"_global." + name_, name_}) {
-        const std::string reads = " = " + constructor + ".prototype;";
-        if (EndsWith(read, reads)) prototype_ = read.substr(0, read.size() - reads.size());
-      }
-      if (!statements_[2].close.empty()) return false;
+      if (!PrototypeRead(statements_[2])) return false;
       next_ = 3;
     }
     if (!IsRegisterLocal(prototype_) || !EndsWith(text, ") {")) return false;
     constructorParams_ = text.substr(0, text.size() - 3);
     constructorBody_ = first.body;
     return true;
+  }
+
+  // _locR_ = _global.Name.prototype; (or Name.prototype): the register it goes to.
+  bool PrototypeRead(const Statement& statement) {
+    for (const std::string& constructor : {"_global." + name_, name_}) {
+      const std::string reads = " = " + constructor + ".prototype;";
+      if (EndsWith(statement.head, reads))
+        prototype_ = statement.head.substr(0, statement.head.size() - reads.size());
+    }
+    return statement.close.empty() && !prototype_.empty();
   }
 
   static bool IsRegisterLocal(const std::string& text) {
@@ -151,13 +162,15 @@ class ClassReader {
       if (!statements_[next_].close.empty()) return false;
       ++next_;
     }
-    if (statements_.size() <= next_) return false;
-    const Statement& last = statements_.back();
-    if (last.head != "ASSetPropFlags(" + prototype_ + ", null, 1);") return false;
-    for (size_t k = next_; k + 1 < statements_.size(); ++k) {
+    // ASSetPropFlags hides the instance members from for-in; without any, there is nothing to
+    // hide and compilers may leave it out.
+    size_t end = statements_.size();
+    if (end > next_ && statements_.back().head == "ASSetPropFlags(" + prototype_ + ", null, 1);")
+      --end;
+    for (size_t k = next_; k < end; ++k) {
       if (!Member(statements_[k])) return false;
     }
-    return true;
+    return end < statements_.size() || !hasInstanceMembers_;
   }
 
   // _global.Name.f = function (...) {...}; and _locR_.f = ...: static and instance members.
@@ -166,7 +179,9 @@ class ClassReader {
     std::string keyword;
     if (Between(statement.head, "_global." + name_ + ".", "", &rest)) {
       keyword = "static ";
-    } else if (!Between(statement.head, prototype_ + ".", "", &rest)) {
+    } else if (Between(statement.head, prototype_ + ".", "", &rest)) {
+      hasInstanceMembers_ = true;
+    } else {
       return false;
     }
     const size_t eq = rest.find(" = ");
@@ -214,6 +229,7 @@ class ClassReader {
   std::vector<std::string> constructorBody_;
   std::vector<std::string> members_;
   size_t next_ = 0;
+  bool hasInstanceMembers_ = false;
 };
 
 }  // namespace

@@ -65,6 +65,17 @@ TEST(ClassTextTest, TheSubclassReadBackByItsName) {
             (Lines{"    class B extends A {", "        function B () {", "        }", "    }"}));
 }
 
+TEST(ClassTextTest, TheLayoutsOfMtasc) {
+  // The subclass's constructor assigned inside the extends; static members only, which need no
+  // ASSetPropFlags.
+  const Lines block = {"        ((_global.B = function  () {", "            super();",
+                       "        })) extends A;", "        _loc1_ = _global.B.prototype;",
+                       "        _global.B.n = 1;"};
+  EXPECT_EQ(ClassFromInitClip(Clip("B", block), 4),
+            (Lines{"    class B extends A {", "        function B () {", "            super();",
+                   "        }", "        static var n = 1;", "    }"}));
+}
+
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
@@ -80,7 +91,8 @@ TEST(ClassTextTest, NearMissesStayInitClips) {
     const char* what;
     Lines lines;
   } misses[] = {
-      {"no ASSetPropFlags", Clip("A", kConstructor)},
+      {"instance members not hidden by ASSetPropFlags",
+       Clip("A", With(kConstructor, {"        _loc1_.count = 0;"}))},
       {"another statement among the members",
        Clip("A", With(kConstructor, {"        trace (1);", kHide}))},
       {"a value read from the prototype's register",
