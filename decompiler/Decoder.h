@@ -124,6 +124,8 @@ struct DecodeContext {
   Exp* Stack;
   Exp* Registers;
   RegisterLocals Locals;
+  // By register: the StoreRegister that last kept a value in it without a Pop.
+  std::vector<const Act*> RegisterStores;
   NestList* Nest;
   std::vector<Exp*>* Targets;  // every tellTarget statement in decoding order
   // The loop list (start index, If index), grouped by start index: the Ifs of the loops that

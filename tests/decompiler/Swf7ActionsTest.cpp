@@ -183,6 +183,42 @@ TEST_F(Swf7ActionsTest, TryCatchFinallyAndThrow) {
   });
 }
 
+TEST_F(Swf7ActionsTest, RegistersKeepingTheValueOfAnAssignmentToAComputedMember) {
+  // The components' layout: _loc2_ = (a.b.prototype = new C()); _loc2_.f = 1;
+  Expect({
+      {"the register is a local assigned the assignment",
+       Asm()
+           .var("a")
+           .str("b")
+           .act(kGetMember)
+           .str("prototype")
+           .push(Values().i32(0).str("C"))
+           .act(0x40)
+           .add(Store(2))
+           .act(kSetMember)
+           .add(Reg(2))
+           .push(Values().str("f").i32(1))
+           .act(kSetMember),
+       {"    _loc2_ = (a.b.prototype = new C ());", "    _loc2_.f = 1;"}},
+      {"a literal kept is repeated",
+       Asm()
+           .var("a")
+           .str("b")
+           .act(kGetMember)
+           .str("h")
+           .num(0)
+           .add(Store(0))
+           .act(kSetMember)
+           .var("a")
+           .str("b")
+           .act(kGetMember)
+           .str("w")
+           .add(Reg(0))
+           .act(kSetMember),
+       {"    a.b.h = 0;", "    a.b.w = 0;"}},
+  });
+}
+
 TEST_F(Swf7ActionsTest, ClassActions) {
   Expect({
       {"extends: the subclass is pushed first",
