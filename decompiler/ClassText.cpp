@@ -68,15 +68,28 @@ class ClassReader {
   // if (!Name) { ... } or if (!_global.Name) { ... }, and nothing else.
   bool Guard() {
     if (lines_.size() < 3 || lines_.back() != top_ + "}") return false;
+    // The packages first, each made when missing: if (!_global.a) { _global.a = new Object (); }
+    std::vector<std::string> packages;
+    std::string package;
+    while (first_ + 3 < lines_.size() &&
+           Between(lines_[first_], top_ + "if (!_global.", ") {", &package) &&
+           lines_[first_ + 1] == inner_ + "_global." + package + " = new Object ();" &&
+           lines_[first_ + 2] == top_ + "}") {
+      packages.push_back(package);
+      first_ += 3;
+    }
     std::string guarded;
-    if (!Between(lines_.front(), top_ + "if (!", ") {", &guarded)) return false;
+    if (!Between(lines_[first_], top_ + "if (!", ") {", &guarded)) return false;
     if (StartsWith(guarded, "_global.")) guarded = guarded.substr(8);
     name_ = guarded;
+    for (const std::string& p : packages) {
+      if (!StartsWith(name_, p + ".")) return false;
+    }
     return IsPath(name_);
   }
 
   bool Statements() {
-    for (size_t i = 1; i + 1 < lines_.size(); ++i) {
+    for (size_t i = first_ + 1; i + 1 < lines_.size(); ++i) {
       const std::string& line = lines_[i];
       if (!StartsWith(line, inner_) || line.size() == inner_.size() || line[inner_.size()] == ' ')
         return false;
@@ -116,6 +129,8 @@ class ClassReader {
       prototype_ = first.head.substr(0, at);
       text = first.head.substr(at + assigned.size());
       next_ = 1;
+    } else if (AuthoringToolConstructor(first, &text)) {
+      next_ = 2;
     } else if (Between(first.head, "((_global." + name_ + " = function  (", "", &text)) {
       // MTASC: ((_global.Name = function (...) {...})) extends Base; then the prototype read.
       if (!Between(first.close, "})) extends ", ";", &base_) || !IsPath(base_) ||
@@ -140,6 +155,28 @@ class ClassReader {
     return true;
   }
 
+  // The authoring tool: _locC_ = (Name = function (...) {...}); then the prototype, made from
+  // the base class, _locR_ = (Name.prototype = new Base ()); or read, _locR_ = Name.prototype;.
+  bool AuthoringToolConstructor(const Statement& first, std::string* text) {
+    const std::string assigned = " = (" + name_ + " = function  (";
+    const size_t at = first.head.find(assigned);
+    if (at == std::string::npos || first.close != "});" || statements_.size() < 2) return false;
+    constructor_ = first.head.substr(0, at);
+    *text = first.head.substr(at + assigned.size());
+    const Statement& second = statements_[1];
+    if (!second.close.empty() || !IsRegisterLocal(constructor_)) return false;
+    const std::string made = " = (" + name_ + ".prototype = new ";
+    const size_t eq = second.head.find(made);
+    if (eq == std::string::npos) return PrototypeRead(second);
+    prototype_ = second.head.substr(0, eq);
+    std::string base = second.head.substr(eq + made.size());
+    for (const char* end : {" ());", "());"}) {
+      if (EndsWith(base, end)) base = base.substr(0, base.size() - std::string(end).size());
+    }
+    base_ = base;
+    return IsPath(base_) && prototype_ != constructor_;
+  }
+
   // _locR_ = _global.Name.prototype; (or Name.prototype): the register it goes to.
   bool PrototypeRead(const Statement& statement) {
     for (const std::string& constructor : {"_global." + name_, name_}) {
@@ -162,15 +199,15 @@ class ClassReader {
       if (!statements_[next_].close.empty()) return false;
       ++next_;
     }
-    // ASSetPropFlags hides the instance members from for-in; without any, there is nothing to
-    // hide and compilers may leave it out.
+    // MTASC hides the prototype's members from for-in with ASSetPropFlags; the authoring tool
+    // leaves that to its getters and setters.
     size_t end = statements_.size();
     if (end > next_ && statements_.back().head == "ASSetPropFlags(" + prototype_ + ", null, 1);")
       --end;
     for (size_t k = next_; k < end; ++k) {
       if (!Member(statements_[k])) return false;
     }
-    return end < statements_.size() || !hasInstanceMembers_;
+    return true;
   }
 
   // _global.Name.f = function (...) {...}; and _locR_.f = ...: static and instance members.
@@ -179,9 +216,9 @@ class ClassReader {
     std::string keyword;
     if (Between(statement.head, "_global." + name_ + ".", "", &rest)) {
       keyword = "static ";
-    } else if (Between(statement.head, prototype_ + ".", "", &rest)) {
-      hasInstanceMembers_ = true;
-    } else {
+    } else if (!constructor_.empty() && Between(statement.head, constructor_ + ".", "", &rest)) {
+      keyword = "static ";
+    } else if (!Between(statement.head, prototype_ + ".", "", &rest)) {
       return false;
     }
     const size_t eq = rest.find(" = ");
@@ -196,8 +233,10 @@ class ClassReader {
       members_.push_back(inner_ + "}");
       return true;
     }
-    // A value that reads the prototype's register would read the class's prototype.
-    if (!EndsWith(value, ";") || value.find(prototype_) != std::string::npos) return false;
+    // A value that reads the prototype's or the constructor's register reads the class.
+    if (!EndsWith(value, ";") || value.find(prototype_) != std::string::npos ||
+        (!constructor_.empty() && value.find(constructor_) != std::string::npos))
+      return false;
     members_.push_back(inner_ + keyword + "var " + member + " = " + value);
     return true;
   }
@@ -229,7 +268,8 @@ class ClassReader {
   std::vector<std::string> constructorBody_;
   std::vector<std::string> members_;
   size_t next_ = 0;
-  bool hasInstanceMembers_ = false;
+  size_t first_ = 0;         // the line of the class's guard
+  std::string constructor_;  // the register the authoring tool keeps the constructor in
 };
 
 }  // namespace

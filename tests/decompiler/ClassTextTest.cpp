@@ -76,6 +76,28 @@ TEST(ClassTextTest, TheLayoutsOfMtasc) {
                    "        }", "        static var n = 1;", "    }"}));
 }
 
+TEST(ClassTextTest, TheLayoutOfTheAuthoringTool) {
+  // Packages made first; the constructor and the prototype in registers of their own.
+  const Lines lines = {"    if (!_global.mx) {",
+                       "        _global.mx = new Object ();",
+                       "    }",
+                       "    if (!_global.mx.skins.Skin) {",
+                       "        _loc1_ = (mx.skins.Skin = function  () {",
+                       "        });",
+                       "        _loc2_ = (mx.skins.Skin.prototype = new MovieClip ());",
+                       "        _loc1_.register = function  (name) {",
+                       "        };",
+                       "        _loc2_.move = function  (x, y) {",
+                       "            this._x = x;",
+                       "        };",
+                       "    }"};
+  EXPECT_EQ(
+      ClassFromInitClip(lines, 4),
+      (Lines{"    class mx.skins.Skin extends MovieClip {", "        function Skin () {",
+             "        }", "        static function register (name) {", "        }",
+             "        function move (x, y) {", "            this._x = x;", "        }", "    }"}));
+}
+
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
@@ -91,8 +113,16 @@ TEST(ClassTextTest, NearMissesStayInitClips) {
     const char* what;
     Lines lines;
   } misses[] = {
-      {"instance members not hidden by ASSetPropFlags",
-       Clip("A", With(kConstructor, {"        _loc1_.count = 0;"}))},
+      {"a package made otherwise",
+       With({"    if (!_global.p) {", "        _global.p = {};", "    }"},
+            Clip("_global.p.A", With({"        _loc1_ = (p.A = function  () {", "        });",
+                                      "        _loc2_ = p.A.prototype;"},
+                                     {})))},
+      {"a package of another class",
+       With({"    if (!_global.q) {", "        _global.q = new Object ();", "    }"},
+            Clip("_global.p.A", With({"        _loc1_ = (p.A = function  () {", "        });",
+                                      "        _loc2_ = p.A.prototype;"},
+                                     {})))},
       {"another statement among the members",
        Clip("A", With(kConstructor, {"        trace (1);", kHide}))},
       {"a value read from the prototype's register",
