@@ -59,7 +59,10 @@ class ClassReader {
 
   std::vector<std::string> Read() {
     if (!Guard() || !Statements()) return {};
-    if (IsInterface()) return {top_ + "interface " + name_ + " {", top_ + "}"};
+    if (IsInterface()) {
+      const std::string extends = interfaces_.empty() ? "" : " extends " + interfaces_;
+      return {top_ + "interface " + name_ + extends + " {", top_ + "}"};
+    }
     if (!Constructor() || !Members()) return {};
     return Text();
   }
@@ -111,10 +114,16 @@ class ClassReader {
   }
 
   // An interface compiles to an empty function and nothing else.
-  bool IsInterface() const {
-    return statements_.size() == 1 &&
-           statements_[0].head == "_global." + name_ + " = function  () {" &&
-           statements_[0].body.empty() && statements_[0].close == "};";
+  // One that extends others implements them.
+  bool IsInterface() {
+    const bool empty = !statements_.empty() &&
+                       statements_[0].head == "_global." + name_ + " = function  () {" &&
+                       statements_[0].body.empty() && statements_[0].close == "};";
+    if (!empty || statements_.size() > 2) return false;
+    if (statements_.size() == 1) return true;
+    std::string interfaces;
+    return Between(statements_[1].head, "_global." + name_ + " implements ", ";", &interfaces) &&
+           statements_[1].close.empty() && InterfaceNames(interfaces);
   }
 
   // The registered prototype: _locR_ = ((_global.Name = function (...) {...})).prototype; or,
@@ -193,10 +202,27 @@ class ClassReader {
            number.find_first_not_of("0123456789") == std::string::npos;
   }
 
+  // The interfaces as the class names they are: the names resolve in _global.
+  bool InterfaceNames(const std::string& list) {
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t comma = list.find(", ", start);
+      std::string name = list.substr(start, comma - start);
+      if (StartsWith(name, "_global.")) name = name.substr(8);
+      if (!IsPath(name)) return false;
+      interfaces_ += (interfaces_.empty() ? "" : ", ") + name;
+      if (comma == std::string::npos) break;
+      start = comma + 2;
+    }
+    return true;
+  }
+
   bool Members() {
+    std::string interfaces;
     if (next_ < statements_.size() &&
-        Between(statements_[next_].head, "_global." + name_ + " implements ", ";", &interfaces_)) {
-      if (!statements_[next_].close.empty()) return false;
+        (Between(statements_[next_].head, "_global." + name_ + " implements ", ";", &interfaces) ||
+         Between(statements_[next_].head, name_ + " implements ", ";", &interfaces))) {
+      if (!statements_[next_].close.empty() || !InterfaceNames(interfaces)) return false;
       ++next_;
     }
     // MTASC hides the prototype's members from for-in with ASSetPropFlags; the authoring tool

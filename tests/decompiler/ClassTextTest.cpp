@@ -51,7 +51,7 @@ TEST(ClassTextTest, SubclassesAndInterfaces) {
                        "        };",
                        "        _global.B extends A;",
                        "        _loc1_ = _global.B.prototype;",
-                       "        _global.B implements I, p.J;",
+                       "        _global.B implements I, _global.p.J;",
                        "        ASSetPropFlags(_loc1_, null, 1);"};
   EXPECT_EQ(ClassFromInitClip(Clip("B", block), 4),
             (Lines{"    class B extends A implements I, p.J {", "        function B () {",
@@ -101,6 +101,9 @@ TEST(ClassTextTest, TheLayoutOfTheAuthoringTool) {
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
+  EXPECT_EQ(ClassFromInitClip(
+                Clip("_global.I", With(empty, {"        _global.I implements _global.H;"})), 4),
+            (Lines{"    interface I extends H {", "    }"}));
   // A function that does something is no interface.
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", {"        _global.I = function  () {",
                                                  "            trace (1);", "        };"}),
