@@ -186,9 +186,11 @@ class ClassReader {
     return IsPath(base_) && prototype_ != constructor_;
   }
 
-  // _locR_ = _global.Name.prototype; (or Name.prototype): the register it goes to.
+  // _locR_ = _global.Name.prototype; (or Name.prototype, or read from the register that holds
+  // the constructor): the register it goes to.
   bool PrototypeRead(const Statement& statement) {
-    for (const std::string& constructor : {"_global." + name_, name_}) {
+    for (const std::string& constructor : {"_global." + name_, name_, constructor_}) {
+      if (constructor.empty()) continue;
       const std::string reads = " = " + constructor + ".prototype;";
       if (EndsWith(statement.head, reads))
         prototype_ = statement.head.substr(0, statement.head.size() - reads.size());

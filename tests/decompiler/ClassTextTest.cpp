@@ -98,6 +98,15 @@ TEST(ClassTextTest, TheLayoutOfTheAuthoringTool) {
              "        function move (x, y) {", "            this._x = x;", "        }", "    }"}));
 }
 
+TEST(ClassTextTest, ThePrototypeReadFromTheConstructorsRegister) {
+  const Lines block = {
+      "        _loc1_ = (p.A = function  () {", "        });", "        _loc2_ = _loc1_.prototype;",
+      "        _loc2_.f = function  () {",      "        };",  "        _loc1_.n = 2;"};
+  EXPECT_EQ(ClassFromInitClip(Clip("_global.p.A", block), 4),
+            (Lines{"    class p.A {", "        function A () {", "        }",
+                   "        function f () {", "        }", "        static var n = 2;", "    }"}));
+}
+
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
