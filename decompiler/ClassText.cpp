@@ -59,6 +59,7 @@ class ClassReader {
 
   std::vector<std::string> Read() {
     if (!Guard() || !Statements()) return {};
+    InnerPackages();
     if (IsInterface()) {
       const std::string extends = interfaces_.empty() ? "" : " extends " + interfaces_;
       return {top_ + "interface " + name_ + extends + " {", top_ + "}"};
@@ -114,6 +115,25 @@ class ClassReader {
   }
 
   // An interface compiles to an empty function and nothing else.
+  // MTASC makes the packages inside the class's guard: if (!p) { _global.p = new Object (); }
+  void InnerPackages() {
+    size_t count = 0;
+    std::string package;
+    while (count < statements_.size()) {
+      const Statement& statement = statements_[count];
+      const bool guard = Between(statement.head, "if (!", ") {", &package);
+      if (StartsWith(package, "_global.")) package = package.substr(8);
+      const std::vector<std::string> made{inner_ + top_ + "_global." + package +
+                                          " = new Object ();"};
+      if (!guard || statement.close != "}" || statement.body != made ||
+          !StartsWith(name_, package + ".") || !IsPath(package))
+        break;
+      ++count;
+    }
+    statements_.erase(statements_.begin(),
+                      statements_.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+
   // One that extends others implements them.
   bool IsInterface() {
     const bool empty = !statements_.empty() &&
@@ -167,8 +187,12 @@ class ClassReader {
   // The authoring tool: _locC_ = (Name = function (...) {...}); then the prototype, made from
   // the base class, _locR_ = (Name.prototype = new Base ()); or read, _locR_ = Name.prototype;.
   bool AuthoringToolConstructor(const Statement& first, std::string* text) {
-    const std::string assigned = " = (" + name_ + " = function  (";
-    const size_t at = first.head.find(assigned);
+    std::string assigned = " = (" + name_ + " = function  (";
+    size_t at = first.head.find(assigned);
+    if (at == std::string::npos) {
+      assigned = " = (_global." + name_ + " = function  (";
+      at = first.head.find(assigned);
+    }
     if (at == std::string::npos || first.close != "});" || statements_.size() < 2) return false;
     constructor_ = first.head.substr(0, at);
     *text = first.head.substr(at + assigned.size());

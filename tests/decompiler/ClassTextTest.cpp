@@ -107,6 +107,18 @@ TEST(ClassTextTest, ThePrototypeReadFromTheConstructorsRegister) {
                    "        function f () {", "        }", "        static var n = 2;", "    }"}));
 }
 
+TEST(ClassTextTest, PackagesMadeInsideTheGuard) {
+  const Lines block = {"        if (!p) {",
+                       "            _global.p = new Object ();",
+                       "        }",
+                       "        _loc0_ = (_global.p.A = function  () {",
+                       "        });",
+                       "        _loc1_ = _loc0_.prototype;",
+                       "        ASSetPropFlags(_loc1_, null, 1);"};
+  EXPECT_EQ(ClassFromInitClip(Clip("p.A", block), 4),
+            (Lines{"    class p.A {", "        function A () {", "        }", "    }"}));
+}
+
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
