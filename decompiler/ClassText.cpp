@@ -243,21 +243,33 @@ class ClassReader {
     return true;
   }
 
-  bool Members() {
+  // The class's implements (the authoring tool writes it first, MTASC after the members, on
+  // the register of the constructor): whether statement is one, and a sound one.
+  bool Implements(const Statement& statement, bool* sound) {
     std::string interfaces;
-    if (next_ < statements_.size() &&
-        (Between(statements_[next_].head, "_global." + name_ + " implements ", ";", &interfaces) ||
-         Between(statements_[next_].head, name_ + " implements ", ";", &interfaces))) {
-      if (!statements_[next_].close.empty() || !InterfaceNames(interfaces)) return false;
-      ++next_;
+    bool found = false;
+    for (const std::string& subject : {"_global." + name_, name_, constructor_}) {
+      if (!subject.empty() && Between(statement.head, subject + " implements ", ";", &interfaces))
+        found = true;
     }
+    if (!found) return false;
+    *sound = interfaces_.empty() && statement.close.empty() && InterfaceNames(interfaces);
+    return true;
+  }
+
+  bool Members() {
     // MTASC hides the prototype's members from for-in with ASSetPropFlags; the authoring tool
     // leaves that to its getters and setters.
     size_t end = statements_.size();
     if (end > next_ && statements_.back().head == "ASSetPropFlags(" + prototype_ + ", null, 1);")
       --end;
     for (size_t k = next_; k < end; ++k) {
-      if (!Member(statements_[k])) return false;
+      bool sound = false;
+      if (Implements(statements_[k], &sound)) {
+        if (!sound) return false;
+      } else if (!Member(statements_[k])) {
+        return false;
+      }
     }
     return true;
   }

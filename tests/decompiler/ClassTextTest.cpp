@@ -114,9 +114,11 @@ TEST(ClassTextTest, PackagesMadeInsideTheGuard) {
                        "        _loc0_ = (_global.p.A = function  () {",
                        "        });",
                        "        _loc1_ = _loc0_.prototype;",
+                       "        _loc0_ implements p.I;",
                        "        ASSetPropFlags(_loc1_, null, 1);"};
-  EXPECT_EQ(ClassFromInitClip(Clip("p.A", block), 4),
-            (Lines{"    class p.A {", "        function A () {", "        }", "    }"}));
+  EXPECT_EQ(
+      ClassFromInitClip(Clip("p.A", block), 4),
+      (Lines{"    class p.A implements p.I {", "        function A () {", "        }", "    }"}));
 }
 
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
@@ -159,6 +161,8 @@ TEST(ClassTextTest, NearMissesStayInitClips) {
        Clip("A", With(kConstructor, {"        if (x) {", "        } else {", "            y();",
                                      "        }", kHide}))},
       {"no constructor", Clip("A", {kHide})},
+      {"implements twice",
+       Clip("A", With(kConstructor, {"        A implements I;", "        A implements J;"}))},
       {"a constructor stored in a timeline variable, not in _global",
        Clip("_global.A",
             With({"        _loc1_ = ((A = function  () {", "        })).prototype;"}, {kHide}))},
