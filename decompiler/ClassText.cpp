@@ -159,7 +159,6 @@ class ClassReader {
       text = first.head.substr(at + assigned.size());
       next_ = 1;
     } else if (AuthoringToolConstructor(first, &text)) {
-      next_ = 2;
     } else if (Between(first.head, "((_global." + name_ + " = function  (", "", &text)) {
       // MTASC: ((_global.Name = function (...) {...})) extends Base; then the prototype read.
       if (!Between(first.close, "})) extends ", ";", &base_) || !IsPath(base_) ||
@@ -196,8 +195,11 @@ class ClassReader {
     if (at == std::string::npos || first.close != "});" || statements_.size() < 2) return false;
     constructor_ = first.head.substr(0, at);
     *text = first.head.substr(at + assigned.size());
+    if (!IsRegisterLocal(constructor_)) return false;
+    next_ = 2;
+    if (Flash6Extends()) return PrototypeRead(statements_[next_++]);
     const Statement& second = statements_[1];
-    if (!second.close.empty() || !IsRegisterLocal(constructor_)) return false;
+    if (!second.close.empty()) return false;
     const std::string made = " = (" + name_ + ".prototype = new ";
     const size_t eq = second.head.find(made);
     if (eq == std::string::npos) return PrototypeRead(second);
@@ -208,6 +210,24 @@ class ClassReader {
     }
     base_ = base;
     return IsPath(base_) && prototype_ != constructor_;
+  }
+
+  // MTASC for version 6, which has no Extends action: the prototype's __proto__ and
+  // __constructor__ set to the base class's.
+  bool Flash6Extends() {
+    if (statements_.size() < 4) return false;
+    std::string base;
+    std::string constructorBase;
+    const bool proto = Between(statements_[1].head,
+                               constructor_ + ".prototype.__proto__ = ", ".prototype;", &base);
+    const bool constructor = Between(
+        statements_[2].head, constructor_ + ".prototype.__constructor__ = ", ";", &constructorBase);
+    if (!proto || !constructor || base != constructorBase || !IsPath(base) ||
+        !statements_[1].close.empty() || !statements_[2].close.empty())
+      return false;
+    base_ = base;
+    next_ = 3;
+    return true;
   }
 
   // _locR_ = _global.Name.prototype; (or Name.prototype, or read from the register that holds

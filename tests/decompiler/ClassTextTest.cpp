@@ -121,6 +121,23 @@ TEST(ClassTextTest, PackagesMadeInsideTheGuard) {
       (Lines{"    class p.A implements p.I {", "        function A () {", "        }", "    }"}));
 }
 
+TEST(ClassTextTest, SubclassesForVersionSix) {
+  const Lines block = {"        _loc0_ = (_global.p.B = function  () {",
+                       "            super();",
+                       "        });",
+                       "        _loc0_.prototype.__proto__ = p.A.prototype;",
+                       "        _loc0_.prototype.__constructor__ = p.A;",
+                       "        _loc1_ = _loc0_.prototype;",
+                       "        ASSetPropFlags(_loc1_, null, 1);"};
+  EXPECT_EQ(ClassFromInitClip(Clip("p.B", block), 4),
+            (Lines{"    class p.B extends p.A {", "        function B () {", "            super();",
+                   "        }", "    }"}));
+  // Another base class's constructor is no extends.
+  Lines other = block;
+  other[4] = "        _loc0_.prototype.__constructor__ = p.C;";
+  EXPECT_EQ(ClassFromInitClip(Clip("p.B", other), 4), Lines{});
+}
+
 TEST(ClassTextTest, InterfacesAreEmptyFunctions) {
   const Lines empty = {"        _global.I = function  () {", "        };"};
   EXPECT_EQ(ClassFromInitClip(Clip("_global.I", empty), 4), (Lines{"    interface I {", "    }"}));
