@@ -32,6 +32,7 @@ constexpr std::array<SwfActionRow, kSwfActionCount> kSwfActionRows = {{
      nullptr},
     {A::Pcode, "ActionPcode", "&Show Actions as P-code", 45, "F11", true, nullptr},
     {A::F5Mode, "ActionF5Mode", "&Force Flash 5 Mode", 35, "F8", true, nullptr},
+    {A::ShowClasses, "ActionShowClasses", "Show AS2 Cla&sses as Classes", -1, "", true, nullptr},
     {A::CopyScriptText, "ActionCopyText", "&Copy Actionscript (as Text)", 31, "F9", false, nullptr},
     {A::SaveScriptText, "ActionSaveText", "Sa&ve Actionscript (as Text)", 32, "F12", false,
      nullptr},

@@ -28,6 +28,7 @@ enum class SwfAction {
   ColorizeScripts,
   Pcode,
   F5Mode,
+  ShowClasses,
   CopyScriptText,
   SaveScriptText,
   OpenSelectedNew,

@@ -182,7 +182,7 @@ void TSwfForm::CreateMenus(QMenuBar* bar) {
   QMenu* scripts = options->addMenu(QStringLiteral("&Actionscript View Options"));
   AddActions(scripts, actions_,
              {A::ChangeScriptFont, A::ShowLongScripts, A::WordWrapScripts, A::ColorizeScripts,
-              A::Pcode, A::F5Mode});
+              A::Pcode, A::F5Mode, A::ShowClasses});
   QMenu* preview = options->addMenu(QStringLiteral("&Preview Window Options"));
   // The same commands, captioned shorter in this menu.
   auto* enable = preview->addAction(QStringLiteral("&Enable Actions in Preview"));

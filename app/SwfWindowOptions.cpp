@@ -74,6 +74,11 @@ void SwfWindowOptions::BindScriptOptions() {
     window_.SelectionChanged(SkipUpdate::AllButScriptPane);
   });
   actions.Bind(SwfAction::F5Mode, [this] { ToggleF5Mode(); });
+  // A preference: the settings keep it for every window and for the next session.
+  actions.Bind(SwfAction::ShowClasses, [this] {
+    Prefs().ShowClasses = Action(SwfAction::ShowClasses)->isChecked();
+    window_.SelectionChanged(SkipUpdate::AllButScriptPane);
+  });
 }
 
 void SwfWindowOptions::BindTimelineOptions() {
@@ -182,6 +187,7 @@ void SwfWindowOptions::MovieOpened() {
   const int version = window_.Movie().Version();
   const bool f5 = version > 4 || Prefs().F5ModeDefault;
   Action(SwfAction::F5Mode)->setChecked(f5);
+  Action(SwfAction::ShowClasses)->setChecked(Prefs().ShowClasses);
   window_.Manager().FlashVersion = f5 ? 5 : version;
 }
 

@@ -27,6 +27,8 @@ void ApplyOptions(const Invocation& inv) {
   Preferences& prefs = Prefs();
   prefs.F5ModeDefault = !inv.Has("flash4");
   prefs.DEBUGACT1 = inv.Has("debug-address");
+  // The default shows classes; --no-classes asks for the init clips as they are.
+  prefs.ShowClasses = !inv.Has("no-classes");
   if (inv.Has("no-comments")) {
     prefs.EnableASNativeComments = false;
     prefs.EnableOtherComments = false;
@@ -76,7 +78,9 @@ Command ScriptCommand() {
           {{"flash4", "", "Flash 4 wording for movies up to version 4 (default: Flash 5/6)"},
            {"pcode", "", "list the actions as p-code instead"},
            {"debug-address", "", "show the action number beside the decompiled statements"},
-           {"no-comments", "", "leave out the comments on native functions and the others"}},
+           {"no-comments", "", "leave out the comments on native functions and the others"},
+           {"classes", "", "show ActionScript 2 classes as classes (the default)"},
+           {"no-classes", "", "show the init clips of ActionScript 2 classes as they are"}},
           RunScript};
 }
 

@@ -21,6 +21,8 @@ struct Preferences {
   bool DEBUGACT1 = false;
   bool DEBUGACT2 = false;
   bool Support0KeyFrame = false;
+  // The init clips of ActionScript 2 classes shown as the classes they compile from.
+  bool ShowClasses = true;
   int IndentSize = 4;  // 0..16
 };
 

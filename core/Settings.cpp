@@ -56,6 +56,7 @@ constexpr BoolPref kBoolPrefs[] = {
     {"DEBUGACT1", &Preferences::DEBUGACT1, false},
     {"DEBUGACT2", &Preferences::DEBUGACT2, false},
     {"Support0KeyFrame", &Preferences::Support0KeyFrame, false},
+    {"ShowClasses", &Preferences::ShowClasses, false},
 };
 
 void ReadBools(const IniFile& ini, bool confirmationsOnly, Preferences& prefs) {

@@ -27,8 +27,16 @@ void Printer5::Construct(const Exp* node, uint8_t flags) {
     case AC::WaitForFrame:
     case AC::WaitForFrame2:
     case AC::DefineFunction:
+    case AC::DefineFunction2:
       BlockAction(node, flags);
       return;
+    case AC::Try:
+      // A Try left without its blocks is shown as the action it is.
+      if (node->Count() == 3) {
+        TryBlock(node);
+        return;
+      }
+      [[fallthrough]];
     default:
       Text("// " + ActTextOf(node->Action), c_.ErrorColor);
       Line();
@@ -249,23 +257,10 @@ void Printer5::BracedBlock(const Exp* block) {
 void Printer5::BlockAction(const Exp* node, uint8_t) {
   const Act* act = node->Action;
   switch (act->ActionID) {
-    case AC::DefineFunction: {
-      const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
-      const std::string name = function ? function->Name : std::string();
-      Text("function ", c_.KeywordColor);
-      Text(Shown(name), c_.TextColor);
-      std::string params;
-      if (function) {
-        for (size_t k = 0; k < function->Params.size(); ++k)
-          params += (k > 0 ? ", " : "") + Shown(function->Params[k]);
-      }
-      Text(" (" + params + ") {", c_.TextColor);
-      Line();
-      Block(node->Sub(1), 0);
-      Text("}", c_.TextColor);
-      if (!name.empty()) Line();
+    case AC::DefineFunction:
+    case AC::DefineFunction2:
+      FunctionBlock(node);
       return;
-    }
     case AC::With:
       Text("with", c_.KeywordColor);
       Text(" (", c_.TextColor);
@@ -294,6 +289,70 @@ void Printer5::BlockAction(const Exp* node, uint8_t) {
   Line();
   Block(node->Sub(node->Count()), 0);
   Text("}", c_.TextColor);
+  Line();
+}
+
+namespace {
+
+struct FunctionHead {
+  std::string name;
+  std::vector<std::string> params;
+};
+
+FunctionHead HeadOf(const Act* act) {
+  FunctionHead head;
+  if (const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction)) {
+    head.name = function->Name;
+    head.params = function->Params;
+  } else if (const auto* function2 = ActAs<DefineFunction2Act>(act, AC::DefineFunction2)) {
+    head.name = function2->Name;
+    for (const DefineFunction2Act::Param& param : function2->Params)
+      head.params.push_back(param.Name);
+  }
+  return head;
+}
+
+}  // namespace
+
+void Printer5::FunctionBlock(const Exp* node) {
+  const FunctionHead head = HeadOf(node->Action);
+  Text("function ", c_.KeywordColor);
+  Text(Shown(head.name), c_.TextColor);
+  std::string params;
+  for (size_t k = 0; k < head.params.size(); ++k)
+    params += (k > 0 ? ", " : "") + Shown(head.params[k]);
+  Text(" (" + params + ") {", c_.TextColor);
+  Line();
+  Block(node->Sub(1), 0);
+  Text("}", c_.TextColor);
+  if (!head.name.empty()) Line();
+}
+
+void Printer5::TryBlock(const Exp* node) {
+  const auto* block = ActAs<TryAct>(node->Action, AC::Try);
+  const uint8_t flags = block ? block->Flags : 0;
+  Text("try", c_.KeywordColor);
+  Text(" {", c_.TextColor);
+  Line();
+  Block(node->Sub(1), 0);
+  Text("}", c_.TextColor);
+  if (flags & TryAct::HasCatch) {
+    const std::string name = (flags & TryAct::CatchInRegister) && node->Extra >= 0
+                                 ? node->Pool().NameAt(node->Extra)
+                                 : Shown(block->CatchName);
+    Text(" catch", c_.KeywordColor);
+    Text(" (" + name + ") {", c_.TextColor);
+    Line();
+    Block(node->Sub(2), 0);
+    Text("}", c_.TextColor);
+  }
+  if (flags & TryAct::HasFinally) {
+    Text(" finally", c_.KeywordColor);
+    Text(" {", c_.TextColor);
+    Line();
+    Block(node->Sub(3), 0);
+    Text("}", c_.TextColor);
+  }
   Line();
 }
 

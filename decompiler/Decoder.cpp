@@ -175,7 +175,10 @@ constexpr GenericEntry kGenericActions[] = {
     {AC::StringGreater, {2, true}},
     {AC::StringExtract, {3, true}},
     {AC::MBStringExtract, {3, true}},
+    {AC::CastOp, {2, true}},
     {AC::Pop, {1, false}},
+    {AC::Throw, {1, false}},
+    {AC::Extends, {2, false}},
     {AC::RemoveSprite, {1, false}},
     {AC::Trace, {1, false}},
     {AC::Return, {1, false}},
@@ -227,7 +230,8 @@ class ActionDecoder {
   int32_t StoreRegisterStatement(int r);
   bool Assigned(Exp* node, const Exp* value, int32_t valueKind);
   Exp* TargetRead(const Exp* node);
-  void KeptValuesReadTarget(const Exp* node, const Exp* value);
+  int KeptValuesReadTarget(const Exp* node, const Exp* value);
+  bool AssignedToLocal(Exp* node, int r, int32_t valueKind);
   void DefineLocal();
   void SetVariable();
   void SetMember();
@@ -238,6 +242,7 @@ class ActionDecoder {
   void Call(bool mayTakeCountFromName);
   void CallMethod();
   void InitList(int32_t perItem);
+  void Implements();
   int32_t Goto();
   void SetTarget();
   void SetTarget2();
@@ -331,7 +336,13 @@ int32_t ActionDecoder::Run() {
     case AC::WaitForFrame:
     case AC::WaitForFrame2:
     case AC::DefineFunction:
+    case AC::DefineFunction2:
       return DecodeBlockAction(ctx_, i_, to_, statements_);
+    case AC::Try:
+      return DecodeTry(ctx_, i_, to_, statements_);
+    case AC::ImplementsOp:
+      Implements();
+      return i_;
     case AC::Jump:
       return DecodeJump(ctx_, i_, to_, statements_);
     case AC::If:
@@ -393,6 +404,10 @@ int32_t ActionDecoder::StoreRegister() {
   Exp* kept = top ? top->Copy() : nullptr;
   if (kept) kept->Twin = top;
   ctx_.Registers->MakeSub(r + 1, kept);
+  if (r >= 0 && r < 256) {
+    if (ctx_.RegisterStores.size() <= static_cast<size_t>(r)) ctx_.RegisterStores.resize(256);
+    ctx_.RegisterStores[static_cast<size_t>(r)] = act_;
+  }
   if (i_ + 2 > to_) return i_;
   const Act* assign = ctx_.At(i_ + 1);
   const uint16_t assignCode = assign->ActionID;
@@ -402,6 +417,16 @@ int32_t ActionDecoder::StoreRegister() {
   // The assignment stands for the register's value: it becomes the top of the stack.
   DecodeBlock(i_ + 1, i_ + 1, stack_, ctx_);
   Exp* node = stack_->Last();
+  if (node && node->Action == act_) {
+    // The register became a local assigned the assignment: a statement, and the values that
+    // follow read the local.
+    statements_->Push(stack_->Pop());
+    if (auto* restore = ActAs<PushAct>(ctx_.At(i_ + 2), AC::Push)) {
+      act_ = restore;
+      PushValues(*restore, 1);
+    }
+    return i_ + 2;
+  }
   if (node && node->Action == assign) {
     node->Kind = assignCode == AC::SetVariable ? ConstructCode::AssignValue
                                                : ConstructCode::MemberAssignValue;
@@ -437,7 +462,7 @@ int32_t ActionDecoder::StoreRegisterStatement(int r) {
 // assignment itself is that value (valueKind, none when -1), computed once; registers that kept
 // the value read the target instead. Whether it became a value.
 bool ActionDecoder::Assigned(Exp* node, const Exp* value, int32_t valueKind) {
-  if (!ctx_.Deep) KeptValuesReadTarget(node, value);
+  const int unresolved = ctx_.Deep ? -1 : KeptValuesReadTarget(node, value);
   const int32_t n = stack_->Count();
   for (int32_t k = n; valueKind >= 0 && k >= 1 && k > n - 4; --k) {
     if (!AreTwins(stack_->Sub(k), value)) continue;
@@ -446,8 +471,32 @@ bool ActionDecoder::Assigned(Exp* node, const Exp* value, int32_t valueKind) {
     ctx_.AddComputedCopy(statements_, node);
     return true;
   }
+  // A literal reads the same wherever it is repeated; any other value is computed once.
+  if (unresolved >= 0 && !IsPushValue(value) && AssignedToLocal(node, unresolved, valueKind))
+    return false;
   AsStatement(node);
   return false;
+}
+
+// A register kept the value of an assignment whose target cannot be read again as it was
+// (a member of a computed object): the register is a local assigned the assignment's value,
+// _locN_ = (a.b().c = v), so that the value is computed once.
+bool ActionDecoder::AssignedToLocal(Exp* node, int r, int32_t valueKind) {
+  const Act* store = static_cast<size_t>(r) < ctx_.RegisterStores.size()
+                         ? ctx_.RegisterStores[static_cast<size_t>(r)]
+                         : nullptr;
+  if (valueKind < 0 || !store) return false;
+  node->Kind = valueKind;
+  if (ctx_.Locals.NameOf(r) < 0)
+    ctx_.Locals.Set(r, ctx_.Pool.AddName("_loc" + std::to_string(r) + "_"));
+  Exp* local = ctx_.New(store);
+  local->Push(node);
+  local->Kind =
+      ctx_.Locals.Declare(r) ? ConstructCode::RegisterDeclare : ConstructCode::RegisterAssign;
+  local->Extra = ctx_.Locals.NameOf(r);
+  ctx_.Registers->MakeSub(r + 1, nullptr);
+  AsStatement(local);
+  return true;
 }
 
 // The read of what node assigned: a variable, a local, or a member of an object that reads the
@@ -477,16 +526,19 @@ Exp* ActionDecoder::TargetRead(const Exp* node) {
   }
 }
 
-void ActionDecoder::KeptValuesReadTarget(const Exp* node, const Exp* value) {
+// Registers that kept value read what node assigned it to instead; the first register whose
+// target cannot be read again, or -1.
+int ActionDecoder::KeptValuesReadTarget(const Exp* node, const Exp* value) {
   Exp* registers = ctx_.Registers;
   ctx_.Pool.Charge(registers->Count());
   Exp* read = nullptr;
   for (int32_t k = 1; k <= registers->Count(); ++k) {
     if (!AreTwins(registers->Sub(k), value)) continue;
     if (!read) read = TargetRead(node);
-    if (!read) return;
+    if (!read) return k - 1;
     registers->MakeSub(k, read);
   }
+  return -1;
 }
 
 void ActionDecoder::DefineLocal() {
@@ -574,6 +626,14 @@ void ActionDecoder::InitList(int32_t perItem) {
   for (int64_t k = 0; k < static_cast<int64_t>(node->Kind) * perItem; ++k)
     node->Push(stack_->Pop());
   AsValue(node);
+}
+
+// The constructor, the count and the interfaces it implements.
+void ActionDecoder::Implements() {
+  Exp* node = WithOperands(1);
+  node->Kind = Count(RoundedValue(stack_->Pop()), 1);
+  for (int32_t k = 0; k < node->Kind; ++k) node->Push(stack_->Pop());
+  AsStatement(node);
 }
 
 int32_t ActionDecoder::Goto() {

@@ -124,6 +124,8 @@ struct DecodeContext {
   Exp* Stack;
   Exp* Registers;
   RegisterLocals Locals;
+  // By register: the StoreRegister that last kept a value in it without a Pop.
+  std::vector<const Act*> RegisterStores;
   NestList* Nest;
   std::vector<Exp*>* Targets;  // every tellTarget statement in decoding order
   // The loop list (start index, If index), grouped by start index: the Ifs of the loops that
@@ -169,6 +171,9 @@ int32_t LoopStartCheck(DecodeContext& ctx, int32_t i, int32_t to, Exp* statement
 // Each returns the index of the last action it consumed.
 int32_t DecodeIf(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
+// try/catch/finally: its blocks as the children of its node; a Try whose blocks do not lie in
+// order within to stays an action of its own.
+int32_t DecodeTry(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements);
 // The loop entered by the Jump at i at its test; returns the loop's If.
 int32_t DecodeTestFirstLoop(DecodeContext& ctx, int32_t i, Exp* statements);

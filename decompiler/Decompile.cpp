@@ -9,6 +9,7 @@
 #include "actions/ActScript.h"
 #include "actions/ActionCodes.h"
 #include "actions/ActionFactory.h"
+#include "actions/PcodeText.h"
 #include "actions/PushData.h"
 #include "core/ErrorManager.h"
 #include "decompiler/Decoder.h"
@@ -140,6 +141,11 @@ bool MakesStatement(uint16_t code) {
     case AC::With:
     case AC::GetURL2:
     case AC::DefineFunction:
+    case AC::DefineFunction2:
+    case AC::Try:
+    case AC::Throw:
+    case AC::Extends:
+    case AC::ImplementsOp:
     case AC::If:
     case AC::Call:
     case AC::GotoFrame2:
@@ -304,6 +310,42 @@ int32_t DecodeJump(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   return i;
 }
 
+namespace {
+
+// The registers a DefineFunction2 fills before its body runs: the preloaded values and the
+// parameters that live in registers, under the names that read them.
+std::vector<std::pair<int, std::string>> NamedRegisters(const DefineFunction2Act& function) {
+  static constexpr std::pair<uint16_t, const char*> kPreloads[] = {
+      {DefineFunction2Act::PreloadThis, "this"},
+      {DefineFunction2Act::PreloadArguments, "arguments"},
+      {DefineFunction2Act::PreloadSuper, "super"},
+      {DefineFunction2Act::PreloadRoot, "_root"},
+      {DefineFunction2Act::PreloadParent, "_parent"},
+      {DefineFunction2Act::PreloadGlobal, "_global"}};
+  std::vector<std::pair<int, std::string>> named;
+  for (const auto& [flag, name] : kPreloads) {
+    if (const uint8_t r = function.PreloadRegister(flag)) named.emplace_back(r, name);
+  }
+  for (const DefineFunction2Act::Param& param : function.Params) {
+    if (param.Register != 0) named.emplace_back(param.Register, param.Name);
+  }
+  return named;
+}
+
+bool IsFunction(uint16_t code) {
+  return code == AC::DefineFunction || code == AC::DefineFunction2;
+}
+
+bool IsAnonymousFunction(Act* act) {
+  if (const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction))
+    return function->Name.empty();
+  if (const auto* function = ActAs<DefineFunction2Act>(act, AC::DefineFunction2))
+    return function->Name.empty();
+  return false;
+}
+
+}  // namespace
+
 int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
   Act* act = ctx.At(i);
   const uint16_t code = act->ActionID;
@@ -318,20 +360,89 @@ int32_t DecodeBlockAction(DecodeContext& ctx, int32_t i, int32_t to, Exp* statem
                         : code == AC::WaitForFrame  ? "WaitForFrame block:Stack changed"
                         : code == AC::WaitForFrame2 ? "WaitForFrame2 block:Stack changed"
                                                     : "DefineFunction block:Stack changed";
-  if (code == AC::DefineFunction) {
-    FunctionRegisterScope registers(ctx);
+  if (IsFunction(code)) {
+    const auto* function2 = ActAs<DefineFunction2Act>(act, AC::DefineFunction2);
+    FunctionRegisterScope registers(
+        ctx, function2 ? NamedRegisters(*function2) : std::vector<std::pair<int, std::string>>{});
     DecodeOnCopy(ctx, i + 1, e, block, message);
   } else {
     DecodeOnCopy(ctx, i + 1, e, block, message);
   }
-  const auto* function = ActAs<DefineFunctionAct>(act, AC::DefineFunction);
-  if (function && function->Name.empty()) {
+  if (IsAnonymousFunction(act)) {
     ctx.Stack->Push(node);
     ctx.AddComputedCopy(statements, node);
   } else {
     statements->Push(node);
   }
   return e;
+}
+
+namespace {
+
+// The first actions after the try, catch and finally blocks, when they follow in order within
+// the range; none else.
+struct TryBlocks {
+  int32_t tryEnd = 0, catchEnd = 0, finallyEnd = 0;
+};
+
+bool FindTryBlocks(const DecodeContext& ctx, const TryAct& block, int32_t i, int32_t to,
+                   TryBlocks* found) {
+  if (!block.TryEnd || !block.CatchEnd || !block.FinallyEnd) return false;
+  found->tryEnd = IndexOf(ctx, block.TryEnd);
+  found->catchEnd = IndexOf(ctx, block.CatchEnd);
+  found->finallyEnd = IndexOf(ctx, block.FinallyEnd);
+  const bool ordered = found->tryEnd > i && found->catchEnd >= found->tryEnd &&
+                       found->finallyEnd >= found->catchEnd && found->finallyEnd - 1 <= to;
+  // A block that its flag leaves out would run unseen.
+  const bool flagged = (block.Flags & TryAct::HasCatch) || found->catchEnd == found->tryEnd;
+  const bool finallyFlagged =
+      (block.Flags & TryAct::HasFinally) || found->finallyEnd == found->catchEnd;
+  return ordered && flagged && finallyFlagged;
+}
+
+}  // namespace
+
+int32_t DecodeTry(DecodeContext& ctx, int32_t i, int32_t to, Exp* statements) {
+  Act* act = ctx.At(i);
+  const auto* block = ActAs<TryAct>(act, AC::Try);
+  Exp* node = ctx.New(act);
+  TryBlocks at;
+  if (!block || !FindTryBlocks(ctx, *block, i, to, &at)) {
+    statements->Push(node);
+    Warning("DecodeBlock:unhandled action " + ActText(act));
+    return i;
+  }
+  // The try block ends with a jump over the catch block (or, from MTASC, to the finally block
+  // right after it), and MTASC's catch block with a jump to the finally block after it.
+  const auto lastBefore = [&ctx](int32_t first, int32_t end, int32_t target) {
+    const Act* jump = end - 1 >= first ? ctx.At(end - 1) : nullptr;
+    if (!IsCode(jump, AC::Jump) || LinkIndex(ctx, jump) != target) return end - 1;
+    ctx.Fold(end - 1);
+    return end - 2;
+  };
+  const int32_t tryLast = lastBefore(i + 1, at.tryEnd, at.catchEnd);
+  const int32_t catchLast = lastBefore(at.tryEnd, at.catchEnd, at.catchEnd);
+  const char* message = "Try block:Stack changed";
+  Exp* tryBlock = ctx.New(nullptr);
+  Exp* catchBlock = ctx.New(nullptr);
+  Exp* finallyBlock = ctx.New(nullptr);
+  DecodeOnCopy(ctx, i + 1, tryLast, tryBlock, message);
+  if (block->Flags & TryAct::CatchInRegister) {
+    // The thrown value is a local of the catch block.
+    const int r = block->CatchRegister;
+    if (ctx.Locals.NameOf(r) < 0)
+      ctx.Locals.Set(r, ctx.Pool.AddName("_loc" + std::to_string(r) + "_"));
+    ctx.Locals.Declare(r);
+    ctx.Registers->MakeSub(r + 1, nullptr);
+    node->Extra = ctx.Locals.NameOf(r);
+  }
+  DecodeOnCopy(ctx, at.tryEnd, catchLast, catchBlock, message);
+  DecodeOnCopy(ctx, at.catchEnd, at.finallyEnd - 1, finallyBlock, message);
+  node->Push(tryBlock);
+  node->Push(catchBlock);
+  node->Push(finallyBlock);
+  statements->Push(node);
+  return at.finallyEnd - 1;
 }
 
 // ---- the whole script ----

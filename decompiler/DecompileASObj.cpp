@@ -1,5 +1,6 @@
 #include "decompiler/DecompileASObj.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "core/ErrorManager.h"
 #include "core/MyText.h"
 #include "core/MyUtils.h"
+#include "core/Preferences.h"
 #include "core/ScopeGuard.h"
 #include "core/StatusManager.h"
+#include "decompiler/ClassText.h"
 #include "decompiler/Decompile5.h"
 #include "decompiler/Decompiler4.h"
 #include "model/ActionTags.h"
@@ -261,10 +264,29 @@ class Assembler {
         Heading("[ Frame 1 ]");
         *frameOneHeading = true;
       }
-      Heading(IndentText(1) + "#initclip " + std::to_string(number));
-      Script(initClip->Script);
-      Heading(IndentText(1) + "#endinitclip");
+      InitClip(initClip->Script, number);
     }
+  }
+
+  // The init clip, or the class it compiles from when it is one and classes are wanted.
+  void InitClip(tActScript& script, int32_t number) {
+    std::vector<std::string> plain;
+    if (!pcode_ && Prefs().ShowClasses && ScriptStyle(script)) {
+      StringListTarget text;
+      DecompileTo(&script, &text, false, false, std::max(forceVersion_, 5));
+      const std::vector<std::string> lines = ClassFromInitClip(text.Lines, Prefs().IndentSize);
+      for (const std::string& line : lines) Heading(line);
+      if (!lines.empty()) return;
+      plain = std::move(text.Lines);
+    }
+    Heading(IndentText(1) + "#initclip " + std::to_string(number));
+    // Plain text is written once, not decompiled again.
+    if (!colorize_ && !plain.empty()) {
+      for (const std::string& line : plain) Heading(line);
+    } else {
+      Script(script);
+    }
+    Heading(IndentText(1) + "#endinitclip");
   }
 
   ScriptTextTarget& target_;

@@ -282,6 +282,8 @@ bool PrintsBareAsOperand(uint16_t code) {
     case AC::Decrement:
     case AC::CallMethod:
     case AC::DefineFunction:
+    case AC::DefineFunction2:
+    case AC::CastOp:
       return true;
     default:
       // Also If: the conditional and short-circuit operators bind more loosely than any

@@ -122,6 +122,8 @@ class Printer5 {
   void Goto(const Exp* node, uint8_t flags);
   void TellTarget(const Exp* node, uint8_t flags);
   void GetURL(const Exp* node, uint8_t flags);
+  // throw, extends and implements.
+  bool ClassStatement(const Exp* node, uint8_t flags);
   void GetURL2(const Exp* node, uint8_t flags);
   void LevelClip(const Exp* target, int levelKind, uint8_t flags);
   void UrlTarget(const UrlCall& call, const Exp* target, uint8_t flags);
@@ -135,6 +137,8 @@ class Printer5 {
   // The left operand of && (kind And) or || (kind Or).
   void ShortCircuitOperand(const Exp* left, int32_t kind);
   void BlockAction(const Exp* node, uint8_t flags);
+  void FunctionBlock(const Exp* node);
+  void TryBlock(const Exp* node);
   void Jump(const Exp* node);
 
   // The text of movie bytes as UTF-8.

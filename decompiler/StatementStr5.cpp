@@ -170,8 +170,36 @@ bool Printer5::Statement(const Exp* node, uint8_t flags) {
       GetURL2(node, flags);
       return true;
     default:
+      return ClassStatement(node, flags);
+  }
+}
+
+bool Printer5::ClassStatement(const Exp* node, uint8_t flags) {
+  const uint8_t inner = flags & kNested;
+  switch (node->Action->ActionID) {
+    case AC::Throw:
+      Text("throw ", c_.KeywordColor);
+      Node(node->Sub(1), inner);
+      break;
+    case AC::Extends:
+      // The subclass is pushed first: it is the deeper operand.
+      Operand(node->Sub(2), inner);
+      Text(" extends ", c_.KeywordColor);
+      Operand(node->Sub(1), inner);
+      break;
+    case AC::ImplementsOp:
+      Operand(node->Sub(1), inner);
+      Text(" implements ", c_.KeywordColor);
+      for (int32_t k = 2; k <= node->Count(); ++k) {
+        if (k > 2) Text(", ", c_.TextColor);
+        Operand(node->Sub(k), inner);
+      }
+      break;
+    default:
       return false;
   }
+  EndStatement(flags);
+  return true;
 }
 
 void Printer5::Goto(const Exp* node, uint8_t flags) {

@@ -496,6 +496,15 @@ bool Printer5::Function(const Exp* node, uint8_t flags) {
       Node(node->Sub(1), flags);
       Text(")", c_.TextColor);
       return true;
+    case AC::CastOp:
+      // The object is pushed after the class it is cast to.
+      Text("cast", c_.KeywordColor);
+      Text(" (", c_.TextColor);
+      Node(node->Sub(1), flags);
+      Text(", ", c_.TextColor);
+      Node(node->Sub(2), flags);
+      Text(")", c_.TextColor);
+      return true;
     case AC::GetTimer:
       Text("getTimer", c_.KeywordColor);
       Text("()", c_.TextColor);

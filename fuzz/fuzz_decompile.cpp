@@ -1,7 +1,7 @@
 // Arbitrary bytes as bytecode through the Flash 5/6 decompiler: the script read with both
-// imports and decompiled as a version 5 script and as a forced version 4 one, into a coloured
-// rich-text target with action addresses shown and into a plain list. Nothing may crash, hang,
-// overflow the stack, leak or run away with memory.
+// imports and decompiled as a version 5 and a version 7 script and as a forced version 4 one, into
+// a coloured rich-text target with action addresses shown and into a plain list. Nothing may crash,
+// hang, overflow the stack, leak or run away with memory.
 #include <cstddef>
 #include <cstdint>
 
@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       in.SetPos(1);
       script.ImportFrom(in, static_cast<int32_t>(size));
       script.SwfVersion = 5;
+      Decompile(script, false);
+      // The actions of version 7 decompile as statements, blocks and functions of their own.
+      script.SwfVersion = 7;
       Decompile(script, false);
       script.SwfVersion = 4;
       Decompile(script, true);

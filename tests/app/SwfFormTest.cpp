@@ -487,6 +487,16 @@ TEST_F(SwfFormTest, SavingOptionsIntoAReadOnlySettingsFileChangesNothing) {
   EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(SwfFormTest, ShowClassesIsAPreferenceOnByDefault) {
+  TSwfForm* w = Open(PlainMovie());
+  QAction* classes = w->Action("ActionShowClasses");
+  EXPECT_TRUE(classes->isChecked());
+  classes->trigger();
+  EXPECT_FALSE(Prefs().ShowClasses);
+  TSwfForm* next = Open(PlainMovie(), "next.swf");
+  EXPECT_FALSE(next->Action("ActionShowClasses")->isChecked());
+}
+
 TEST_F(SwfFormTest, SavedOptionsReachTheNextWindow) {
   TSwfForm* w = Open(PlainMovie());
   w->Action("ActionShowGra")->trigger();

@@ -88,5 +88,64 @@ TEST(ScriptCommandTest, AScriptThatFailsShowsTheErrorLine) {
   EXPECT_NE(r.err.find("StrStack.Push: Stack Full. [Critical Error]"), std::string::npos) << r.err;
 }
 
+// A version 7 movie whose frameless sprite 1 holds the init clip of class A with method f.
+test::ByteVec ClassMovie() {
+  using test::Values;
+  const test::Asm guard =
+      test::Asm().var("_global").str("A").op(0x4E).op(0x12).op(0x12).branchIf("end");
+  const test::Asm clip = test::Asm()
+                             .add(guard)
+                             .var("_global")
+                             .str("A")
+                             .function("", {}, "ctor")
+                             .label("ctor")
+                             .act(0x87, {2})
+                             .op(0x4F)
+                             .push(Values().reg(2).str("prototype"))
+                             .op(0x4E)
+                             .act(0x87, {1})
+                             .op(0x17)
+                             .push(Values().reg(1).str("f"))
+                             .function("", {}, "f")
+                             .label("f")
+                             .op(0x4F)
+                             .push(Values().i32(1).null().reg(1).i32(3).str("ASSetPropFlags"))
+                             .op(0x3D)
+                             .op(0x17)
+                             .label("end");
+  return test::Movie()
+      .version(7)
+      .tag(39, test::SpriteBody(1, 0, test::Bytes().u16(0).vec()))
+      .tag(59, test::Bytes().u16(1).add(clip.build()).vec())
+      .showFrame()
+      .end()
+      .fws();
+}
+
+TEST(ScriptCommandTest, ClassesAsClassesUnlessAskedNotTo) {
+  test::TempFile file("class7.swf", ClassMovie());
+  const auto classes = RunCli({"script", file.path()});
+  EXPECT_EQ(classes.status, 0) << classes.err;
+  EXPECT_EQ(classes.out, RunCli({"script", "--classes", file.path()}).out);
+  EXPECT_EQ(classes.out, Located("Symbol 1 MovieClip Frame 1",
+                                 "    class A {\n"
+                                 "        function A () {\n"
+                                 "        }\n"
+                                 "        function f () {\n"
+                                 "        }\n"
+                                 "    }\n"));
+  const auto clip = RunCli({"script", "--no-classes", file.path()});
+  EXPECT_EQ(clip.out, Located("Symbol 1 MovieClip Frame 1",
+                              "    #initclip 1\n"
+                              "    if (!_global.A) {\n"
+                              "        _loc1_ = ((_global.A = function  () {\n"
+                              "        })).prototype;\n"
+                              "        _loc1_.f = function  () {\n"
+                              "        };\n"
+                              "        ASSetPropFlags(_loc1_, null, 1);\n"
+                              "    }\n"
+                              "    #endinitclip\n"));
+}
+
 }  // namespace
 }  // namespace trevanne

@@ -99,6 +99,28 @@ class Asm {
     items_.push_back({Item::Sized, 0x9B, head.vec(), end, {}});
     return *this;
   }
+  // A DefineFunction2 (0x8E) whose body ends at label end; params are (register, name).
+  Asm& function2(const std::string& name, uint8_t registers, uint16_t flags,
+                 const std::vector<std::pair<uint8_t, std::string>>& params,
+                 const std::string& end) {
+    Bytes head;
+    head.str(name).u16(static_cast<uint32_t>(params.size())).u8(registers).u16(flags);
+    for (const auto& [r, p] : params) head.u8(r).str(p);
+    items_.push_back({Item::Sized, 0x8E, head.vec(), end, {}});
+    return *this;
+  }
+  // A Try (0x8F) whose blocks end at the three labels, catching into a name or a register.
+  Asm& tryBlock(uint8_t flags, const std::string& tryEnd, const std::string& catchEnd,
+                const std::string& finallyEnd, const std::string& catchName,
+                uint8_t catchRegister = 0) {
+    Bytes tail;
+    if (flags & 0x04)
+      tail.u8(catchRegister);
+    else
+      tail.str(catchName);
+    items_.push_back({Item::Try, 0x8F, {flags}, tryEnd, tail.vec(), {catchEnd, finallyEnd}});
+    return *this;
+  }
 
   // The action records so far.
   size_t records() const {
@@ -134,6 +156,16 @@ class Asm {
           out.act(item.code,
                   Bytes().add(item.head).u16(static_cast<uint16_t>(at(item.target) - end)));
           break;
+        case Item::Try: {
+          const long catchEnd = at(item.more[0]);
+          out.act(item.code, Bytes()
+                                 .add(item.head)
+                                 .u16(static_cast<uint16_t>(at(item.target) - end))
+                                 .u16(static_cast<uint16_t>(catchEnd - at(item.target)))
+                                 .u16(static_cast<uint16_t>(at(item.more[1]) - catchEnd))
+                                 .add(item.body));
+          break;
+        }
         case Item::Label:
           break;
       }
@@ -145,11 +177,12 @@ class Asm {
 
  private:
   struct Item {
-    enum Kind { Raw, Branch, Sized, Label } kind;
+    enum Kind { Raw, Branch, Sized, Label, Try } kind;
     uint8_t code;
     ByteVec head;  // the body before the size field
     std::string target;
-    ByteVec body;  // a raw record
+    ByteVec body;                        // a raw record; the fields of a Try after its sizes
+    std::vector<std::string> more = {};  // a Try's catch and finally ends
     size_t size() const {
       switch (kind) {
         case Raw:
@@ -158,6 +191,8 @@ class Asm {
           return 5;
         case Sized:
           return 3 + head.size() + 2;
+        case Try:
+          return 3 + head.size() + 6 + body.size();
         default:
           return 0;
       }

@@ -373,6 +373,46 @@ ByteVec LaterVersionScript() {
       .vec();
 }
 
+// The version 7 actions as a compiler lays them out: a function with registers of its own
+// around a try/catch/finally into a register, with throw, cast, extends and implements.
+ByteVec LaterVersionShapes() {
+  const auto var = [](const char* name) {
+    return Bytes().act(0x96, Bytes().u8(0).str(name)).act(0x1C);
+  };
+  const auto reg = [](uint8_t r) { return Bytes().act(0x96, Bytes().u8(4).u8(r)); };
+  const ByteVec catchBlock = Bytes().add(reg(2)).act(0x26).vec();
+  const ByteVec tryBlock = Bytes()
+                               .add(reg(1))
+                               .act(0x2A)
+                               .act(0x99, Bytes().u16(static_cast<uint32_t>(catchBlock.size())))
+                               .vec();
+  const ByteVec finallyBlock = Bytes().add(var("T")).add(reg(1)).act(0x2B).act(0x26).vec();
+  const ByteVec body = Bytes()
+                           .act(0x8F, Bytes()
+                                          .u8(7)
+                                          .u16(static_cast<uint32_t>(tryBlock.size()))
+                                          .u16(static_cast<uint32_t>(catchBlock.size()))
+                                          .u16(static_cast<uint32_t>(finallyBlock.size()))
+                                          .u8(2))
+                           .add(tryBlock)
+                           .add(catchBlock)
+                           .add(finallyBlock)
+                           .add(var("A"))
+                           .add(var("B"))
+                           .act(0x69)
+                           .add(var("I"))
+                           .act(0x96, Bytes().u8(7).u32(1))
+                           .add(var("A"))
+                           .act(0x2C)
+                           .vec();
+  return Bytes()
+      .act(0x8E, Bytes().str("f").u16(1).u8(3).u16(0x0001).u8(1).str("a").u16(
+                     static_cast<uint32_t>(body.size())))
+      .add(body)
+      .act(0x00)
+      .vec();
+}
+
 ByteVec ClipEvents(bool wide, const ByteVec& script) {
   Bytes events;
   if (wide) {
@@ -394,7 +434,8 @@ Movie ScriptMovie(uint8_t version) {
   movie.tag(26, Bytes().u8(0xA2).u16(1).u16(4).str("ball").add(
                     ClipEvents(version > 5, EveryKindScript())));
   movie.tag(12, EveryKindScript()).showFrame();
-  movie.tag(12, LaterVersionScript()).tag(12, DamagedScript()).showFrame().end();
+  movie.tag(12, LaterVersionScript()).tag(12, LaterVersionShapes()).tag(12, DamagedScript());
+  movie.showFrame().end();
   return movie;
 }
 
@@ -435,6 +476,7 @@ void WriteFuzzSeeds(const std::filesystem::path& folder) {
       {"actions-every-kind.bin", EveryKindScript()},
       {"actions-damaged.bin", DamagedScript()},
       {"actions-later.bin", LaterVersionScript()},
+      {"actions-later-shapes.bin", LaterVersionShapes()},
       {"clip-events6.bin", ClipEvents(true, EveryKindScript())},
   };
   for (const auto& [name, bytes] : seeds) WriteFileBytes((folder / name).string(), bytes);
