@@ -173,7 +173,7 @@ bool ExtractFrame(Flash& movie, const Invocation& inv, const ExtractRequest& r,
   oBaseObj* timeline = &movie;
   FrameList* frames = &movie.Frames;
   if (r.Sprite) {
-    auto* sprite = dynamic_cast<DefineSpriteTag*>(movie.MovieDict.FindChrTag(*r.Sprite));
+    auto* sprite = As<DefineSpriteTag>(movie.MovieDict.FindChrTag(*r.Sprite));
     if (!sprite) {
       Problem("extract", "the movie has no sprite " + std::to_string(*r.Sprite));
       return false;

@@ -30,8 +30,7 @@ void PrintInfo(const std::string& file, const Flash& movie) {
                                       pixels(r.Xmax) + "," + pixels(r.Ymax) + ")");
   PrintLine("Center", "(" + FloatText((static_cast<double>(r.Xmin) + r.Xmax) / 40) + "," +
                           FloatText((static_cast<double>(r.Ymin) + r.Ymax) / 40) + ")");
-  const auto* color =
-      dynamic_cast<const SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+  const auto* color = As<SetBkgColorTag>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
   PrintLine("Background color", color ? "#" + color->Color.HexText() : "undefined");
   const CompressionInfo& info = movie.Compression;
   PrintLine("Compressed", info.Compressed ? "Yes" : "No");
@@ -60,8 +59,7 @@ void WriteInfo(JsonWriter& json, const Flash& movie) {
   json.Key("x").Number((static_cast<double>(r.Xmin) + r.Xmax) / 40);
   json.Key("y").Number((static_cast<double>(r.Ymin) + r.Ymax) / 40);
   json.EndObject();
-  const auto* color =
-      dynamic_cast<const SetBkgColorTag*>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
+  const auto* color = As<SetBkgColorTag>(movie.MovieDict.FindSpeTag(TagCode::SetBkgColor));
   json.Key("background");
   if (color) {
     json.String("#" + color->Color.HexText());

@@ -55,7 +55,7 @@ LoadResult LoadMovie(const std::string& file, Flash& movie) {
   }
   if (cancelled) return LoadResult::Cancelled;
   // A movie that ended before its End tag is whole enough to use, but not under --strict.
-  const auto* cli = dynamic_cast<const CliPlatform*>(&Platform());
+  const auto* cli = As<CliPlatform>(&Platform());
   if (movie.ReadInPart && cli && cli->Strict()) return LoadResult::Partial;
   return LoadResult::Loaded;
 }

@@ -37,12 +37,10 @@ class ScriptLister {
       const Frame* frame = frames.GetFrame(n);
       const std::string place = owner + "Frame " + std::to_string(n);
       for (int32_t k = 1; k <= frame->Count(); ++k) {
-        if (auto* doAction = dynamic_cast<DoActionTag*>(frame->GetTag(k)))
-          Script(place, doAction->Script);
+        if (auto* doAction = As<DoActionTag>(frame->GetTag(k))) Script(place, doAction->Script);
       }
       for (int32_t k = 1; k <= frame->Count(); ++k) {
-        if (auto* place2 = dynamic_cast<PlaceObject2Tag*>(frame->GetTag(k)))
-          ClipEvents(*place2, place);
+        if (auto* place2 = As<PlaceObject2Tag>(frame->GetTag(k))) ClipEvents(*place2, place);
       }
     }
   }
@@ -63,11 +61,10 @@ class ScriptLister {
   }
 
   void Character(Tag* tag) {
-    if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag)) {
+    if (auto* sprite = As<DefineSpriteTag>(tag)) {
       const std::string symbol = SymbolText(sprite);
       for (Tag* initClip : dict_.RelatedSpeTags(TagCode::InitClip, sprite->VirID)) {
-        if (auto* init = dynamic_cast<InitClipTag*>(initClip))
-          Script(symbol + " #initclip", init->Script);
+        if (auto* init = As<InitClipTag>(initClip)) Script(symbol + " #initclip", init->Script);
       }
       Timeline(sprite->Frames, symbol + " ");
     } else if (tag->TagID == TagCode::DefineButton || tag->TagID == TagCode::DefineButton2) {
@@ -78,9 +75,9 @@ class ScriptLister {
   // A DefineButton has one script, run on release; a DefineButton2 one per condition.
   void ButtonScripts(Tag* tag) {
     const std::string symbol = SymbolText(tag) + ": on (";
-    if (auto* button = dynamic_cast<DefineButtonTag*>(tag)) {
+    if (auto* button = As<DefineButtonTag>(tag)) {
       Script(symbol + "release)", button->Script);
-    } else if (auto* button2 = dynamic_cast<DefineButton2Tag*>(tag)) {
+    } else if (auto* button2 = As<DefineButton2Tag>(tag)) {
       for (int32_t i = 1; i <= button2->Conditions.Count(); ++i) {
         ASWC* condition = button2->Conditions.GetASWC(i);
         Script(symbol + ButtonTransitionNames(condition->Condition, false) + ")",
@@ -91,9 +88,9 @@ class ScriptLister {
 
   void OrphanInitClips() {
     for (int32_t i = 1; i <= dict_.SpeTags().Count(); ++i) {
-      auto* init = dynamic_cast<InitClipTag*>(dict_.GetSpeTag(i));
+      auto* init = As<InitClipTag>(dict_.GetSpeTag(i));
       if (!init) continue;
-      if (dynamic_cast<const DefineSpriteTag*>(dict_.FindByVirID(init->RelatedVirID))) continue;
+      if (As<DefineSpriteTag>(dict_.FindByVirID(init->RelatedVirID))) continue;
       Script("#initclip " + std::to_string(init->Sprite.IdAsRead), init->Script);
     }
   }

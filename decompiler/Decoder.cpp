@@ -359,7 +359,7 @@ void ActionDecoder::PushValues(const PushAct& push, int32_t first) {
     const PushData* value = push.Value(k);
     Exp* node = nullptr;
     if (value->ValueType == PushType::Register) {
-      const auto* reg = dynamic_cast<const PushRegister*>(value);
+      const auto* reg = As<PushRegister>(value);
       const int r = reg ? reg->Register : 0;
       const Exp* content = ctx_.Registers->TakeSub(r + 1);
       // A local is read by its name; a register that holds a value stands for it; one never

@@ -35,7 +35,7 @@ constexpr int32_t kFlash4StringColor = 0x7F0000;
 constexpr uint32_t kComponentParamsEvent = 512;
 
 bool IsValidTarget(ScriptTextTarget* target) {
-  return target && (target->AsRichText() || dynamic_cast<StringListTarget*>(target));
+  return target && (target->AsRichText() || As<StringListTarget>(target));
 }
 
 // Passes everything on to a rich-text control and keeps a copy of the lines, for the Flash 4
@@ -121,13 +121,12 @@ class Assembler {
         pcode_(pcode) {}
 
   void Object(oBaseObj& object) {
-    if (object.ObjectID == ObjID::Frame) return FrameText(static_cast<Frame&>(object));
-    if (object.ObjectID == ObjID::Layer) {
+    if (As<Frame>(&object)) return FrameText(static_cast<Frame&>(object));
+    if (As<Layer>(&object)) {
       const auto& entry = static_cast<const Layer&>(object);
       return PlacedInstance(entry.ClipActions, entry.VirID);
     }
-    if (object.ObjectID != ObjID::Tag || !TagText(static_cast<Tag*>(&object)))
-      Heading("unexpected ObjectID");
+    if (!As<Tag>(&object) || !TagText(static_cast<Tag*>(&object))) Heading("unexpected ObjectID");
   }
 
   void PlacedInstance(ClipActionList* clipActions, VirKey character) {
@@ -164,7 +163,7 @@ class Assembler {
 
   template <class T>
   static T* TagAs(Tag* tag, uint16_t code) {
-    return tag && tag->TagID == code ? dynamic_cast<T*>(tag) : nullptr;
+    return tag && tag->TagID == code ? As<T>(tag) : nullptr;
   }
 
   void Heading(const std::string& text) { target_.AddLine(text); }
@@ -245,8 +244,8 @@ class Assembler {
 
   static DefineSpriteTag* SpriteOfFirstFrame(const Frame& frame) {
     const oBaseObj* list = frame.Parent;
-    if (!list || list->ObjectID != ObjID::FrameList || !list->Parent) return nullptr;
-    auto* sprite = TagAs<DefineSpriteTag>(dynamic_cast<Tag*>(list->Parent), TagCode::DefineSprite);
+    if (!list || !As<FrameList>(list) || !list->Parent) return nullptr;
+    auto* sprite = TagAs<DefineSpriteTag>(As<Tag>(list->Parent), TagCode::DefineSprite);
     return sprite && frame.FrameNo() == 1 ? sprite : nullptr;
   }
 

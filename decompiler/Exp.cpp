@@ -170,7 +170,7 @@ bool AreTwins(const Exp* a, const Exp* b) {
 
 const PushData* PushValueOf(const Exp* node) {
   if (!node || !node->Action || node->Action->ActionID != AC::Push) return nullptr;
-  const auto* push = dynamic_cast<const PushAct*>(node->Action);
+  const auto* push = As<PushAct>(node->Action);
   if (!push || node->Kind < 1 || node->Kind > push->Values.Count()) return nullptr;
   return push->Value(node->Kind);
 }
@@ -250,7 +250,7 @@ bool IsUndefinedValue(const Exp* node) {
 }
 
 int32_t RegisterRead(const Exp* node) {
-  const auto* reg = dynamic_cast<const PushRegister*>(PushValueOf(node));
+  const auto* reg = As<PushRegister>(PushValueOf(node));
   return reg && reg->ValueType == PushType::Register ? reg->Register : -1;
 }
 
@@ -352,7 +352,7 @@ int32_t ISRestoreRegNo(const Act* act, int r) {
   try {
     const auto* push = ActAs<PushAct>(act, AC::Push);
     if (!push || push->Values.Count() < 1) return -1;
-    const auto* reg = dynamic_cast<const PushRegister*>(push->Value(1));
+    const auto* reg = As<PushRegister>(push->Value(1));
     if (!reg || push->Value(1)->ValueType != PushType::Register || reg->Register != r) return -1;
     return push->Values.Count();
   } catch (const std::exception&) {
@@ -404,7 +404,7 @@ namespace {
 
 int32_t IndexOfAction(const Act* act) {
   if (act->Index >= 1) return act->Index;
-  auto* script = dynamic_cast<tActScript*>(act->Parent);
+  auto* script = As<tActScript>(act->Parent);
   return script ? script->IndexOf(act) : -1;
 }
 

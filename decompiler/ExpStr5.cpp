@@ -179,7 +179,7 @@ void Printer5::Expand(const Exp* node, uint8_t flags) {
   if (shown_ && node->Action) shown_->push_back(node->Action);
   const bool showAddress = (flags & kBlockChild) && node->Action && Prefs().DEBUGACT1;
   if (showAddress) {
-    auto* script = dynamic_cast<tActScript*>(node->Action->Parent);
+    auto* script = As<tActScript>(node->Action->Parent);
     const int32_t index = script ? script->IndexOf(node->Action) : 0;
     Text("@" + std::to_string(index) + " ", kAddressColor);
   }

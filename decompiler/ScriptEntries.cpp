@@ -55,8 +55,7 @@ class EntryBuilder {
         if (tag->TagID == TagCode::DoAction) {
           if (!listed) Add(ScriptEntry::FrameScript, owner, n);
           listed = true;
-        } else if (auto* place = dynamic_cast<PlaceObject2Tag*>(tag);
-                   place && place->HasClipActions()) {
+        } else if (auto* place = As<PlaceObject2Tag>(tag); place && place->HasClipActions()) {
           ScriptEntry& entry = Add(ScriptEntry::ClipScript, owner, n);
           if (place->Has(PlaceObject2Tag::HasCharacter))
             entry.Character = dict_.FindByVirID(place->Character.Vir);
@@ -67,9 +66,9 @@ class EntryBuilder {
   }
 
   void Item(Tag* tag) {
-    if (auto* button = dynamic_cast<ButtonTag*>(tag)) {
+    if (auto* button = As<ButtonTag>(tag)) {
       if (button->HasActions()) Add(ScriptEntry::ButtonScript, nullptr, 0).Button = button;
-    } else if (auto* sprite = dynamic_cast<DefineSpriteTag*>(tag)) {
+    } else if (auto* sprite = As<DefineSpriteTag>(tag)) {
       Timeline(sprite->Frames, sprite);
     }
   }
@@ -144,7 +143,7 @@ void WriteScriptEntrySections(Flash& movie, const ObjList& entries, ScriptTextTa
   for (int32_t i = 1; i <= count; ++i) {
     Status().SetProgress(static_cast<int>(90 * static_cast<int64_t>(i - 1) / count));
     const oBaseObj* obj = entries.GetObj(i);
-    if (obj->ObjectID != ObjID::ScriptEntry) continue;
+    if (!As<ScriptEntry>(obj)) continue;
     const auto& entry = static_cast<const ScriptEntry&>(*obj);
     StringListTarget lines;
     try {
