@@ -22,25 +22,40 @@ class FuzzPlatform : public HeadlessPlatform {
   void Reset(uint8_t answers) {
     answers_ = answers;
     asked_ = 0;
+    declined_ = false;
   }
   Answer AskQuestion(const std::string&, const std::string&) override {
     static constexpr Answer kAnswers[] = {Answer::Yes, Answer::No, Answer::YesToAll,
                                           Answer::NoToAll};
-    return kAnswers[NextBits()];
+    const Answer answer = kAnswers[NextBits()];
+    if (answer == Answer::No || answer == Answer::NoToAll) declined_ = true;
+    return answer;
   }
-  bool AskYesNo(const std::string&, const std::string&) override { return NextBits() % 2 == 0; }
+  bool AskYesNo(const std::string&, const std::string&) override {
+    const bool yes = NextBits() % 2 == 0;
+    if (!yes) declined_ = true;
+    return yes;
+  }
+  // Some question of this input was answered No: what was read then depends on which question
+  // got which answer, so two readings of the same bytes may differ.
+  bool Declined() const { return declined_; }
 
  private:
   unsigned NextBits() { return (answers_ >> (2 * (asked_++ % 4))) & 3u; }
   uint8_t answers_ = 0;
   unsigned asked_ = 0;
+  bool declined_ = false;
 };
+
+inline FuzzPlatform& Host() {
+  static FuzzPlatform platform;
+  return platform;
+}
 
 // Installs the host for one input; its answers come from the input's last byte.
 inline void BeginInput(const uint8_t* data, size_t size) {
-  static FuzzPlatform platform;
-  platform.Reset(size > 0 ? data[size - 1] : 0);
-  SetPlatform(&platform);
+  Host().Reset(size > 0 ? data[size - 1] : 0);
+  SetPlatform(&Host());
 }
 
 // The messages of the places that catch an unexpected exception and go on with a stand-in.

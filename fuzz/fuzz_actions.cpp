@@ -59,8 +59,10 @@ void Script(const uint8_t* data, size_t size, bool safe) {
   again.ImportFrom(back, once.Size());
   SwfStream twice;
   Written(again, twice);
-  if (!safe && (twice.Size() != once.Size() ||
-                !std::equal(once.Data(), once.Data() + once.Size(), twice.Data())))
+  // Read alike twice only when every question was answered Yes both times.
+  if (!safe && !fuzz::Host().Declined() &&
+      (twice.Size() != once.Size() ||
+       !std::equal(once.Data(), once.Data() + once.Size(), twice.Data())))
     std::abort();
 }
 
