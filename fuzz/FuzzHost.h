@@ -69,10 +69,11 @@ inline bool SaysAFailureWasSwallowed(const std::string& line) {
 }
 
 // Aborts (a finding) when the log says that an internal failure was swallowed, then empties
-// the log for the next input.
+// the log for the next input. A question answered No ends the operation it was asked in by the
+// same exception, which those places catch too: then the log cannot tell the two apart.
 inline void CheckAndClearLog() {
   for (const std::string& line : Errors().Log()) {
-    if (SaysAFailureWasSwallowed(line)) {
+    if (!Host().Declined() && SaysAFailureWasSwallowed(line)) {
       std::fprintf(stderr, "fuzz: an internal failure was swallowed: %s\n", line.c_str());
       std::abort();
     }
