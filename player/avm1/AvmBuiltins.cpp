@@ -637,12 +637,30 @@ int CompareDefault(AvmMachine& m, const Value& x, const Value& y, int flags) {
   return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// A stable merge sort that stays inside its range whatever the comparison answers: a script's
+// compare function need not be consistent, which the standard sorts take for granted.
+void MergeSortIndices(std::vector<size_t>& order, const std::function<bool(size_t, size_t)>& less) {
+  std::vector<size_t> merged(order.size());
+  for (size_t width = 1; width < order.size(); width *= 2) {
+    for (size_t lo = 0; lo < order.size(); lo += 2 * width) {
+      const size_t mid = std::min(lo + width, order.size());
+      const size_t hi = std::min(lo + 2 * width, order.size());
+      size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) merged[k++] = less(order[j], order[i]) ? order[j++] : order[i++];
+      while (i < mid) merged[k++] = order[i++];
+      while (j < hi) merged[k++] = order[j++];
+    }
+    order.swap(merged);
+  }
+}
+
 Value SortWith(AvmMachine& m, AvmObject* arr,
                const std::function<int(const Value&, const Value&)>& cmp, int flags) {
   std::vector<size_t> order(arr->elements.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto& el = arr->elements;
-  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+  // The elements as they were: the compare function may change the array while it runs.
+  const std::vector<Value> el = arr->elements;
+  MergeSortIndices(order, [&](size_t x, size_t y) {
     int c = cmp(el[x], el[y]);
     if (flags & SortFlag::Descending) c = -c;
     return c < 0;

@@ -14,10 +14,10 @@ namespace {
 namespace Op {
 constexpr uint8_t Add = 0x0A, Divide = 0x0D, Not = 0x12, Pop = 0x17, GetVariable = 0x1C,
                   SetVariable = 0x1D, Trace = 0x26, Throw = 0x2A, DefineLocal = 0x3C,
-                  CallFunction = 0x3D, Return = 0x3E, NewObject = 0x40, InitObject = 0x43,
-                  Add2 = 0x47, Less2 = 0x48, Equals2 = 0x49, ToNumber = 0x4A, GetMember = 0x4E,
-                  SetMember = 0x4F, Increment = 0x50, CallMethod = 0x52, InstanceOf = 0x54,
-                  Enumerate2 = 0x55, StrictEquals = 0x66, StoreRegister = 0x87,
+                  CallFunction = 0x3D, Return = 0x3E, NewObject = 0x40, InitArray = 0x42,
+                  InitObject = 0x43, Add2 = 0x47, Less2 = 0x48, Equals2 = 0x49, ToNumber = 0x4A,
+                  GetMember = 0x4E, SetMember = 0x4F, Increment = 0x50, CallMethod = 0x52,
+                  InstanceOf = 0x54, Enumerate2 = 0x55, StrictEquals = 0x66, StoreRegister = 0x87,
                   DefineFunction2 = 0x8E, Try = 0x8F;
 }  // namespace Op
 
@@ -248,6 +248,45 @@ TEST_F(InterpreterTest, ClosuresKeepTheirScope) {
                          .var("n")
                          .act(Op::Trace);
   EXPECT_EQ(Run(7, script), (Lines{"2", "undefined"}));
+}
+
+// Found by fuzzing: a compare function that changes the array it sorts, and answers without
+// any order, read past the array's end. The sort works on the elements as they were and stays
+// within them.
+TEST_F(InterpreterTest, ASortWhoseCompareFunctionChangesTheArrayStaysInIt) {
+  // a = [3, 1, 2, 5, 4]; a.sort(function (x, y) { a.pop(); return 1; }); trace(a.length);
+  // trace(a);
+  const Asm script = Asm()
+                         .str("a")
+                         .num(4)
+                         .num(5)
+                         .num(2)
+                         .num(1)
+                         .num(3)
+                         .num(5)
+                         .act(Op::InitArray)
+                         .act(Op::SetVariable)
+                         .function("", {}, "compareEnd")
+                         .num(0)
+                         .var("a")
+                         .str("pop")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .num(1)
+                         .act(Op::Return)
+                         .label("compareEnd")
+                         .num(1)
+                         .var("a")
+                         .str("sort")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .var("a")
+                         .str("length")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .var("a")
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(7, script), (Lines{"5", "3,1,2,5,4"}));
 }
 
 TEST_F(InterpreterTest, ObjectsInheritThroughPrototypes) {
