@@ -88,6 +88,9 @@ class Interpreter {
   void Arith(uint16_t code);
   void Enumerate(AvmObject* obj);
   void GetUrl(const std::string& url, const std::string& target);
+  static bool FrameCountsLoaded(int64_t frame);
+  static bool FrameValueCountsLoaded(const Value& v);
+  void SkipWaited(int here, int& pc, int skip);
 
   AvmMachine& m_;
   ExecContext& c_;
@@ -524,6 +527,28 @@ void Interpreter::Enumerate(AvmObject* obj) {
   // The loop takes the names from the top: the first name to visit goes on last.
   const std::vector<std::string> names = m_.EnumNames(obj);
   for (auto it = names.rbegin(); it != names.rend(); ++it) Push(Value(*it));
+}
+
+// A movie read whole counts as loaded up to the player's frame limit, whatever its length:
+// frames past its end count as loaded, frames past the limit never do.
+bool Interpreter::FrameCountsLoaded(int64_t frame) {
+  constexpr int64_t kFrameLimit = 16000;
+  return frame <= kFrameLimit;
+}
+
+// The frame of an expression counts from 1 and wraps as a 32-bit integer; a value that names
+// no whole frame (a label, NaN, a fraction) does not hold the script back.
+bool Interpreter::FrameValueCountsLoaded(const Value& v) {
+  if (!v.IsNumber() || !std::isfinite(v.n) || std::floor(v.n) != v.n) return true;
+  const double wrapped = std::fmod(v.n, 4294967296.0);
+  const auto bits = static_cast<uint32_t>(static_cast<int64_t>(wrapped));
+  const int64_t frame = static_cast<int64_t>(static_cast<int32_t>(bits - 1U));
+  return frame < 0 || FrameCountsLoaded(frame);
+}
+
+void Interpreter::SkipWaited(int here, int& pc, int skip) {
+  const int linked = c_.script->link[here];
+  pc = linked >= 0 ? linked : std::min(pc + skip, static_cast<int>(c_.script->acts.size()));
 }
 
 void Interpreter::GetUrl(const std::string& url, const std::string& target) {
@@ -1107,9 +1132,12 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     }
     case ActCode::WaitForFrame:
-      return;  // every frame of a movie read whole is loaded
+      if (!FrameCountsLoaded(static_cast<const WaitForFrameAct*>(act)->Frame))
+        SkipWaited(here, pc, static_cast<const WaitForFrameAct*>(act)->SkipCount);
+      return;
     case ActCode::WaitForFrame2:
-      Pop();
+      if (!FrameValueCountsLoaded(Pop()))
+        SkipWaited(here, pc, static_cast<const WaitForFrame2Act*>(act)->SkipCount);
       return;
     case ActCode::Call: {
       const Value frame = Pop();

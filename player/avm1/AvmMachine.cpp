@@ -521,7 +521,7 @@ Value AvmMachine::LessThan(const Value& a, const Value& b) {
   const Value pa = ToPrimitive(a), pb = ToPrimitive(b);
   // An object that stays an object has no order.
   if (pa.kind == Kind::Object || pb.kind == Kind::Object) return Value(false);
-  if (pa.kind == Kind::String && pb.kind == Kind::String) return Value(pa.s < pb.s);
+  if (pa.kind == Kind::String && pb.kind == Kind::String) return Value(TextLess(pa.s, pb.s));
   const double x = ToNumber(pa), y = ToNumber(pb);
   if (std::isnan(x) || std::isnan(y)) return {};
   return Value(x < y);

@@ -141,6 +141,10 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
        traceOf(Asm().str("1").num(1).act(Op::StrictEquals)),
        {"false"}},
       {"texts compare by character", 7, traceOf(Asm().str("a").str("b").act(Op::Less2)), {"true"}},
+      {"a surrogate pair sorts as the character it makes",
+       7,
+       traceOf(Asm().str("\xEF\xBD\xA1").str("\xED\xA0\x80\xED\xB0\x82").act(Op::Less2)),
+       {"true"}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
@@ -173,6 +177,27 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
   for (const VersionCase& c : cases) {
     EXPECT_EQ(Run(c.version, c.script), c.expected) << c.name;
   }
+}
+
+// ifFrameLoaded: the two actions of a Trace that follow run when the frame counts as loaded.
+Asm WaitForFrame(uint16_t frame, const Asm& then) {
+  return Asm().act(0x8A, Bytes().u16(frame).u8(2).vec()).add(then);
+}
+Asm WaitForFrameOf(const Values& frame, const Asm& then) {
+  return Asm().push(frame).act(0x8D, Bytes().u8(2).vec()).add(then);
+}
+
+TEST_F(InterpreterTest, FramesCountAsLoadedUpToTheFrameLimit) {
+  const Asm script = WaitForFrame(2, Trace("past the end"))
+                         .add(WaitForFrame(16000, Trace("at the limit")))
+                         .add(WaitForFrame(16001, Trace("past the limit")))
+                         .add(WaitForFrameOf(Values().f64(16001), Trace("1-based limit")))
+                         .add(WaitForFrameOf(Values().f64(16002), Trace("1-based past")))
+                         .add(WaitForFrameOf(Values().f64(2147483649.0), Trace("wrapped")))
+                         .add(WaitForFrameOf(Values().f64(16002.5), Trace("fraction")))
+                         .add(WaitForFrameOf(Values().str("abc"), Trace("label")));
+  EXPECT_EQ(Run(7, script), (Lines{"past the end", "at the limit", "1-based limit", "wrapped",
+                                   "fraction", "label"}));
 }
 
 TEST_F(InterpreterTest, WithAndRegistersAndArguments) {
