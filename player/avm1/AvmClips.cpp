@@ -195,6 +195,15 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
   return o;
 }
 
+void AvmMachine::RequestLoad(const std::string& url, AvmObject* clip) {
+  constexpr size_t kMaxPendingLoads = 64;
+  if (!clip || !TimelineOf(clip) || loads_.size() >= kMaxPendingLoads) {
+    Warn("no network or file access from scripts: \"" + url + "\" not loaded");
+    return;
+  }
+  loads_.push_back({url, TargetPath(clip)});
+}
+
 void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
   auto it = clips_.find(timeline);
   if (it == clips_.end()) return;
@@ -721,6 +730,10 @@ Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
   m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) + "\" not loaded");
   return {};
 }
+Value McLoadMovie(AvmMachine& m, AvmObject* self, Args& a) {
+  m.RequestLoad(m.ToString(Arg(a, 0)), self);
+  return {};
+}
 
 // ---- TextField: its text in plain and HTML form ----
 
@@ -865,7 +878,7 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"endFill", McNothing},
                                                   {"clear", McNothing},
                                                   {"setMask", McNothing},
-                                                  {"loadMovie", McLoad},
+                                                  {"loadMovie", McLoadMovie},
                                                   {"loadVariables", McLoad},
                                                   {"getURL", McLoad},
                                                   {"unloadMovie", McRemove}};

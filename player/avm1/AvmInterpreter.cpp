@@ -556,6 +556,12 @@ void Interpreter::GetUrl(const std::string& url, const std::string& target) {
     m_.Warn("fscommand \"" + url.substr(10) + "\" ignored");
     return;
   }
+  // A target that names a clip loads the movie there; other targets are browser windows.
+  AvmObject* clip = target.empty() ? nullptr : m_.ResolveTarget(c_.target, target);
+  if (clip && clip->cls == ObjClass::Clip) {
+    m_.RequestLoad(url, clip);
+    return;
+  }
   m_.Warn("no network or file access from scripts: \"" + url + "\" not loaded" +
           (target.empty() ? "" : " into \"" + target + "\""));
 }

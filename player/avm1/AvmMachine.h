@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "player/avm1/AvmObject.h"
@@ -157,6 +158,13 @@ class AvmMachine {
   player::PlayerWorld* World() const { return world_; }
   Dict* GetDict() const { return dict_; }
   std::string TargetPath(AvmObject* clip);
+  // A movie to load into a clip once the frame's scripts are done (loading replaces the
+  // clip's timeline, which may be running).
+  struct LoadRequest {
+    std::string url, target;
+  };
+  void RequestLoad(const std::string& url, AvmObject* clip);
+  std::vector<LoadRequest> TakeLoadRequests() { return std::exchange(loads_, {}); }
 
   // ---- faults ----
   // A script-level error (thrown as an exception the script may catch).
@@ -214,6 +222,7 @@ class AvmMachine {
   player::PlayerWorld* world_ = nullptr;
   Dict* dict_ = nullptr;
   std::unordered_map<player::Timeline*, AvmObject*> clips_;
+  std::vector<LoadRequest> loads_;
   struct CharacterEntry {
     const Tag* character;
     AvmObject* object;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "actions/ClipActions.h"
+#include "core/ErrorManager.h"
 #include "model/ActionTags.h"
 #include "model/AssetTags.h"
 #include "model/Dict.h"
+#include "model/Flash.h"
 #include "model/Frame.h"
 #include "model/Tag.h"
 #include "player/avm1/AvmMachine.h"
@@ -17,6 +20,25 @@ namespace trevanne::avm1 {
 namespace {
 // Objects made since the last collection that call for the next one.
 constexpr size_t kCollectEvery = 50000;
+// The file a script's URL names when it is a plain relative path of a file in the folder of
+// the movie; empty otherwise (no URL, no other folder). A movie kept in a flat folder beside
+// the movies it loads names them after its own name: "x__test.swf" loads "b.swf" as
+// "x__b.swf".
+std::string SiblingMoviePath(const std::string& moviePath, const std::string& url) {
+  namespace fs = std::filesystem;
+  if (url.empty() || moviePath.empty() || url.size() > 255) return "";
+  if (url.find_first_of("/\\:?#") != std::string::npos || url[0] == '.') return "";
+  const fs::path movie(moviePath);
+  const fs::path beside = movie.parent_path() / url;
+  std::error_code ec;
+  if (fs::is_regular_file(beside, ec)) return beside.string();
+  const std::string stem = movie.filename().string();
+  const size_t cut = stem.rfind("__");
+  if (cut == std::string::npos || cut == 0) return "";
+  const fs::path flat = movie.parent_path() / (stem.substr(0, cut + 2) + url);
+  return fs::is_regular_file(flat, ec) ? flat.string() : "";
+}
+
 }  // namespace
 
 AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion,
@@ -153,6 +175,7 @@ AvmObject* AvmPlayer::RegisteredInstance(player::Timeline& timeline) {
 }
 
 void AvmPlayer::AfterScripts() {
+  LoadRequestedMovies();
   // Clips that load handlers make have their own load events in the same frame.
   for (int round = 0; round < 16 && LoadNewClips(); ++round) {
   }
@@ -194,6 +217,50 @@ void AvmPlayer::EnterFrame() {
     RunClipEvents(clip, kEnterFrameEvent);
     CallHandler(clip, "onEnterFrame");
   }
+}
+
+Flash* AvmPlayer::ReadMovie(const std::string& path) {
+  auto movie = std::make_unique<Flash>();
+  bool cancelled = false;
+  try {
+    movie->LoadFromFile(path, cancelled);
+  } catch (const MyException&) {
+    // Already in the error log; a movie read in part plays what was read.
+    if (!movie->HeaderLoaded) return nullptr;
+  }
+  if (cancelled) return nullptr;
+  return world_.KeepLoadedMovie(path, std::move(movie));
+}
+
+bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
+  player::Timeline* old = clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
+  // The main timeline stays: only clips inside it take other movies.
+  if (!old || !old->Parent || !old->Node) return false;
+  const std::string path = SiblingMoviePath(world_.MoviePath(), url);
+  if (path.empty()) return false;
+  Flash* kept = world_.LoadedMovie(path);
+  if (!kept) kept = ReadMovie(path);
+  if (!kept) return false;
+  player::DisplayNode* node = old->Node;
+  auto loaded =
+      std::make_unique<player::Timeline>(world_, kept->Frames, old->Level(), &kept->MovieDict);
+  loaded->Parent = old->Parent;
+  loaded->Node = node;
+  node->Sprite = std::move(loaded);
+  node->Sprite->GotoFrame(0, true);
+  return true;
+}
+
+void AvmPlayer::LoadRequestedMovies() {
+  const std::vector<AvmMachine::LoadRequest> requests = machine_->TakeLoadRequests();
+  if (requests.empty()) return;
+  for (const AvmMachine::LoadRequest& r : requests) {
+    AvmObject* clip = machine_->ResolveTarget(machine_->RootClip(), r.target);
+    if (!LoadMovieInto(r.url, clip))
+      machine_->Warn("no network or file access from scripts: \"" + r.url +
+                     "\" not loaded into \"" + r.target + "\"");
+  }
+  world_.RunQueuedScripts();
 }
 
 void AvmPlayer::EndFrame() {

@@ -12,8 +12,9 @@
 #include "player/DisplayTree.h"
 
 namespace trevanne {
+class Flash;
 class Tag;
-}
+}  // namespace trevanne
 
 namespace trevanne::avm1 {
 
@@ -46,6 +47,11 @@ class AvmPlayer : public player::ScriptRunner {
 
  private:
   void SetSandboxType();
+  // Loads the movie a relative URL names beside this one in place of the clip's timeline.
+  bool LoadMovieInto(const std::string& url, AvmObject* clip);
+  void LoadRequestedMovies();
+  // The movie of a file, read and kept by the world; none when it cannot be read.
+  Flash* ReadMovie(const std::string& path);
   struct Hit {
     player::Timeline* timeline = nullptr;  // holding the button
     player::DisplayNode* node = nullptr;   // the button

@@ -603,6 +603,45 @@ TEST_F(InterpreterTest, ScriptsMakeAndRemoveClips) {
   EXPECT_EQ(lines, (Lines{"_level0.made", "5", "_level0.copy", "undefined"}));
 }
 
+// createEmptyMovieClip(name, depth) of this, left on the stack.
+Asm EmptyClip(const std::string& name, double depth) {
+  return Asm().num(depth).str(name).num(2).var("this").str("createEmptyMovieClip").act(0x52);
+}
+
+TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
+  const auto movieTracing = [](const std::string& text) {
+    Movie m = Stage100().version(7);
+    m.frameCount(1).tag(kDoAction, Trace(text).bytes()).showFrame().end();
+    return m.fws();
+  };
+  TempFile kid("kid.swf", movieTracing("kid"));
+  TempFile flat("case__flat.swf", movieTracing("flat"));
+  // holder.loadMovie("kid.swf"); loadMovie("flat.swf", "_level0.other"); a URL loads nothing.
+  const Asm script = Asm()
+                         .str("kid.swf")
+                         .num(1)
+                         .add(EmptyClip("holder", 1))
+                         .str("loadMovie")
+                         .act(0x52)
+                         .act(0x17)
+                         .add(EmptyClip("other", 2))
+                         .act(0x17)
+                         .str("flat.swf")
+                         .str("_level0.other")
+                         .act(0x9A, {0x40})
+                         .str("http://example.com/kid.swf")
+                         .str("_level0.holder")
+                         .act(0x9A, {0x40})
+                         .add(Trace("parent"));
+  Movie parent = Stage100().version(7);
+  parent.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  LoadBytes(player, parent.fws(), "case__test.swf");
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"parent", "kid", "flat"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
 
