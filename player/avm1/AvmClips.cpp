@@ -204,6 +204,12 @@ void AvmMachine::RequestLoad(const std::string& url, AvmObject* clip) {
   loads_.push_back({url, TargetPath(clip)});
 }
 
+void AvmMachine::BindClip(AvmObject* clip, player::Timeline* timeline) {
+  if (!clip || !timeline || clips_.count(timeline)) return;
+  clip->timeline = timeline;
+  clips_[timeline] = clip;
+}
+
 void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
   auto it = clips_.find(timeline);
   if (it == clips_.end()) return;
@@ -734,6 +740,10 @@ Value McLoadMovie(AvmMachine& m, AvmObject* self, Args& a) {
   m.RequestLoad(m.ToString(Arg(a, 0)), self);
   return {};
 }
+Value McUnloadMovie(AvmMachine& m, AvmObject* self, Args&) {
+  m.RequestLoad("", self);
+  return {};
+}
 
 // ---- TextField: its text in plain and HTML form ----
 
@@ -881,7 +891,7 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"loadMovie", McLoadMovie},
                                                   {"loadVariables", McLoad},
                                                   {"getURL", McLoad},
-                                                  {"unloadMovie", McRemove}};
+                                                  {"unloadMovie", McUnloadMovie}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
   for (const char* name : {"Button", "TextField"}) {

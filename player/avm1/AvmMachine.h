@@ -147,6 +147,8 @@ class AvmMachine {
     return it == clips_.end() ? nullptr : it->second;
   }
   void ForgetTimeline(player::Timeline* timeline);
+  // The clip object goes on with another timeline (a movie loaded in its place).
+  void BindClip(AvmObject* clip, player::Timeline* timeline);
   // The object of a named button or text instance (no timeline of its own).
   AvmObject* CharacterObject(player::DisplayNode* node, player::Timeline* parent);
   // The character of clips made empty by createEmptyMovieClip.

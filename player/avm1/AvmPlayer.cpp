@@ -11,6 +11,7 @@
 #include "model/Dict.h"
 #include "model/Flash.h"
 #include "model/Frame.h"
+#include "model/SpriteTags.h"
 #include "model/Tag.h"
 #include "player/avm1/AvmMachine.h"
 #include "swf/SwfRecords.h"
@@ -236,19 +237,32 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   player::Timeline* old = clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
   // The main timeline stays: only clips inside it take other movies.
   if (!old || !old->Parent || !old->Node) return false;
+  if (url.empty()) {
+    // Unloading: the clip stays, empty.
+    CallHandler(clip, "onUnload");
+    if (clip->timeline != old) return true;
+    const auto* empty = static_cast<const DefineSpriteTag*>(machine_->EmptySprite());
+    PlayIn(clip, empty->Frames, world_.GetDict());
+    return true;
+  }
   const std::string path = SiblingMoviePath(world_.MoviePath(), url);
   if (path.empty()) return false;
   Flash* kept = world_.LoadedMovie(path);
   if (!kept) kept = ReadMovie(path);
   if (!kept) return false;
+  PlayIn(clip, kept->Frames, &kept->MovieDict);
+  return true;
+}
+
+void AvmPlayer::PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict) {
+  player::Timeline* old = clip->timeline;
   player::DisplayNode* node = old->Node;
-  auto loaded =
-      std::make_unique<player::Timeline>(world_, kept->Frames, old->Level(), &kept->MovieDict);
+  auto loaded = std::make_unique<player::Timeline>(world_, frames, old->Level(), dict);
   loaded->Parent = old->Parent;
   loaded->Node = node;
   node->Sprite = std::move(loaded);
+  machine_->BindClip(clip, node->Sprite.get());
   node->Sprite->GotoFrame(0, true);
-  return true;
 }
 
 void AvmPlayer::LoadRequestedMovies() {

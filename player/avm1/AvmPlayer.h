@@ -12,7 +12,9 @@
 #include "player/DisplayTree.h"
 
 namespace trevanne {
+class Dict;
 class Flash;
+class FrameList;
 class Tag;
 }  // namespace trevanne
 
@@ -50,6 +52,8 @@ class AvmPlayer : public player::ScriptRunner {
   // Loads the movie a relative URL names beside this one in place of the clip's timeline.
   bool LoadMovieInto(const std::string& url, AvmObject* clip);
   void LoadRequestedMovies();
+  // The clip's node plays frames of dict in place of its timeline, the clip object kept.
+  void PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict);
   // The movie of a file, read and kept by the world; none when it cannot be read.
   Flash* ReadMovie(const std::string& path);
   struct Hit {

@@ -633,13 +633,19 @@ TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
                          .str("_level0.holder")
                          .act(0x9A, {0x40})
                          .add(Trace("parent"));
+  // Then holder.unloadMovie() leaves holder empty but in place.
+  const Asm unload = Asm().num(0).var("holder").str("unloadMovie").act(0x52).act(0x17);
+  const Asm after = Asm().var("holder").act(0x26).add(Trace("end")).act(0x07);
   Movie parent = Stage100().version(7);
-  parent.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
+  parent.frameCount(3).tag(kDoAction, script.bytes()).showFrame();
+  parent.tag(kDoAction, unload.bytes()).showFrame().tag(kDoAction, after.bytes()).showFrame().end();
   std::vector<std::string> lines;
   player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
   LoadBytes(player, parent.fws(), "case__test.swf");
   player.Restart();
-  EXPECT_EQ(lines, (Lines{"parent", "kid", "flat"}));
+  player.Tick();
+  player.Tick();
+  EXPECT_EQ(lines, (Lines{"parent", "kid", "flat", "_level0.holder", "end"}));
 }
 
 }  // namespace
