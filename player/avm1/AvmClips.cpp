@@ -195,13 +195,13 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
   return o;
 }
 
-void AvmMachine::RequestLoad(const std::string& url, AvmObject* clip) {
+void AvmMachine::RequestLoad(const std::string& url, AvmObject* clip, AvmObject* loader) {
   constexpr size_t kMaxPendingLoads = 64;
   if (!clip || !TimelineOf(clip) || loads_.size() >= kMaxPendingLoads) {
     Warn("no network or file access from scripts: \"" + url + "\" not loaded");
     return;
   }
-  loads_.push_back({url, TargetPath(clip)});
+  loads_.push_back({url, TargetPath(clip), loader});
 }
 
 void AvmMachine::BindClip(AvmObject* clip, player::Timeline* timeline) {

@@ -605,6 +605,7 @@ void AvmMachine::Collect(const std::vector<AvmObject*>& extraRoots) {
   Mark(clipProto_);
   Mark(root_);
   for (auto& [t, o] : clips_) Mark(o);
+  for (const LoadRequest& r : loads_) Mark(r.loader);
   for (auto& [n, e] : characters_) Mark(e.object);
   for (const Value& v : registers_) MarkValue(v);
   for (const Value& v : stack_) MarkValue(v);

@@ -162,10 +162,12 @@ class AvmMachine {
   std::string TargetPath(AvmObject* clip);
   // A movie to load into a clip once the frame's scripts are done (loading replaces the
   // clip's timeline, which may be running).
+  // A MovieClipLoader's loads tell it how they went.
   struct LoadRequest {
     std::string url, target;
+    AvmObject* loader = nullptr;
   };
-  void RequestLoad(const std::string& url, AvmObject* clip);
+  void RequestLoad(const std::string& url, AvmObject* clip, AvmObject* loader = nullptr);
   std::vector<LoadRequest> TakeLoadRequests() { return std::exchange(loads_, {}); }
 
   // ---- faults ----

@@ -250,6 +250,9 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   Flash* kept = world_.LoadedMovie(path);
   if (!kept) kept = ReadMovie(path);
   if (!kept) return false;
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
   PlayIn(clip, kept->Frames, &kept->MovieDict);
   return true;
 }
@@ -268,13 +271,32 @@ void AvmPlayer::PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict) {
 void AvmPlayer::LoadRequestedMovies() {
   const std::vector<AvmMachine::LoadRequest> requests = machine_->TakeLoadRequests();
   if (requests.empty()) return;
+  std::vector<std::pair<AvmObject*, AvmObject*>> toInit;  // loader, clip
   for (const AvmMachine::LoadRequest& r : requests) {
     AvmObject* clip = machine_->ResolveTarget(machine_->RootClip(), r.target);
-    if (!LoadMovieInto(r.url, clip))
+    const bool loaded = LoadMovieInto(r.url, clip);
+    if (!loaded)
       machine_->Warn("no network or file access from scripts: \"" + r.url +
                      "\" not loaded into \"" + r.target + "\"");
+    if (!r.loader) continue;
+    const Value target = clip ? Value(clip) : Value();
+    if (!loaded) {
+      Tell(r.loader, {Value("onLoadError"), target, Value("URLNotFound"), Value(0)});
+      continue;
+    }
+    const double size = loadedBytes_;
+    Tell(r.loader, {Value("onLoadStart"), target});
+    Tell(r.loader, {Value("onLoadProgress"), target, Value(size), Value(size)});
+    Tell(r.loader, {Value("onLoadComplete"), target, Value(0)});
+    toInit.emplace_back(r.loader, clip);
   }
   world_.RunQueuedScripts();
+  // The loaded movie's first frame has run.
+  for (const auto& [loader, clip] : toInit) Tell(loader, {Value("onLoadInit"), Value(clip)});
+}
+
+void AvmPlayer::Tell(AvmObject* loader, Args message) {
+  machine_->CallMethod(Value(loader), "broadcastMessage", std::move(message));
 }
 
 void AvmPlayer::EndFrame() {

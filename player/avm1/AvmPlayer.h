@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/DisplayTree.h"
+#include "player/avm1/AvmObject.h"
 
 namespace trevanne {
 class Dict;
@@ -52,6 +53,8 @@ class AvmPlayer : public player::ScriptRunner {
   // Loads the movie a relative URL names beside this one in place of the clip's timeline.
   bool LoadMovieInto(const std::string& url, AvmObject* clip);
   void LoadRequestedMovies();
+  // A message to a MovieClipLoader and its listeners.
+  void Tell(AvmObject* loader, Args message);
   // The clip's node plays frames of dict in place of its timeline, the clip object kept.
   void PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict);
   // The movie of a file, read and kept by the world; none when it cannot be read.
@@ -85,6 +88,7 @@ class AvmPlayer : public player::ScriptRunner {
   int frames_ = 0;
   size_t collectAt_ = 100000;
   Hit pressed_;
+  double loadedBytes_ = 0;  // the size of the file last loaded
 };
 
 }  // namespace trevanne::avm1

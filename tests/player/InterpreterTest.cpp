@@ -648,6 +648,48 @@ TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
   EXPECT_EQ(lines, (Lines{"parent", "kid", "flat", "_level0.holder", "end"}));
 }
 
+TEST_F(InterpreterTest, MovieClipLoadersHearHowTheirLoadsWent) {
+  Movie kidMovie = Stage100().version(7);
+  kidMovie.frameCount(1).tag(kDoAction, Trace("kid").bytes()).showFrame().end();
+  TempFile kid("kid.swf", kidMovie.fws());
+  const auto handler = [](const char* event, const Asm& body) {
+    return Asm()
+        .var("l")
+        .str(event)
+        .add(Function2("", 1, 0, {{0, "c"}, {0, "e"}}, body))
+        .act(Op::SetMember);
+  };
+  const auto loadClip = [](const char* url, const char* clip, double depth) {
+    return Asm()
+        .add(EmptyClip(clip, depth))
+        .str(url)
+        .num(2)
+        .var("l")
+        .str("loadClip")
+        .act(Op::CallMethod)
+        .act(Op::Pop);
+  };
+  // l = new MovieClipLoader(); its handlers trace; it loads kid.swf and a file that is not there.
+  const Asm script = Asm()
+                         .str("l")
+                         .num(0)
+                         .str("MovieClipLoader")
+                         .act(Op::NewObject)
+                         .act(Op::DefineLocal)
+                         .add(handler("onLoadComplete", Trace("complete")))
+                         .add(handler("onLoadInit", Trace("init")))
+                         .add(handler("onLoadError", Asm().var("e").act(Op::Trace)))
+                         .add(loadClip("kid.swf", "a", 1))
+                         .add(loadClip("missing.swf", "b", 2));
+  Movie parent = Stage100().version(7);
+  parent.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  LoadBytes(player, parent.fws());
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"complete", "URLNotFound", "kid", "init"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
 
