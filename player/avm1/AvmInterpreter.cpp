@@ -67,6 +67,7 @@ class Interpreter {
     for (size_t i = 0; i < count; ++i) args.push_back(Pop());
     return args;
   }
+  static bool CountInRange(double n) { return !(n < 0) && !(n > 2147483647.0); }
   Value Boolish(bool b) const { return m_.Version() < 5 ? Value(b ? 1.0 : 0.0) : Value(b); }
 
   // Variables
@@ -897,12 +898,22 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     }
     case AC::InitArray: {
+      // A count out of the 32-bit range takes nothing from the stack and makes nothing.
+      if (!CountInRange(m_.ToNumber(m_.Stack().size() > base_ ? m_.Stack().back() : Value()))) {
+        Pop();
+        Push(Value());
+        return;
+      }
       Args elements = PopArgs();
       Push(Value(m_.NewArray(std::move(elements))));
       return;
     }
     case AC::InitObject: {
       const double n = PopNumber();
+      if (!CountInRange(n)) {
+        Push(Value());
+        return;
+      }
       AvmObject* o = m_.NewPlain();
       const size_t available = (m_.Stack().size() - base_) / 2;
       const size_t count =
