@@ -204,13 +204,16 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
     }
   }
   int hops = 0;
-  for (AvmObject* o = start; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+  AvmObject* o = start;
+  for (; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
     if (const Property* p = o->Find(key)) {
       if (p->getter) return CallGetter(self, p->getter);
       if (p->setter) return {};
       return p->value;
     }
   }
+  // The player gives up the whole script on a chain that goes on past its limit.
+  if (o) throw ScriptAbort{"a prototype chain too long to search"};
   return Resolve(self, start, name, key);
 }
 

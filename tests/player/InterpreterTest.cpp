@@ -153,6 +153,20 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
        7,
        traceOf(traceOf(Asm().str("a").push(Values().f64(-1)).act(Op::InitObject))),
        {"undefined", "a"}},
+      {"looking up through a prototype cycle gives up the script",
+       7,
+       Asm()
+           .str("o")
+           .num(0)
+           .act(Op::InitObject)
+           .act(Op::DefineLocal)
+           .var("o")
+           .str("__proto__")
+           .var("o")
+           .act(Op::SetMember)
+           .add(traceOf(Asm().var("o").str("x").act(Op::GetMember)))
+           .add(Trace("not reached")),
+       {}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
