@@ -416,6 +416,9 @@ std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth,
 
 void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   Tag* character = node.Character;
+  // Text fields are named like sprites, from the same count.
+  if (character->TagID == TagCode::DefineEditText && node.Name.empty())
+    node.Name = world_.NextInstanceName();
   if (character->TagID != TagCode::DefineSprite && character->TagID != TagCode::DefineButton &&
       character->TagID != TagCode::DefineButton2)
     return;

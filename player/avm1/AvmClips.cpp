@@ -184,6 +184,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     path += '.';
     path += node->Name;
     o->internal["targetPath"] = Value(path);
+    o->internal["depth"] = Value(static_cast<double>(node->Depth) - 16384);
   }
   if (const auto* edit = text ? dynamic_cast<const DefineEditTextTag*>(node->Character) : nullptr) {
     constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
@@ -820,6 +821,12 @@ void FieldAccessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn g
   p.flags = PropFlag::DontEnum;
 }
 
+Value TfGetDepth(AvmMachine&, AvmObject* self, Args&) {
+  if (!self) return {};
+  const auto it = self->internal.find("depth");
+  return it == self->internal.end() ? Value() : it->second;
+}
+
 void InstallTextField(AvmMachine& m, AvmObject* proto) {
   FieldAccessor(m, proto, "text", TfGetText, TfSetText);
   FieldAccessor(m, proto, "htmlText", TfGetHtmlText, TfSetHtmlText);
@@ -845,6 +852,7 @@ void InstallTextField(AvmMachine& m, AvmObject* proto) {
   for (const auto& [name, v] : defaults) m.Define(proto, name, v);
   for (const char* name : {"setTextFormat", "setNewTextFormat", "replaceSel", "removeTextField"})
     m.DefineNative(proto, name, McNothing);
+  m.DefineNative(proto, "getDepth", TfGetDepth);
 }
 
 }  // namespace

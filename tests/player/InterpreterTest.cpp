@@ -463,6 +463,39 @@ Movie NestedClips(const Asm& script) {
   return movie;
 }
 
+TEST_F(InterpreterTest, TextFieldsTakeInstanceNamesAndDepthsLikeSprites) {
+  constexpr uint8_t kDefineEditText = 37;
+  Movie movie = Stage100().version(7);
+  movie.tag(kDefineEditText, Bytes().u16(3).add(MinRect(0, 100, 0, 100)).u16(0).str("").vec());
+  movie.tag(kDefineSprite, SpriteBody(1, 1, Tags().showFrame().end().bytes()));
+  Place2 text, sprite;
+  text.id = 3;
+  text.depth = 1;
+  sprite.id = 1;
+  sprite.depth = 2;
+  movie.tag(kPlaceObject2, PlaceObject2Body(text)).tag(kPlaceObject2, PlaceObject2Body(sprite));
+  // trace(getInstanceAtDepth(-16383)); trace(its getDepth()); trace(getInstanceAtDepth(-16382))
+  const auto atDepth = [](double depth) {
+    return Asm().num(depth).num(1).var("this").str("getInstanceAtDepth").act(Op::CallMethod);
+  };
+  const Asm script = Asm()
+                         .add(atDepth(-16383))
+                         .act(Op::Trace)
+                         .num(0)
+                         .add(atDepth(-16383))
+                         .str("getDepth")
+                         .act(Op::CallMethod)
+                         .act(Op::Trace)
+                         .add(atDepth(-16382))
+                         .act(Op::Trace);
+  movie.tag(kDoAction, script.bytes()).showFrame().end();
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.instance1", "-16383", "_level0.instance2"}));
+}
+
 TEST_F(InterpreterTest, TargetsNameClipsBySlashAndDotPaths) {
   std::vector<std::string> lines;
   player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
