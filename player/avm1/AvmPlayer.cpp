@@ -245,7 +245,9 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
     PlayIn(clip, empty->Frames, world_.GetDict());
     return true;
   }
-  const std::string path = SiblingMoviePath(world_.MoviePath(), url);
+  // What follows a "?" are variables the loaded movie finds on its main timeline.
+  const size_t query = url.find('?');
+  const std::string path = SiblingMoviePath(world_.MoviePath(), url.substr(0, query));
   if (path.empty()) return false;
   Flash* kept = world_.LoadedMovie(path);
   if (!kept) kept = ReadMovie(path);
@@ -254,7 +256,32 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   const auto bytes = std::filesystem::file_size(path, ec);
   loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
   PlayIn(clip, kept->Frames, &kept->MovieDict);
+  if (query != std::string::npos) {
+    try {
+      SetQueryVariables(clip, url.substr(query + 1));
+    } catch (const ScriptThrow&) {
+      // A watcher of the clip threw: the variables after it stay unset.
+    } catch (const ScriptAbort& a) {
+      machine_->Warn(a.reason);
+    }
+  }
   return true;
+}
+
+void AvmPlayer::SetQueryVariables(AvmObject* clip, const std::string& query) {
+  const Value unescape = machine_->GetOf(machine_->Global(), "unescape");
+  size_t start = 0;
+  while (start <= query.size()) {
+    const size_t amp = std::min(query.find('&', start), query.size());
+    const std::string pair = query.substr(start, amp - start);
+    const size_t eq = pair.find('=');
+    if (eq != std::string::npos && eq > 0) {
+      Args name{Value(pair.substr(0, eq))}, value{Value(pair.substr(eq + 1))};
+      machine_->SetOf(clip, machine_->ToString(machine_->Call(unescape, Value(), name)),
+                      machine_->Call(unescape, Value(), value));
+    }
+    start = amp + 1;
+  }
 }
 
 void AvmPlayer::PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict) {
@@ -296,7 +323,13 @@ void AvmPlayer::LoadRequestedMovies() {
 }
 
 void AvmPlayer::Tell(AvmObject* loader, Args message) {
-  machine_->CallMethod(Value(loader), "broadcastMessage", std::move(message));
+  try {
+    machine_->CallMethod(Value(loader), "broadcastMessage", std::move(message));
+  } catch (const ScriptThrow&) {
+    // Nobody catches what a listener throws.
+  } catch (const ScriptAbort& a) {
+    machine_->Warn(a.reason);
+  }
 }
 
 void AvmPlayer::EndFrame() {

@@ -53,6 +53,8 @@ class AvmPlayer : public player::ScriptRunner {
   // Loads the movie a relative URL names beside this one in place of the clip's timeline.
   bool LoadMovieInto(const std::string& url, AvmObject* clip);
   void LoadRequestedMovies();
+  // The variables of a URL's query ("a=1&b=2", escaped) on the clip.
+  void SetQueryVariables(AvmObject* clip, const std::string& query);
   // A message to a MovieClipLoader and its listeners.
   void Tell(AvmObject* loader, Args message);
   // The clip's node plays frames of dict in place of its timeline, the clip object kept.

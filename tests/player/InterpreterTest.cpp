@@ -664,14 +664,15 @@ Asm EmptyClip(const std::string& name, double depth) {
 }
 
 TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
-  const auto movieTracing = [](const std::string& text) {
+  const auto movieTracing = [](const Asm& script) {
     Movie m = Stage100().version(7);
-    m.frameCount(1).tag(kDoAction, Trace(text).bytes()).showFrame().end();
+    m.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
     return m.fws();
   };
-  TempFile kid("kid.swf", movieTracing("kid"));
-  TempFile flat("case__flat.swf", movieTracing("flat"));
-  // holder.loadMovie("kid.swf"); loadMovie("flat.swf", "_level0.other"); a URL loads nothing.
+  TempFile kid("kid.swf", movieTracing(Trace("kid")));
+  TempFile flat("case__flat.swf", movieTracing(Asm().var("a").act(Op::Trace)));
+  // holder.loadMovie("kid.swf"); loadMovie("flat.swf?a=x%20y", "_level0.other") (which traces
+  // a); a URL loads nothing.
   const Asm script = Asm()
                          .str("kid.swf")
                          .num(1)
@@ -681,7 +682,7 @@ TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
                          .act(0x17)
                          .add(EmptyClip("other", 2))
                          .act(0x17)
-                         .str("flat.swf")
+                         .str("flat.swf?a=x%20y")
                          .str("_level0.other")
                          .act(0x9A, {0x40})
                          .str("http://example.com/kid.swf")
@@ -700,7 +701,7 @@ TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
   player.Restart();
   player.Tick();
   player.Tick();
-  EXPECT_EQ(lines, (Lines{"parent", "kid", "flat", "_level0.holder", "end"}));
+  EXPECT_EQ(lines, (Lines{"parent", "kid", "x y", "_level0.holder", "end"}));
 }
 
 TEST_F(InterpreterTest, MovieClipLoadersHearHowTheirLoadsWent) {
