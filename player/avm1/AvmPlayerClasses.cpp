@@ -187,8 +187,21 @@ Value SoundConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   (void)m;
   return Value(self);
 }
+// A sound object, or a clip whose class extends Sound: it has a volume and a transform.
+bool HasSoundState(AvmObject* self) {
+  return self && (self->internal.count("volume") || self->cls == ObjClass::Clip);
+}
 Value SoundGetVolume(AvmMachine&, AvmObject* self, Args&) {
-  return self ? self->internal["volume"] : Value();
+  if (!HasSoundState(self)) return {};
+  const auto it = self->internal.find("volume");
+  return it == self->internal.end() ? Value(100) : it->second;
+}
+Value SoundGetTransform(AvmMachine& m, AvmObject* self, Args&) {
+  if (!HasSoundState(self)) return {};
+  AvmObject* t = m.NewPlain();
+  for (const auto& [name, value] : {std::pair{"ll", 100}, {"lr", 0}, {"rr", 100}, {"rl", 0}})
+    m.SetOf(t, name, Value(value));
+  return Value(t);
 }
 Value SoundSetVolume(AvmMachine& m, AvmObject* self, Args& a) {
   if (self) self->internal["volume"] = Value(m.ToNumber(Arg(a, 0)));
@@ -379,7 +392,7 @@ void InstallObjects(AvmMachine& m) {
                                                        {"setVolume", SoundSetVolume},
                                                        {"getPan", SoundGetPan},
                                                        {"setPan", SoundSetPan},
-                                                       {"getTransform", Nothing},
+                                                       {"getTransform", SoundGetTransform},
                                                        {"setTransform", Nothing},
                                                        {"getBytesLoaded", Nothing},
                                                        {"getBytesTotal", Nothing}};

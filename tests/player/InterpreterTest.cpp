@@ -167,6 +167,18 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
            .add(traceOf(Asm().var("o").str("x").act(Op::GetMember)))
            .add(Trace("not reached")),
        {}},
+      {"a sound's transform sends each side to its own speaker",
+       7,
+       traceOf(Asm()
+                   .num(0)
+                   .num(0)
+                   .str("Sound")
+                   .act(Op::NewObject)
+                   .str("getTransform")
+                   .act(Op::CallMethod)
+                   .str("ll")
+                   .act(Op::GetMember)),
+       {"100"}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
