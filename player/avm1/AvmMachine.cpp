@@ -144,8 +144,18 @@ AvmObject* AvmMachine::ToObject(const Value& v) {
 }
 
 Value AvmMachine::CallGetter(AvmObject* obj, AvmObject* getter) {
+  // A getter that reads its own property reads it as undefined rather than call itself.
+  const std::pair<AvmObject*, AvmObject*> running{obj, getter};
+  if (!gettersRunning_.insert(running).second) return {};
   Args none;
-  return Call(Value(getter), Value(obj), none);
+  try {
+    Value v = Call(Value(getter), Value(obj), none);
+    gettersRunning_.erase(running);
+    return v;
+  } catch (...) {
+    gettersRunning_.erase(running);
+    throw;
+  }
 }
 
 Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& found) {

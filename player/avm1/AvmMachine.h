@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -227,6 +228,7 @@ class AvmMachine {
   Dict* dict_ = nullptr;
   std::unordered_map<player::Timeline*, AvmObject*> clips_;
   std::vector<LoadRequest> loads_;
+  std::set<std::pair<AvmObject*, AvmObject*>> gettersRunning_;  // object, getter
   struct CharacterEntry {
     const Tag* character;
     AvmObject* object;

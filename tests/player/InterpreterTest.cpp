@@ -179,6 +179,31 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
                    .str("ll")
                    .act(Op::GetMember)),
        {"100"}},
+      {"a getter reading its own property reads undefined",
+       7,
+       Asm()
+           .str("o")
+           .num(0)
+           .act(Op::InitObject)
+           .act(Op::DefineLocal)
+           .push(Values().null())
+           .add(
+               Function2("", 1, 0, {},
+                         Asm()
+                             .var("this")
+                             .str("k")
+                             .act(Op::GetMember)
+                             .str("!")
+                             .act(Op::Add2)
+                             .act(Op::Return)))
+           .str("k")
+           .num(3)
+           .var("o")
+           .str("addProperty")
+           .act(Op::CallMethod)
+           .act(Op::Pop)
+           .add(traceOf(Asm().var("o").str("k").act(Op::GetMember))),
+       {"undefined!"}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
