@@ -216,6 +216,12 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
   int hops = 0;
   AvmObject* o = start;
   for (; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    if (o != obj && o->cls == ObjClass::Array) {
+      // An array's elements are found through it as a prototype too.
+      bool found = false;
+      Value v = GetArrayProperty(o, key, found);
+      if (found) return v;
+    }
     if (const Property* p = o->Find(key)) {
       if (p->getter) return CallGetter(self, p->getter);
       if (p->setter) return {};

@@ -204,6 +204,26 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
            .act(Op::Pop)
            .add(traceOf(Asm().var("o").str("k").act(Op::GetMember))),
        {"undefined!"}},
+      {"an object inherits an array's elements but joins without them",
+       7,
+       Asm()
+           .str("o")
+           .num(0)
+           .act(Op::InitObject)
+           .act(Op::DefineLocal)
+           .var("o")
+           .str("__proto__")
+           .str("a")
+           .num(1)
+           .act(0x42)
+           .act(Op::SetMember)
+           .add(traceOf(Asm().var("o").num(0).act(Op::GetMember)))
+           .var("o")
+           .str("length")
+           .num(2)
+           .act(Op::SetMember)
+           .add(traceOf(Asm().num(0).var("o").str("join").act(Op::CallMethod))),
+       {"a", "undefined,undefined"}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
