@@ -333,6 +333,9 @@ Value StringCtor(AvmMachine& m, AvmObject*, Args& a) {
 Value StringConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   self->cls = ObjClass::String;
   self->primitive = Value(a.empty() ? std::string() : m.ToString(a[0]));
+  // A string object's length is its own, hidden and kept, but a script may change it.
+  const double length = static_cast<double>(TextLength(self->primitive.s, m.Version()));
+  m.Define(self, "length", Value(length), PropFlag::DontEnum | PropFlag::DontDelete);
   return Value(self);
 }
 // The string methods work on bytes, or on UTF-16 units where a text of a version 6 movie

@@ -201,7 +201,7 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
     if (obj->cls == ObjClass::Array) {
       Value v = GetArrayProperty(obj, key, found);
       if (found) return v;
-    } else if (obj->cls == ObjClass::String && key == "length") {
+    } else if (obj->cls == ObjClass::String && key == "length" && !obj->Find(key)) {
       return Value(static_cast<double>(TextLength(obj->primitive.s, version_)));
     }
     if (obj->cls == ObjClass::Clip) {

@@ -224,6 +224,23 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
            .act(Op::SetMember)
            .add(traceOf(Asm().num(0).var("o").str("join").act(Op::CallMethod))),
        {"a", "undefined,undefined"}},
+      {"a string object owns a length a script may change",
+       7,
+       Asm()
+           .str("s")
+           .str("abc")
+           .num(1)
+           .str("String")
+           .act(Op::NewObject)
+           .act(Op::DefineLocal)
+           .add(traceOf(
+               Asm().str("length").num(1).var("s").str("hasOwnProperty").act(Op::CallMethod)))
+           .var("s")
+           .str("length")
+           .str("x")
+           .act(Op::SetMember)
+           .add(traceOf(Asm().var("s").str("length").act(Op::GetMember))),
+       {"true", "x"}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
