@@ -202,7 +202,7 @@ void AvmMachine::RequestLoad(const std::string& url, AvmObject* clip, AvmObject*
     Warn("no network or file access from scripts: \"" + url + "\" not loaded");
     return;
   }
-  loads_.push_back({url, TargetPath(clip), loader});
+  loads_.push_back({url, TargetPath(clip), clip, loader});
 }
 
 void AvmMachine::BindClip(AvmObject* clip, player::Timeline* timeline) {

@@ -624,7 +624,10 @@ void AvmMachine::Collect(const std::vector<AvmObject*>& extraRoots) {
   Mark(clipProto_);
   Mark(root_);
   for (auto& [t, o] : clips_) Mark(o);
-  for (const LoadRequest& r : loads_) Mark(r.loader);
+  for (const LoadRequest& r : loads_) {
+    Mark(r.clip);
+    Mark(r.loader);
+  }
   for (auto& [n, e] : characters_) Mark(e.object);
   for (const Value& v : registers_) MarkValue(v);
   for (const Value& v : stack_) MarkValue(v);

@@ -165,7 +165,8 @@ class AvmMachine {
   // clip's timeline, which may be running).
   // A MovieClipLoader's loads tell it how they went.
   struct LoadRequest {
-    std::string url, target;
+    std::string url, target;  // the target's path, for the messages
+    AvmObject* clip = nullptr;
     AvmObject* loader = nullptr;
   };
   void RequestLoad(const std::string& url, AvmObject* clip, AvmObject* loader = nullptr);

@@ -255,6 +255,10 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(path, ec);
   loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
+  // The clip starts afresh as the loaded movie's main timeline.
+  std::vector<std::string> keys;
+  for (const Property& p : clip->Properties()) keys.push_back(p.key);
+  for (const std::string& key : keys) clip->Remove(key);
   PlayIn(clip, kept->Frames, &kept->MovieDict);
   if (query != std::string::npos) {
     try {
@@ -300,7 +304,7 @@ void AvmPlayer::LoadRequestedMovies() {
   if (requests.empty()) return;
   std::vector<std::pair<AvmObject*, AvmObject*>> toInit;  // loader, clip
   for (const AvmMachine::LoadRequest& r : requests) {
-    AvmObject* clip = machine_->ResolveTarget(machine_->RootClip(), r.target);
+    AvmObject* clip = r.clip;
     const bool loaded = LoadMovieInto(r.url, clip);
     if (!loaded)
       machine_->Warn("no network or file access from scripts: \"" + r.url +

@@ -762,9 +762,22 @@ TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
                          .str("http://example.com/kid.swf")
                          .str("_level0.holder")
                          .act(0x9A, {0x40})
+                         .var("holder")
+                         .str("v")
+                         .num(1)
+                         .act(Op::SetMember)
                          .add(Trace("parent"));
-  // Then holder.unloadMovie() leaves holder empty but in place.
-  const Asm unload = Asm().num(0).var("holder").str("unloadMovie").act(0x52).act(0x17);
+  // The load clears holder.v; then holder.unloadMovie() leaves holder empty but in place.
+  const Asm unload = Asm()
+                         .var("holder")
+                         .str("v")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .num(0)
+                         .var("holder")
+                         .str("unloadMovie")
+                         .act(0x52)
+                         .act(0x17);
   const Asm after = Asm().var("holder").act(0x26).add(Trace("end")).act(0x07);
   Movie parent = Stage100().version(7);
   parent.frameCount(3).tag(kDoAction, script.bytes()).showFrame();
@@ -775,7 +788,7 @@ TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
   player.Restart();
   player.Tick();
   player.Tick();
-  EXPECT_EQ(lines, (Lines{"parent", "kid", "x y", "_level0.holder", "end"}));
+  EXPECT_EQ(lines, (Lines{"parent", "kid", "x y", "undefined", "_level0.holder", "end"}));
 }
 
 TEST_F(InterpreterTest, MovieClipLoadersHearHowTheirLoadsWent) {
