@@ -9,6 +9,7 @@
 #include "model/ControlTags.h"
 #include "model/Dict.h"
 #include "model/DisplayTags.h"
+#include "model/Flash.h"
 #include "model/Frame.h"
 #include "model/SpriteTags.h"
 #include "player/TimelineActions.h"
@@ -144,8 +145,24 @@ struct Placement {
   const ClipActionList* clipEvents = nullptr;
 };
 
-Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level)
-    : world_(world), frames_(frames), level_(level) {}
+PlayerWorld::PlayerWorld(Dict* dict) : dict_(dict) {}
+
+PlayerWorld::~PlayerWorld() = default;
+
+Flash* PlayerWorld::LoadedMovie(const std::string& path) const {
+  const auto it = loadedMovies_.find(path);
+  return it == loadedMovies_.end() ? nullptr : it->second.get();
+}
+
+Flash* PlayerWorld::KeepLoadedMovie(const std::string& path, std::unique_ptr<Flash> movie) {
+  if (static_cast<int>(loadedMovies_.size()) >= kMaxLoadedMovies) return nullptr;
+  auto& kept = loadedMovies_[path];
+  if (!kept) kept = std::move(movie);
+  return kept.get();
+}
+
+Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level, Dict* dict)
+    : world_(world), frames_(frames), dict_(dict ? dict : world.GetDict()), level_(level) {}
 
 Timeline::~Timeline() {
   world_.ForgetTimeline(this);
@@ -270,7 +287,7 @@ void Timeline::ApplyFrame(int frame, DisplayList* reuse) {
 
 void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
   if (!tag->Enabled) return;
-  Dict* dict = world_.GetDict();
+  Dict* dict = dict_;
   Placement p;
   switch (tag->TagID) {
     case TagCode::PlaceObject: {
@@ -399,6 +416,9 @@ std::unique_ptr<DisplayNode> Timeline::MakeNode(Tag* character, uint16_t depth,
 
 void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   Tag* character = node.Character;
+  // Text fields are named like sprites, from the same count.
+  if (character->TagID == TagCode::DefineEditText && node.Name.empty())
+    node.Name = world_.NextInstanceName();
   if (character->TagID != TagCode::DefineSprite && character->TagID != TagCode::DefineButton &&
       character->TagID != TagCode::DefineButton2)
     return;
@@ -408,7 +428,7 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   }
   if (character->TagID == TagCode::DefineSprite) {
     const auto* sprite = static_cast<const DefineSpriteTag*>(character);
-    node.Sprite = std::make_unique<Timeline>(world_, sprite->Frames, containerLevel + 1);
+    node.Sprite = std::make_unique<Timeline>(world_, sprite->Frames, containerLevel + 1, dict_);
     node.Sprite->Parent = this;
     node.Sprite->Node = &node;
     if (node.Name.empty()) node.Name = world_.NextInstanceName();
@@ -417,7 +437,7 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   }
   const auto* button = static_cast<const ButtonTag*>(character);
   const ButRecList& recs = button->Records();
-  Dict* dict = world_.GetDict();
+  Dict* dict = dict_;
   const auto* cxTag = character->TagID == TagCode::DefineButton
                           ? dynamic_cast<const DefineButtonCXFormTag*>(dict->FindRelatedSpeTag(
                                 TagCode::DefineButtonCXForm, character->VirID))

@@ -14,6 +14,7 @@
 namespace trevanne {
 
 class Dict;
+class Flash;
 class FrameList;
 class Tag;
 class SwfMatrix;
@@ -85,8 +86,19 @@ class PlayerWorld {
   static constexpr int kMaxInstances = 200000;    // instances alive at once
   static constexpr int kMaxScriptsPerTick = 256;  // frame scripts run in one frame interval
 
-  explicit PlayerWorld(Dict* dict) : dict_(dict) {}
+  static constexpr int kMaxLoadedMovies = 32;  // movies scripts load into clips
+
+  explicit PlayerWorld(Dict* dict);
+  ~PlayerWorld();
   Dict* GetDict() const { return dict_; }
+  // The file of the movie, which scripts may load the movies beside.
+  void SetMoviePath(const std::string& path) { moviePath_ = path; }
+  const std::string& MoviePath() const { return moviePath_; }
+  // The movies scripts loaded, by file, kept as long as the world (the timelines playing them
+  // and the pictures drawn of them refer to them): a file loaded again plays the same movie.
+  Flash* LoadedMovie(const std::string& path) const;
+  // Keeps movie as the one of path; none, and the movie dropped, past kMaxLoadedMovies.
+  Flash* KeepLoadedMovie(const std::string& path, std::unique_ptr<Flash> movie);
 
   // False (with the warning, once) when no further instance may be made.
   bool TakeInstance();
@@ -121,12 +133,15 @@ class PlayerWorld {
   std::deque<Pending> queue_;
   ScriptRunner* runner_ = nullptr;
   int unnamed_ = 0;
+  std::string moviePath_;
+  std::map<std::string, std::unique_ptr<Flash>> loadedMovies_;
 };
 
 class Timeline {
  public:
-  // level: how many sprites and buttons contain this timeline (0 for the movie's).
-  Timeline(PlayerWorld& world, const FrameList& frames, int level);
+  // level: how many sprites and buttons contain this timeline (0 for the movie's); dict: the
+  // dictionary of the movie whose frames these are, when not the world's (a loaded movie).
+  Timeline(PlayerWorld& world, const FrameList& frames, int level, Dict* dict = nullptr);
   ~Timeline();
   Timeline(const Timeline&) = delete;
   Timeline& operator=(const Timeline&) = delete;
@@ -155,6 +170,7 @@ class Timeline {
   // Exchanges what stands at two depths (either may be empty).
   void SwapDepths(uint16_t a, uint16_t b);
   PlayerWorld& World() const { return world_; }
+  Dict* GetDict() const { return dict_; }
   DisplayList& MutableEntries() { return list_; }
 
   Timeline* Parent = nullptr;   // the timeline holding this sprite instance
@@ -174,6 +190,7 @@ class Timeline {
 
   PlayerWorld& world_;
   const FrameList& frames_;
+  Dict* dict_;
   int level_;
   int current_ = -1;
   bool playing_ = true;

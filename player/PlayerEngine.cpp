@@ -78,6 +78,7 @@ bool PlayerEngine::Load(const std::string& path) {
   if (cancelled) return false;
   movie_ = std::move(movie);
   world_ = std::make_unique<PlayerWorld>(&movie_->MovieDict);
+  world_->SetMoviePath(path);
   cache_ = std::make_unique<CharacterCache>(movie_->MovieDict);
   renderer_ = std::make_unique<Renderer>(*cache_);
   renderer_->SetPictureCache(pictureCache_);

@@ -333,6 +333,9 @@ Value StringCtor(AvmMachine& m, AvmObject*, Args& a) {
 Value StringConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   self->cls = ObjClass::String;
   self->primitive = Value(a.empty() ? std::string() : m.ToString(a[0]));
+  // A string object's length is its own, hidden and kept, but a script may change it.
+  const double length = static_cast<double>(TextLength(self->primitive.s, m.Version()));
+  m.Define(self, "length", Value(length), PropFlag::DontEnum | PropFlag::DontDelete);
   return Value(self);
 }
 // The string methods work on bytes, or on UTF-16 units where a text of a version 6 movie
@@ -532,14 +535,33 @@ std::string JoinArray(AvmMachine& m, AvmObject* arr, const std::string& sep, int
   }
   return out;
 }
+// An object that only borrows the array methods joins as many undefined values as its length
+// says: the player reads no element of it.
+bool JoinArrayLike(AvmMachine& m, AvmObject* self, const std::string& sep, Value& out) {
+  if (!self) return false;
+  const Value length = m.GetOf(self, "length");
+  if (!length.IsNumber() || !(length.n >= 0)) return false;
+  const double n = std::min(std::floor(length.n), static_cast<double>(AvmMachine::kMaxElements));
+  std::string s;
+  for (double i = 0; i < n; ++i) {
+    if (i > 0) s += sep;
+    s += "undefined";
+    if (s.size() > AvmMachine::kMaxString) throw ScriptAbort{"a string grew too long"};
+  }
+  out = Value(std::move(s));
+  return true;
+}
 Value ArrJoin(AvmMachine& m, AvmObject* self, Args& a) {
+  const std::string sep = a.empty() || a[0].IsUndefined() ? "," : m.ToString(a[0]);
   AvmObject* arr = SelfArray(self);
-  if (!arr) return {};
-  return Value(JoinArray(m, arr, a.empty() || a[0].IsUndefined() ? "," : m.ToString(a[0])));
+  Value joined;
+  if (!arr) return JoinArrayLike(m, self, sep, joined) ? joined : Value();
+  return Value(JoinArray(m, arr, sep));
 }
 Value ArrToString(AvmMachine& m, AvmObject* self, Args&) {
   AvmObject* arr = SelfArray(self);
-  if (!arr) return Value("[object Object]");
+  Value joined;
+  if (!arr) return JoinArrayLike(m, self, ",", joined) ? joined : Value("[object Object]");
   return Value(JoinArray(m, arr, ","));
 }
 Value ArrPush(AvmMachine&, AvmObject* self, Args& a) {

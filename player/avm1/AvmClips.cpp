@@ -184,6 +184,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     path += '.';
     path += node->Name;
     o->internal["targetPath"] = Value(path);
+    o->internal["depth"] = Value(static_cast<double>(node->Depth) - 16384);
   }
   if (const auto* edit = text ? dynamic_cast<const DefineEditTextTag*>(node->Character) : nullptr) {
     constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
@@ -193,6 +194,21 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
   }
   characters_[node] = {node->Character, o};
   return o;
+}
+
+void AvmMachine::RequestLoad(const std::string& url, AvmObject* clip, AvmObject* loader) {
+  constexpr size_t kMaxPendingLoads = 64;
+  if (!clip || !TimelineOf(clip) || loads_.size() >= kMaxPendingLoads) {
+    Warn("no network or file access from scripts: \"" + url + "\" not loaded");
+    return;
+  }
+  loads_.push_back({url, TargetPath(clip), clip, loader});
+}
+
+void AvmMachine::BindClip(AvmObject* clip, player::Timeline* timeline) {
+  if (!clip || !timeline || clips_.count(timeline)) return;
+  clip->timeline = timeline;
+  clips_[timeline] = clip;
 }
 
 void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
@@ -721,6 +737,14 @@ Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
   m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) + "\" not loaded");
   return {};
 }
+Value McLoadMovie(AvmMachine& m, AvmObject* self, Args& a) {
+  m.RequestLoad(m.ToString(Arg(a, 0)), self);
+  return {};
+}
+Value McUnloadMovie(AvmMachine& m, AvmObject* self, Args&) {
+  m.RequestLoad("", self);
+  return {};
+}
 
 // ---- TextField: its text in plain and HTML form ----
 
@@ -797,6 +821,12 @@ void FieldAccessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn g
   p.flags = PropFlag::DontEnum;
 }
 
+Value TfGetDepth(AvmMachine&, AvmObject* self, Args&) {
+  if (!self) return {};
+  const auto it = self->internal.find("depth");
+  return it == self->internal.end() ? Value() : it->second;
+}
+
 void InstallTextField(AvmMachine& m, AvmObject* proto) {
   FieldAccessor(m, proto, "text", TfGetText, TfSetText);
   FieldAccessor(m, proto, "htmlText", TfGetHtmlText, TfSetHtmlText);
@@ -822,6 +852,7 @@ void InstallTextField(AvmMachine& m, AvmObject* proto) {
   for (const auto& [name, v] : defaults) m.Define(proto, name, v);
   for (const char* name : {"setTextFormat", "setNewTextFormat", "replaceSel", "removeTextField"})
     m.DefineNative(proto, name, McNothing);
+  m.DefineNative(proto, "getDepth", TfGetDepth);
 }
 
 }  // namespace
@@ -865,10 +896,10 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"endFill", McNothing},
                                                   {"clear", McNothing},
                                                   {"setMask", McNothing},
-                                                  {"loadMovie", McLoad},
+                                                  {"loadMovie", McLoadMovie},
                                                   {"loadVariables", McLoad},
                                                   {"getURL", McLoad},
-                                                  {"unloadMovie", McRemove}};
+                                                  {"unloadMovie", McUnloadMovie}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
   for (const char* name : {"Button", "TextField"}) {

@@ -67,6 +67,7 @@ class Interpreter {
     for (size_t i = 0; i < count; ++i) args.push_back(Pop());
     return args;
   }
+  static bool CountInRange(double n) { return !(n < 0) && !(n > 2147483647.0); }
   Value Boolish(bool b) const { return m_.Version() < 5 ? Value(b ? 1.0 : 0.0) : Value(b); }
 
   // Variables
@@ -88,6 +89,9 @@ class Interpreter {
   void Arith(uint16_t code);
   void Enumerate(AvmObject* obj);
   void GetUrl(const std::string& url, const std::string& target);
+  static bool FrameCountsLoaded(int64_t frame);
+  static bool FrameValueCountsLoaded(const Value& v);
+  void SkipWaited(int here, int& pc, int skip);
 
   AvmMachine& m_;
   ExecContext& c_;
@@ -526,9 +530,37 @@ void Interpreter::Enumerate(AvmObject* obj) {
   for (auto it = names.rbegin(); it != names.rend(); ++it) Push(Value(*it));
 }
 
+// A movie read whole counts as loaded up to the player's frame limit, whatever its length:
+// frames past its end count as loaded, frames past the limit never do.
+bool Interpreter::FrameCountsLoaded(int64_t frame) {
+  constexpr int64_t kFrameLimit = 16000;
+  return frame <= kFrameLimit;
+}
+
+// The frame of an expression counts from 1 and wraps as a 32-bit integer; a value that names
+// no whole frame (a label, NaN, a fraction) does not hold the script back.
+bool Interpreter::FrameValueCountsLoaded(const Value& v) {
+  if (!v.IsNumber() || !std::isfinite(v.n) || std::floor(v.n) != v.n) return true;
+  const double wrapped = std::fmod(v.n, 4294967296.0);
+  const auto bits = static_cast<uint32_t>(static_cast<int64_t>(wrapped));
+  const int64_t frame = static_cast<int64_t>(static_cast<int32_t>(bits - 1U));
+  return frame < 0 || FrameCountsLoaded(frame);
+}
+
+void Interpreter::SkipWaited(int here, int& pc, int skip) {
+  const int linked = c_.script->link[here];
+  pc = linked >= 0 ? linked : std::min(pc + skip, static_cast<int>(c_.script->acts.size()));
+}
+
 void Interpreter::GetUrl(const std::string& url, const std::string& target) {
   if (url.rfind("FSCommand:", 0) == 0) {
     m_.Warn("fscommand \"" + url.substr(10) + "\" ignored");
+    return;
+  }
+  // A target that names a clip loads the movie there; other targets are browser windows.
+  AvmObject* clip = target.empty() ? nullptr : m_.ResolveTarget(c_.target, target);
+  if (clip && clip->cls == ObjClass::Clip) {
+    m_.RequestLoad(url, clip);
     return;
   }
   m_.Warn("no network or file access from scripts: \"" + url + "\" not loaded" +
@@ -866,12 +898,22 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     }
     case AC::InitArray: {
+      // A count out of the 32-bit range takes nothing from the stack and makes nothing.
+      if (!CountInRange(m_.ToNumber(m_.Stack().size() > base_ ? m_.Stack().back() : Value()))) {
+        Pop();
+        Push(Value());
+        return;
+      }
       Args elements = PopArgs();
       Push(Value(m_.NewArray(std::move(elements))));
       return;
     }
     case AC::InitObject: {
       const double n = PopNumber();
+      if (!CountInRange(n)) {
+        Push(Value());
+        return;
+      }
       AvmObject* o = m_.NewPlain();
       const size_t available = (m_.Stack().size() - base_) / 2;
       const size_t count =
@@ -1107,9 +1149,12 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     }
     case ActCode::WaitForFrame:
-      return;  // every frame of a movie read whole is loaded
+      if (!FrameCountsLoaded(static_cast<const WaitForFrameAct*>(act)->Frame))
+        SkipWaited(here, pc, static_cast<const WaitForFrameAct*>(act)->SkipCount);
+      return;
     case ActCode::WaitForFrame2:
-      Pop();
+      if (!FrameValueCountsLoaded(Pop()))
+        SkipWaited(here, pc, static_cast<const WaitForFrame2Act*>(act)->SkipCount);
       return;
     case ActCode::Call: {
       const Value frame = Pop();

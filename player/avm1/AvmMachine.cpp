@@ -144,8 +144,18 @@ AvmObject* AvmMachine::ToObject(const Value& v) {
 }
 
 Value AvmMachine::CallGetter(AvmObject* obj, AvmObject* getter) {
+  // A getter that reads its own property reads it as undefined rather than call itself.
+  const std::pair<AvmObject*, AvmObject*> running{obj, getter};
+  if (!gettersRunning_.insert(running).second) return {};
   Args none;
-  return Call(Value(getter), Value(obj), none);
+  try {
+    Value v = Call(Value(getter), Value(obj), none);
+    gettersRunning_.erase(running);
+    return v;
+  } catch (...) {
+    gettersRunning_.erase(running);
+    throw;
+  }
 }
 
 Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& found) {
@@ -191,7 +201,7 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
     if (obj->cls == ObjClass::Array) {
       Value v = GetArrayProperty(obj, key, found);
       if (found) return v;
-    } else if (obj->cls == ObjClass::String && key == "length") {
+    } else if (obj->cls == ObjClass::String && key == "length" && !obj->Find(key)) {
       return Value(static_cast<double>(TextLength(obj->primitive.s, version_)));
     }
     if (obj->cls == ObjClass::Clip) {
@@ -204,13 +214,22 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
     }
   }
   int hops = 0;
-  for (AvmObject* o = start; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+  AvmObject* o = start;
+  for (; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    if (o != obj && o->cls == ObjClass::Array) {
+      // An array's elements are found through it as a prototype too.
+      bool found = false;
+      Value v = GetArrayProperty(o, key, found);
+      if (found) return v;
+    }
     if (const Property* p = o->Find(key)) {
       if (p->getter) return CallGetter(self, p->getter);
       if (p->setter) return {};
       return p->value;
     }
   }
+  // The player gives up the whole script on a chain that goes on past its limit.
+  if (o) throw ScriptAbort{"a prototype chain too long to search"};
   return Resolve(self, start, name, key);
 }
 
@@ -521,7 +540,7 @@ Value AvmMachine::LessThan(const Value& a, const Value& b) {
   const Value pa = ToPrimitive(a), pb = ToPrimitive(b);
   // An object that stays an object has no order.
   if (pa.kind == Kind::Object || pb.kind == Kind::Object) return Value(false);
-  if (pa.kind == Kind::String && pb.kind == Kind::String) return Value(pa.s < pb.s);
+  if (pa.kind == Kind::String && pb.kind == Kind::String) return Value(TextLess(pa.s, pb.s));
   const double x = ToNumber(pa), y = ToNumber(pb);
   if (std::isnan(x) || std::isnan(y)) return {};
   return Value(x < y);
@@ -605,6 +624,10 @@ void AvmMachine::Collect(const std::vector<AvmObject*>& extraRoots) {
   Mark(clipProto_);
   Mark(root_);
   for (auto& [t, o] : clips_) Mark(o);
+  for (const LoadRequest& r : loads_) {
+    Mark(r.clip);
+    Mark(r.loader);
+  }
   for (auto& [n, e] : characters_) Mark(e.object);
   for (const Value& v : registers_) MarkValue(v);
   for (const Value& v : stack_) MarkValue(v);

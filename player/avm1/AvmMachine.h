@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "player/avm1/AvmObject.h"
@@ -146,6 +148,8 @@ class AvmMachine {
     return it == clips_.end() ? nullptr : it->second;
   }
   void ForgetTimeline(player::Timeline* timeline);
+  // The clip object goes on with another timeline (a movie loaded in its place).
+  void BindClip(AvmObject* clip, player::Timeline* timeline);
   // The object of a named button or text instance (no timeline of its own).
   AvmObject* CharacterObject(player::DisplayNode* node, player::Timeline* parent);
   // The character of clips made empty by createEmptyMovieClip.
@@ -157,6 +161,16 @@ class AvmMachine {
   player::PlayerWorld* World() const { return world_; }
   Dict* GetDict() const { return dict_; }
   std::string TargetPath(AvmObject* clip);
+  // A movie to load into a clip once the frame's scripts are done (loading replaces the
+  // clip's timeline, which may be running).
+  // A MovieClipLoader's loads tell it how they went.
+  struct LoadRequest {
+    std::string url, target;  // the target's path, for the messages
+    AvmObject* clip = nullptr;
+    AvmObject* loader = nullptr;
+  };
+  void RequestLoad(const std::string& url, AvmObject* clip, AvmObject* loader = nullptr);
+  std::vector<LoadRequest> TakeLoadRequests() { return std::exchange(loads_, {}); }
 
   // ---- faults ----
   // A script-level error (thrown as an exception the script may catch).
@@ -214,6 +228,8 @@ class AvmMachine {
   player::PlayerWorld* world_ = nullptr;
   Dict* dict_ = nullptr;
   std::unordered_map<player::Timeline*, AvmObject*> clips_;
+  std::vector<LoadRequest> loads_;
+  std::set<std::pair<AvmObject*, AvmObject*>> gettersRunning_;  // object, getter
   struct CharacterEntry {
     const Tag* character;
     AvmObject* object;

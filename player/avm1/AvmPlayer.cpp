@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "actions/ClipActions.h"
+#include "core/ErrorManager.h"
 #include "model/ActionTags.h"
 #include "model/AssetTags.h"
 #include "model/Dict.h"
+#include "model/Flash.h"
 #include "model/Frame.h"
+#include "model/SpriteTags.h"
 #include "model/Tag.h"
 #include "player/avm1/AvmMachine.h"
 #include "swf/SwfRecords.h"
@@ -17,6 +21,25 @@ namespace trevanne::avm1 {
 namespace {
 // Objects made since the last collection that call for the next one.
 constexpr size_t kCollectEvery = 50000;
+// The file a script's URL names when it is a plain relative path of a file in the folder of
+// the movie; empty otherwise (no URL, no other folder). A movie kept in a flat folder beside
+// the movies it loads names them after its own name: "x__test.swf" loads "b.swf" as
+// "x__b.swf".
+std::string SiblingMoviePath(const std::string& moviePath, const std::string& url) {
+  namespace fs = std::filesystem;
+  if (url.empty() || moviePath.empty() || url.size() > 255) return "";
+  if (url.find_first_of("/\\:?#") != std::string::npos || url[0] == '.') return "";
+  const fs::path movie(moviePath);
+  const fs::path beside = movie.parent_path() / url;
+  std::error_code ec;
+  if (fs::is_regular_file(beside, ec)) return beside.string();
+  const std::string stem = movie.filename().string();
+  const size_t cut = stem.rfind("__");
+  if (cut == std::string::npos || cut == 0) return "";
+  const fs::path flat = movie.parent_path() / (stem.substr(0, cut + 2) + url);
+  return fs::is_regular_file(flat, ec) ? flat.string() : "";
+}
+
 }  // namespace
 
 AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion,
@@ -153,6 +176,7 @@ AvmObject* AvmPlayer::RegisteredInstance(player::Timeline& timeline) {
 }
 
 void AvmPlayer::AfterScripts() {
+  LoadRequestedMovies();
   // Clips that load handlers make have their own load events in the same frame.
   for (int round = 0; round < 16 && LoadNewClips(); ++round) {
   }
@@ -193,6 +217,122 @@ void AvmPlayer::EnterFrame() {
   for (AvmObject* clip : clips) {
     RunClipEvents(clip, kEnterFrameEvent);
     CallHandler(clip, "onEnterFrame");
+  }
+}
+
+Flash* AvmPlayer::ReadMovie(const std::string& path) {
+  auto movie = std::make_unique<Flash>();
+  bool cancelled = false;
+  try {
+    movie->LoadFromFile(path, cancelled);
+  } catch (const MyException&) {
+    // Already in the error log; a movie read in part plays what was read.
+    if (!movie->HeaderLoaded) return nullptr;
+  }
+  if (cancelled) return nullptr;
+  return world_.KeepLoadedMovie(path, std::move(movie));
+}
+
+bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
+  player::Timeline* old = clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
+  // The main timeline stays: only clips inside it take other movies.
+  if (!old || !old->Parent || !old->Node) return false;
+  if (url.empty()) {
+    // Unloading: the clip stays, empty.
+    CallHandler(clip, "onUnload");
+    if (clip->timeline != old) return true;
+    const auto* empty = static_cast<const DefineSpriteTag*>(machine_->EmptySprite());
+    PlayIn(clip, empty->Frames, world_.GetDict());
+    return true;
+  }
+  // What follows a "?" are variables the loaded movie finds on its main timeline.
+  const size_t query = url.find('?');
+  const std::string path = SiblingMoviePath(world_.MoviePath(), url.substr(0, query));
+  if (path.empty()) return false;
+  Flash* kept = world_.LoadedMovie(path);
+  if (!kept) kept = ReadMovie(path);
+  if (!kept) return false;
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
+  // The clip starts afresh as the loaded movie's main timeline.
+  std::vector<std::string> keys;
+  for (const Property& p : clip->Properties()) keys.push_back(p.key);
+  for (const std::string& key : keys) clip->Remove(key);
+  PlayIn(clip, kept->Frames, &kept->MovieDict);
+  if (query != std::string::npos) {
+    try {
+      SetQueryVariables(clip, url.substr(query + 1));
+    } catch (const ScriptThrow&) {
+      // A watcher of the clip threw: the variables after it stay unset.
+    } catch (const ScriptAbort& a) {
+      machine_->Warn(a.reason);
+    }
+  }
+  return true;
+}
+
+void AvmPlayer::SetQueryVariables(AvmObject* clip, const std::string& query) {
+  const Value unescape = machine_->GetOf(machine_->Global(), "unescape");
+  size_t start = 0;
+  while (start <= query.size()) {
+    const size_t amp = std::min(query.find('&', start), query.size());
+    const std::string pair = query.substr(start, amp - start);
+    const size_t eq = pair.find('=');
+    if (eq != std::string::npos && eq > 0) {
+      Args name{Value(pair.substr(0, eq))}, value{Value(pair.substr(eq + 1))};
+      machine_->SetOf(clip, machine_->ToString(machine_->Call(unescape, Value(), name)),
+                      machine_->Call(unescape, Value(), value));
+    }
+    start = amp + 1;
+  }
+}
+
+void AvmPlayer::PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict) {
+  player::Timeline* old = clip->timeline;
+  player::DisplayNode* node = old->Node;
+  auto loaded = std::make_unique<player::Timeline>(world_, frames, old->Level(), dict);
+  loaded->Parent = old->Parent;
+  loaded->Node = node;
+  node->Sprite = std::move(loaded);
+  machine_->BindClip(clip, node->Sprite.get());
+  node->Sprite->GotoFrame(0, true);
+}
+
+void AvmPlayer::LoadRequestedMovies() {
+  const std::vector<AvmMachine::LoadRequest> requests = machine_->TakeLoadRequests();
+  if (requests.empty()) return;
+  std::vector<std::pair<AvmObject*, AvmObject*>> toInit;  // loader, clip
+  for (const AvmMachine::LoadRequest& r : requests) {
+    AvmObject* clip = r.clip;
+    const bool loaded = LoadMovieInto(r.url, clip);
+    if (!loaded)
+      machine_->Warn("no network or file access from scripts: \"" + r.url +
+                     "\" not loaded into \"" + r.target + "\"");
+    if (!r.loader) continue;
+    const Value target = clip ? Value(clip) : Value();
+    if (!loaded) {
+      Tell(r.loader, {Value("onLoadError"), target, Value("URLNotFound"), Value(0)});
+      continue;
+    }
+    const double size = loadedBytes_;
+    Tell(r.loader, {Value("onLoadStart"), target});
+    Tell(r.loader, {Value("onLoadProgress"), target, Value(size), Value(size)});
+    Tell(r.loader, {Value("onLoadComplete"), target, Value(0)});
+    toInit.emplace_back(r.loader, clip);
+  }
+  world_.RunQueuedScripts();
+  // The loaded movie's first frame has run.
+  for (const auto& [loader, clip] : toInit) Tell(loader, {Value("onLoadInit"), Value(clip)});
+}
+
+void AvmPlayer::Tell(AvmObject* loader, Args message) {
+  try {
+    machine_->CallMethod(Value(loader), "broadcastMessage", std::move(message));
+  } catch (const ScriptThrow&) {
+    // Nobody catches what a listener throws.
+  } catch (const ScriptAbort& a) {
+    machine_->Warn(a.reason);
   }
 }
 

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "player/DisplayTree.h"
+#include "player/avm1/AvmObject.h"
 
 namespace trevanne {
+class Dict;
+class Flash;
+class FrameList;
 class Tag;
-}
+}  // namespace trevanne
 
 namespace trevanne::avm1 {
 
@@ -46,6 +50,17 @@ class AvmPlayer : public player::ScriptRunner {
 
  private:
   void SetSandboxType();
+  // Loads the movie a relative URL names beside this one in place of the clip's timeline.
+  bool LoadMovieInto(const std::string& url, AvmObject* clip);
+  void LoadRequestedMovies();
+  // The variables of a URL's query ("a=1&b=2", escaped) on the clip.
+  void SetQueryVariables(AvmObject* clip, const std::string& query);
+  // A message to a MovieClipLoader and its listeners.
+  void Tell(AvmObject* loader, Args message);
+  // The clip's node plays frames of dict in place of its timeline, the clip object kept.
+  void PlayIn(AvmObject* clip, const FrameList& frames, Dict* dict);
+  // The movie of a file, read and kept by the world; none when it cannot be read.
+  Flash* ReadMovie(const std::string& path);
   struct Hit {
     player::Timeline* timeline = nullptr;  // holding the button
     player::DisplayNode* node = nullptr;   // the button
@@ -75,6 +90,7 @@ class AvmPlayer : public player::ScriptRunner {
   int frames_ = 0;
   size_t collectAt_ = 100000;
   Hit pressed_;
+  double loadedBytes_ = 0;  // the size of the file last loaded
 };
 
 }  // namespace trevanne::avm1

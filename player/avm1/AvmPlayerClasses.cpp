@@ -187,8 +187,21 @@ Value SoundConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   (void)m;
   return Value(self);
 }
+// A sound object, or a clip whose class extends Sound: it has a volume and a transform.
+bool HasSoundState(AvmObject* self) {
+  return self && (self->internal.count("volume") || self->cls == ObjClass::Clip);
+}
 Value SoundGetVolume(AvmMachine&, AvmObject* self, Args&) {
-  return self ? self->internal["volume"] : Value();
+  if (!HasSoundState(self)) return {};
+  const auto it = self->internal.find("volume");
+  return it == self->internal.end() ? Value(100) : it->second;
+}
+Value SoundGetTransform(AvmMachine& m, AvmObject* self, Args&) {
+  if (!HasSoundState(self)) return {};
+  AvmObject* t = m.NewPlain();
+  for (const auto& [name, value] : {std::pair{"ll", 100}, {"lr", 0}, {"rr", 100}, {"rl", 0}})
+    m.SetOf(t, name, Value(value));
+  return Value(t);
 }
 Value SoundSetVolume(AvmMachine& m, AvmObject* self, Args& a) {
   if (self) self->internal["volume"] = Value(m.ToNumber(Arg(a, 0)));
@@ -326,6 +339,48 @@ Value Refuse(AvmMachine& m, AvmObject*, Args& a) {
   return Value(false);
 }
 
+// ---- MovieClipLoader ----
+
+Value LoaderConstruct(AvmMachine& m, AvmObject* self, Args&) {
+  AvmObject* listeners = m.NewArray();
+  listeners->elements.push_back(Value(self));
+  m.Define(self, "_listeners", Value(listeners), PropFlag::DontEnum);
+  return Value(self);
+}
+
+// The clip a loader's target names: a clip, or the path of one.
+AvmObject* LoaderTarget(AvmMachine& m, const Value& target) {
+  if (target.IsObject()) return target.o->cls == ObjClass::Clip ? target.o : nullptr;
+  if (!target.IsString()) return nullptr;
+  return m.ResolveTarget(m.RootClip(), target.s);
+}
+
+Value LoaderLoadClip(AvmMachine& m, AvmObject* self, Args& a) {
+  if (a.size() < 2) return {};
+  if (!Arg(a, 0).IsString()) return Value(false);
+  AvmObject* clip = LoaderTarget(m, a[1]);
+  if (!clip) return Value(false);
+  m.RequestLoad(a[0].s, clip, self);
+  return Value(true);
+}
+
+Value LoaderUnloadClip(AvmMachine& m, AvmObject*, Args& a) {
+  AvmObject* clip = LoaderTarget(m, Arg(a, 0));
+  if (!clip) return Value(false);
+  m.RequestLoad("", clip);
+  return Value(true);
+}
+
+void InstallLoader(AvmMachine& m) {
+  AvmObject* loader = MakeClass(m, "MovieClipLoader", LoaderConstruct);
+  AvmObject* lp = ProtoOf(m, loader);
+  m.DefineNative(lp, "addListener", AddListener);
+  m.DefineNative(lp, "removeListener", RemoveListener);
+  m.DefineNative(lp, "broadcastMessage", BroadcastMessage);
+  m.DefineNative(lp, "loadClip", LoaderLoadClip);
+  m.DefineNative(lp, "unloadClip", LoaderUnloadClip);
+}
+
 void InstallObjects(AvmMachine& m) {
   AvmObject* sound = MakeClass(m, "Sound", SoundConstruct);
   AvmObject* sp = ProtoOf(m, sound);
@@ -337,7 +392,7 @@ void InstallObjects(AvmMachine& m) {
                                                        {"setVolume", SoundSetVolume},
                                                        {"getPan", SoundGetPan},
                                                        {"setPan", SoundSetPan},
-                                                       {"getTransform", Nothing},
+                                                       {"getTransform", SoundGetTransform},
                                                        {"setTransform", Nothing},
                                                        {"getBytesLoaded", Nothing},
                                                        {"getBytesTotal", Nothing}};
@@ -390,6 +445,7 @@ void InstallObjects(AvmMachine& m) {
 void InstallPlayerClasses(AvmMachine& m) {
   InstallInput(m);
   InstallObjects(m);
+  InstallLoader(m);
 }
 
 }  // namespace trevanne::avm1

@@ -159,6 +159,32 @@ size_t TextLength(const std::string& s, int version) {
   return ToUnits(s).size();
 }
 
+namespace {
+std::u32string ToCodePoints(const std::string& s) {
+  const std::u16string units = ToUnits(s);
+  std::u32string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char32_t u = units[i];
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      out.push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      out.push_back(u);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+bool TextLess(const std::string& a, const std::string& b) {
+  // Well-formed UTF-8 already sorts by character; surrogates written one by one (lead byte
+  // 0xED) do not.
+  if (a.find('\xED') == std::string::npos && b.find('\xED') == std::string::npos) return a < b;
+  return ToCodePoints(a) < ToCodePoints(b);
+}
+
 int32_t ToInt32(double x) {
   if (!std::isfinite(x)) return 0;
   const double m = std::fmod(std::trunc(x), 4294967296.0);

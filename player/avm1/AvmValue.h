@@ -50,6 +50,8 @@ double StringToNumber(const std::string& s, int version);
 std::u16string ToUnits(const std::string& utf8);
 std::string FromUnits(const std::u16string& units);
 bool IsAscii(const std::string& s);
+// Texts in the order of their characters, a surrogate pair counting as the character it makes.
+bool TextLess(const std::string& a, const std::string& b);
 // The length a script sees: UTF-16 units from version 6 on, bytes before.
 size_t TextLength(const std::string& s, int version);
 

@@ -141,6 +141,106 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
        traceOf(Asm().str("1").num(1).act(Op::StrictEquals)),
        {"false"}},
       {"texts compare by character", 7, traceOf(Asm().str("a").str("b").act(Op::Less2)), {"true"}},
+      {"a surrogate pair sorts as the character it makes",
+       7,
+       traceOf(Asm().str("\xEF\xBD\xA1").str("\xED\xA0\x80\xED\xB0\x82").act(Op::Less2)),
+       {"true"}},
+      {"an array count past the 32-bit range takes nothing",
+       7,
+       traceOf(traceOf(Asm().str("a").push(Values().f64(4294967297.0)).act(0x42))),
+       {"undefined", "a"}},
+      {"an object count past the 32-bit range takes nothing",
+       7,
+       traceOf(traceOf(Asm().str("a").push(Values().f64(-1)).act(Op::InitObject))),
+       {"undefined", "a"}},
+      {"looking up through a prototype cycle gives up the script",
+       7,
+       Asm()
+           .str("o")
+           .num(0)
+           .act(Op::InitObject)
+           .act(Op::DefineLocal)
+           .var("o")
+           .str("__proto__")
+           .var("o")
+           .act(Op::SetMember)
+           .add(traceOf(Asm().var("o").str("x").act(Op::GetMember)))
+           .add(Trace("not reached")),
+       {}},
+      {"a sound's transform sends each side to its own speaker",
+       7,
+       traceOf(Asm()
+                   .num(0)
+                   .num(0)
+                   .str("Sound")
+                   .act(Op::NewObject)
+                   .str("getTransform")
+                   .act(Op::CallMethod)
+                   .str("ll")
+                   .act(Op::GetMember)),
+       {"100"}},
+      {"a getter reading its own property reads undefined",
+       7,
+       Asm()
+           .str("o")
+           .num(0)
+           .act(Op::InitObject)
+           .act(Op::DefineLocal)
+           .push(Values().null())
+           .add(
+               Function2("", 1, 0, {},
+                         Asm()
+                             .var("this")
+                             .str("k")
+                             .act(Op::GetMember)
+                             .str("!")
+                             .act(Op::Add2)
+                             .act(Op::Return)))
+           .str("k")
+           .num(3)
+           .var("o")
+           .str("addProperty")
+           .act(Op::CallMethod)
+           .act(Op::Pop)
+           .add(traceOf(Asm().var("o").str("k").act(Op::GetMember))),
+       {"undefined!"}},
+      {"an object inherits an array's elements but joins without them",
+       7,
+       Asm()
+           .str("o")
+           .num(0)
+           .act(Op::InitObject)
+           .act(Op::DefineLocal)
+           .var("o")
+           .str("__proto__")
+           .str("a")
+           .num(1)
+           .act(0x42)
+           .act(Op::SetMember)
+           .add(traceOf(Asm().var("o").num(0).act(Op::GetMember)))
+           .var("o")
+           .str("length")
+           .num(2)
+           .act(Op::SetMember)
+           .add(traceOf(Asm().num(0).var("o").str("join").act(Op::CallMethod))),
+       {"a", "undefined,undefined"}},
+      {"a string object owns a length a script may change",
+       7,
+       Asm()
+           .str("s")
+           .str("abc")
+           .num(1)
+           .str("String")
+           .act(Op::NewObject)
+           .act(Op::DefineLocal)
+           .add(traceOf(
+               Asm().str("length").num(1).var("s").str("hasOwnProperty").act(Op::CallMethod)))
+           .var("s")
+           .str("length")
+           .str("x")
+           .act(Op::SetMember)
+           .add(traceOf(Asm().var("s").str("length").act(Op::GetMember))),
+       {"true", "x"}},
       {"comparison with NaN is undefined",
        7,
        traceOf(Asm().push(Values().f64(NAN)).num(1).act(Op::Less2)),
@@ -173,6 +273,27 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
   for (const VersionCase& c : cases) {
     EXPECT_EQ(Run(c.version, c.script), c.expected) << c.name;
   }
+}
+
+// ifFrameLoaded: the two actions of a Trace that follow run when the frame counts as loaded.
+Asm WaitForFrame(uint16_t frame, const Asm& then) {
+  return Asm().act(0x8A, Bytes().u16(frame).u8(2).vec()).add(then);
+}
+Asm WaitForFrameOf(const Values& frame, const Asm& then) {
+  return Asm().push(frame).act(0x8D, Bytes().u8(2).vec()).add(then);
+}
+
+TEST_F(InterpreterTest, FramesCountAsLoadedUpToTheFrameLimit) {
+  const Asm script = WaitForFrame(2, Trace("past the end"))
+                         .add(WaitForFrame(16000, Trace("at the limit")))
+                         .add(WaitForFrame(16001, Trace("past the limit")))
+                         .add(WaitForFrameOf(Values().f64(16001), Trace("1-based limit")))
+                         .add(WaitForFrameOf(Values().f64(16002), Trace("1-based past")))
+                         .add(WaitForFrameOf(Values().f64(2147483649.0), Trace("wrapped")))
+                         .add(WaitForFrameOf(Values().f64(16002.5), Trace("fraction")))
+                         .add(WaitForFrameOf(Values().str("abc"), Trace("label")));
+  EXPECT_EQ(Run(7, script), (Lines{"past the end", "at the limit", "1-based limit", "wrapped",
+                                   "fraction", "label"}));
 }
 
 TEST_F(InterpreterTest, WithAndRegistersAndArguments) {
@@ -455,6 +576,39 @@ Movie NestedClips(const Asm& script) {
   return movie;
 }
 
+TEST_F(InterpreterTest, TextFieldsTakeInstanceNamesAndDepthsLikeSprites) {
+  constexpr uint8_t kDefineEditText = 37;
+  Movie movie = Stage100().version(7);
+  movie.tag(kDefineEditText, Bytes().u16(3).add(MinRect(0, 100, 0, 100)).u16(0).str("").vec());
+  movie.tag(kDefineSprite, SpriteBody(1, 1, Tags().showFrame().end().bytes()));
+  Place2 text, sprite;
+  text.id = 3;
+  text.depth = 1;
+  sprite.id = 1;
+  sprite.depth = 2;
+  movie.tag(kPlaceObject2, PlaceObject2Body(text)).tag(kPlaceObject2, PlaceObject2Body(sprite));
+  // trace(getInstanceAtDepth(-16383)); trace(its getDepth()); trace(getInstanceAtDepth(-16382))
+  const auto atDepth = [](double depth) {
+    return Asm().num(depth).num(1).var("this").str("getInstanceAtDepth").act(Op::CallMethod);
+  };
+  const Asm script = Asm()
+                         .add(atDepth(-16383))
+                         .act(Op::Trace)
+                         .num(0)
+                         .add(atDepth(-16383))
+                         .str("getDepth")
+                         .act(Op::CallMethod)
+                         .act(Op::Trace)
+                         .add(atDepth(-16382))
+                         .act(Op::Trace);
+  movie.tag(kDoAction, script.bytes()).showFrame().end();
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.instance1", "-16383", "_level0.instance2"}));
+}
+
 TEST_F(InterpreterTest, TargetsNameClipsBySlashAndDotPaths) {
   std::vector<std::string> lines;
   player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
@@ -615,6 +769,107 @@ TEST_F(InterpreterTest, ScriptsMakeAndRemoveClips) {
   Load(NestedClips(script));
   player.Restart();
   EXPECT_EQ(lines, (Lines{"_level0.made", "5", "_level0.copy", "undefined"}));
+}
+
+// createEmptyMovieClip(name, depth) of this, left on the stack.
+Asm EmptyClip(const std::string& name, double depth) {
+  return Asm().num(depth).str(name).num(2).var("this").str("createEmptyMovieClip").act(0x52);
+}
+
+TEST_F(InterpreterTest, ClipsLoadTheMoviesBesideTheirMovie) {
+  const auto movieTracing = [](const Asm& script) {
+    Movie m = Stage100().version(7);
+    m.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
+    return m.fws();
+  };
+  TempFile kid("kid.swf", movieTracing(Trace("kid")));
+  TempFile flat("case__flat.swf", movieTracing(Asm().var("a").act(Op::Trace)));
+  // holder.loadMovie("kid.swf"); loadMovie("flat.swf?a=x%20y", "_level0.other") (which traces
+  // a); a URL loads nothing.
+  const Asm script = Asm()
+                         .str("kid.swf")
+                         .num(1)
+                         .add(EmptyClip("holder", 1))
+                         .str("loadMovie")
+                         .act(0x52)
+                         .act(0x17)
+                         .add(EmptyClip("other", 2))
+                         .act(0x17)
+                         .str("flat.swf?a=x%20y")
+                         .str("_level0.other")
+                         .act(0x9A, {0x40})
+                         .str("http://example.com/kid.swf")
+                         .str("_level0.holder")
+                         .act(0x9A, {0x40})
+                         .var("holder")
+                         .str("v")
+                         .num(1)
+                         .act(Op::SetMember)
+                         .add(Trace("parent"));
+  // The load clears holder.v; then holder.unloadMovie() leaves holder empty but in place.
+  const Asm unload = Asm()
+                         .var("holder")
+                         .str("v")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .num(0)
+                         .var("holder")
+                         .str("unloadMovie")
+                         .act(0x52)
+                         .act(0x17);
+  const Asm after = Asm().var("holder").act(0x26).add(Trace("end")).act(0x07);
+  Movie parent = Stage100().version(7);
+  parent.frameCount(3).tag(kDoAction, script.bytes()).showFrame();
+  parent.tag(kDoAction, unload.bytes()).showFrame().tag(kDoAction, after.bytes()).showFrame().end();
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  LoadBytes(player, parent.fws(), "case__test.swf");
+  player.Restart();
+  player.Tick();
+  player.Tick();
+  EXPECT_EQ(lines, (Lines{"parent", "kid", "x y", "undefined", "_level0.holder", "end"}));
+}
+
+TEST_F(InterpreterTest, MovieClipLoadersHearHowTheirLoadsWent) {
+  Movie kidMovie = Stage100().version(7);
+  kidMovie.frameCount(1).tag(kDoAction, Trace("kid").bytes()).showFrame().end();
+  TempFile kid("kid.swf", kidMovie.fws());
+  const auto handler = [](const char* event, const Asm& body) {
+    return Asm()
+        .var("l")
+        .str(event)
+        .add(Function2("", 1, 0, {{0, "c"}, {0, "e"}}, body))
+        .act(Op::SetMember);
+  };
+  const auto loadClip = [](const char* url, const char* clip, double depth) {
+    return Asm()
+        .add(EmptyClip(clip, depth))
+        .str(url)
+        .num(2)
+        .var("l")
+        .str("loadClip")
+        .act(Op::CallMethod)
+        .act(Op::Pop);
+  };
+  // l = new MovieClipLoader(); its handlers trace; it loads kid.swf and a file that is not there.
+  const Asm script = Asm()
+                         .str("l")
+                         .num(0)
+                         .str("MovieClipLoader")
+                         .act(Op::NewObject)
+                         .act(Op::DefineLocal)
+                         .add(handler("onLoadComplete", Trace("complete")))
+                         .add(handler("onLoadInit", Trace("init")))
+                         .add(handler("onLoadError", Asm().var("e").act(Op::Trace)))
+                         .add(loadClip("kid.swf", "a", 1))
+                         .add(loadClip("missing.swf", "b", 2));
+  Movie parent = Stage100().version(7);
+  parent.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  LoadBytes(player, parent.fws());
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"complete", "URLNotFound", "kid", "init"}));
 }
 
 }  // namespace
