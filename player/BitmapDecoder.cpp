@@ -60,7 +60,7 @@ QImage DecodeJpeg(const std::vector<uint8_t>& jpeg) {
 
 // The JPEG of a DefineBits: the movie's tables and the image data joined into one stream.
 QImage DecodeDefineBits(const std::vector<uint8_t>& data, const Dict& dict) {
-  const auto* tables = dynamic_cast<const oGenericTag*>(dict.FindSpeTag(TagCode::JpegTables));
+  const auto* tables = As<oGenericTag>(dict.FindSpeTag(TagCode::JpegTables));
   return DecodeJpeg(MergedJpeg(tables ? tables->Data : std::vector<uint8_t>{}, data));
 }
 
@@ -181,10 +181,10 @@ QImage DecodeBitmap(const Tag& tag, const Dict& dict) {
 
 QImage DecodeBitmap(const Tag& tag, const Dict& dict, bool& complete) {
   complete = true;
-  const auto* generic = dynamic_cast<const oGenericTag*>(&tag);
+  const auto* generic = As<oGenericTag>(&tag);
   if (!generic) return {};
   const std::vector<uint8_t>& data = generic->Data;
-  if (const auto* jpeg = dynamic_cast<const JpegBitmapTag*>(&tag)) {
+  if (const auto* jpeg = As<JpegBitmapTag>(&tag)) {
     uint16_t w = 0, h = 0;
     if (jpeg->FrameSize(w, h) && !SizeAllowed(w, h)) return {};
   }

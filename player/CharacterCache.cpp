@@ -323,7 +323,7 @@ const ShapeDrawing* CharacterCache::Shape(const Tag& tag) {
 }
 
 std::unique_ptr<ShapeDrawing> CharacterCache::ConvertShape(const Tag& tag) {
-  const auto* shapeTag = dynamic_cast<const DefineShapeTag*>(&tag);
+  const auto* shapeTag = As<DefineShapeTag>(&tag);
   if (!shapeTag || !EdgesAllowed(shapeTag->Shape.Count())) return nullptr;
   const ShapeWithStyle& shape = shapeTag->Shape;
   auto drawing = std::make_unique<ShapeDrawing>();
@@ -376,7 +376,7 @@ const ShapeDrawing* CharacterCache::Morph(const Tag& tag, uint16_t ratio) {
 }
 
 std::unique_ptr<CharacterCache::MorphEdges> CharacterCache::ConvertMorph(const Tag& tag) {
-  const auto* morphTag = dynamic_cast<const DefineMorphShapeTag*>(&tag);
+  const auto* morphTag = As<DefineMorphShapeTag>(&tag);
   if (!morphTag || !EdgesAllowed(morphTag->StartEdges.Count() + morphTag->EndEdges.Count()))
     return nullptr;
   auto morph = std::make_unique<MorphEdges>();
@@ -398,7 +398,7 @@ const std::vector<QPainterPath>& CharacterCache::Glyphs(const Tag& font) {
   auto it = glyphs_.find(&font);
   if (it != glyphs_.end()) return it->second;
   std::vector<QPainterPath> paths;
-  if (const auto* f = dynamic_cast<const FontTag*>(&font)) {
+  if (const auto* f = As<FontTag>(&font)) {
     for (const oBaseObj* obj : f->Glyphs.Items())
       paths.push_back(GlyphPath(*static_cast<const ShapeX*>(obj)));
   }
@@ -433,7 +433,7 @@ const TextDrawing* CharacterCache::EditText(const Tag& tag) {
 }
 
 std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
-  const auto* text = dynamic_cast<const DefineTextTag*>(&tag);
+  const auto* text = As<DefineTextTag>(&tag);
   if (!text) return nullptr;
   auto drawing = std::make_unique<TextDrawing>();
   drawing->Matrix = ToQt(text->Matrix);
@@ -445,7 +445,7 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
   QRgb color = 0xFF000000;
   for (const oBaseObj* obj : text->Records.Items()) {
     if (full) break;
-    if (obj->ObjectID == ObjID::TextRec1X) {
+    if (As<TextRec1X>(obj)) {
       const auto* style = static_cast<const TextRec1X*>(obj);
       if (style->Has(TextRec1X::HasFont)) {
         const Tag* font = style->Font.Vir ? dict_.FindByVirID(style->Font.Vir) : nullptr;
@@ -457,7 +457,7 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
       if (style->Has(TextRec1X::HasYOffset)) y = style->YOffset;
       continue;
     }
-    if (obj->ObjectID != ObjID::TextRec0) continue;
+    if (!As<TextRec0>(obj)) continue;
     TextRun run;
     run.Color = color;
     const double scale = height / kEmSquare;
@@ -477,7 +477,7 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
 }
 
 std::unique_ptr<TextDrawing> CharacterCache::ConvertEditText(const Tag& tag) {
-  const auto* edit = dynamic_cast<const DefineEditTextTag*>(&tag);
+  const auto* edit = As<DefineEditTextTag>(&tag);
   if (!edit) return nullptr;
   const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir
                         ? dict_.FindByVirID(edit->Font.Vir)

@@ -227,7 +227,7 @@ int Timeline::FrameOfLabel(const std::string& label) const {
     for (const oBaseObj* obj : frame->Items()) {
       const auto* tag = static_cast<const Tag*>(obj);
       if (tag->TagID != TagCode::FrameLabel) continue;
-      const auto* l = dynamic_cast<const FrameLabelTag*>(tag);
+      const auto* l = As<FrameLabelTag>(tag);
       if (l && l->Name.size() == label.size() &&
           std::equal(label.begin(), label.end(), l->Name.begin(),
                      [](char x, char y) { return std::tolower(x) == std::tolower(y); }))
@@ -246,8 +246,7 @@ void Timeline::RunScripts(int frame) {
   const Frame* f = frames_.GetFrame(frame + 1);
   for (const oBaseObj* obj : f->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
-    const auto* doAction =
-        tag->TagID == TagCode::DoAction ? dynamic_cast<const DoActionTag*>(tag) : nullptr;
+    const auto* doAction = tag->TagID == TagCode::DoAction ? As<DoActionTag>(tag) : nullptr;
     if (!doAction || !tag->Enabled) continue;
     for (const TimelineAction& a : TimelineActionsOf(doAction->Script)) {
       switch (a.What) {
@@ -439,7 +438,7 @@ void Timeline::InitInstance(DisplayNode& node, int containerLevel) {
   const ButRecList& recs = button->Records();
   Dict* dict = dict_;
   const auto* cxTag = character->TagID == TagCode::DefineButton
-                          ? dynamic_cast<const DefineButtonCXFormTag*>(dict->FindRelatedSpeTag(
+                          ? As<DefineButtonCXFormTag>(dict->FindRelatedSpeTag(
                                 TagCode::DefineButtonCXForm, character->VirID))
                           : nullptr;
   constexpr uint8_t kUpState = 0x01;

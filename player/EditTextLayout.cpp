@@ -36,7 +36,7 @@ LineFont EmbeddedFont(const FontTag& font, const std::vector<QPainterPath>& glyp
     const auto& items = table->Items();
     for (size_t i = items.size(); i-- > 0;) (*codes)[items[i]] = static_cast<int>(i);
   }
-  const auto* font2 = dynamic_cast<const DefineFont2Tag*>(&font);
+  const auto* font2 = As<DefineFont2Tag>(&font);
   const bool layout = font2 && font2->Has(DefineFont2Tag::HasLayout);
   const auto advance = [=, &glyphs](QChar c) {
     auto it = codes->find(c.unicode());
@@ -162,7 +162,7 @@ std::unique_ptr<TextDrawing> LayOutEditText(const DefineEditTextTag& edit, const
   const QString text = TextOf(edit, swfVersion);
   if (text.isEmpty()) return drawing;
   const double height = edit.Has(DefineEditTextTag::HasFont) ? edit.FontHeight : 240;
-  const auto* fontTag = dynamic_cast<const FontTag*>(font);
+  const auto* fontTag = As<FontTag>(font);
   const bool embedded = edit.Has(kUseOutlines) && fontTag && glyphs && !glyphs->empty();
   const LineFont lineFont = embedded ? EmbeddedFont(*fontTag, *glyphs, height) : SystemFont(height);
   const bool layout = edit.Has(DefineEditTextTag::HasLayout);

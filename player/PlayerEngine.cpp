@@ -124,7 +124,7 @@ uint32_t PlayerEngine::MovieBackground() const {
   for (const Tag* tag : movie_->MovieDict.SpeTagsOfCode(TagCode::SetBkgColor)) {
     // A SetBkgColor inside a sprite does not colour the stage.
     if (!tag->TagFrame || tag->TagFrame->Parent != &movie_->Frames) continue;
-    if (const auto* bkg = dynamic_cast<const SetBkgColorTag*>(tag))
+    if (const auto* bkg = As<SetBkgColorTag>(tag))
       return static_cast<uint32_t>(bkg->Color.R) << 16 | bkg->Color.G << 8 | bkg->Color.B;
   }
   return 0xFFFFFF;

@@ -285,7 +285,7 @@ void Renderer::DrawText(QPainter& p, const TextDrawing& text, const QTransform& 
 
 void Renderer::DrawVideo(QPainter& p, const Tag& stream, const QTransform& t,
                          const ColorXf& color) {
-  const auto* video = dynamic_cast<const VideoStreamTag*>(&stream);
+  const auto* video = As<VideoStreamTag>(&stream);
   if (!video) return;
   p.setWorldTransform(t);
   const QRectF frame(0, 0, video->Width * 20.0, video->Height * 20.0);
@@ -329,7 +329,7 @@ void Renderer::AddMaskRegion(QPainterPath& region, const DisplayNode& node,
       AddChildrenRegion(region, NodesOf(node.ButtonParts), t, level + 1);
       return;
     case TagCode::VideoStream:
-      if (const auto* v = dynamic_cast<const VideoStreamTag*>(&character)) {
+      if (const auto* v = As<VideoStreamTag>(&character)) {
         QPainterPath rect;
         rect.addRect(0, 0, v->Width * 20.0, v->Height * 20.0);
         region.addPath(Oriented(rect.toReversed(), t));  // regions run counter-clockwise

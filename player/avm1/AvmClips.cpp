@@ -186,7 +186,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     o->internal["targetPath"] = Value(path);
     o->internal["depth"] = Value(static_cast<double>(node->Depth) - 16384);
   }
-  if (const auto* edit = text ? dynamic_cast<const DefineEditTextTag*>(node->Character) : nullptr) {
+  if (const auto* edit = text ? As<DefineEditTextTag>(node->Character) : nullptr) {
     constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
     const bool html = edit->Has(kHtml);
     o->internal["text"] = Value(html ? TextOfHtml(edit->InitialText) : edit->InitialText);
@@ -502,7 +502,7 @@ void CallFrame(AvmMachine& m, AvmObject* clip, const Value& frame) {
   for (const oBaseObj* obj : fr->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
     if (tag->TagID != TagCode::DoAction || !tag->Enabled) continue;
-    if (const auto* da = dynamic_cast<const DoActionTag*>(tag)) m.RunScript(da->Script, target);
+    if (const auto* da = As<DoActionTag>(tag)) m.RunScript(da->Script, target);
   }
 }
 
@@ -555,7 +555,7 @@ Tag* ExportedSprite(AvmMachine& m, const std::string& name) {
   Dict* dict = m.GetDict();
   if (!dict) return nullptr;
   for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
-    const auto* e = dynamic_cast<const ExportAssetsTag*>(tag);
+    const auto* e = As<ExportAssetsTag>(tag);
     if (!e || !tag->Enabled || m.Key(e->AssetName) != m.Key(name) || !e->Asset.Vir) continue;
     Tag* character = dict->FindByVirID(e->Asset.Vir);
     if (character && character->TagID == TagCode::DefineSprite) return character;

@@ -104,12 +104,12 @@ void AvmPlayer::RunButton(const Hit& hit, uint16_t condition, const char* handle
   if (!hit.timeline || !hit.node) return;
   AvmObject* holder = machine_->ClipObject(hit.timeline);
   const Tag* character = hit.node->Character;
-  if (const auto* b2 = dynamic_cast<const DefineButton2Tag*>(character)) {
+  if (const auto* b2 = As<DefineButton2Tag>(character)) {
     for (int32_t i = 1; i <= b2->Conditions.Count(); ++i) {
       const ASWC* c = b2->Conditions.GetASWC(i);
       if (c->Condition & condition) machine_->RunScript(c->Script, holder);
     }
-  } else if (const auto* b1 = dynamic_cast<const DefineButtonTag*>(character)) {
+  } else if (const auto* b1 = As<DefineButtonTag>(character)) {
     if (condition == ButtonCondition::OverDownToOverUp) machine_->RunScript(b1->Script, holder);
   }
   if (!hit.node->Name.empty()) {

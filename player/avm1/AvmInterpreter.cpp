@@ -431,7 +431,7 @@ Value Interpreter::PushValue(const PushData* d) {
     case PushType::Constant8:
     case PushType::Constant16: {
       const auto* k = static_cast<const PushConstant*>(d);
-      const auto* pool = dynamic_cast<const ConstantPoolAct*>(k->Pool);
+      const auto* pool = As<ConstantPoolAct>(k->Pool);
       if (pool && k->Index >= 0 && static_cast<size_t>(k->Index) < pool->Pool.size())
         return Value(pool->Pool[k->Index]);
       return {};
@@ -449,11 +449,11 @@ Value Interpreter::DefineFunction(int index, const Act* act) {
     made->script = c_.script;
     made->begin = index + 1;
     made->end = std::max(made->begin, cs.link[index] < 0 ? made->begin : cs.link[index]);
-    if (const auto* f1 = dynamic_cast<const DefineFunctionAct*>(act)) {
+    if (const auto* f1 = As<DefineFunctionAct>(act)) {
       made->name = f1->Name;
       made->params = f1->Params;
       made->paramRegisters.assign(f1->Params.size(), 0);
-    } else if (const auto* f2 = dynamic_cast<const DefineFunction2Act*>(act)) {
+    } else if (const auto* f2 = As<DefineFunction2Act>(act)) {
       made->name = f2->Name;
       made->hasOwnRegisters = true;
       made->registerCount = f2->RegisterCount;

@@ -70,7 +70,7 @@ void AvmPlayer::SetSandboxType() {
   bool network = false;
   if (root_.FrameCount() > 0) {
     for (const oBaseObj* obj : root_.Frames().GetFrame(1)->Items()) {
-      const auto* tag = dynamic_cast<const oGenericTag*>(obj);
+      const auto* tag = As<oGenericTag>(obj);
       if (tag && tag->TagID == kFileAttributes && !tag->Data.empty()) network = tag->Data[0] & 1;
     }
   }
@@ -99,7 +99,7 @@ void AvmPlayer::RunInitActions(const player::Timeline& timeline, int frame) {
   for (const Tag* tag : world_.GetDict()->SpeTagsOfCode(TagCode::InitClip)) {
     if (tag->TagFrame != f || !tag->Enabled || initDone_.count(tag)) continue;
     initDone_.insert(tag);
-    if (const auto* init = dynamic_cast<const InitClipTag*>(tag))
+    if (const auto* init = As<InitClipTag>(tag))
       machine_->RunScript(init->Script, machine_->RootClip());
   }
 }
@@ -112,8 +112,7 @@ void AvmPlayer::RunFrame(player::Timeline& timeline, int frame) {
   for (const oBaseObj* obj : f->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
     if (tag->TagID != TagCode::DoAction || !tag->Enabled) continue;
-    if (const auto* action = dynamic_cast<const DoActionTag*>(tag))
-      machine_->RunScript(action->Script, clip);
+    if (const auto* action = As<DoActionTag>(tag)) machine_->RunScript(action->Script, clip);
     // A script that removed its own timeline ends the frame's scripts.
     if (!machine_->ExistingClip(&timeline)) return;
   }
@@ -162,7 +161,7 @@ AvmObject* AvmPlayer::RegisteredInstance(player::Timeline& timeline) {
   auto& classes = machine_->RegisteredClasses();
   if (!character || !dict || classes.empty()) return nullptr;
   for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
-    const auto* e = dynamic_cast<const ExportAssetsTag*>(tag);
+    const auto* e = As<ExportAssetsTag>(tag);
     if (!e || !tag->Enabled || e->Asset.Vir != character->VirID) continue;
     auto it = classes.find(e->AssetName);
     if (it == classes.end()) continue;
