@@ -202,7 +202,7 @@ void Frame::ExportTo(SwfStream& s, Dict* dict, bool initClipSprites, LeftoverWal
 }
 
 bool Frame::IsLastFrame() const {
-  const auto* list = dynamic_cast<const ObjList*>(Parent);
+  const auto* list = As<ObjList>(Parent);
   return !list || (list->Count() > 0 && list->GetObj(list->Count()) == this);
 }
 
