@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 18) || !WriteMovie(data, size)) return 0;
   try {
     player::Player player;
+    // The scripts run as they would, but on a budget that keeps one input within the time limit.
+    player.SetScriptStepBudget(20000);
     player.SetMovie(MoviePath());
     if (player.Loaded()) Play(player);
   } catch (const MyException&) {
