@@ -3,6 +3,7 @@
 // and the order of frame events, and the bounds that keep a bad script from taking the player.
 #include <gtest/gtest.h>
 
+#include "actions/ActionCodes.h"
 #include "player/PlayerEngine.h"
 #include "player/avm1/AvmPlayer.h"
 #include "tests/player/PlayerTesting.h"
@@ -11,15 +12,8 @@
 namespace trevanne::test {
 namespace {
 
-namespace Op {
-constexpr uint8_t Add = 0x0A, Divide = 0x0D, Not = 0x12, Pop = 0x17, GetVariable = 0x1C,
-                  SetVariable = 0x1D, Trace = 0x26, Throw = 0x2A, DefineLocal = 0x3C,
-                  CallFunction = 0x3D, Return = 0x3E, NewObject = 0x40, InitArray = 0x42,
-                  InitObject = 0x43, Add2 = 0x47, Less2 = 0x48, Equals2 = 0x49, ToNumber = 0x4A,
-                  GetMember = 0x4E, SetMember = 0x4F, Increment = 0x50, CallMethod = 0x52,
-                  InstanceOf = 0x54, Enumerate2 = 0x55, StrictEquals = 0x66, StoreRegister = 0x87,
-                  DefineFunction2 = 0x8E, Try = 0x8F;
-}  // namespace Op
+// The action codes by the names of the one action table.
+namespace Op = AC;
 
 constexpr uint8_t kDoAction = 12;
 
@@ -489,7 +483,7 @@ TEST_F(InterpreterTest, ForInGivesTheNewestPropertyFirst) {
                          .num(3)
                          .num(3)
                          .act(Op::InitObject)
-                         .act(Op::Enumerate2)
+                         .act(Op::EnumerateValue)
                          .label("loop")
                          .act(Op::StoreRegister, {0})
                          .push(Values().null())
