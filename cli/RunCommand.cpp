@@ -49,7 +49,7 @@ int RunRun(const Invocation& inv) {
   p.Restart();
   int total = static_cast<int>(frames);
   if (seconds > 0) total = std::max(total, static_cast<int>(seconds * p.FrameRate() + 0.5));
-  if (total <= 0) total = std::max(p.TotalFrames(), 1);
+  if (total <= 0) total = p.HeadlessRunFrames();
   for (int f = 1; f < total; ++f) p.Tick();
   std::fflush(stdout);
   FlushErrorLog();
@@ -73,7 +73,8 @@ Command RunCommand() {
           "play a movie headless with its scripts and print each trace line",
           "FILE",
           {
-              {"frames", "N", "the frames to play (default: the movie's frame count)"},
+              {"frames", "N",
+               "the frames to play (default: the movie's frame count, at least 10 seconds' worth)"},
               {"seconds", "S", "play for S seconds of the movie's frame rate"},
           },
           RunRun};

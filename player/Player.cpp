@@ -92,6 +92,12 @@ int Player::TotalFrames() const {
   return engine_->Loaded() ? engine_->Root()->FrameCount() : 0;
 }
 
+int Player::HeadlessRunFrames() const {
+  constexpr double kSeconds = 10;
+  const double rate = std::clamp(FrameRate(), 1.0, 120.0);
+  return std::max(TotalFrames(), static_cast<int>(kSeconds * rate + 0.5));
+}
+
 int Player::FrameNum() const {
   // A movie without frames has no frame to be at.
   return TotalFrames() > 0 ? std::max(engine_->Root()->CurrentFrame(), 0) : -1;

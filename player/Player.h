@@ -38,6 +38,10 @@ class Player {
 
   // Frames read from the file; 0 when nothing is loaded.
   int TotalFrames() const;
+  // The frames a headless run plays when not told: the movie's frames, and at least ten
+  // seconds' worth, since scripts go on working after the last frame (loads, enterFrame
+  // handlers, intervals).
+  int HeadlessRunFrames() const;
   // 0-based; -1 when nothing is loaded. Setting it jumps there (clamped).
   int FrameNum() const;
   void SetFrameNum(int frame) { GotoFrame(frame); }

@@ -670,18 +670,36 @@ player::Matrix2D Inverse(const player::Matrix2D& m) {
   return r;
 }
 
+// The SWF version of the movie whose code is running (a loaded movie has its own).
+int ActivationVersion(AvmMachine& m) {
+  if (m.Contexts().empty()) return m.Version();
+  Timeline* t = TimelineOf(m.Contexts().back()->baseTarget);
+  const Dict* dict = t ? t->GetDict() : nullptr;
+  return dict ? dict->Header.Version : m.Version();
+}
+
+// A clip without bounds answers 0x7FFFFFF twips in each corner. Seen from another clip the
+// player rounds that to 0x8000000 once a movie of version 8 has asked for bounds (or the first
+// movie is of version 8): the change lasts for the rest of the session.
+double NoBounds(AvmMachine& m, bool otherSpace) {
+  Value& rounded = m.Global()->internal["roundedNoBounds"];
+  if (rounded.IsUndefined()) rounded = Value(m.Version() >= 8);
+  if (ActivationVersion(m) >= 8) rounded = Value(true);
+  const bool round = otherSpace && m.ToBoolean(rounded);
+  return (round ? 0x8000000 : 0x7FFFFFF) / kTwips;
+}
+
 Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
   Timeline* t = TimelineOf(self);
   if (!t) return {};
   player::Matrix2D space;
   const Value target = Arg(a, 0);
-  if (Timeline* other = target.IsObject() ? TimelineOf(target.o) : nullptr)
-    space = Inverse(ToStage(other)) * ToStage(t);
+  Timeline* other = target.IsObject() ? TimelineOf(target.o) : nullptr;
+  if (other) space = Inverse(ToStage(other)) * ToStage(t);
   Box box;
   AddBounds(*t, space, box, 0);
+  const double none = NoBounds(m, other && other != t);
   AvmObject* r = m.NewPlain();
-  // An empty clip answers the player's value for no bounds.
-  const double none = 6710886.35;
   m.SetOf(r, "xMin", Value(box.Empty() ? none : box.x0 / kTwips));
   m.SetOf(r, "xMax", Value(box.Empty() ? none : box.x1 / kTwips));
   m.SetOf(r, "yMin", Value(box.Empty() ? none : box.y0 / kTwips));

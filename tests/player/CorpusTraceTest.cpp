@@ -36,7 +36,7 @@ std::string TraceOf(const fs::path& movie) {
   p.SetMovie(movie.string());
   if (!p.Loaded()) return "(not loaded)";
   p.Restart();
-  for (int f = 1; f < std::max(p.TotalFrames(), 1); ++f) p.Tick();
+  for (int f = 1; f < p.HeadlessRunFrames(); ++f) p.Tick();
   return out;
 }
 
