@@ -8,6 +8,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/Commands.h"
 #include "cli/FileBatch.h"
+#include "cli/PlayerProgram.h"
 
 namespace trevanne::cli {
 namespace {
@@ -144,6 +145,9 @@ int Main(int argc, char** argv) {
     std::printf("Trevanne %s\n", TREVANNE_VERSION);
     return kExitOk;
   }
+#ifndef TREVANNE_HAVE_PLAYER
+  if (NeedsPlayerProgram(name)) HandOverToPlayerProgram(argv);
+#endif
   for (const Command& c : AllCommands()) {
     if (c.name != name) continue;
     Invocation inv;

@@ -193,6 +193,26 @@ TEST(RenderCommandTest, RefusesBadOptionsAndMissingMovies) {
   EXPECT_EQ(unwritable.err, "1\tPlayer.SavePng: cannot write the file. [Warning]\n");
 }
 
+// trevanne-cli hands the drawing and playing commands to the player program beside it; a copy
+// of trevanne-cli without that sibling still reads movies and says that it cannot draw.
+TEST(RenderCommandTest, NeedsThePlayerProgramBesideTheTool) {
+  test::TempFile movie("alone.swf", FourFrames());
+  test::TempFolder folder("tool-alone");
+  std::filesystem::create_directories(folder.path());
+  const std::string alone = folder.path() + "/trevanne-cli";
+  std::filesystem::copy_file(TREVANNE_CLI, alone);
+  const std::vector<std::vector<std::string>> drawing = {
+      {"render", movie.path(), "-o", folder.path() + "/x.png"}, {"run", movie.path()}};
+  for (const auto& args : drawing) {
+    const auto r = test::RunCliProgram(alone, args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_TRUE(test::ErrorsAre(r, "unavailable")) << args[0];
+  }
+  const auto info = test::RunCliProgram(alone, {"info", movie.path()});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find("Frame count: 4"), std::string::npos) << info.out;
+}
+
 #else
 
 TEST(RenderCommandTest, SaysItIsUnavailableWithoutThePlayerEngine) {

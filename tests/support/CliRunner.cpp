@@ -12,10 +12,11 @@
 
 namespace trevanne::test {
 
-CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath,
-                           const std::string& input);
-
 namespace {
+
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& stdoutPath, const std::string& input);
+
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -24,14 +25,8 @@ std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
-}  // namespace
-
-CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-  return RunCliWithOutput(args, {}, input);
-}
-
-CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath,
-                           const std::string& input) {
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& stdoutPath, const std::string& input) {
   static int serial = 0;
   const std::string tag = "cli-" + std::to_string(++serial);
   TempFile in(tag + ".in", ByteVec(input.begin(), input.end())), out(tag + ".out"),
@@ -46,8 +41,8 @@ CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::stri
     dup2(fdOut, 1);
     dup2(fdErr, 2);
     std::vector<char*> argv;
-    std::string program = TREVANNE_CLI;
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -63,12 +58,18 @@ CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::stri
   return result;
 }
 
-}  // namespace trevanne::test
+}  // namespace
 
-namespace trevanne::test {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
+  return RunProgram(TREVANNE_CLI, args, {}, input);
+}
 
 CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath) {
-  return RunCliWithOutput(args, stdoutPath, {});
+  return RunProgram(TREVANNE_CLI, args, stdoutPath, {});
+}
+
+CliResult RunCliProgram(const std::string& program, const std::vector<std::string>& args) {
+  return RunProgram(program, args, {}, {});
 }
 
 }  // namespace trevanne::test

@@ -17,6 +17,8 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = {});
 // The same with standard output going to stdoutPath (such as /dev/full); out stays empty.
 CliResult RunCliWithOutput(const std::vector<std::string>& args, const std::string& stdoutPath);
+// The same with another copy of the program, such as one moved away from its siblings.
+CliResult RunCliProgram(const std::string& program, const std::vector<std::string>& args);
 
 // Whether stderr holds the expected text; an empty expectation means that nothing was printed
 // there (a search for "" would find it in anything).
