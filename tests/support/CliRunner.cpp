@@ -17,7 +17,6 @@ namespace {
 CliResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& stdoutPath, const std::string& input);
 
-
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
