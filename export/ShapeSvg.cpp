@@ -356,21 +356,39 @@ class SvgWriter {
     return id;
   }
 
+  // A pattern of the bitmap under the fill's matrix. The picture itself is a definition of its
+  // own, made the first time the bitmap is used and referenced by every pattern after, so a
+  // drawing that fills with one bitmap many times holds its bytes once.
   std::string Pattern(const FillPaint& paint) {
-    std::string mime;
-    const std::vector<uint8_t> image =
-        bitmaps_ ? bitmaps_(paint.BitmapID, mime) : std::vector<uint8_t>{};
-    uint32_t w = 0, h = 0;
-    if (image.empty() || !PngSize(image, w, h)) return {};
-    const std::string id = "p" + std::to_string(++ids_);
-    const std::string size =
-        "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    const BitmapDefinition& bitmap = BitmapOf(paint.BitmapID);
+    if (bitmap.Id.empty()) return {};
+    const std::string id = NewId("p");
     const std::string filter =
         colours_.Identity() ? "" : " filter=\"url(#" + ColourFilter() + ")\"";
-    defs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" " + size +
-             " patternTransform=\"" + MatrixText(paint.Matrix) + "\">\n<image " + size + filter +
-             " xlink:href=\"data:" + mime + ";base64," + Base64(image) + "\"/>\n</pattern>\n";
+    defs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" " + bitmap.Size +
+             " patternTransform=\"" + MatrixText(paint.Matrix) + "\">\n<use xlink:href=\"#" +
+             bitmap.Id + "\"" + filter + "/>\n</pattern>\n";
     return id;
+  }
+
+  struct BitmapDefinition {
+    std::string Id;    // empty when the bitmap has no picture
+    std::string Size;  // the width and height attributes, in pixels
+  };
+
+  const BitmapDefinition& BitmapOf(int32_t bitmapID) {
+    const auto known = bitmapDefinitions_.find(bitmapID);
+    if (known != bitmapDefinitions_.end()) return known->second;
+    BitmapDefinition& bitmap = bitmapDefinitions_[bitmapID];
+    std::string mime;
+    const std::vector<uint8_t> image = bitmaps_ ? bitmaps_(bitmapID, mime) : std::vector<uint8_t>{};
+    uint32_t w = 0, h = 0;
+    if (image.empty() || !PngSize(image, w, h)) return bitmap;
+    bitmap.Id = NewId("bitmap");
+    bitmap.Size = "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+    defs_ += "<image id=\"" + bitmap.Id + "\" " + bitmap.Size + " xlink:href=\"data:" + mime +
+             ";base64," + Base64(image) + "\"/>\n";
+    return bitmap;
   }
 
   // A bitmap's pixels are out of reach of the paint colours: the transform goes on its image
@@ -393,6 +411,7 @@ class SvgWriter {
   }
 
   const SvgBitmapSource& bitmaps_;
+  std::unordered_map<int32_t, BitmapDefinition> bitmapDefinitions_;
   std::string defs_, body_;
   int ids_ = 0;
   ColourMap colours_;
@@ -756,6 +775,24 @@ void DrawEditText(SvgWriter& writer, const DefineEditTextTag& edit) {
   writer.Raw("</g>\n");
 }
 
+// ---- video ----
+
+// The frames of a video are not decoded: an instance shows as the player engine draws it, a
+// dark frame of the video's size with a light hairline border and diagonals.
+void DrawVideo(SvgWriter& writer, const VideoStreamTag& video) {
+  const std::string w = std::to_string(video.Width * 20), h = std::to_string(video.Height * 20);
+  const uint32_t face = writer.Colours().Apply(0x404040FF);
+  const uint32_t edge = writer.Colours().Apply(0xA0A0A0FF);
+  std::string faceAttrs = "fill=\"" + Hex(face) + "\"";
+  if ((face & 0xFF) != 0xFF) faceAttrs += " fill-opacity=\"" + Opacity(face) + "\"";
+  std::string edgeAttrs = "fill=\"none\" stroke=\"" + Hex(edge) + "\"";
+  if ((edge & 0xFF) != 0xFF) edgeAttrs += " stroke-opacity=\"" + Opacity(edge) + "\"";
+  writer.Raw("<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" " + faceAttrs +
+             "/>\n<path " + edgeAttrs +
+             " stroke-width=\"1\" vector-effect=\"non-scaling-stroke\" d=\"M0 0H" + w + "V" + h +
+             "H0ZM0 0L" + w + " " + h + "M" + w + " 0L0 " + h + "\"/>\n");
+}
+
 // ---- frames, sprites and buttons ----
 
 constexpr int kMaxNesting = 16;
@@ -951,6 +988,8 @@ class SceneDrawer {
       if (nesting < kMaxNesting) Sprite(*sprite, nesting + 1);
     } else if (const auto* button = As<ButtonTag>(&character)) {
       if (nesting < kMaxNesting) Contents(UpState(*button, dict_), nesting + 1);
+    } else if (const auto* video = As<VideoStreamTag>(&character)) {
+      DrawVideo(writer_, *video);
     }
   }
 

@@ -36,8 +36,8 @@ std::string TextSvg(const DefineTextTag& text);
 std::string EditTextSvg(const DefineEditTextTag& edit);
 // Frame `frame` (1-based) of a timeline: its instances by depth under their matrices and colour
 // transforms (shapes, morph shapes, static and edit texts, buttons in their up state, sprites
-// at their first frame as symbols of the definitions), masks as clip paths, in the stage
-// rectangle. Video is not drawn.
+// at their first frame as symbols of the definitions, video as the player's placeholder frame),
+// masks as clip paths, in the stage rectangle. A bitmap is embedded once however often it fills.
 std::string FrameSvg(FrameList& frames, Dict* dict, int32_t frame, const SwfRect& stage,
                      const SvgBitmapSource& bitmaps);
 // A button in its up state, as FrameSvg draws it, in the button's bounds.

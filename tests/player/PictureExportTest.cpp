@@ -1,12 +1,18 @@
 // Exported files decoded the way ordinary tools read them: every JPEG and PNG with Qt's image
-// readers, every SVG with Qt's XML reader, every WAV and MP3 by its headers, each checked
-// against the pixels or samples the fixture stored. Also the corpora: every character exports.
+// readers, every SVG with Qt's XML reader and SVG renderer (and drawn, by Qt and where it is
+// installed by librsvg, whose renderer has the patterns and clip paths Qt's lacks), every WAV and
+// MP3 by its headers, each checked against the pixels or samples the fixture stored. Also the
+// corpora: every character exports.
 #include "player/PictureExport.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRawFont>
+#include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <cctype>
 #include <filesystem>
@@ -17,6 +23,7 @@
 #include "export/ExportTarget.h"
 #include "export/MovieExport.h"
 #include "model/Flash.h"
+#include "player/PlayerEngine.h"
 #include "tests/export/ExportChecks.h"
 #include "tests/player/PlayerTesting.h"
 #include "tests/support/Corpus.h"
@@ -62,15 +69,47 @@ QImage Decode(const ByteVec& bytes, const char* format) {
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+QByteArray ToQBytes(const ByteVec& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
 bool WellFormedSvg(const ByteVec& bytes) {
-  QXmlStreamReader xml(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                  static_cast<qsizetype>(bytes.size())));
+  QXmlStreamReader xml(ToQBytes(bytes));
   bool root = false;
   while (!xml.atEnd()) {
     if (xml.readNext() == QXmlStreamReader::StartElement && !root)
       root = xml.name() == QLatin1String("svg");
   }
   return root && !xml.hasError();
+}
+
+bool QtSvgLoads(const ByteVec& bytes) {
+  return QSvgRenderer(ToQBytes(bytes)).isValid();
+}
+
+// An SVG file as Qt's SVG renderer draws it at its own size, on transparent black.
+QImage QtDrawnSvg(const ByteVec& bytes) {
+  QSvgRenderer renderer(ToQBytes(bytes));
+  if (!renderer.isValid()) return {};
+  QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  return image;
+}
+
+// An SVG file as librsvg draws it at its own size; null when rsvg-convert is not installed.
+QImage RsvgDrawnSvg(const ByteVec& bytes) {
+  const QString tool = QStandardPaths::findExecutable("rsvg-convert");
+  if (tool.isEmpty()) return {};
+  test::TempFile svg("drawn.svg", bytes);
+  const std::string png = svg.path() + ".png";
+  QProcess::execute(tool, {"-o", QString::fromStdString(png), QString::fromStdString(svg.path())});
+  QImage image(QString::fromStdString(png));
+  fs::remove(png);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // What the file's own kind of reader makes of it; empty when it reads.
@@ -82,7 +121,10 @@ std::string FileProblem(const std::string& path, const ByteVec& bytes) {
   }
   if (ext == ".wav") return test::ParseWav(bytes).Valid ? "" : "bad WAV header";
   if (ext == ".mp3") return test::Mp3FrameCount(bytes) > 0 ? "" : "bad MP3 frames";
-  if (ext == ".svg") return WellFormedSvg(bytes) ? "" : "SVG not well-formed";
+  if (ext == ".svg") {
+    if (!WellFormedSvg(bytes)) return "SVG not well-formed";
+    return QtSvgLoads(bytes) ? "" : "SVG not taken by Qt's SVG renderer";
+  }
   if (ext == ".ttf") {
     const QRawFont font(QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                    static_cast<qsizetype>(bytes.size())),
@@ -143,7 +185,10 @@ ByteVec PngOf(const QImage& image) {
   return player::PngBytes(image);
 }
 
-class PictureExportTest : public test::ModelTest {};
+class PictureExportTest : public test::ModelTest {
+ protected:
+  static void SetUpTestSuite() { player::EnsureQtApplication(); }
+};
 
 TEST_F(PictureExportTest, EveryBitmapKindDecodesToItsPixels) {
   const ByteVec jpeg = TwoColourJpeg();
@@ -255,6 +300,182 @@ TEST_F(PictureExportTest, AGradientShapeAsSvgAndAsPng) {
   EXPECT_TRUE(Close(At(image, 1, 10), 255, 0, 0, 255, 24));
   EXPECT_TRUE(Close(At(image, 38, 10), 0, 0, 255, 255, 24));
   EXPECT_TRUE(Close(At(image, 20, 10), 128, 0, 128, 255, 24));
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string TextOf(const ByteVec& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A colour the picture should show at a pixel: 0xAARRGGBB, 0 for nothing drawn.
+struct Probe {
+  int x, y;
+  uint32_t argb;
+};
+
+::testing::AssertionResult Shows(const QImage& image, const Probe& probe, int tolerance) {
+  if (!image.rect().contains(probe.x, probe.y))
+    return ::testing::AssertionFailure() << "no pixel " << probe.x << "," << probe.y;
+  const uint32_t a = probe.argb;
+  return Close(At(image, probe.x, probe.y), a >> 16 & 0xFF, a >> 8 & 0xFF, a & 0xFF, a >> 24,
+               tolerance)
+         << " at " << probe.x << "," << probe.y;
+}
+
+// A 2 x 1 bitmap, red then blue, each pixel filling 20 x 20 pixels of a 40 x 20 rectangle.
+test::Tags BitmapFilledRect(uint16_t bitmap, uint16_t shape) {
+  const ByteVec pixels = {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF};
+  const int32_t twenty = 20 * 20 * 65536;  // one bitmap pixel to 400 twips
+  return test::Tags()
+      .tag(20, test::LosslessBody(bitmap, 5, 2, 1, pixels))
+      .tag(32, test::RectShape(
+                   shape, 0, 0, 800, 400,
+                   test::BitmapFill(bitmap, 0x41, test::ScaleMatrix(twenty, twenty, 0, 0))));
+}
+
+// A 40 x 40 pixel triangle over the top left half of its bounds.
+ByteVec Triangle(uint16_t id, uint32_t rgb) {
+  test::Shape shape;
+  shape.fill(test::Solid(rgb)).moveTo(0, 0).fill1(1).lineTo(800, 0).lineTo(0, 800).lineTo(0, 0);
+  return shape.tagBody(id, 3);
+}
+
+// The outline of a 40 x 40 pixel square, in a line 4 pixels wide.
+ByteVec Outline(uint16_t id, uint32_t rgb) {
+  test::Shape shape;
+  shape.line(80, rgb).moveTo(0, 0).lineStyle(1).lineTo(800, 0).lineTo(800, 800).lineTo(0, 800);
+  shape.lineTo(0, 0);
+  return shape.tagBody(id, 3);
+}
+
+// A video stream of 16 x 16 pixels.
+ByteVec Video(uint16_t id) {
+  return Bytes().u16(id).u16(1).u16(16).u16(16).u8(0).u8(2).vec();
+}
+
+ByteVec FrameMovie() {
+  return test::Stage100()
+      .tag(32, test::RectShape(1, 0, 0, 400, 400, test::Solid(0xFF0000)))
+      .tag(60, Video(2))
+      .tag(26, test::Place(1, 1))
+      .tag(26, test::Place(2, 2, 1000, 1000))
+      .showFrame()
+      .end()
+      .fws();
+}
+
+struct DrawnSvgCase {
+  const char* name;
+  ByteVec swf;
+  uint32_t kinds;
+  const char* file;
+  bool qtDraws;  // Qt's renderer draws no patterns: a bitmap fill is left to librsvg
+  std::vector<Probe> probes;
+};
+
+// The SVG files of each kind of paint drawn by an SVG renderer, against what the shape shows.
+TEST_F(PictureExportTest, SvgPicturesDrawWhatTheShapesShow) {
+  constexpr uint32_t kNone = 0;
+  const DrawnSvgCase cases[] = {
+      {"solid fill",
+       test::Movie().tag(32, Triangle(1, 0x00FF00)).showFrame().end().fws(),
+       ExportKind::Shapes,
+       "shapes/1.svg",
+       true,
+       {{5, 5, 0xFF00FF00}, {35, 35, kNone}}},
+      {"gradient fill",
+       GradientMovie(),
+       ExportKind::Shapes,
+       "shapes/1.svg",
+       true,
+       {{1, 10, 0xFFFF0000}, {20, 10, 0xFF800080}, {38, 10, 0xFF0000FF}}},
+      {"line style",
+       test::Movie().tag(32, Outline(1, 0x0000FF)).showFrame().end().fws(),
+       ExportKind::Shapes,
+       "shapes/1.svg",
+       true,
+       {{20, 0, 0xFF0000FF}, {39, 20, 0xFF0000FF}, {20, 20, kNone}}},
+      {"bitmap fill",
+       test::Movie().tags(BitmapFilledRect(1, 2)).showFrame().end().fws(),
+       ExportKind::Shapes,
+       "shapes/2.svg",
+       false,
+       {{5, 10, 0xFFFF0000}, {35, 10, 0xFF0000FF}}},
+      {"frame with a video",
+       FrameMovie(),
+       ExportKind::Frames,
+       "frames/1.svg",
+       true,
+       {{10, 10, 0xFFFF0000}, {30, 30, kNone}, {58, 52, 0xFF404040}, {90, 90, kNone}}},
+  };
+  for (const DrawnSvgCase& c : cases) {
+    ExportOptions options;
+    options.Kinds = c.kinds;
+    options.SvgFrames = true;
+    const Exported out = ExportBytes(c.swf, options);
+    ExpectAllReadable(out.files);
+    ASSERT_EQ(out.files.count(c.file), 1u) << c.name;
+    const ByteVec& svg = out.files.at(c.file);
+    const QImage byQt = QtDrawnSvg(svg), byRsvg = RsvgDrawnSvg(svg);
+    for (const Probe& probe : c.probes) {
+      if (c.qtDraws) {
+        EXPECT_TRUE(Shows(byQt, probe, 24)) << c.name << " by Qt\n" << TextOf(svg);
+      }
+      if (!byRsvg.isNull()) {
+        EXPECT_TRUE(Shows(byRsvg, probe, 24)) << c.name << " by librsvg\n" << TextOf(svg);
+      }
+    }
+  }
+}
+
+// A frame that fills with one bitmap fifty times embeds its picture once and refers to it.
+TEST_F(PictureExportTest, ABitmapUsedManyTimesIsEmbeddedOnce) {
+  test::Movie movie = test::Stage100();
+  movie.tags(BitmapFilledRect(1, 2));
+  for (uint16_t depth = 1; depth <= 50; ++depth)
+    movie.tag(26, test::Place(2, depth, 0, depth * 20));
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames | ExportKind::Shapes;
+  options.SvgFrames = true;
+  const Exported out = ExportBytes(movie.showFrame().end().fws(), options);
+  ExpectAllReadable(out.files);
+  ASSERT_EQ(out.files.count("frames/1.svg"), 1u);
+  const std::string svg = TextOf(out.files.at("frames/1.svg"));
+  EXPECT_EQ(Occurrences(svg, "data:image/png;base64,"), 1u);
+  EXPECT_EQ(Occurrences(svg, "<use xlink:href=\"#bitmap"), 50u);
+  EXPECT_EQ(Occurrences(TextOf(out.files.at("shapes/2.svg")), "data:image/png;base64,"), 1u);
+  // The last instance, 49 pixels down, still shows the bitmap.
+  const QImage drawn = RsvgDrawnSvg(out.files.at("frames/1.svg"));
+  if (!drawn.isNull()) {
+    EXPECT_TRUE(Shows(drawn, {5, 60, 0xFFFF0000}, 24));
+    EXPECT_TRUE(Shows(drawn, {35, 60, 0xFF0000FF}, 24));
+  }
+}
+
+// A video's frames are not decoded: the SVG frame shows the placeholder the engine draws for the
+// PNG frame, at the same place.
+TEST_F(PictureExportTest, VideoShowsTheEnginesPlaceholderInBothFrameFormats) {
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  const Exported png = ExportBytes(FrameMovie(), options);
+  options.SvgFrames = true;
+  const Exported svg = ExportBytes(FrameMovie(), options);
+  ASSERT_EQ(png.files.count("frames/1.png"), 1u);
+  ASSERT_EQ(svg.files.count("frames/1.svg"), 1u);
+  const QImage byEngine = Decode(png.files.at("frames/1.png"), "PNG");
+  const QImage byQt = QtDrawnSvg(svg.files.at("frames/1.svg"));
+  for (const Probe& face : {Probe{58, 52, 0xFF404040}, Probe{52, 58, 0xFF404040}}) {
+    EXPECT_TRUE(Shows(byEngine, face, 8));
+    EXPECT_TRUE(Shows(byQt, face, 8));
+  }
+  // The diagonals, a light hairline through the middle.
+  EXPECT_GT(qGray(byEngine.pixel(58, 58)), 0x60);
+  EXPECT_GT(qGray(byQt.pixel(58, 58)), 0x60);
 }
 
 // Two glyphs in the 1024-unit em square: a 500 x 600 box for 'A', a triangle for 'B', with the
@@ -419,13 +640,14 @@ TEST_F(PictureExportTest, SvgFramesPutAColourTransformOnABitmapFillAsAFilter) {
   ExpectAllReadable(out.files);
   ASSERT_EQ(out.files.count("frames/1.svg"), 1u);
   const std::string svg(out.files.at("frames/1.svg").begin(), out.files.at("frames/1.svg").end());
-  size_t images = 0, filtered = 0;
-  for (size_t at = svg.find("<image "); at != std::string::npos; at = svg.find("<image ", at + 1)) {
-    ++images;
-    const std::string head = svg.substr(at, svg.find("xlink:href", at) - at);
-    if (head.find("filter=") != std::string::npos) ++filtered;
+  size_t uses = 0, filtered = 0;
+  const std::string use = "<use xlink:href=\"#bitmap";
+  for (size_t at = svg.find(use); at != std::string::npos; at = svg.find(use, at + 1)) {
+    ++uses;
+    if (svg.substr(at, svg.find("/>", at) - at).find("filter=") != std::string::npos) ++filtered;
   }
-  EXPECT_EQ(images, 2u) << svg;
+  EXPECT_EQ(Occurrences(svg, "<image "), 1u) << svg;
+  EXPECT_EQ(uses, 2u) << svg;
   EXPECT_EQ(filtered, 1u) << svg;
   EXPECT_NE(svg.find("<feColorMatrix type=\"matrix\" values=\"0.5 0 0 0 0 0 1 0 0 0 0 0 1 0 0.2 "
                      "0 0 0 1 0\"/>"),
