@@ -16,14 +16,19 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::RunCli;
 
-test::ByteVec TwoTexts(bool damagedPicture) {
+// Two edit texts, then the tag given (none when code is 0).
+test::ByteVec TwoTextsAnd(uint16_t code, const test::ByteVec& body) {
   test::Movie movie;
   movie.version(6);
   for (uint16_t id : {1, 2})
     movie.tag(37,
               Bytes().u16(id).add(test::MinRect(0, 100, 0, 100)).u8(0x80).u8(0).str("v").str("T"));
-  if (damagedPicture) movie.tag(21, Bytes().u16(3).raw("garbage"));
+  if (code) movie.tag(code, body);
   return movie.showFrame().end().fws();
+}
+
+test::ByteVec TwoTexts(bool damagedPicture) {
+  return damagedPicture ? TwoTextsAnd(21, Bytes().u16(3).raw("garbage")) : TwoTextsAnd(0, {});
 }
 
 TEST(ExportCommandTest, PrintsEveryFileAndTheCount) {
@@ -60,16 +65,31 @@ TEST(ExportCommandTest, RefusesWhatItWasNotToldRight) {
   }
 }
 
-TEST(ExportCommandTest, ADamagedPictureFailsTheRunButNotTheOtherFiles) {
-  test::TempFile movie("damaged.swf", TwoTexts(true));
-  test::TempFolder out("damaged-out");
-  const auto r = RunCli({"export", movie.path(), out.path()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Export: image 3 holds no JPEG, PNG or GIF data. [Warning]"),
-            std::string::npos)
-      << r.err;
-  EXPECT_TRUE(fs::exists(out.path() + "/texts/1.txt"));
-  EXPECT_TRUE(fs::exists(out.path() + "/texts/2.txt"));
+// Damaged data fails the run with a message, and every other file is still written; a sound
+// whose sample count is a lie is written with the samples it has.
+TEST(ExportCommandTest, DamagedDataFailsTheRunButNotTheOtherFiles) {
+  struct Row {
+    uint16_t code;
+    test::ByteVec body;
+    std::string message, stillWritten;
+  };
+  const Row rows[] = {
+      {21, Bytes().u16(3).raw("garbage"), "Export: image 3 holds no JPEG, PNG or GIF data.", ""},
+      {14, Bytes().u16(3).u8(0x3A).u32(9999).u16(5),
+       "Export: sound 3 declares 9999 samples, the data holds 1.", "sounds/3.wav"},
+  };
+  for (const Row& row : rows) {
+    test::TempFile movie("damaged.swf", TwoTextsAnd(row.code, row.body));
+    test::TempFolder out("damaged-out");
+    const auto r = RunCli({"export", movie.path(), out.path()});
+    EXPECT_EQ(r.status, 1) << row.message;
+    EXPECT_NE(r.err.find(row.message + " [Warning]"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(out.path() + "/texts/1.txt"));
+    EXPECT_TRUE(fs::exists(out.path() + "/texts/2.txt"));
+    if (!row.stillWritten.empty()) {
+      EXPECT_TRUE(fs::exists(out.path() + "/" + row.stillWritten)) << row.stillWritten;
+    }
+  }
 }
 
 TEST(ExportCommandTest, AFolderThatCannotBeWrittenIsSaid) {
