@@ -1,7 +1,7 @@
 // Exporting a movie's contents: every picture of a movie of 1,000 bitmaps (half 64 x 64 JPEGs,
 // half 64 x 64 32-bit lossless bitmaps, which go through the PNG encoder), and the SVG of one
-// shape of 5,000 edges. The figures: MB/s of picture files written (beside Qt's PNG encoder
-// alone on the same bitmaps), and milliseconds an SVG.
+// shape of 5,000 edges. The figures: MB/s of picture files written and of the pixels behind
+// them (beside Qt's PNG encoder alone on the same bitmaps), and milliseconds an SVG.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -61,7 +61,9 @@ void BM_ExportThousandBitmaps(benchmark::State& state) {
   const std::string folder = "/tmp/trevanne-bench-export";
   int64_t bytes = 0;
   for (auto _ : state) {
+    state.PauseTiming();  // clearing the last run's files is no part of an export
     std::filesystem::remove_all(folder);
+    state.ResumeTiming();
     ExportTarget::Listener listener;
     listener.Written = [&bytes](const std::string& file) {
       bytes += static_cast<int64_t>(std::filesystem::file_size(file));
@@ -74,6 +76,11 @@ void BM_ExportThousandBitmaps(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
   state.counters["files/s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);
+  // The files are small (the pictures compress well): the rate of pixels behind them says more.
+  constexpr double kPixelBytes = 1000.0 * 64 * 64 * 4;
+  state.counters["pixel_bytes/s"] =
+      benchmark::Counter(kPixelBytes * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
 // The yardstick: Qt's PNG encoder alone on the 500 lossless bitmaps of the movie above.
