@@ -154,15 +154,31 @@ class MovieExporter {
 
   // ---- pictures ----
 
+  // The complete JPEG file of a DefineBits, the movie's JPEGTables merged in.
+  std::vector<uint8_t> DefineBitsJpeg(const Tag& tag) const {
+    const Tag* tablesTag = movie_.MovieDict.FindSpeTag(TagCode::JpegTables);
+    const std::vector<uint8_t>* tables = tablesTag ? DataOf(*tablesTag) : nullptr;
+    return MergedJpeg(tables ? *tables : std::vector<uint8_t>{}, *DataOf(tag));
+  }
+
+  // The JPEG file a bitmap without alpha stores, made standard; empty for any other bitmap and
+  // for JPEG data no decoder gets past.
+  std::vector<uint8_t> OpaqueJpegOf(const Tag& tag) const {
+    std::vector<uint8_t> jpeg;
+    if (tag.TagID == TagCode::DefineBits && DataOf(tag))
+      jpeg = DefineBitsJpeg(tag);
+    else if (tag.TagID == TagCode::DefineBitsJpeg2 && DataOf(tag) &&
+             StoredImageKind(*DataOf(tag)) == StoredImage::Jpeg)
+      jpeg = WithoutStrayMarkers(*DataOf(tag));
+    return JpegProblem(jpeg).empty() ? jpeg : std::vector<uint8_t>{};
+  }
+
   void Image(Tag& tag) {
     const std::vector<uint8_t>& data = *DataOf(tag);
     switch (tag.TagID) {
-      case TagCode::DefineBits: {
-        const Tag* tablesTag = movie_.MovieDict.FindSpeTag(TagCode::JpegTables);
-        const std::vector<uint8_t>* tables = tablesTag ? DataOf(*tablesTag) : nullptr;
-        StoredJpeg(tag, MergedJpeg(tables ? *tables : std::vector<uint8_t>{}, data));
+      case TagCode::DefineBits:
+        StoredJpeg(tag, DefineBitsJpeg(tag));
         return;
-      }
       case TagCode::DefineBitsJpeg2:
         Stored(tag, data);
         return;
@@ -282,7 +298,14 @@ class MovieExporter {
   SvgBitmapSource BitmapSource() {
     return [this](int32_t id, std::string& mime) -> std::vector<uint8_t> {
       Tag* bitmap = movie_.MovieDict.FindChrTag(id);
-      if (!bitmap || !pictures_) return {};
+      if (!bitmap) return {};
+      // A JPEG goes in as it is stored: smaller than its pixels as PNG, and needs no decoder.
+      std::vector<uint8_t> jpeg = OpaqueJpegOf(*bitmap);
+      if (!jpeg.empty()) {
+        mime = "image/jpeg";
+        return jpeg;
+      }
+      if (!pictures_) return {};
       mime = "image/png";
       return pictures_->BitmapPng(*bitmap, movie_.MovieDict);
     };

@@ -68,6 +68,32 @@ std::vector<uint8_t> MergedJpeg(const std::vector<uint8_t>& tables,
   return joined;
 }
 
+bool JpegSize(const std::vector<uint8_t>& jpeg, uint32_t& width, uint32_t& height) {
+  if (!StartsWith(jpeg, 0, {0xFF, 0xD8})) return false;
+  for (size_t at = 2; at + 4 <= jpeg.size();) {
+    if (jpeg[at] != 0xFF) return false;
+    const uint8_t marker = jpeg[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return false;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame && at + 9 <= jpeg.size()) {
+      height = uint32_t(jpeg[at + 5]) << 8 | jpeg[at + 6];
+      width = uint32_t(jpeg[at + 7]) << 8 | jpeg[at + 8];
+      return width > 0 && height > 0;
+    }
+    at += 2 + (size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+  }
+  return false;
+}
+
 std::vector<uint8_t> Jpeg3ImagePart(const std::vector<uint8_t>& data) {
   if (data.size() < 4) return {};
   const size_t alphaOffset =

@@ -25,6 +25,10 @@ std::vector<uint8_t> WithoutStrayMarkers(const std::vector<uint8_t>& jpeg);
 std::vector<uint8_t> MergedJpeg(const std::vector<uint8_t>& tables,
                                 const std::vector<uint8_t>& image);
 
+// The pixel size of a JPEG file from its first frame header; false when no header is found
+// before the scan or the end of the data.
+bool JpegSize(const std::vector<uint8_t>& jpeg, uint32_t& width, uint32_t& height);
+
 // The JPEG (or stored PNG/GIF) part of a DefineBitsJPEG3 body after its ID: between the
 // 32-bit alpha offset and the alpha data.
 std::vector<uint8_t> Jpeg3ImagePart(const std::vector<uint8_t>& data);

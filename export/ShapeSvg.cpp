@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "export/PictureFiles.h"
 #include "export/ShapeOutline.h"
 #include "model/ButtonTags.h"
 #include "model/Dict.h"
@@ -383,7 +384,8 @@ class SvgWriter {
     std::string mime;
     const std::vector<uint8_t> image = bitmaps_ ? bitmaps_(bitmapID, mime) : std::vector<uint8_t>{};
     uint32_t w = 0, h = 0;
-    if (image.empty() || !PngSize(image, w, h)) return bitmap;
+    const bool sized = mime == "image/jpeg" ? JpegSize(image, w, h) : PngSize(image, w, h);
+    if (image.empty() || !sized) return bitmap;
     bitmap.Id = NewId("bitmap");
     bitmap.Size = "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
     defs_ += "<image id=\"" + bitmap.Id + "\" " + bitmap.Size + " xlink:href=\"data:" + mime +

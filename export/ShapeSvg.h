@@ -22,7 +22,8 @@ class FrameList;
 class SwfRect;
 class ShapeX;
 
-// The picture file of a bitmap for a bitmap fill, with its MIME type; empty when there is none.
+// The picture file of a bitmap for a bitmap fill, with its MIME type (image/png or image/jpeg);
+// empty when there is none.
 using SvgBitmapSource = std::function<std::vector<uint8_t>(int32_t id, std::string& mime)>;
 
 std::string ShapeSvg(const DefineShapeTag& shape, const SvgBitmapSource& bitmaps);

@@ -359,6 +359,31 @@ TEST_F(MovieExportTest, FramesAsSvgPlaceTheirInstancesByDepth) {
   EXPECT_LT(redAt, blueAt);  // depth 3 under depth 5
 }
 
+// A JPEG needs no decoder to fill a shape: it goes into the SVG as stored, at the size its frame
+// header gives, also in a program built without the player engine.
+TEST_F(MovieExportTest, AJpegBitmapFillIsEmbeddedAsStored) {
+  const ByteVec jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00,
+                        0x10, 0x01, 0x01, 0x11, 0x00, 0xFF, 0xDA, 0x00, 0x08, 0x01,
+                        0x01, 0x00, 0x00, 0x3F, 0x00, 0x12, 0x34, 0xFF, 0xD9};
+  test::Shape filled = Square(100);
+  filled.fill(test::BitmapFill(1));
+  const ByteVec swf = test::Movie()
+                          .tag(21, Bytes().u16(1).add(ByteVec{0xFF, 0xD9, 0xFF, 0xD8}).add(jpeg))
+                          .tag(2, filled.tagBody(2, 1))
+                          .showFrame()
+                          .end()
+                          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Shapes;
+  const Result r = Export(swf, options);
+  ASSERT_EQ(r.files.count("shapes/2.svg"), 1u);
+  const std::string svg = Text(r.files.at("shapes/2.svg"));
+  EXPECT_NE(svg.find("<image id=\"bitmap1\" width=\"16\" height=\"8\" xlink:href=\"data:image/"
+                     "jpeg;base64,/9j/wAALCAAIABABAREA/9oACAEBAAA/ABI0/9k=\"/>"),
+            std::string::npos)
+      << svg;
+}
+
 // Found by fuzzing: a shape whose bounds span the whole 32-bit range made the picture's size
 // overflow (a sanitizer report); it is a picture as wide as those bounds.
 TEST_F(MovieExportTest, BoundsAcrossTheWhole32BitRangeGiveAPicture) {

@@ -376,7 +376,20 @@ struct DrawnSvgCase {
   const char* file;
   bool qtDraws;  // Qt's renderer draws no patterns: a bitmap fill is left to librsvg
   std::vector<Probe> probes;
+  const char* holds = "";  // a part the file holds
 };
+
+// A 40 x 20 rectangle filled with the two-colour JPEG, one JPEG pixel to 50 twips.
+ByteVec JpegFilledRect() {
+  const int32_t fifty = 50 * 65536;
+  return test::Movie()
+      .tag(21, Bytes().u16(1).add(TwoColourJpeg()))
+      .tag(32, test::RectShape(2, 0, 0, 800, 400,
+                               test::BitmapFill(1, 0x41, test::ScaleMatrix(fifty, fifty, 0, 0))))
+      .showFrame()
+      .end()
+      .fws();
+}
 
 // The SVG files of each kind of paint drawn by an SVG renderer, against what the shape shows.
 TEST_F(PictureExportTest, SvgPicturesDrawWhatTheShapesShow) {
@@ -405,7 +418,15 @@ TEST_F(PictureExportTest, SvgPicturesDrawWhatTheShapesShow) {
        ExportKind::Shapes,
        "shapes/2.svg",
        false,
-       {{5, 10, 0xFFFF0000}, {35, 10, 0xFF0000FF}}},
+       {{5, 10, 0xFFFF0000}, {35, 10, 0xFF0000FF}},
+       "data:image/png;base64,"},
+      {"JPEG bitmap fill",
+       JpegFilledRect(),
+       ExportKind::Shapes,
+       "shapes/2.svg",
+       false,
+       {{5, 10, 0xFFFF0000}, {35, 10, 0xFF0000FF}},
+       "data:image/jpeg;base64,"},
       {"frame with a video",
        FrameMovie(),
        ExportKind::Frames,
@@ -421,6 +442,7 @@ TEST_F(PictureExportTest, SvgPicturesDrawWhatTheShapesShow) {
     ExpectAllReadable(out.files);
     ASSERT_EQ(out.files.count(c.file), 1u) << c.name;
     const ByteVec& svg = out.files.at(c.file);
+    EXPECT_NE(TextOf(svg).find(c.holds), std::string::npos) << c.name;
     const QImage byQt = QtDrawnSvg(svg), byRsvg = RsvgDrawnSvg(svg);
     for (const Probe& probe : c.probes) {
       if (c.qtDraws) {
