@@ -37,6 +37,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallClipClasses(*this);
   InstallXml(*this);
   InstallPlayerClasses(*this);
+  InstallBitmaps(*this);
 }
 
 AvmMachine::~AvmMachine() = default;

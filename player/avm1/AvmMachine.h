@@ -282,5 +282,7 @@ void InstallClipClasses(AvmMachine& m);
 void InstallXml(AvmMachine& m);
 // Installs Stage, Key, Mouse, Sound, Color and the other player classes (AvmPlayerClasses.cpp).
 void InstallPlayerClasses(AvmMachine& m);
+// Installs flash.geom and flash.display.BitmapData (AvmBitmapData.cpp).
+void InstallBitmaps(AvmMachine& m);
 
 }  // namespace trevanne::avm1

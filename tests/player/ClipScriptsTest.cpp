@@ -30,6 +30,51 @@ Asm TraceMember(const std::string& name) {
   return Asm().str(name).act(Op::GetMember).act(Op::Trace);
 }
 
+// The object at a dotted path of variables and members (flash.geom.Point).
+Asm Path(const std::string& path) {
+  Asm a;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t dot = std::min(path.find('.', start), path.size());
+    const std::string name = path.substr(start, dot - start);
+    if (start == 0)
+      a.var(name);
+    else
+      a.str(name).act(Op::GetMember);
+    start = dot + 1;
+  }
+  return a;
+}
+
+// new package.Class(args...), left on the stack.
+Asm New(const std::string& package, const std::string& cls, int argCount, const Asm& args) {
+  return Asm().add(args).num(argCount).add(Path(package)).str(cls).act(Op::NewMethod);
+}
+
+// The arguments of a call, written first to last (pushed last first).
+Asm Numbers(std::vector<double> values) {
+  Values v;
+  for (auto it = values.rbegin(); it != values.rend(); ++it) v.f64(*it);
+  return Asm().push(v);
+}
+
+Asm Local(const std::string& name, const Asm& value) {
+  return Asm().str(name).add(value).act(Op::DefineLocal);
+}
+
+Asm Point(double x, double y) {
+  return New("flash.geom", "Point", 2, Numbers({x, y}));
+}
+
+Asm Rect(double x, double y, double w, double h) {
+  return New("flash.geom", "Rectangle", 4, Numbers({x, y, w, h}));
+}
+
+// trace(b.getPixel32(x, y))
+Asm TracePixel(const std::string& bitmap, double x, double y) {
+  return CallOn(Asm().var(bitmap), "getPixel32", 2, Numbers({x, y})).act(Op::Trace);
+}
+
 class ClipScriptsTest : public PlayerTest {
  protected:
   // Plays a movie of one frame running script; the trace lines.
@@ -61,6 +106,85 @@ TEST_F(ClipScriptsTest, AClipWithoutBoundsAnswersThePlayersValueForNone) {
   // Seen from another clip, version 8 rounds the corners; from the clip itself it does not.
   EXPECT_EQ(Run(7, script), (Lines{"6710886.35", "6710886.35", "6710886.35"}));
   EXPECT_EQ(Run(8, script), (Lines{"6710886.4", "6710886.35", "6710886.4"}));
+}
+
+TEST_F(ClipScriptsTest, BitmapsKeepTheirPixelsAsThePlayerAnswersThem) {
+  const Asm script =
+      Asm()
+          .add(Local("b", New("flash.display", "BitmapData", 4, Numbers({4, 3, 0, 0x112233}))))
+          .add(TracePixel("b", 0, 0))
+          // An opaque bitmap keeps no alpha; outside it there is nothing.
+          .add(CallOn(Asm().var("b"), "setPixel32", 3, Numbers({1, 1, 0x80FF0000})))
+          .add(TracePixel("b", 1, 1))
+          .add(TracePixel("b", 9, 9))
+          .add(CallOn(Asm().var("b"), "fillRect", 2,
+                      Asm().add(Numbers({0x0000FF})).add(Rect(3, 2, 5, 5))))
+          .add(TracePixel("b", 3, 2))
+          .add(TracePixel("b", 2, 2))
+          .add(Asm().var("b").add(TraceMember("width")))
+          .add(CallOn(Asm().var("b"), "dispose", 0))
+          .add(Asm().var("b").add(TraceMember("width")));
+  EXPECT_EQ(Run(8, script),
+            (Lines{"-15654349", "-65536", "0", "-16776961", "-15654349", "4", "-1"}));
+}
+
+TEST_F(ClipScriptsTest, BitmapHitTestsSkipTransparentPixels) {
+  // b: 5 x 5 transparent, one opaque white pixel at (2, 4).
+  const auto hit = [](double x, double y) {
+    return CallOn(Asm().var("b"), "hitTest", 3, Asm().add(Point(x, y)).num(0).add(Point(0, 0)))
+        .act(Op::Trace);
+  };
+  const Asm script =
+      Asm()
+          .add(Local("b", New("flash.display", "BitmapData", 4, Numbers({5, 5, 1, 0}))))
+          .add(CallOn(Asm().var("b"), "setPixel32", 3, Numbers({2, 4, -1})))
+          .add(hit(2, 2))
+          .add(hit(2, 4))
+          .add(hit(10, 10));
+  EXPECT_EQ(Run(8, script), (Lines{"false", "true", "false"}));
+}
+
+TEST_F(ClipScriptsTest, DrawingABitmapKeepsToTheClipRectangle) {
+  // d (blue) takes s (red) moved by (5, 5), only inside (10, 10, 20, 20).
+  const Asm script =
+      Asm()
+          .add(Local("d", New("flash.display", "BitmapData", 4, Numbers({50, 50, 0, 0xFF0000FF}))))
+          .add(Local("s", New("flash.display", "BitmapData", 4, Numbers({50, 50, 0, 0xFFFF0000}))))
+          .add(Local("t", New("flash.geom", "Matrix", 0, Asm())))
+          .add(CallOn(Asm().var("t"), "translate", 2, Numbers({5, 5})))
+          .add(CallOn(
+              Asm().var("d"), "draw", 5,
+              Asm().add(Rect(10, 10, 20, 20)).push(Values().null().null()).var("t").var("s")))
+          .add(TracePixel("d", 10, 10))
+          .add(TracePixel("d", 29, 29))
+          .add(TracePixel("d", 30, 30))
+          .add(TracePixel("d", 9, 9));
+  EXPECT_EQ(Run(8, script), (Lines{"-65536", "-65536", "-16776961", "-16776961"}));
+}
+
+TEST_F(ClipScriptsTest, PixelDissolveCoversTheClippedAreaOncePerCycle) {
+  // The area (-1, 3, 4, 8) of a 10 x 10 bitmap is 3 x 7 pixels once clipped, and lands at
+  // (1, 0) as the rectangle's corner goes to (0, 0): 20 steps after the first pixel paint all
+  // 21 of them and nothing else.
+  const auto dissolve = [](double steps) {
+    return CallOn(
+        Asm().var("b"), "pixelDissolve", 6,
+        Asm().add(Numbers({0, steps, -65536})).add(Point(0, 0)).add(Rect(-1, 3, 4, 8)).var("b"));
+  };
+  const Asm script =
+      Asm()
+          .add(Local("b", New("flash.display", "BitmapData", 4, Numbers({10, 10, 0, 0}))))
+          .add(dissolve(20))
+          .act(Op::Pop)
+          .add(TracePixel("b", 1, 0))
+          .add(TracePixel("b", 3, 6))
+          .add(TracePixel("b", 0, 0))
+          .add(TracePixel("b", 1, 7))
+          // Without a source rectangle nothing is painted and the answer is an error code.
+          .add(CallOn(Asm().var("b"), "pixelDissolve", 3,
+                      Asm().add(Point(0, 0)).push(Values().null()).var("b")))
+          .act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"-65536", "-65536", "-16777216", "-16777216", "-4"}));
 }
 
 }  // namespace

@@ -1,0 +1,658 @@
+// flash.geom (Point, Rectangle, Matrix) and flash.display.BitmapData: bitmaps scripts make
+// and change pixel by pixel, kept as 32-bit ARGB words in the object's own state.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "player/avm1/AvmMachine.h"
+
+namespace trevanne::avm1 {
+namespace {
+
+constexpr int kMaxSide = 2880;  // the player's largest bitmap side
+// What all the bitmaps a movie makes may hold together; disposing gives it back.
+constexpr double kMaxBitmapBytes = 1024.0 * 1024 * 1024;
+
+Value Arg(const Args& a, size_t i) {
+  return i < a.size() ? a[i] : Value();
+}
+
+double Num(AvmMachine& m, const Value& obj, const char* name) {
+  return m.ToNumber(m.Get(obj, name));
+}
+
+// The object at a dotted path under _global, made where missing.
+AvmObject* Package(AvmMachine& m, const std::string& path) {
+  AvmObject* at = m.Global();
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t dot = std::min(path.find('.', start), path.size());
+    const std::string name = path.substr(start, dot - start);
+    Value next = m.GetOf(at, name);
+    if (!next.IsObject()) {
+      next = Value(m.NewPlain());
+      m.Define(at, name, next);
+    }
+    at = next.o;
+    start = dot + 1;
+  }
+  return at;
+}
+
+AvmObject* MakeClass(AvmMachine& m, AvmObject* package, const char* name, NativeFn construct) {
+  AvmObject* proto = m.NewPlain();
+  AvmObject* ctor = m.NewNative([](AvmMachine&, AvmObject*, Args&) { return Value(); });
+  ctor->construct = construct;
+  m.Define(ctor, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
+  m.Define(proto, "constructor", Value(ctor));
+  m.Define(package, name, Value(ctor));
+  return ctor;
+}
+
+AvmObject* ProtoOf(AvmMachine& m, AvmObject* ctor) {
+  return m.GetOf(ctor, "prototype").o;
+}
+
+void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get,
+              NativeFn set = nullptr) {
+  Property& p = proto->Put(m.Key(name), name, Value());
+  p.getter = m.NewNative(get);
+  p.setter = set ? m.NewNative(set) : nullptr;
+  p.flags = PropFlag::DontEnum;
+}
+
+// A new instance of the class at path, made the way scripts make them.
+Value NewOf(AvmMachine& m, const char* package, const char* name, Args args) {
+  return m.Construct(m.GetOf(Package(m, package), name), args);
+}
+
+// ---- Point, Rectangle, Matrix ----
+
+void SetFields(AvmMachine& m, AvmObject* self, std::initializer_list<const char*> names,
+               const Args& a) {
+  size_t i = 0;
+  for (const char* name : names) {
+    m.SetOf(self, name, i < a.size() ? a[i] : Value(0));
+    ++i;
+  }
+}
+
+Value PointConstruct(AvmMachine& m, AvmObject* self, Args& a) {
+  SetFields(m, self, {"x", "y"}, a);
+  return Value(self);
+}
+
+Value PointToString(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  return Value("(x=" + m.ToString(m.GetOf(self, "x")) + ", y=" + m.ToString(m.GetOf(self, "y")) +
+               ")");
+}
+
+Value PointClone(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  return NewOf(m, "flash.geom", "Point", {m.GetOf(self, "x"), m.GetOf(self, "y")});
+}
+
+Value RectConstruct(AvmMachine& m, AvmObject* self, Args& a) {
+  SetFields(m, self, {"x", "y", "width", "height"}, a);
+  return Value(self);
+}
+
+Value RectToString(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const auto text = [&](const char* name) { return m.ToString(m.GetOf(self, name)); };
+  return Value("(x=" + text("x") + ", y=" + text("y") + ", w=" + text("width") +
+               ", h=" + text("height") + ")");
+}
+
+Value RectClone(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  return NewOf(
+      m, "flash.geom", "Rectangle",
+      {m.GetOf(self, "x"), m.GetOf(self, "y"), m.GetOf(self, "width"), m.GetOf(self, "height")});
+}
+
+Value RectIsEmpty(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  return Value(!(Num(m, Value(self), "width") > 0) || !(Num(m, Value(self), "height") > 0));
+}
+
+Value MatrixConstruct(AvmMachine& m, AvmObject* self, Args& a) {
+  const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+  const double identity[] = {1, 0, 0, 1, 0, 0};
+  for (size_t i = 0; i < 6; ++i) m.SetOf(self, names[i], i < a.size() ? a[i] : Value(identity[i]));
+  return Value(self);
+}
+
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+Affine AffineOf(AvmMachine& m, const Value& v) {
+  if (!v.IsObject()) return {};
+  return {Num(m, v, "a"), Num(m, v, "b"),  Num(m, v, "c"),
+          Num(m, v, "d"), Num(m, v, "tx"), Num(m, v, "ty")};
+}
+
+void StoreAffine(AvmMachine& m, AvmObject* self, const Affine& t) {
+  m.SetOf(self, "a", Value(t.a));
+  m.SetOf(self, "b", Value(t.b));
+  m.SetOf(self, "c", Value(t.c));
+  m.SetOf(self, "d", Value(t.d));
+  m.SetOf(self, "tx", Value(t.tx));
+  m.SetOf(self, "ty", Value(t.ty));
+}
+
+// then applied after first.
+Affine Concat(const Affine& first, const Affine& then) {
+  return {first.a * then.a + first.b * then.c,
+          first.a * then.b + first.b * then.d,
+          first.c * then.a + first.d * then.c,
+          first.c * then.b + first.d * then.d,
+          first.tx * then.a + first.ty * then.c + then.tx,
+          first.tx * then.b + first.ty * then.d + then.ty};
+}
+
+Value MatrixTranslate(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  Affine t = AffineOf(m, Value(self));
+  t.tx += m.ToNumber(Arg(a, 0));
+  t.ty += m.ToNumber(Arg(a, 1));
+  StoreAffine(m, self, t);
+  return {};
+}
+
+Value MatrixScale(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const double sx = m.ToNumber(Arg(a, 0)), sy = m.ToNumber(Arg(a, 1));
+  StoreAffine(m, self, Concat(AffineOf(m, Value(self)), {sx, 0, 0, sy, 0, 0}));
+  return {};
+}
+
+Value MatrixRotate(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const double r = m.ToNumber(Arg(a, 0));
+  const double c = std::cos(r), s = std::sin(r);
+  StoreAffine(m, self, Concat(AffineOf(m, Value(self)), {c, s, -s, c, 0, 0}));
+  return {};
+}
+
+Value MatrixConcat(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  StoreAffine(m, self, Concat(AffineOf(m, Value(self)), AffineOf(m, Arg(a, 0))));
+  return {};
+}
+
+Value MatrixIdentity(AvmMachine& m, AvmObject* self, Args&) {
+  if (self) StoreAffine(m, self, {});
+  return {};
+}
+
+Value MatrixInvert(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const Affine t = AffineOf(m, Value(self));
+  const double det = t.a * t.d - t.b * t.c;
+  if (det == 0) return {};
+  Affine r{t.d / det, -t.b / det, -t.c / det, t.a / det, 0, 0};
+  r.tx = -(r.a * t.tx + r.c * t.ty);
+  r.ty = -(r.b * t.tx + r.d * t.ty);
+  StoreAffine(m, self, r);
+  return {};
+}
+
+Value MatrixClone(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const Affine t = AffineOf(m, Value(self));
+  return NewOf(m, "flash.geom", "Matrix", {t.a, t.b, t.c, t.d, t.tx, t.ty});
+}
+
+Value MatrixToString(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  std::string text = "(";
+  const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+  for (const char* name : names) {
+    if (text.size() > 1) text += ", ";
+    text += std::string(name) + "=" + m.ToString(m.GetOf(self, name));
+  }
+  return Value(text + ")");
+}
+
+void InstallGeom(AvmMachine& m) {
+  AvmObject* geom = Package(m, "flash.geom");
+  AvmObject* point = ProtoOf(m, MakeClass(m, geom, "Point", PointConstruct));
+  m.DefineNative(point, "toString", PointToString);
+  m.DefineNative(point, "clone", PointClone);
+  AvmObject* rect = ProtoOf(m, MakeClass(m, geom, "Rectangle", RectConstruct));
+  m.DefineNative(rect, "toString", RectToString);
+  m.DefineNative(rect, "clone", RectClone);
+  m.DefineNative(rect, "isEmpty", RectIsEmpty);
+  AvmObject* matrix = ProtoOf(m, MakeClass(m, geom, "Matrix", MatrixConstruct));
+  const std::pair<const char*, NativeFn> matrixFns[] = {
+      {"translate", MatrixTranslate}, {"scale", MatrixScale},       {"rotate", MatrixRotate},
+      {"concat", MatrixConcat},       {"identity", MatrixIdentity}, {"invert", MatrixInvert},
+      {"clone", MatrixClone},         {"toString", MatrixToString}};
+  for (const auto& [name, fn] : matrixFns) m.DefineNative(matrix, name, fn);
+}
+
+// ---- BitmapData ----
+
+// The pixels of a bitmap: width, height and ARGB words (straight alpha), row by row.
+struct Bitmap {
+  AvmObject* object = nullptr;
+  int width = 0, height = 0;
+  bool transparent = true;
+  std::string* words = nullptr;
+
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  uint32_t At(int x, int y) const {
+    uint32_t v;
+    std::memcpy(&v, words->data() + (static_cast<size_t>(y) * width + x) * 4, 4);
+    return v;
+  }
+  void Put(int x, int y, uint32_t v) {
+    std::memcpy(words->data() + (static_cast<size_t>(y) * width + x) * 4, &v, 4);
+  }
+};
+
+// The bitmap of a BitmapData object; none when v is none or was disposed.
+bool BitmapOf(const Value& v, Bitmap& out) {
+  if (!v.IsObject()) return false;
+  AvmObject* o = v.o;
+  auto words = o->internal.find("bitmapWords");
+  if (words == o->internal.end() || !words->second.IsString()) return false;
+  out.object = o;
+  out.width = static_cast<int>(o->internal["bitmapWidth"].n);
+  out.height = static_cast<int>(o->internal["bitmapHeight"].n);
+  out.transparent = o->internal["bitmapTransparent"].b;
+  out.words = &words->second.s;
+  return out.words->size() == static_cast<size_t>(out.width) * out.height * 4;
+}
+
+double& BitmapBytesInUse(AvmMachine& m) {
+  Value& used = m.Global()->internal["bitmapBytes"];
+  if (!used.IsNumber()) used = Value(0);
+  return used.n;
+}
+
+uint32_t Opaque(const Bitmap& b, uint32_t argb) {
+  return b.transparent ? argb : argb | 0xFF000000u;
+}
+
+Value BitmapConstruct(AvmMachine& m, AvmObject* self, Args& a) {
+  const double w = m.ToNumber(Arg(a, 0)), h = m.ToNumber(Arg(a, 1));
+  if (!(w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide)) return Value(self);
+  const int width = static_cast<int>(w), height = static_cast<int>(h);
+  const double bytes = 4.0 * width * height;
+  double& used = BitmapBytesInUse(m);
+  if (used + bytes > kMaxBitmapBytes) {
+    m.Warn("a script made more bitmaps than the player keeps: this one stays empty");
+    return Value(self);
+  }
+  used += bytes;
+  const bool transparent = a.size() < 3 || m.ToBoolean(a[2]);
+  const uint32_t fill = a.size() < 4 ? 0xFFFFFFFFu : ToUint32(m.ToNumber(a[3]));
+  self->internal["bitmapWidth"] = Value(width);
+  self->internal["bitmapHeight"] = Value(height);
+  self->internal["bitmapTransparent"] = Value(transparent);
+  self->internal["bitmapWords"] = Value(std::string(static_cast<size_t>(bytes), '\0'));
+  Bitmap b;
+  BitmapOf(Value(self), b);
+  const uint32_t word = transparent ? fill : fill | 0xFF000000u;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) b.Put(x, y, word);
+  return Value(self);
+}
+
+Value BmWidth(AvmMachine&, AvmObject* self, Args&) {
+  Bitmap b;
+  return Value(BitmapOf(Value(self), b) ? b.width : -1);
+}
+Value BmHeight(AvmMachine&, AvmObject* self, Args&) {
+  Bitmap b;
+  return Value(BitmapOf(Value(self), b) ? b.height : -1);
+}
+Value BmTransparent(AvmMachine&, AvmObject* self, Args&) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return Value(-1);
+  return Value(b.transparent);
+}
+Value BmRectangle(AvmMachine& m, AvmObject* self, Args&) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return Value(-1);
+  return NewOf(m, "flash.geom", "Rectangle", {Value(0), Value(0), Value(b.width), Value(b.height)});
+}
+
+int IntArg(AvmMachine& m, const Args& a, size_t i) {
+  const double v = m.ToNumber(Arg(a, i));
+  return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1e9, 1e9)) : 0;
+}
+
+Value BmGetPixel(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return Value(-1);
+  const int x = IntArg(m, a, 0), y = IntArg(m, a, 1);
+  return Value(b.Inside(x, y) ? static_cast<double>(b.At(x, y) & 0xFFFFFF) : 0.0);
+}
+
+Value BmGetPixel32(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return Value(-1);
+  const int x = IntArg(m, a, 0), y = IntArg(m, a, 1);
+  // The player answers the word as a signed 32-bit number.
+  return Value(b.Inside(x, y) ? static_cast<double>(static_cast<int32_t>(b.At(x, y))) : 0.0);
+}
+
+Value BmSetPixel(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  const int x = IntArg(m, a, 0), y = IntArg(m, a, 1);
+  if (!b.Inside(x, y)) return {};
+  const uint32_t rgb = ToUint32(m.ToNumber(Arg(a, 2))) & 0xFFFFFF;
+  b.Put(x, y, (b.At(x, y) & 0xFF000000u) | rgb);
+  return {};
+}
+
+Value BmSetPixel32(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  const int x = IntArg(m, a, 0), y = IntArg(m, a, 1);
+  if (b.Inside(x, y)) b.Put(x, y, Opaque(b, ToUint32(m.ToNumber(Arg(a, 2)))));
+  return {};
+}
+
+// A rectangle of whole pixels.
+struct Area {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+bool AreaOf(AvmMachine& m, const Value& rect, Area& out) {
+  if (!rect.IsObject()) return false;
+  const auto whole = [&](const char* name) {
+    const double v = Num(m, rect, name);
+    return std::isfinite(v) ? static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)) : 0;
+  };
+  out = {whole("x"), whole("y"), whole("width"), whole("height")};
+  return true;
+}
+
+Area Clip(const Area& a, int width, int height) {
+  Area r;
+  r.x = std::max(a.x, 0);
+  r.y = std::max(a.y, 0);
+  r.w = std::min(a.x + a.w, width) - r.x;
+  r.h = std::min(a.y + a.h, height) - r.y;
+  return r;
+}
+
+Value BmFillRect(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  Area area;
+  if (!BitmapOf(Value(self), b) || !AreaOf(m, Arg(a, 0), area)) return {};
+  area = Clip(area, b.width, b.height);
+  const uint32_t word = Opaque(b, ToUint32(m.ToNumber(Arg(a, 1))));
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) b.Put(x, y, word);
+  return {};
+}
+
+Value BmDispose(AvmMachine& m, AvmObject* self, Args&) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  BitmapBytesInUse(m) -= static_cast<double>(b.words->size());
+  for (const char* key : {"bitmapWords", "bitmapWidth", "bitmapHeight", "bitmapTransparent"})
+    self->internal.erase(key);
+  return {};
+}
+
+Value BmClone(AvmMachine& m, AvmObject* self, Args&) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  const Value copy = NewOf(m, "flash.display", "BitmapData",
+                           {Value(b.width), Value(b.height), Value(b.transparent), Value(0)});
+  Bitmap c;
+  if (BitmapOf(copy, c)) *c.words = *b.words;
+  return copy;
+}
+
+// Does the pixel at (x, y) of b count for a hit test at the alpha threshold? A fully
+// transparent pixel never does.
+bool Solid(const Bitmap& b, int x, int y, uint32_t threshold) {
+  if (!b.Inside(x, y)) return false;
+  const uint32_t alpha = b.At(x, y) >> 24;
+  return alpha != 0 && alpha >= threshold;
+}
+
+Value BmHitTest(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return Value(-1);
+  const Value origin = Arg(a, 0);
+  const int ox = static_cast<int>(Num(m, origin, "x")), oy = static_cast<int>(Num(m, origin, "y"));
+  const uint32_t threshold = ToUint32(m.ToNumber(Arg(a, 1))) & 0xFF;
+  const Value other = Arg(a, 2);
+  Bitmap second;
+  Area area;
+  if (BitmapOf(other, second)) {
+    const Value at = Arg(a, 3);
+    const int sx = static_cast<int>(Num(m, at, "x")), sy = static_cast<int>(Num(m, at, "y"));
+    const uint32_t secondThreshold = ToUint32(m.ToNumber(Arg(a, 4))) & 0xFF;
+    for (int y = 0; y < second.height; ++y)
+      for (int x = 0; x < second.width; ++x) {
+        if (Solid(second, x, y, secondThreshold) && Solid(b, sx + x - ox, sy + y - oy, threshold))
+          return Value(true);
+      }
+    return Value(false);
+  }
+  if (other.IsObject() && !m.Get(other, "width").IsUndefined() && AreaOf(m, other, area)) {
+    area.x -= ox;
+    area.y -= oy;
+    const Area clipped = Clip(area, b.width, b.height);
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y)
+      for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
+        if (Solid(b, x, y, threshold)) return Value(true);
+      }
+    return Value(false);
+  }
+  if (!other.IsObject()) return Value(false);
+  const int px = static_cast<int>(std::floor(Num(m, other, "x"))) - ox;
+  const int py = static_cast<int>(std::floor(Num(m, other, "y"))) - oy;
+  return Value(Solid(b, px, py, threshold));
+}
+
+// src over dst, straight alpha.
+uint32_t Over(uint32_t src, uint32_t dst) {
+  const uint32_t sa = src >> 24;
+  if (sa == 255) return src;
+  if (sa == 0) return dst;
+  const double as = sa / 255.0, ad = (dst >> 24) / 255.0;
+  const double ao = as + ad * (1 - as);
+  uint32_t out = static_cast<uint32_t>(std::lround(ao * 255)) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const double cs = (src >> shift) & 0xFF, cd = (dst >> shift) & 0xFF;
+    const double c = (cs * as + cd * ad * (1 - as)) / ao;
+    out |= static_cast<uint32_t>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+  }
+  return out;
+}
+
+Value BmDraw(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap dst, src;
+  if (!BitmapOf(Value(self), dst) || !BitmapOf(Arg(a, 0), src)) return {};
+  const Affine t = AffineOf(m, Arg(a, 1));
+  const double det = t.a * t.d - t.b * t.c;
+  if (det == 0 || !std::isfinite(det)) return {};
+  Area area{0, 0, dst.width, dst.height};
+  if (Arg(a, 4).IsObject()) AreaOf(m, Arg(a, 4), area);
+  area = Clip(area, dst.width, dst.height);
+  const Affine inv{t.d / det, -t.b / det, -t.c / det, t.a / det, 0, 0};
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      // The source pixel under the centre of the destination pixel.
+      const double cx = x + 0.5 - t.tx, cy = y + 0.5 - t.ty;
+      const double sx = std::floor(inv.a * cx + inv.c * cy),
+                   sy = std::floor(inv.b * cx + inv.d * cy);
+      if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+      const uint32_t over = Over(src.At(static_cast<int>(sx), static_cast<int>(sy)), dst.At(x, y));
+      dst.Put(x, y, Opaque(dst, over));
+    }
+  return {};
+}
+
+// The next pixel of a dissolve: every index of 1 .. count - 1 once per cycle, in an order
+// that looks random (a maximal-length linear feedback shift register), 0 leading into it.
+class DissolveOrder {
+ public:
+  explicit DissolveOrder(uint32_t count) : count_(count) {
+    while (bits_ < 24 && (1u << bits_) <= count) ++bits_;
+  }
+  uint32_t Next(uint32_t at) const {
+    if (count_ <= 1) return 0;
+    uint32_t s = at == 0 ? 1 : at;
+    if (at == 0) return s;
+    do {
+      s = (s & 1) ? (s >> 1) ^ kTaps[bits_] : s >> 1;
+    } while (s >= count_);
+    return s;
+  }
+
+ private:
+  // Feedback masks of maximal-length registers of 2 to 24 bits.
+  static constexpr uint32_t kTaps[25] = {
+      0,       0,       0x3,     0x6,      0xC,      0x14,     0x30,    0x60,   0xB8,
+      0x110,   0x240,   0x500,   0x829,    0x100D,   0x2015,   0x6000,  0xD008, 0x12000,
+      0x20400, 0x40023, 0x90000, 0x140000, 0x300000, 0x420000, 0xE10000};
+  uint32_t count_;
+  int bits_ = 2;
+};
+
+// Where a copy of sourceRect of src lands on dst at destPoint, both clipped to their bitmaps.
+struct CopyArea {
+  Area from;
+  int toX = 0, toY = 0;
+};
+
+CopyArea ClipCopy(const Area& rect, int px, int py, const Bitmap& src, const Bitmap& dst) {
+  CopyArea c;
+  c.from = Clip(rect, src.width, src.height);
+  c.toX = px + (c.from.x - rect.x);
+  c.toY = py + (c.from.y - rect.y);
+  const int cutX = std::max(0, -c.toX), cutY = std::max(0, -c.toY);
+  c.from.x += cutX;
+  c.from.y += cutY;
+  c.toX += cutX;
+  c.toY += cutY;
+  c.from.w = std::min(c.from.w - cutX, dst.width - c.toX);
+  c.from.h = std::min(c.from.h - cutY, dst.height - c.toY);
+  return c;
+}
+
+Value BmPixelDissolve(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap dst, src;
+  if (!BitmapOf(Value(self), dst)) return Value(-1);
+  if (!BitmapOf(Arg(a, 0), src)) return Value(-1);
+  Area rect;
+  const Value point = Arg(a, 2);
+  if (!AreaOf(m, Arg(a, 1), rect) || !point.IsObject()) return Value(-4);
+  const int px = static_cast<int>(Num(m, point, "x")), py = static_cast<int>(Num(m, point, "y"));
+  const CopyArea c = ClipCopy(rect, px, py, src, dst);
+  if (c.from.Empty()) return Value(0);
+  const uint32_t count = static_cast<uint32_t>(c.from.w) * c.from.h;
+  const double seed = m.ToNumber(Arg(a, 3));
+  uint32_t at = std::isfinite(seed) ? static_cast<uint32_t>(std::fabs(std::fmod(seed, count))) : 0;
+  const double wanted = m.ToNumber(Arg(a, 4));
+  const uint32_t steps = wanted > 0 ? static_cast<uint32_t>(std::min<double>(wanted, count)) : 0;
+  const bool fill = src.object == dst.object;
+  const uint32_t fillColor = ToUint32(m.ToNumber(Arg(a, 5)));
+  const DissolveOrder order(count);
+  for (uint32_t i = 0;; ++i) {
+    const int dx = static_cast<int>(at % c.from.w), dy = static_cast<int>(at / c.from.w);
+    const uint32_t word = fill ? fillColor : src.At(c.from.x + dx, c.from.y + dy);
+    dst.Put(c.toX + dx, c.toY + dy, word);
+    if (i == steps) break;
+    at = order.Next(at);
+  }
+  return Value(static_cast<double>(at));
+}
+
+bool Compare(const std::string& op, uint32_t a, uint32_t b, bool& known) {
+  known = true;
+  if (op == "<") return a < b;
+  if (op == "<=") return a <= b;
+  if (op == ">") return a > b;
+  if (op == ">=") return a >= b;
+  if (op == "==") return a == b;
+  if (op == "!=") return a != b;
+  known = false;
+  return false;
+}
+
+Value BmThreshold(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap dst, src;
+  if (!BitmapOf(Value(self), dst) || !BitmapOf(Arg(a, 0), src)) return Value(-1);
+  Area rect;
+  const Value point = Arg(a, 2);
+  if (!AreaOf(m, Arg(a, 1), rect) || !point.IsObject()) return Value(-4);
+  const std::string op = m.ToString(Arg(a, 3));
+  const uint32_t mask = a.size() > 6 ? ToUint32(m.ToNumber(a[6])) : 0xFFFFFFFFu;
+  const uint32_t threshold = ToUint32(m.ToNumber(Arg(a, 4))) & mask;
+  const uint32_t color = Opaque(dst, ToUint32(m.ToNumber(Arg(a, 5))));
+  const bool copySource = m.ToBoolean(Arg(a, 7));
+  const int px = static_cast<int>(Num(m, point, "x")), py = static_cast<int>(Num(m, point, "y"));
+  const CopyArea c = ClipCopy(rect, px, py, src, dst);
+  bool known = true;
+  int changed = 0;
+  for (int y = 0; y < c.from.h; ++y)
+    for (int x = 0; x < c.from.w; ++x) {
+      const uint32_t word = src.At(c.from.x + x, c.from.y + y);
+      if (Compare(op, word & mask, threshold, known)) {
+        dst.Put(c.toX + x, c.toY + y, color);
+        ++changed;
+      } else if (copySource) {
+        dst.Put(c.toX + x, c.toY + y, Opaque(dst, word));
+      }
+      if (!known) return Value(0);
+    }
+  return Value(changed);
+}
+
+Value BmCopyPixels(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap dst, src;
+  Area rect;
+  const Value point = Arg(a, 2);
+  if (!BitmapOf(Value(self), dst) || !BitmapOf(Arg(a, 0), src) || !AreaOf(m, Arg(a, 1), rect) ||
+      !point.IsObject())
+    return {};
+  const int px = static_cast<int>(Num(m, point, "x")), py = static_cast<int>(Num(m, point, "y"));
+  const CopyArea c = ClipCopy(rect, px, py, src, dst);
+  for (int y = 0; y < c.from.h; ++y)
+    for (int x = 0; x < c.from.w; ++x)
+      dst.Put(c.toX + x, c.toY + y, Opaque(dst, src.At(c.from.x + x, c.from.y + y)));
+  return {};
+}
+
+void InstallBitmapData(AvmMachine& m) {
+  AvmObject* display = Package(m, "flash.display");
+  AvmObject* proto = ProtoOf(m, MakeClass(m, display, "BitmapData", BitmapConstruct));
+  Accessor(m, proto, "width", BmWidth);
+  Accessor(m, proto, "height", BmHeight);
+  Accessor(m, proto, "transparent", BmTransparent);
+  Accessor(m, proto, "rectangle", BmRectangle);
+  const std::pair<const char*, NativeFn> fns[] = {
+      {"getPixel", BmGetPixel},   {"getPixel32", BmGetPixel32},
+      {"setPixel", BmSetPixel},   {"setPixel32", BmSetPixel32},
+      {"fillRect", BmFillRect},   {"dispose", BmDispose},
+      {"clone", BmClone},         {"hitTest", BmHitTest},
+      {"draw", BmDraw},           {"pixelDissolve", BmPixelDissolve},
+      {"threshold", BmThreshold}, {"copyPixels", BmCopyPixels}};
+  for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
+}
+
+}  // namespace
+
+void InstallBitmaps(AvmMachine& m) {
+  InstallGeom(m);
+  InstallBitmapData(m);
+}
+
+}  // namespace trevanne::avm1
