@@ -158,12 +158,23 @@ QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background
   if (frame_.size() != size || frame_.format() != QImage::Format_ARGB32_Premultiplied)
     frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
   QImage& image = frame_;
-  if (root_) renderer_->Prepare(root_->Entries());
+  // The movies scripts loaded into levels show above the main movie, lowest level first.
+  std::vector<const Timeline*> timelines;
+  if (root_) timelines.push_back(root_.get());
+  if (root_ && scripts_) {
+    for (const Timeline* level : scripts_->LevelTimelines()) timelines.push_back(level);
+  }
+  for (const Timeline* t : timelines) renderer_->Prepare(t->Entries());
   const auto draw = [&] {
     image.fill(QColor::fromRgb(0xFF000000 | background));
     if (!root_) return;
     QPainter painter(&image);
-    renderer_->Draw(painter, root_->Entries(), ViewTransform(size, mode));
+    const QTransform view = ViewTransform(size, mode);
+    for (const Timeline* t : timelines) {
+      // A level's placement is what its scripts set of its _x, _y, scale and rotation.
+      const Matrix2D m = t->Node ? t->Node->Matrix : Matrix2D();
+      renderer_->Draw(painter, t->Entries(), QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * view);
+    }
   };
   RunOnOneCore(draw);
   if (static_cast<int64_t>(size.width()) * size.height() > kMaxKeptFramePixels)

@@ -227,7 +227,7 @@ std::string AvmMachine::TargetPath(AvmObject* clip) {
     names.push_back(t->Node ? &t->Node->Name : &kNone);
     t = t->Parent;
   }
-  std::string path = "_level0";
+  std::string path = "_level" + std::to_string(std::max(LevelOf(t), 0));
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     path += '.';
     path += **it;
@@ -241,7 +241,7 @@ AvmObject* AvmMachine::ResolveTarget(AvmObject* base, const std::string& path) {
   size_t i = 0;
   const bool slash = path.find('/') != std::string::npos;
   if (slash && path[0] == '/') {
-    cur = root_;
+    cur = RootOf(base);
     i = 1;
   }
   const char sep = slash ? '/' : '.';
@@ -255,8 +255,10 @@ AvmObject* AvmMachine::ResolveTarget(AvmObject* base, const std::string& path) {
     const std::string key = Key(seg);
     if (key == "..") {
       cur = GetOf(cur, "_parent").IsObject() ? GetOf(cur, "_parent").o : nullptr;
-    } else if (key == "_root" || key == "_level0") {
-      cur = root_;
+    } else if (key == "_root") {
+      cur = RootOf(cur);
+    } else if (const int level = LevelNumber(key); level >= 0) {
+      cur = LevelClip(level);
     } else if (key == "this") {
     } else if (key == "_global") {
       cur = global_;
@@ -297,14 +299,16 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& rawKey, bo
     if (key == "_target") {
       std::string p = TargetPath(clip);
       if (p == "_level0") return Value("/");
-      p = p.substr(7);
+      // Paths in the main movie start at "/", those in other levels at the level's name.
+      const size_t levelEnd = std::min(p.find('.'), p.size());
+      if (p.compare(0, levelEnd, "_level0") == 0) p = p.substr(levelEnd);
       for (char& c : p) {
         if (c == '.') c = '/';
       }
       return Value(p);
     }
     if (key == "_parent") return t->Parent ? Value(ClipObject(t->Parent)) : Value();
-    if (key == "_root") return Value(root_);
+    if (key == "_root") return Value(RootOf(clip));
     if (key == "_global") return Value(global_);
     if (key == "_width" || key == "_height") {
       const Box box = ParentBox(t);
@@ -326,7 +330,10 @@ Value AvmMachine::GetClipProperty(AvmObject* clip, const std::string& rawKey, bo
     if (key == "_highquality") return Value(1.0);
     if (key == "_focusrect") return Value(true);
     if (key == "_soundbuftime") return Value(5.0);
-    if (key == "_lockroot") return Value(false);
+    if (key == "_lockroot") {
+      auto it = clip->internal.find("lockroot");
+      return it != clip->internal.end() ? it->second : Value(false);
+    }
   }
   if (AvmObject* child = ChildNamed(*this, t, rawKey)) return Value(child);
   found = false;
@@ -359,6 +366,8 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& rawKey, con
     if (node && std::isfinite(n)) node->Color.mult[3] = n / 100;
   } else if (key == "_visible") {
     clip->internal["visible"] = Value(ToBoolean(v));
+  } else if (key == "_lockroot") {
+    clip->internal["lockroot"] = Value(ToBoolean(v));
   } else if (key == "_name") {
     if (node) node->Name = ToString(v);
   } else if (key == "_currentframe" || key == "_totalframes" || key == "_framesloaded" ||
@@ -551,8 +560,8 @@ Value McNothing(AvmMachine&, AvmObject*, Args&) {
   return {};
 }
 
-Tag* ExportedSprite(AvmMachine& m, const std::string& name) {
-  Dict* dict = m.GetDict();
+// The sprite a movie exports by the name: each movie has its own names.
+Tag* ExportedSprite(AvmMachine& m, Dict* dict, const std::string& name) {
   if (!dict) return nullptr;
   for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
     const auto* e = As<ExportAssetsTag>(tag);
@@ -570,19 +579,23 @@ void CopyInto(AvmMachine& m, AvmObject* clip, const Value& init) {
 
 Value McAttachMovie(AvmMachine& m, AvmObject* self, Args& a) {
   const std::string id = m.ToString(Arg(a, 0)), name = m.ToString(Arg(a, 1));
-  Tag* character = ExportedSprite(m, id);
+  Dict* movie = m.DictOf(self);
+  Tag* character = ExportedSprite(m, movie, id);
   if (!character) return {};
   AvmObject* clip = clips::PlaceClip(m, TimelineOf(self), character, name, m.ToNumber(Arg(a, 2)));
   if (!clip) return {};
-  auto registered = m.RegisteredClasses().find(id);
-  if (registered != m.RegisteredClasses().end()) {
-    const Value proto = m.GetOf(registered->second, "prototype");
+  // The class is taken first: what the clip's setters run may register another.
+  const auto& classes = m.RegisteredClasses(movie);
+  const auto registered = classes.find(id);
+  AvmObject* ctor = registered != classes.end() ? registered->second : nullptr;
+  if (ctor) {
+    const Value proto = m.GetOf(ctor, "prototype");
     if (proto.IsObject()) clip->proto = proto.o;
   }
   CopyInto(m, clip, Arg(a, 3));
-  if (registered != m.RegisteredClasses().end()) {
+  if (ctor) {
     Args none;
-    m.Call(Value(registered->second), Value(clip), none);
+    m.Call(Value(ctor), Value(clip), none);
   }
   return Value(clip);
 }
@@ -755,6 +768,10 @@ Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
   m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) + "\" not loaded");
   return {};
 }
+Value McGetUrl(AvmMachine& m, AvmObject* self, Args& a) {
+  m.GetUrl(self, m.ToString(Arg(a, 0)), a.size() > 1 ? m.ToString(a[1]) : "", 0);
+  return {};
+}
 Value McLoadMovie(AvmMachine& m, AvmObject* self, Args& a) {
   m.RequestLoad(m.ToString(Arg(a, 0)), self);
   return {};
@@ -916,7 +933,7 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"setMask", McNothing},
                                                   {"loadMovie", McLoadMovie},
                                                   {"loadVariables", McLoad},
-                                                  {"getURL", McLoad},
+                                                  {"getURL", McGetUrl},
                                                   {"unloadMovie", McUnloadMovie}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);

@@ -88,7 +88,6 @@ class Interpreter {
   void DoAction(int& pc, const Act* act, RunResult& result, bool& stop);
   void Arith(uint16_t code);
   void Enumerate(AvmObject* obj);
-  void GetUrl(const std::string& url, const std::string& target);
   static bool FrameCountsLoaded(int64_t frame);
   static bool FrameValueCountsLoaded(const Value& v);
   void SkipWaited(int here, int& pc, int skip);
@@ -175,7 +174,7 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
   slot(DefineFunction2Act::PreloadArguments, true, [&] { return Value(argsArray); });
   slot(DefineFunction2Act::PreloadSuper, !(f & DefineFunction2Act::SuppressSuper),
        [&] { return Value(MakeSuper(m, c.thisValue, c.superProto)); });
-  AvmObject* root = m.RootClip();
+  AvmObject* root = m.RootOf(c.baseTarget);
   if (f & DefineFunction2Act::PreloadRoot) store(root ? Value(root) : Value());
   if (f & DefineFunction2Act::PreloadParent) store(m.GetOf(c.baseTarget, "_parent"));
   if (f & DefineFunction2Act::PreloadGlobal) store(Value(m.Global()));
@@ -324,12 +323,14 @@ bool Interpreter::Special(const std::string& key, Value& out) {
     out = Value(m_.Global());
     return true;
   }
-  if (key == "_root" || key == "_level0") {
-    out = m_.RootClip() ? Value(m_.RootClip()) : Value();
+  if (key == "_root") {
+    AvmObject* root = m_.RootOf(c_.baseTarget);
+    out = root ? Value(root) : Value();
     return true;
   }
-  if (key.rfind("_level", 0) == 0 && key.size() > 6) {
-    out = Value();
+  if (const int level = AvmMachine::LevelNumber(key); level >= 0) {
+    AvmObject* clip = m_.LevelClip(level);
+    out = clip ? Value(clip) : Value();
     return true;
   }
   return false;
@@ -550,21 +551,6 @@ bool Interpreter::FrameValueCountsLoaded(const Value& v) {
 void Interpreter::SkipWaited(int here, int& pc, int skip) {
   const int linked = c_.script->link[here];
   pc = linked >= 0 ? linked : std::min(pc + skip, static_cast<int>(c_.script->acts.size()));
-}
-
-void Interpreter::GetUrl(const std::string& url, const std::string& target) {
-  if (url.rfind("FSCommand:", 0) == 0) {
-    m_.Warn("fscommand \"" + url.substr(10) + "\" ignored");
-    return;
-  }
-  // A target that names a clip loads the movie there; other targets are browser windows.
-  AvmObject* clip = target.empty() ? nullptr : m_.ResolveTarget(c_.target, target);
-  if (clip && clip->cls == ObjClass::Clip) {
-    m_.RequestLoad(url, clip);
-    return;
-  }
-  m_.Warn("no network or file access from scripts: \"" + url + "\" not loaded" +
-          (target.empty() ? "" : " into \"" + target + "\""));
 }
 
 void Interpreter::Arith(uint16_t code) {
@@ -1205,12 +1191,12 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     case ActCode::GetURL: {
       const auto* g = static_cast<const GetURLAct*>(act);
-      GetUrl(g->URL, g->Target);
+      m_.GetUrl(c_.target, g->URL, g->Target, 0);
       return;
     }
     case ActCode::GetURL2: {
       const std::string target = PopString();
-      GetUrl(PopString(), target);
+      m_.GetUrl(c_.target, PopString(), target, static_cast<const GetURL2Act*>(act)->Method);
       return;
     }
     default:

@@ -637,7 +637,9 @@ void AvmMachine::Collect(const std::vector<AvmObject*>& extraRoots) {
     MarkValue(i.thisValue);
     for (const Value& a : i.args) MarkValue(a);
   }
-  for (auto& [k, o] : registered_) Mark(o);
+  for (auto& [movie, classes] : registered_) {
+    for (auto& [name, o] : classes) Mark(o);
+  }
   for (AvmObject* o : extraRoots_) Mark(o);
   for (AvmObject* o : extraRoots) Mark(o);
   for (ExecContext* c : contexts_) {

@@ -168,9 +168,30 @@ class AvmMachine {
     std::string url, target;  // the target's path, for the messages
     AvmObject* clip = nullptr;
     AvmObject* loader = nullptr;
+    int level = -1;  // a level to load into in place of a clip
   };
   void RequestLoad(const std::string& url, AvmObject* clip, AvmObject* loader = nullptr);
+  void RequestLevelLoad(const std::string& url, int level, AvmObject* loader = nullptr);
   std::vector<LoadRequest> TakeLoadRequests() { return std::exchange(loads_, {}); }
+
+  // ---- loading and levels (AvmLoading.cpp) ----
+  // What getURL does with a URL and a target from the base clip's scripts: a movie or
+  // variables for a clip or a level, or a page for a browser window. flags: those of the
+  // GetURL2 action (0x40: the target names a clip, 0x80: load variables).
+  void GetUrl(AvmObject* base, const std::string& url, const std::string& target, uint8_t flags);
+  // The level a name such as "_level3" gives; -1 for other names (the prefix as the movie's
+  // version compares names: the caller gives the name through Key).
+  static int LevelNumber(const std::string& name);
+  // The main timeline of the level's movie; none when nothing plays there.
+  AvmObject* LevelClip(int level);
+  void SetLevel(int level, player::Timeline* timeline);
+  // The level whose main timeline t is; -1 for other timelines.
+  int LevelOf(const player::Timeline* t) const;
+  // _root for the clip's scripts: the nearest clip that locks its root, or the main timeline
+  // of the clip's level.
+  AvmObject* RootOf(AvmObject* clip);
+  // The dictionary of the movie whose frames the clip plays; the main movie's by default.
+  Dict* DictOf(AvmObject* clip);
 
   // ---- faults ----
   // A script-level error (thrown as an exception the script may catch).
@@ -185,8 +206,9 @@ class AvmMachine {
                   Args args);
   void ClearInterval(int id);
   void RunDueIntervals();
-  // Constructors registered with Object.registerClass, by export name.
-  std::map<std::string, AvmObject*>& RegisteredClasses() { return registered_; }
+  // Constructors registered with Object.registerClass, by export name, for each movie (a
+  // loaded movie's names are its own); none given: the movie of the running script.
+  std::map<std::string, AvmObject*>& RegisteredClasses(const Dict* movie = nullptr);
   // Objects the player keeps alive (listeners of Key, Mouse, Stage ...).
   std::vector<AvmObject*>& ExtraRoots() { return extraRoots_; }
 
@@ -247,7 +269,8 @@ class AvmMachine {
   };
   std::vector<Interval> intervals_;
   int nextInterval_ = 1;
-  std::map<std::string, AvmObject*> registered_;
+  std::map<const Dict*, std::map<std::string, AvmObject*>> registered_;
+  std::map<int, player::Timeline*> levels_;
   std::vector<AvmObject*> extraRoots_;
   std::vector<ExecContext*> contexts_;
   int warnings_ = 0;

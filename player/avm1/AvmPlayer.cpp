@@ -94,13 +94,16 @@ void AvmPlayer::SetStepBudget(int64_t steps) {
 
 void AvmPlayer::RunInitActions(const player::Timeline& timeline, int frame) {
   // Init clips are kept with the dictionary's special tags, each knowing its frame.
+  // Each movie has its own: a loaded movie's run on its main timeline.
   const Frame* f = timeline.Frames().GetFrame(frame + 1);
-  if (!world_.GetDict()) return;
-  for (const Tag* tag : world_.GetDict()->SpeTagsOfCode(TagCode::InitClip)) {
+  Dict* dict = timeline.GetDict();
+  if (!dict) return;
+  for (const Tag* tag : dict->SpeTagsOfCode(TagCode::InitClip)) {
     if (tag->TagFrame != f || !tag->Enabled || initDone_.count(tag)) continue;
     initDone_.insert(tag);
     if (const auto* init = As<InitClipTag>(tag))
-      machine_->RunScript(init->Script, machine_->RootClip());
+      machine_->RunScript(init->Script,
+                          machine_->ClipObject(const_cast<player::Timeline*>(&timeline)));
   }
 }
 
@@ -157,8 +160,8 @@ void AvmPlayer::CallHandler(AvmObject* clip, const char* name) {
 
 AvmObject* AvmPlayer::RegisteredInstance(player::Timeline& timeline) {
   const Tag* character = timeline.Node ? timeline.Node->Character : nullptr;
-  Dict* dict = world_.GetDict();
-  auto& classes = machine_->RegisteredClasses();
+  Dict* dict = timeline.GetDict();
+  auto& classes = machine_->RegisteredClasses(dict);
   if (!character || !dict || classes.empty()) return nullptr;
   for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
     const auto* e = As<ExportAssetsTag>(tag);
@@ -181,12 +184,24 @@ void AvmPlayer::AfterScripts() {
   }
 }
 
-bool AvmPlayer::LoadNewClips() {
+std::vector<player::Timeline*> AvmPlayer::AllTimelines() {
   std::vector<player::Timeline*> timelines;
   CollectClips(root_, 0, timelines);
+  for (auto& [level, node] : levels_) CollectClips(*node->Sprite, 0, timelines);
+  return timelines;
+}
+
+std::vector<const player::Timeline*> AvmPlayer::LevelTimelines() const {
+  std::vector<const player::Timeline*> out;
+  for (const auto& [level, node] : levels_) out.push_back(node->Sprite.get());
+  return out;
+}
+
+bool AvmPlayer::LoadNewClips() {
+  const std::vector<player::Timeline*> timelines = AllTimelines();
   std::vector<AvmObject*> fresh;
   for (player::Timeline* t : timelines) {
-    if (t == &root_ || !loaded_.insert(t).second) continue;
+    if (t == &root_ || !t->Parent || !loaded_.insert(t).second) continue;
     AvmObject* clip = machine_->ExistingClip(t);
     if (!clip) clip = RegisteredInstance(*t);
     if (!clip && t->Node && t->Node->ClipEvents) clip = machine_->ClipObject(t);
@@ -203,10 +218,11 @@ bool AvmPlayer::LoadNewClips() {
 
 void AvmPlayer::EnterFrame() {
   machine_->ResetBudget();
+  // The movies of the levels move on with the main movie's timeline.
+  for (auto& [level, node] : levels_) node->Sprite->Advance();
   // The clips are gathered first: a handler may remove clips whose turn is still to come,
   // and their objects then have no timeline.
-  std::vector<player::Timeline*> timelines;
-  CollectClips(root_, 0, timelines);
+  const std::vector<player::Timeline*> timelines = AllTimelines();
   std::vector<AvmObject*> clips;
   for (auto it = timelines.rbegin(); it != timelines.rend(); ++it) {
     AvmObject* clip = machine_->ExistingClip(*it);
@@ -246,14 +262,8 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   }
   // What follows a "?" are variables the loaded movie finds on its main timeline.
   const size_t query = url.find('?');
-  const std::string path = SiblingMoviePath(world_.MoviePath(), url.substr(0, query));
-  if (path.empty()) return false;
-  Flash* kept = world_.LoadedMovie(path);
-  if (!kept) kept = ReadMovie(path);
+  Flash* kept = MovieOfUrl(url.substr(0, query));
   if (!kept) return false;
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
-  loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
   // The clip starts afresh as the loaded movie's main timeline.
   std::vector<std::string> keys;
   for (const Property& p : clip->Properties()) keys.push_back(p.key);
@@ -269,6 +279,59 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
     }
   }
   return true;
+}
+
+Flash* AvmPlayer::MovieOfUrl(const std::string& url) {
+  const std::string path = SiblingMoviePath(world_.MoviePath(), url);
+  if (path.empty()) return nullptr;
+  Flash* kept = world_.LoadedMovie(path);
+  if (!kept) kept = ReadMovie(path);
+  if (!kept) return nullptr;
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
+  return kept;
+}
+
+bool AvmPlayer::LoadLevel(const std::string& url, int level) {
+  // The main movie stays: only the levels above it take other movies.
+  if (level <= 0) return false;
+  if (url.empty()) {
+    UnloadLevel(level);
+    return true;
+  }
+  const size_t query = url.find('?');
+  Flash* movie = MovieOfUrl(url.substr(0, query));
+  if (!movie || (!levels_.count(level) && levels_.size() >= kMaxLevels)) return false;
+  UnloadLevel(level);
+  auto node = std::make_unique<player::DisplayNode>();
+  node->Sprite = std::make_unique<player::Timeline>(world_, movie->Frames, 0, &movie->MovieDict);
+  node->Sprite->Node = node.get();
+  player::Timeline* timeline = node->Sprite.get();
+  levels_[level] = std::move(node);
+  machine_->SetLevel(level, timeline);
+  if (query != std::string::npos) {
+    try {
+      SetQueryVariables(machine_->ClipObject(timeline), url.substr(query + 1));
+    } catch (const ScriptThrow&) {
+    } catch (const ScriptAbort& a) {
+      machine_->Warn(a.reason);
+    }
+  }
+  timeline->GotoFrame(0, true);
+  return true;
+}
+
+void AvmPlayer::UnloadLevel(int level) {
+  auto it = levels_.find(level);
+  if (it == levels_.end()) return;
+  if (AvmObject* clip = machine_->ExistingClip(it->second->Sprite.get()))
+    CallHandler(clip, "onUnload");
+  // The handler may have unloaded it again.
+  it = levels_.find(level);
+  if (it == levels_.end()) return;
+  machine_->SetLevel(level, nullptr);
+  levels_.erase(it);
 }
 
 void AvmPlayer::SetQueryVariables(AvmObject* clip, const std::string& query) {
@@ -303,8 +366,8 @@ void AvmPlayer::LoadRequestedMovies() {
   if (requests.empty()) return;
   std::vector<std::pair<AvmObject*, AvmObject*>> toInit;  // loader, clip
   for (const AvmMachine::LoadRequest& r : requests) {
-    AvmObject* clip = r.clip;
-    const bool loaded = LoadMovieInto(r.url, clip);
+    const bool loaded = r.level >= 0 ? LoadLevel(r.url, r.level) : LoadMovieInto(r.url, r.clip);
+    AvmObject* clip = r.level >= 0 ? machine_->LevelClip(r.level) : r.clip;
     if (!loaded)
       machine_->Warn("no network or file access from scripts: \"" + r.url +
                      "\" not loaded into \"" + r.target + "\"");

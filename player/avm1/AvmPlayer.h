@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,11 +48,22 @@ class AvmPlayer : public player::ScriptRunner {
   void AfterScripts();
   // After the frame scripts: intervals due, the clock, collecting garbage now and then.
   void EndFrame();
+  // The main timelines of the movies loaded into levels above the main movie, lowest first.
+  std::vector<const player::Timeline*> LevelTimelines() const;
+  static constexpr size_t kMaxLevels = 64;
 
  private:
   void SetSandboxType();
   // Loads the movie a relative URL names beside this one in place of the clip's timeline.
   bool LoadMovieInto(const std::string& url, AvmObject* clip);
+  // Loads the movie into the level, in place of the one there; an empty URL unloads it.
+  bool LoadLevel(const std::string& url, int level);
+  void UnloadLevel(int level);
+  // The movie a relative URL names beside this one, its size in loadedBytes_; none when
+  // there is no such movie.
+  Flash* MovieOfUrl(const std::string& url);
+  // Every timeline of the main movie and the levels, each before those inside it.
+  std::vector<player::Timeline*> AllTimelines();
   void LoadRequestedMovies();
   // The variables of a URL's query ("a=1&b=2", escaped) on the clip.
   void SetQueryVariables(AvmObject* clip, const std::string& query);
@@ -91,6 +103,7 @@ class AvmPlayer : public player::ScriptRunner {
   size_t collectAt_ = 100000;
   Hit pressed_;
   double loadedBytes_ = 0;  // the size of the file last loaded
+  std::map<int, std::unique_ptr<player::DisplayNode>> levels_;
 };
 
 }  // namespace trevanne::avm1

@@ -355,9 +355,21 @@ AvmObject* LoaderTarget(AvmMachine& m, const Value& target) {
   return m.ResolveTarget(m.RootClip(), target.s);
 }
 
+// The level a loader's target names: a number or "_levelN"; -1 for other targets.
+int LoaderLevel(AvmMachine& m, const Value& target) {
+  if (target.IsString()) return AvmMachine::LevelNumber(m.Key(target.s));
+  if (!target.IsNumber()) return -1;
+  const double n = m.ToNumber(target);
+  return n >= 0 && n < 1e9 ? static_cast<int>(n) : -1;
+}
+
 Value LoaderLoadClip(AvmMachine& m, AvmObject* self, Args& a) {
   if (a.size() < 2) return {};
   if (!Arg(a, 0).IsString()) return Value(false);
+  if (const int level = LoaderLevel(m, a[1]); level >= 0) {
+    m.RequestLevelLoad(a[0].s, level, self);
+    return Value(true);
+  }
   AvmObject* clip = LoaderTarget(m, a[1]);
   if (!clip) return Value(false);
   m.RequestLoad(a[0].s, clip, self);
@@ -365,6 +377,10 @@ Value LoaderLoadClip(AvmMachine& m, AvmObject* self, Args& a) {
 }
 
 Value LoaderUnloadClip(AvmMachine& m, AvmObject*, Args& a) {
+  if (const int level = LoaderLevel(m, Arg(a, 0)); level >= 0) {
+    m.RequestLevelLoad("", level);
+    return Value(true);
+  }
   AvmObject* clip = LoaderTarget(m, Arg(a, 0));
   if (!clip) return Value(false);
   m.RequestLoad("", clip);

@@ -1,0 +1,183 @@
+// What scripts load: movies in levels above the main one and their own _root, a movie that
+// locks its root, each movie's own exported symbols and registered classes, and the pages
+// getURL asks for.
+#include <gtest/gtest.h>
+
+#include "actions/ActionCodes.h"
+#include "player/PlayerEngine.h"
+#include "tests/player/PlayerTesting.h"
+#include "tests/support/ActionAsm.h"
+
+namespace trevanne::test {
+namespace {
+
+namespace Op = AC;
+
+constexpr uint8_t kDoAction = 12;
+constexpr uint16_t kDefineSprite = 39, kExportAssets = 56, kInitClip = 59;
+constexpr uint8_t kGetUrl = 0x83, kGetUrl2 = 0x9A, kTargetIsClip = 0x40;
+
+using Lines = std::vector<std::string>;
+
+Asm Trace(const std::string& text) {
+  return Asm().str(text).act(Op::Trace);
+}
+Asm TraceVar(const std::string& name) {
+  return Asm().var(name).act(Op::Trace);
+}
+// getURL(url, target) as the GetURL action gives it.
+Asm GetUrl(const std::string& url, const std::string& target) {
+  return Asm().act(kGetUrl, Bytes().str(url).str(target).vec());
+}
+// The same from the stack, with the flags of GetURL2.
+Asm GetUrl2(const std::string& url, const std::string& target, uint8_t flags = 0) {
+  return Asm().str(url).str(target).act(kGetUrl2, {flags});
+}
+// attachMovie(id, name, depth) on the timeline of the script, left on the stack.
+Asm Attach(const std::string& id, const std::string& name, int depth) {
+  return Asm()
+      .num(depth)
+      .str(name)
+      .str(id)
+      .num(3)
+      .var("this")
+      .str("attachMovie")
+      .act(Op::CallMethod);
+}
+
+// A movie of one frame per script; extra tags go before the first frame.
+ByteVec MovieOf(const std::vector<Asm>& frames, const Tags& definitions = {}) {
+  Movie m = Stage100().version(7);
+  m.frameCount(static_cast<uint16_t>(frames.size())).tags(definitions);
+  for (const Asm& script : frames) m.tag(kDoAction, script.bytes()).showFrame();
+  return m.end().fws();
+}
+
+// Sprite 1, exported as name, tracing text when its frame runs.
+Tags ExportedTracer(const std::string& name, const std::string& text) {
+  Tags t;
+  t.tag(kDefineSprite,
+        SpriteBody(1, 1, Tags().tag(kDoAction, Trace(text).bytes()).showFrame().end()));
+  t.tag(kExportAssets, ExportAssetsBody({{1, name}}));
+  return t;
+}
+
+class LoadingTest : public PlayerTest {
+ protected:
+  Lines Play(const ByteVec& movie, int ticks) {
+    Lines lines;
+    player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+    LoadBytes(player, movie);
+    player.Restart();
+    for (int t = 1; t < ticks; ++t) player.Tick();
+    player.SetScriptsEnabled(true, {});
+    return lines;
+  }
+};
+
+TEST_F(LoadingTest, LevelsPlayTheirMoviesWithTheirOwnRoot) {
+  // The level's movie keeps a function that answers its _root.
+  const Asm level = Asm()
+                        .function("where", {}, "end")
+                        .var("_root")
+                        .act(Op::Return)
+                        .label("end")
+                        .add(TraceVar("_root"));
+  TempFile file("level.swf", MovieOf({level}));
+  // Loads and unloads wait for the end of the frame's scripts.
+  const Asm load = Asm().add(GetUrl2("level.swf", "_level1")).add(TraceVar("_level1"));
+  const Asm unload = Asm()
+                         .num(0)
+                         .var("_level1")
+                         .str("where")
+                         .act(Op::CallMethod)
+                         .act(Op::Trace)
+                         .add(TraceVar("_root"))
+                         .add(GetUrl("", "_level1"))
+                         .add(TraceVar("_level1"));
+  const Asm after = Asm().add(TraceVar("_level1")).act(Op::Stop);
+  EXPECT_EQ(Play(MovieOf({load, unload, after}), 3),
+            (Lines{"undefined", "_level1", "_level1", "_level0", "_level1", "undefined"}));
+}
+
+TEST_F(LoadingTest, AMovieThatLocksItsRootSeesItsClipAsRoot) {
+  const Asm kid = Asm()
+                      .add(TraceVar("_root"))
+                      .var("this")
+                      .str("_lockroot")
+                      .push(Values().boolean(true))
+                      .act(Op::SetMember)
+                      .add(TraceVar("_root"))
+                      .add(TraceVar("_level0"));
+  TempFile file("kid.swf", MovieOf({kid}));
+  const Asm holder = Asm()
+                         .num(1)
+                         .str("holder")
+                         .num(2)
+                         .var("this")
+                         .str("createEmptyMovieClip")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .add(GetUrl2("kid.swf", "holder", kTargetIsClip));
+  EXPECT_EQ(Play(MovieOf({holder}), 1), (Lines{"_level0", "_level0.holder", "_level0"}));
+}
+
+TEST_F(LoadingTest, EachMovieAttachesItsOwnSymbolsWithItsOwnClasses) {
+  // The loaded movie exports a symbol of the same name; its init clip runs on its own root.
+  const Asm init = TraceVar("this");
+  Tags library = ExportedTracer("thing", "own thing");
+  ByteVec initBody = Bytes().u16(1).vec();
+  const ByteVec initCode = init.bytes();
+  initBody.insert(initBody.end(), initCode.begin(), initCode.end());
+  library.tag(kInitClip, initBody);
+  const Asm attachOwn = Asm().add(Attach("thing", "t", 1)).act(Op::Trace);
+  TempFile file("library.swf", MovieOf({attachOwn}, library));
+  // The main movie registers a class for its "thing"; the loaded movie's is not of it.
+  const Asm main = Asm()
+                       .function("", {}, "ctorEnd")
+                       .add(Trace("made"))
+                       .label("ctorEnd")
+                       .str("C")
+                       .act(Op::StackSwap)
+                       .act(Op::SetVariable)
+                       .var("C")
+                       .str("thing")
+                       .num(2)
+                       .var("Object")
+                       .str("registerClass")
+                       .act(Op::CallMethod)
+                       .act(Op::Pop)
+                       .add(GetUrl2("library.swf", "_level1"))
+                       .add(Attach("thing", "m", 1))
+                       .act(Op::Trace);
+  EXPECT_EQ(Play(MovieOf({main}, ExportedTracer("thing", "main thing")), 1),
+            (Lines{"made", "_level0.m", "main thing", "_level1", "_level1.t", "own thing"}));
+}
+
+TEST_F(LoadingTest, PagesOpenInTheWindowsThePlayerNames) {
+  // "blank" in any case is a new window; other names stay as they are. Targets of clips and
+  // levels load movies and open no page.
+  const Asm script = Asm()
+                         .add(GetUrl("https://example.com/0", "bLaNk"))
+                         .add(GetUrl2("https://example.com/1", "_BLANK"))
+                         .add(GetUrl2("https://example.com/2", "_parent"))
+                         .add(GetUrl("https://example.com/3", ""))
+                         .add(GetUrl2("https://example.com/4", "blanket"))
+                         .add(GetUrl2("https://example.com/5", "nowhere", kTargetIsClip))
+                         .add(GetUrl2("https://example.com/6", "_level0"))
+                         .add(GetUrl("https://example.com/7", "_level2"));
+  const auto page = [](const std::string& n, const std::string& window) {
+    return Lines{"Navigator::navigate_to_url:", "  URL: https://example.com/" + n,
+                 "  Target: " + window};
+  };
+  Lines expected;
+  for (const auto& [n, window] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "_blank"}, {"1", "_blank"}, {"2", "_parent"}, {"3", ""}, {"4", "blanket"}}) {
+    const Lines lines = page(n, window);
+    expected.insert(expected.end(), lines.begin(), lines.end());
+  }
+  EXPECT_EQ(Play(MovieOf({script}), 1), expected);
+}
+
+}  // namespace
+}  // namespace trevanne::test
