@@ -15,6 +15,7 @@
 #include "model/TextTags.h"
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmTextFormat.h"
 #include "swf/SwfRecords.h"
 
 namespace trevanne::avm1 {
@@ -191,6 +192,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     const bool html = edit->Has(kHtml);
     o->internal["text"] = Value(html ? TextOfHtml(edit->InitialText) : edit->InitialText);
     if (html) SetOf(o, "html", Value(true));
+    SetFieldFormat(*this, o, FormatOfEditText(*this, *edit));
   }
   characters_[node] = {node->Character, o};
   return o;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,12 @@ enum class ObjClass : uint8_t {
 namespace PropFlag {
 inline constexpr uint8_t DontEnum = 1, DontDelete = 2, ReadOnly = 4;
 }
+
+// A built-in's own state that is no script value (a text format, a text field's formatted
+// text); it holds no objects, so the collector need not look into it.
+struct NativeState {
+  virtual ~NativeState() = default;
+};
 
 struct Property {
   std::string key;  // the name as looked up (lower case where names ignore case)
@@ -99,6 +106,7 @@ class AvmObject {
   std::vector<Watch> watches;
   // Any further native state (a built-in's own data), owned by the object.
   std::unordered_map<std::string, Value> internal;
+  std::unique_ptr<NativeState> state;
 
   bool IsCallable() const { return native || code; }
 

@@ -6,6 +6,7 @@
 
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmTextFormat.h"
 
 namespace trevanne::avm1 {
 namespace {
@@ -283,21 +284,6 @@ Value GetLocal(AvmMachine& m, AvmObject*, Args& a) {
   return Value(so);
 }
 
-// ---- TextFormat ----
-
-constexpr const char* kFormatFields[] = {"font",        "size",   "color",  "bold",  "italic",
-                                         "underline",   "url",    "target", "align", "leftMargin",
-                                         "rightMargin", "indent", "leading"};
-
-Value FormatConstruct(AvmMachine& m, AvmObject* self, Args& a) {
-  for (size_t i = 0; i < std::size(kFormatFields); ++i)
-    m.SetOf(self, kFormatFields[i], i < a.size() ? a[i] : Value::Null());
-  for (const char* extra :
-       {"blockIndent", "bullet", "display", "kerning", "letterSpacing", "tabStops"})
-    m.SetOf(self, extra, Value::Null());
-  return Value(self);
-}
-
 // ---- LoadVars ----
 
 Value LoadVarsToString(AvmMachine& m, AvmObject* self, Args&) {
@@ -443,7 +429,7 @@ void InstallObjects(AvmMachine& m) {
   m.DefineNative(system, "setClipboard", Nothing);
   m.DefineNative(system, "showSettings", Nothing);
 
-  MakeClass(m, "TextFormat", FormatConstruct);
+  InstallTextFormats(m);
 
   AvmObject* loadVars = MakeClass(m, "LoadVars", nullptr);
   AvmObject* lp = ProtoOf(m, loadVars);
