@@ -359,16 +359,21 @@ class SvgWriter {
 
   // A pattern of the bitmap under the fill's matrix. The picture itself is a definition of its
   // own, made the first time the bitmap is used and referenced by every pattern after, so a
-  // drawing that fills with one bitmap many times holds its bytes once.
+  // drawing that fills with one bitmap many times holds its bytes once; and a pattern lies in
+  // the space of the path it fills, so every instance of a shape shares the pattern of its fill.
   std::string Pattern(const FillPaint& paint) {
     const BitmapDefinition& bitmap = BitmapOf(paint.BitmapID);
     if (bitmap.Id.empty()) return {};
-    const std::string id = NewId("p");
+    const std::string matrix = MatrixText(paint.Matrix);
+    const std::string values = colours_.Identity() ? "" : ColourMatrixValues();
+    std::string& id = patterns_[bitmap.Id + " " + matrix + " " + values];
+    if (!id.empty()) return id;
+    id = NewId("p");
     const std::string filter =
-        colours_.Identity() ? "" : " filter=\"url(#" + ColourFilter() + ")\"";
+        values.empty() ? "" : " filter=\"url(#" + ColourFilter(values) + ")\"";
     defs_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" " + bitmap.Size +
-             " patternTransform=\"" + MatrixText(paint.Matrix) + "\">\n<use xlink:href=\"#" +
-             bitmap.Id + "\"" + filter + "/>\n</pattern>\n";
+             " patternTransform=\"" + matrix + "\">\n<use xlink:href=\"#" + bitmap.Id + "\"" +
+             filter + "/>\n</pattern>\n";
     return id;
   }
 
@@ -395,8 +400,7 @@ class SvgWriter {
 
   // A bitmap's pixels are out of reach of the paint colours: the transform goes on its image
   // as a colour matrix filter (on the stored, not the linear, colour values).
-  std::string ColourFilter() {
-    const std::string id = NewId("f");
+  std::string ColourMatrixValues() const {
     std::string values;
     for (int row = 0; row < 4; ++row) {
       for (int column = 0; column < 4; ++column) {
@@ -406,6 +410,11 @@ class SvgWriter {
       AppendNumber(values, colours_.Add[row] / 255.0);
       if (row < 3) values += ' ';
     }
+    return values;
+  }
+
+  std::string ColourFilter(const std::string& values) {
+    const std::string id = NewId("f");
     defs_ += "<filter id=\"" + id +
              "\" color-interpolation-filters=\"sRGB\">\n<feColorMatrix type=\"matrix\" values=\"" +
              values + "\"/>\n</filter>\n";
@@ -414,6 +423,7 @@ class SvgWriter {
 
   const SvgBitmapSource& bitmaps_;
   std::unordered_map<int32_t, BitmapDefinition> bitmapDefinitions_;
+  std::unordered_map<std::string, std::string> patterns_;  // by picture, matrix and colours
   std::string defs_, body_;
   int ids_ = 0;
   ColourMap colours_;

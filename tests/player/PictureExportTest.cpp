@@ -455,12 +455,18 @@ TEST_F(PictureExportTest, SvgPicturesDrawWhatTheShapesShow) {
   }
 }
 
-// A frame that fills with one bitmap fifty times embeds its picture once and refers to it.
+// A frame that shows a bitmap-filled shape fifty times embeds the picture once and its pattern
+// once; a colour transform makes a pattern of its own.
 TEST_F(PictureExportTest, ABitmapUsedManyTimesIsEmbeddedOnce) {
   test::Movie movie = test::Stage100();
   movie.tags(BitmapFilledRect(1, 2));
   for (uint16_t depth = 1; depth <= 50; ++depth)
     movie.tag(26, test::Place(2, depth, 0, depth * 20));
+  test::Place2 halved;
+  halved.id = 2;
+  halved.depth = 51;
+  halved.cxform = test::ColorTransform({128, 256, 256, 256}, {0, 0, 0, 0}, true);
+  movie.tag(26, test::PlaceObject2Body(halved));
   ExportOptions options;
   options.Kinds = ExportKind::Frames | ExportKind::Shapes;
   options.SvgFrames = true;
@@ -469,11 +475,14 @@ TEST_F(PictureExportTest, ABitmapUsedManyTimesIsEmbeddedOnce) {
   ASSERT_EQ(out.files.count("frames/1.svg"), 1u);
   const std::string svg = TextOf(out.files.at("frames/1.svg"));
   EXPECT_EQ(Occurrences(svg, "data:image/png;base64,"), 1u);
-  EXPECT_EQ(Occurrences(svg, "<use xlink:href=\"#bitmap"), 50u);
+  EXPECT_EQ(Occurrences(svg, "<pattern "), 2u) << svg;
+  EXPECT_EQ(Occurrences(svg, "fill=\"url(#p"), 51u);
   EXPECT_EQ(Occurrences(TextOf(out.files.at("shapes/2.svg")), "data:image/png;base64,"), 1u);
-  // The last instance, 49 pixels down, still shows the bitmap.
+  // The last plain instance, 50 pixels down, still shows the bitmap; the one on top, at the
+  // top, its red halved.
   const QImage drawn = RsvgDrawnSvg(out.files.at("frames/1.svg"));
   if (!drawn.isNull()) {
+    EXPECT_TRUE(Shows(drawn, {5, 10, 0xFF800000}, 24));
     EXPECT_TRUE(Shows(drawn, {5, 60, 0xFFFF0000}, 24));
     EXPECT_TRUE(Shows(drawn, {35, 60, 0xFF0000FF}, 24));
   }
