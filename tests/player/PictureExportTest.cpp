@@ -488,6 +488,84 @@ TEST_F(PictureExportTest, ABitmapUsedManyTimesIsEmbeddedOnce) {
   }
 }
 
+test::Shape Square(int32_t side) {
+  return test::Shape()
+      .moveTo(0, 0)
+      .fill1(1)
+      .lineTo(side, 0)
+      .lineTo(side, side)
+      .lineTo(0, side)
+      .lineTo(0, 0);
+}
+
+// A frame of a sprite shown twice (drawn once as a symbol and shown by reference) and of a mask
+// over a red square, a morph shape and a button: each SVG file loads in Qt, and the frame draws
+// as it should (the mask, a clip path, by librsvg only).
+TEST_F(PictureExportTest, SymbolsMasksMorphsAndButtonsAsSvgLoadAndDraw) {
+  test::Place2 mask, masked;
+  mask.id = 3;
+  mask.depth = 3;
+  mask.clipDepth = 4;
+  mask.matrix = test::TranslateMatrix(0, 1000);
+  masked.id = 1;
+  masked.depth = 4;
+  masked.matrix = test::TranslateMatrix(200, 1100);
+  const ByteVec button = Bytes()
+                             .u16(5)
+                             .u8(0)
+                             .u16(0)
+                             .add(test::ButtonRecord(0x01, 1, 1, test::NoMatrix(), {0x00}))
+                             .u8(0)
+                             .vec();
+  const ByteVec morph = test::Morph()
+                            .fill(test::MorphSolid(0xFF0000FF, 0x0000FFFF))
+                            .startBounds(0, 200, 0, 200)
+                            .endBounds(0, 400, 0, 400)
+                            .startEdges(Square(200))
+                            .endEdges(Square(400))
+                            .tagBody(4);
+  const ByteVec swf =
+      test::Stage100()
+          .tag(32, test::RectShape(1, 0, 0, 400, 400, test::Solid(0xFF0000)))
+          .tag(39,
+               test::SpriteBody(2, 1, test::Tags().tag(26, test::Place(1, 1)).showFrame().end()))
+          .tag(32, test::RectShape(3, 0, 0, 400, 400, test::Solid(0x0000FF)))
+          .tag(46, morph)
+          .tag(34, button)
+          .tag(26, test::Place(2, 1))
+          .tag(26, test::Place(2, 2, 1000, 0))
+          .tag(26, test::PlaceObject2Body(mask))
+          .tag(26, test::PlaceObject2Body(masked))
+          .showFrame()
+          .end()
+          .fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames | ExportKind::Morphs | ExportKind::Buttons;
+  options.SvgFrames = true;
+  const Exported out = ExportBytes(swf, options);
+  EXPECT_EQ(out.failed, 0);
+  ExpectAllReadable(out.files);
+  for (const char* file : {"morphs/4_start.svg", "morphs/4_end.svg", "buttons/5.svg"})
+    EXPECT_EQ(out.files.count(file), 1u) << file;
+  ASSERT_EQ(out.files.count("frames/1.svg"), 1u);
+  const ByteVec& frame = out.files.at("frames/1.svg");
+  ASSERT_EQ(Occurrences(TextOf(frame), "<use xlink:href=\"#sprite"), 2u) << TextOf(frame);
+  const QImage byQt = QtDrawnSvg(frame), byRsvg = RsvgDrawnSvg(frame);
+  for (const Probe& probe : {Probe{10, 10, 0xFFFF0000}, Probe{60, 10, 0xFFFF0000}, Probe{40, 10, 0},
+                             Probe{15, 60, 0xFFFF0000}}) {
+    EXPECT_TRUE(Shows(byQt, probe, 24)) << TextOf(frame);
+    if (!byRsvg.isNull()) {
+      EXPECT_TRUE(Shows(byRsvg, probe, 24));
+    }
+  }
+  if (!byRsvg.isNull()) {
+    EXPECT_TRUE(Shows(byRsvg, {25, 60, 0}, 24));  // outside the mask
+    EXPECT_TRUE(Shows(byRsvg, {15, 72, 0}, 24));
+  }
+  EXPECT_TRUE(Shows(QtDrawnSvg(out.files.at("buttons/5.svg")), {10, 10, 0xFFFF0000}, 24));
+  EXPECT_TRUE(Shows(QtDrawnSvg(out.files.at("morphs/4_end.svg")), {10, 10, 0xFF0000FF}, 24));
+}
+
 // A video's frames are not decoded: the SVG frame shows the placeholder the engine draws for the
 // PNG frame, at the same place.
 TEST_F(PictureExportTest, VideoShowsTheEnginesPlaceholderInBothFrameFormats) {
