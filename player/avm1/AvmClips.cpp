@@ -14,6 +14,7 @@
 #include "model/Tag.h"
 #include "model/TextTags.h"
 #include "player/DisplayTree.h"
+#include "player/avm1/AvmFocus.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextFormat.h"
 #include "swf/SwfRecords.h"
@@ -368,6 +369,7 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& rawKey, con
     if (node && std::isfinite(n)) node->Color.mult[3] = n / 100;
   } else if (key == "_visible") {
     clip->internal["visible"] = Value(ToBoolean(v));
+    focus::Check(*this);
   } else if (key == "_lockroot") {
     clip->internal["lockroot"] = Value(ToBoolean(v));
   } else if (key == "_name") {
@@ -489,11 +491,12 @@ void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int dept
   copy->timeline->Node->Color = color;
 }
 
-void Remove(AvmMachine&, AvmObject* clip) {
+void Remove(AvmMachine& m, AvmObject* clip) {
   Timeline* t = TimelineOf(clip);
   if (!t || !t->Parent || !t->Node) return;
   // Instances the movie placed stay until a script moved them to a depth of its own.
   if (t->Node->Depth < 16384) return;
+  focus::ClipLeaving(m, clip);
   t->Parent->RemoveByScript(t->Node->Depth);
 }
 
@@ -668,7 +671,10 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
   AvmObject* field = m.NewObject(proto.IsObject() ? proto.o : m.ObjectProto());
   field->cls = ObjClass::Other;
-  m.SetOf(self, m.ToString(Arg(a, 0)), Value(field));
+  const std::string name = m.ToString(Arg(a, 0));
+  field->internal["targetPath"] = Value(m.TargetPath(self) + "." + name);
+  field->internal["depth"] = Value(m.ToNumber(Arg(a, 1)));
+  m.SetOf(self, name, Value(field));
   return Value(field);
 }
 

@@ -7,6 +7,7 @@
 #include "actions/ActScript.h"
 #include "core/ErrorManager.h"
 #include "model/SpriteTags.h"
+#include "player/avm1/AvmFocus.h"
 
 namespace trevanne::avm1 {
 namespace {
@@ -26,6 +27,11 @@ bool IsIndexName(const std::string& s, size_t& index) {
   return true;
 }
 
+// Hiding a button or a text field takes the focus from it.
+void AfterStore(AvmMachine& m, AvmObject* self, const std::string& key) {
+  if (self->cls == ObjClass::Other && key == "_visible") focus::Check(m);
+}
+
 }  // namespace
 
 AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(swfVersion >= 7) {
@@ -38,6 +44,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallXml(*this);
   InstallPlayerClasses(*this);
   InstallBitmaps(*this);
+  focus::Install(*this);
 }
 
 AvmMachine::~AvmMachine() = default;
@@ -311,11 +318,13 @@ void AvmMachine::SetOf(AvmObject* obj, const std::string& name, const Value& val
     if (p->getter) return;  // a property without setter keeps its value
     if (o == self) {
       if (!(p->flags & PropFlag::ReadOnly)) p->value = v;
+      AfterStore(*this, self, key);
       return;
     }
     break;
   }
   self->Put(key, name, v);
+  AfterStore(*this, self, key);
 }
 
 void AvmMachine::Set(const Value& obj, const std::string& name, const Value& v) {

@@ -1,0 +1,315 @@
+// Keyboard focus and the selection of text fields: Selection's methods and its onSetFocus
+// listeners, the onSetFocus/onKillFocus handlers of what gains and loses the focus,
+// replaceSel, and the tabIndex of clips, buttons and text fields.
+#include "player/avm1/AvmFocus.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "player/DisplayTree.h"
+#include "player/avm1/AvmMachine.h"
+
+namespace trevanne::avm1::focus {
+namespace {
+
+enum class Holder { None, Clip, Button, Text };
+
+Value Arg(const Args& a, size_t i) {
+  return i < a.size() ? a[i] : Value();
+}
+
+bool IsInstance(AvmMachine& m, AvmObject* o, const char* className) {
+  const Value ctor = m.GetOf(m.Global(), className);
+  return ctor.IsObject() && m.InstanceOf(o, ctor.o);
+}
+
+Holder HolderOf(AvmMachine& m, AvmObject* o) {
+  if (!o) return Holder::None;
+  if (o->cls == ObjClass::Clip) return o->timeline ? Holder::Clip : Holder::None;
+  if (IsInstance(m, o, "TextField")) return Holder::Text;
+  if (IsInstance(m, o, "Button")) return Holder::Button;
+  return Holder::None;
+}
+
+// Buttons and text fields know the path of their place; clips find theirs on the stage.
+std::string PathOf(AvmMachine& m, AvmObject* o) {
+  if (o->cls == ObjClass::Clip) return m.TargetPath(o);
+  const auto it = o->internal.find("targetPath");
+  return it != o->internal.end() && it->second.IsString() ? it->second.s : std::string();
+}
+
+AvmObject* ParentOf(AvmMachine& m, AvmObject* o) {
+  if (o->cls == ObjClass::Clip) {
+    player::Timeline* t = o->timeline;
+    return t && t->Parent ? m.ClipObject(t->Parent) : nullptr;
+  }
+  const std::string path = PathOf(m, o);
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos ? nullptr : m.ResolveTarget(m.RootClip(), path.substr(0, dot));
+}
+
+bool OnStage(AvmMachine& m, AvmObject* o) {
+  if (o->cls == ObjClass::Clip) return o->timeline != nullptr;
+  const std::string path = PathOf(m, o);
+  return !path.empty() && m.ResolveTarget(m.RootClip(), path) == o;
+}
+
+bool HiddenItself(AvmMachine& m, AvmObject* o) {
+  if (o->cls == ObjClass::Clip) {
+    const auto it = o->internal.find("visible");
+    return it != o->internal.end() && !m.ToBoolean(it->second);
+  }
+  const Value v = m.GetOf(o, "_visible");
+  return !v.IsUndefined() && !m.ToBoolean(v);
+}
+
+// Hidden itself or inside a hidden clip.
+bool Hidden(AvmMachine& m, AvmObject* o) {
+  int guard = 0;
+  for (AvmObject* at = o; at && guard < player::PlayerWorld::kMaxNesting * 4; ++guard) {
+    if (HiddenItself(m, at)) return true;
+    at = ParentOf(m, at);
+  }
+  return false;
+}
+
+// A clip acts as a button once it has one of a button's handlers.
+bool ActsAsButton(AvmMachine& m, AvmObject* clip) {
+  for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
+                           "onDragOver", "onDragOut"}) {
+    const Value h = m.GetOf(clip, name);
+    if (h.IsObject() && h.o->IsCallable()) return true;
+  }
+  return false;
+}
+
+bool CanTakeFocus(AvmMachine& m, AvmObject* o) {
+  const Holder holder = HolderOf(m, o);
+  if (holder == Holder::None || !OnStage(m, o) || Hidden(m, o)) return false;
+  if (holder != Holder::Clip) return true;
+  // The main timeline never takes the focus.
+  if (!o->timeline->Parent) return false;
+  return m.ToBoolean(m.GetOf(o, "focusEnabled")) || ActsAsButton(m, o);
+}
+
+// ---- the selection of a text field, in UTF-16 units ----
+
+struct Range {
+  size_t begin = 0, end = 0;
+};
+
+std::u16string UnitsOf(AvmMachine& m, AvmObject* field) {
+  return ToUnits(m.ToString(m.GetOf(field, "text")));
+}
+
+size_t Stored(AvmObject* field, const char* name, size_t length) {
+  const auto it = field->internal.find(name);
+  if (it == field->internal.end() || !it->second.IsNumber() || !(it->second.n > 0)) return 0;
+  return std::min(static_cast<size_t>(it->second.n), length);
+}
+
+// The selection kept for the field, within its text as it is now.
+Range SelectionOf(AvmObject* field, size_t length) {
+  Range r{Stored(field, "selectionBegin", length), Stored(field, "selectionEnd", length)};
+  if (r.begin > r.end) std::swap(r.begin, r.end);
+  return r;
+}
+
+void Select(AvmObject* field, size_t begin, size_t end) {
+  field->internal["selectionBegin"] = Value(static_cast<double>(begin));
+  field->internal["selectionEnd"] = Value(static_cast<double>(end));
+}
+
+void SelectAll(AvmMachine& m, AvmObject* field) {
+  Select(field, 0, UnitsOf(m, field).size());
+}
+
+AvmObject* FocusedField(AvmMachine& m) {
+  AvmObject* f = Current(m);
+  return f && HolderOf(m, f) == Holder::Text ? f : nullptr;
+}
+
+// ---- Selection ----
+
+void SetCurrent(AvmMachine& m, AvmObject* o) {
+  m.Global()->internal["focus"] = o ? Value(o) : Value();
+}
+
+void TellChange(AvmMachine& m, AvmObject* old, AvmObject* now) {
+  if (old) m.CallMethod(Value(old), "onKillFocus", {Value(now)});
+  if (now) m.CallMethod(Value(now), "onSetFocus", {Value(old)});
+  const Value selection = m.GetOf(m.Global(), "Selection");
+  m.CallMethod(selection, "broadcastMessage", {Value("onSetFocus"), Value(old), Value(now)});
+}
+
+Value GetFocus(AvmMachine& m, AvmObject*, Args&) {
+  Check(m);
+  AvmObject* f = Current(m);
+  return f ? Value(PathOf(m, f)) : Value::Null();
+}
+
+Value SetFocus(AvmMachine& m, AvmObject*, Args& a) {
+  const Value target = Arg(a, 0);
+  if (target.IsNullish()) return Value(Give(m, nullptr));
+  AvmObject* o = target.IsObject()   ? target.o
+                 : target.IsString() ? m.ResolveTarget(m.RootClip(), target.s)
+                                     : nullptr;
+  return Value(o && Give(m, o));
+}
+
+Value SelectionIndex(AvmMachine& m, bool end) {
+  AvmObject* field = FocusedField(m);
+  if (!field) return Value(-1);
+  const Range r = SelectionOf(field, UnitsOf(m, field).size());
+  return Value(static_cast<double>(end ? r.end : r.begin));
+}
+
+Value GetBeginIndex(AvmMachine& m, AvmObject*, Args&) {
+  return SelectionIndex(m, false);
+}
+Value GetEndIndex(AvmMachine& m, AvmObject*, Args&) {
+  return SelectionIndex(m, true);
+}
+
+size_t IndexArg(AvmMachine& m, const Args& a, size_t i, size_t length) {
+  const double n = m.ToNumber(Arg(a, i));
+  if (!(n > 0)) return 0;
+  return n >= static_cast<double>(length) ? length : static_cast<size_t>(n);
+}
+
+Value SetSelection(AvmMachine& m, AvmObject*, Args& a) {
+  AvmObject* field = FocusedField(m);
+  if (!field) return {};
+  const size_t length = UnitsOf(m, field).size();
+  Select(field, IndexArg(m, a, 0, length), IndexArg(m, a, 1, length));
+  return {};
+}
+
+// Replaces the field's selection (the caret where nothing is selected) with the text and
+// leaves the caret after it.
+Value ReplaceSel(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self || a.empty() || HolderOf(m, self) != Holder::Text) return {};
+  std::u16string units = UnitsOf(m, self);
+  const Range r = SelectionOf(self, units.size());
+  const std::u16string insert = ToUnits(m.ToString(a[0]));
+  if (units.size() - (r.end - r.begin) + insert.size() > AvmMachine::kMaxString) return {};
+  units.replace(r.begin, r.end - r.begin, insert);
+  m.SetOf(self, "text", Value(FromUnits(units)));
+  const size_t caret = r.begin + insert.size();
+  Select(self, caret, caret);
+  return {};
+}
+
+// ---- tabIndex ----
+
+// Clips and buttons keep a 32-bit index; what does not fit (NaN too) becomes the lowest.
+double ClipIndex(double n) {
+  if (!std::isfinite(n) || n >= 2147483648.0 || n <= -2147483649.0) return INT_MIN;
+  return std::trunc(n);
+}
+
+Value GetTabIndex(AvmMachine&, AvmObject* self, Args&) {
+  if (!self) return {};
+  const auto it = self->internal.find("tabIndex");
+  return it == self->internal.end() ? Value() : it->second;
+}
+
+// What is not a number, given while no index is set, becomes an ordinary property of the
+// object, which from then on hides the index.
+bool StoredAsProperty(AvmMachine& m, AvmObject* self, const Value& v) {
+  if (v.IsUndefined() || v.IsNumber() || v.kind == Kind::Boolean) return false;
+  if (self->internal.count("tabIndex")) return false;
+  self->Put(m.Key("tabIndex"), "tabIndex", v);
+  return true;
+}
+
+void StoreTabIndex(AvmObject* self, const Value& v, double index) {
+  if (v.IsUndefined())
+    self->internal.erase("tabIndex");
+  else
+    self->internal["tabIndex"] = Value(index);
+}
+
+Value SetClipTabIndex(AvmMachine& m, AvmObject* self, Args& a) {
+  const Value v = Arg(a, 0);
+  if (self && !StoredAsProperty(m, self, v)) StoreTabIndex(self, v, ClipIndex(m.ToNumber(v)));
+  return {};
+}
+
+// Text fields keep theirs unsigned.
+Value SetFieldTabIndex(AvmMachine& m, AvmObject* self, Args& a) {
+  const Value v = Arg(a, 0);
+  if (self && !StoredAsProperty(m, self, v)) StoreTabIndex(self, v, ToUint32(m.ToNumber(v)));
+  return {};
+}
+
+AvmObject* PrototypeOf(AvmMachine& m, const char* className) {
+  const Value ctor = m.GetOf(m.Global(), className);
+  const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
+  return proto.IsObject() ? proto.o : nullptr;
+}
+
+void TabIndexAccessor(AvmMachine& m, const char* className, NativeFn set, uint8_t flags) {
+  AvmObject* proto = PrototypeOf(m, className);
+  if (!proto) return;
+  Property& p = proto->Put(m.Key("tabIndex"), "tabIndex", Value());
+  p.getter = m.NewNative(GetTabIndex);
+  p.setter = m.NewNative(set);
+  p.flags = flags;
+}
+
+}  // namespace
+
+AvmObject* Current(AvmMachine& m) {
+  const auto it = m.Global()->internal.find("focus");
+  return it != m.Global()->internal.end() && it->second.IsObject() ? it->second.o : nullptr;
+}
+
+bool Give(AvmMachine& m, AvmObject* target) {
+  AvmObject* old = Current(m);
+  if (target && !CanTakeFocus(m, target)) return false;
+  const bool field = target && HolderOf(m, target) == Holder::Text;
+  // Focusing a text field selects all of it, even when it has the focus already.
+  if (field) SelectAll(m, target);
+  if (target == old) return true;
+  SetCurrent(m, target);
+  TellChange(m, old, target);
+  return true;
+}
+
+void ClipLeaving(AvmMachine& m, AvmObject* clip) {
+  AvmObject* f = Current(m);
+  if (!f || !clip) return;
+  const std::string path = m.TargetPath(clip), focused = PathOf(m, f);
+  const bool inside =
+      f == clip || (!path.empty() && focused.size() > path.size() &&
+                    focused.compare(0, path.size(), path) == 0 && focused[path.size()] == '.');
+  if (inside) Give(m, nullptr);
+}
+
+void Check(AvmMachine& m) {
+  AvmObject* f = Current(m);
+  if (f && (!OnStage(m, f) || Hidden(m, f))) Give(m, nullptr);
+}
+
+void Install(AvmMachine& m) {
+  const Value selection = m.GetOf(m.Global(), "Selection");
+  if (selection.IsObject()) {
+    m.DefineNative(selection.o, "getFocus", GetFocus);
+    m.DefineNative(selection.o, "setFocus", SetFocus);
+    m.DefineNative(selection.o, "getBeginIndex", GetBeginIndex);
+    m.DefineNative(selection.o, "getEndIndex", GetEndIndex);
+    m.DefineNative(selection.o, "getCaretIndex", GetEndIndex);
+    m.DefineNative(selection.o, "setSelection", SetSelection);
+  }
+  if (AvmObject* field = PrototypeOf(m, "TextField"))
+    m.DefineNative(field, "replaceSel", ReplaceSel);
+  TabIndexAccessor(m, "MovieClip", SetClipTabIndex, PropFlag::DontEnum);
+  // Buttons and text fields list their tabIndex among their properties.
+  TabIndexAccessor(m, "Button", SetClipTabIndex, 0);
+  TabIndexAccessor(m, "TextField", SetFieldTabIndex, 0);
+}
+
+}  // namespace trevanne::avm1::focus
