@@ -227,7 +227,9 @@ Value AddProperty(AvmMachine& m, AvmObject* self, Args& a) {
   const std::string name = m.ToString(Arg(a, 0));
   const Value getter = Arg(a, 1), setter = Arg(a, 2);
   if (!self || name.empty() || !getter.IsObject() || !getter.o->IsCallable()) return Value(false);
-  Property& p = self->Put(m.Key(name), name, Value());
+  // A property made virtual keeps the value it held: watchers still see it as the old value.
+  const std::string key = m.Key(name);
+  Property& p = self->Find(key) ? *self->Find(key) : self->Put(key, name, Value());
   p.getter = getter.o;
   p.setter = setter.IsObject() && setter.o->IsCallable() ? setter.o : nullptr;
   return Value(true);

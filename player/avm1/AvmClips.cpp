@@ -380,7 +380,13 @@ bool AvmMachine::SetClipProperty(AvmObject* clip, const std::string& rawKey, con
   } else if (key == "_width" || key == "_height") {
     const Box box = ParentBox(t);
     const double now = key == "_width" ? box.x1 - box.x0 : box.y1 - box.y0;
-    if (!node || box.Empty() || now <= 0 || !std::isfinite(n) || n < 0) return true;
+    if (!node || !std::isfinite(n) || n < 0) return true;
+    if (box.Empty() || now <= 0) {
+      // The scale that gives a size to nothing is infinite; the player's matrix collapses
+      // instead, and whatever is added to the clip later stays invisible.
+      node->Matrix.a = node->Matrix.b = node->Matrix.c = node->Matrix.d = 0;
+      return true;
+    }
     const double factor = n * kTwips / now;
     if (key == "_width") {
       node->Matrix.a *= factor;

@@ -267,6 +267,20 @@ Value AvmMachine::Get(const Value& obj, const std::string& name) {
   return GetOf(ToObject(obj), name);
 }
 
+Value AvmMachine::WatchedValue(AvmObject* obj, const std::string& name) {
+  // A watcher is told the value a property holds; a getter is not run for it.
+  const std::string key = Key(name);
+  int hops = 0;
+  for (AvmObject* o = obj; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    if (o->cls != ObjClass::Object && o->cls != ObjClass::Function) break;
+    if (const Property* p = o->Find(key)) {
+      if (p->getter || p->setter) return p->value;
+      break;
+    }
+  }
+  return GetOf(obj, name);
+}
+
 void AvmMachine::RunWatch(AvmObject* obj, const std::string& key, const std::string& name,
                           Value& v) {
   for (size_t i = 0; i < obj->watches.size(); ++i) {
@@ -274,7 +288,7 @@ void AvmMachine::RunWatch(AvmObject* obj, const std::string& key, const std::str
     AvmObject::Watch w = obj->watches[i];
     // A watcher that sets its own property again must not call itself without end.
     obj->watches.erase(obj->watches.begin() + static_cast<std::ptrdiff_t>(i));
-    Args args{Value(name), GetOf(obj, name), v, w.data};
+    Args args{Value(name), WatchedValue(obj, name), v, w.data};
     try {
       v = Call(Value(w.callback), Value(obj), args);
     } catch (...) {

@@ -224,6 +224,7 @@ class AvmMachine {
   Value GetArrayProperty(AvmObject* a, const std::string& key, bool& found);
   bool SetArrayProperty(AvmObject* a, const std::string& key, const Value& v);
   void RunWatch(AvmObject* obj, const std::string& key, const std::string& name, Value& v);
+  Value WatchedValue(AvmObject* obj, const std::string& name);
   Value CallGetter(AvmObject* obj, AvmObject* getter);
   Value Resolve(AvmObject* self, AvmObject* start, const std::string& name, const std::string& key);
 
