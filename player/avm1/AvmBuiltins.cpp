@@ -296,7 +296,8 @@ Value FunctionApply(AvmMachine& m, AvmObject* self, Args& a) {
 // ---- Boolean, Number ----
 
 Value BooleanCtor(AvmMachine& m, AvmObject*, Args& a) {
-  return Value(a.empty() ? false : m.ToBoolean(a[0]));
+  // Called with nothing, Boolean answers nothing.
+  return a.empty() ? Value() : Value(m.ToBoolean(a[0]));
 }
 Value BooleanConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   self->cls = ObjClass::Boolean;
@@ -512,7 +513,8 @@ Value ArrayConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   arr->cls = ObjClass::Array;
   if (a.size() == 1 && a[0].IsNumber()) {
     const double n = a[0].n;
-    if (n >= 0 && n <= AvmMachine::kMaxElements) arr->elements.resize(static_cast<size_t>(n));
+    if (n >= 0 && n <= AvmMachine::kMaxElements)
+      arr->elements.resize(static_cast<size_t>(n), Value::Hole());
   } else {
     arr->elements = a;
   }

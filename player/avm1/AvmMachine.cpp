@@ -32,6 +32,33 @@ void AfterStore(AvmMachine& m, AvmObject* self, const std::string& key) {
   if (self->cls == ObjClass::Other && key == "_visible") focus::Check(m);
 }
 
+// An index as arrays count lengths: digits with an optional minus, taken modulo 2^32.
+bool WrappedIndex(const std::string& s, int32_t& index) {
+  const size_t first = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (first >= s.size()) return false;
+  uint32_t v = 0;
+  for (size_t i = first; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + static_cast<uint32_t>(s[i] - '0');
+  }
+  index = static_cast<int32_t>(first ? 0u - v : v);
+  return true;
+}
+
+// A name that is an element's index written the plain way (no sign, no leading zero).
+bool PlainIndex(const std::string& s, int64_t& index) {
+  if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return false;
+  int64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  index = v;
+  return true;
+}
+
+constexpr size_t kMaxElementGap = 65536;
+
 }  // namespace
 
 AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(swfVersion >= 7) {
@@ -151,30 +178,66 @@ AvmObject* AvmMachine::ToObject(const Value& v) {
   }
 }
 
-Value AvmMachine::CallGetter(AvmObject* obj, AvmObject* getter) {
-  // A getter that reads its own property reads it as undefined rather than call itself.
-  const std::pair<AvmObject*, AvmObject*> running{obj, getter};
-  if (!gettersRunning_.insert(running).second) return {};
+Value AvmMachine::CallAccessor(Property& p, AvmObject* fn, AvmObject* self, Args& args) {
+  // Getters and setters that reach their own property again nest only so deep; past that the
+  // access answers undefined. A property made anew counts from nothing.
+  if (!p.serial) p.serial = ++nextSerial_;
+  const uint32_t serial = p.serial;
+  int& busy = accessorsBusy_[serial];
+  if (busy >= kMaxAccessorNesting) return {};
+  ++busy;
+  struct Release {
+    AvmMachine& m;
+    uint32_t serial;
+    ~Release() {
+      auto it = m.accessorsBusy_.find(serial);
+      if (it != m.accessorsBusy_.end() && --it->second <= 0) m.accessorsBusy_.erase(it);
+    }
+  } release{*this, serial};
+  return Call(Value(fn), Value(self), args);
+}
+
+Value AvmMachine::CallGetter(AvmObject* self, Property& p) {
   Args none;
-  try {
-    Value v = Call(Value(getter), Value(obj), none);
-    gettersRunning_.erase(running);
-    return v;
-  } catch (...) {
-    gettersRunning_.erase(running);
-    throw;
+  return CallAccessor(p, p.getter, self, none);
+}
+
+int32_t AvmMachine::ArrayLength(const AvmObject* a) {
+  if (a->lengthAtCount == a->elements.size()) return a->lengthOverride;
+  return static_cast<int32_t>(a->elements.size());
+}
+
+void AvmMachine::SetArrayLength(AvmObject* a, int32_t length) {
+  const int32_t old = ArrayLength(a);
+  if (length < old) {
+    // Shortening drops the elements from the new end to the old one, wherever they are kept.
+    const int64_t from = std::max<int32_t>(length, 0);
+    if (a->elements.size() > static_cast<size_t>(from))
+      a->elements.resize(static_cast<size_t>(from));
+    std::vector<std::string> dropped;
+    for (const Property& p : a->Properties()) {
+      int64_t i = 0;
+      if (PlainIndex(p.key, i) && i >= from && i < old) dropped.push_back(p.key);
+    }
+    for (const std::string& key : dropped) a->Remove(key);
+  } else if (length > old && static_cast<size_t>(length) <= a->elements.size() + kMaxElementGap &&
+             static_cast<size_t>(length) <= kMaxElements) {
+    a->elements.resize(static_cast<size_t>(length), Value::Hole());
+  }
+  if (length == static_cast<int32_t>(a->elements.size()) && length >= 0) {
+    a->lengthAtCount = SIZE_MAX;
+  } else {
+    a->lengthOverride = length;
+    a->lengthAtCount = a->elements.size();
   }
 }
 
 Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& found) {
   found = true;
-  if (key == "length") return Value(static_cast<double>(a->elements.size()));
+  if (key == "length") return Value(static_cast<double>(ArrayLength(a)));
   size_t i = 0;
-  if (IsIndexName(key, i)) {
-    if (i < a->elements.size()) return a->elements[i];
-    found = false;
-    return {};
-  }
+  if (IsIndexName(key, i) && i < a->elements.size() && !a->elements[i].IsHole())
+    return a->elements[i];
   found = false;
   return {};
 }
@@ -182,16 +245,25 @@ Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& f
 bool AvmMachine::SetArrayProperty(AvmObject* a, const std::string& key, const Value& v) {
   if (key == "length") {
     const double n = ToNumber(v);
-    if (!(n >= 0) || n > kMaxElements) return true;
-    a->elements.resize(static_cast<size_t>(n));
+    if (!std::isnan(n)) SetArrayLength(a, ToInt32(n));
     return true;
   }
+  int32_t wrapped = 0;
+  if (!WrappedIndex(key, wrapped)) return false;
+  const int32_t length = ArrayLength(a);
+  const int32_t grown =
+      wrapped >= length ? static_cast<int32_t>(static_cast<uint32_t>(wrapped) + 1u) : length;
   size_t i = 0;
-  if (!IsIndexName(key, i)) return false;
   // An index far past the end is kept as a named property: a sparse array takes no room.
-  if (i >= a->elements.size() + 65536 || i >= kMaxElements) return false;
-  if (i >= a->elements.size()) a->elements.resize(i + 1);
+  const bool dense =
+      IsIndexName(key, i) && i < a->elements.size() + kMaxElementGap && i < kMaxElements;
+  if (!dense) {
+    if (grown != length) SetArrayLength(a, grown);
+    return false;
+  }
+  if (i >= a->elements.size()) a->elements.resize(i + 1, Value::Hole());
   a->elements[i] = v;
+  if (grown != static_cast<int32_t>(a->elements.size())) SetArrayLength(a, grown);
   return true;
 }
 
@@ -213,8 +285,8 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
       return Value(static_cast<double>(TextLength(obj->primitive.s, version_)));
     }
     if (obj->cls == ObjClass::Clip) {
-      if (const Property* p = obj->Find(key)) {
-        if (p->getter) return CallGetter(self, p->getter);
+      if (Property* p = obj->Find(key)) {
+        if (p->getter) return CallGetter(self, *p);
         if (!p->setter) return p->value;
       }
       Value v = GetClipProperty(obj, key, found);
@@ -230,8 +302,8 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
       Value v = GetArrayProperty(o, key, found);
       if (found) return v;
     }
-    if (const Property* p = o->Find(key)) {
-      if (p->getter) return CallGetter(self, p->getter);
+    if (Property* p = o->Find(key)) {
+      if (p->getter) return CallGetter(self, *p);
       if (p->setter) return {};
       return p->value;
     }
@@ -326,7 +398,7 @@ void AvmMachine::SetOf(AvmObject* obj, const std::string& name, const Value& val
     if (!p) continue;
     if (p->setter) {
       Args args{v};
-      Call(Value(p->setter), Value(self), args);
+      CallAccessor(*p, p->setter, self, args);
       return;
     }
     if (p->getter) return;  // a property without setter keeps its value
@@ -370,8 +442,8 @@ bool AvmMachine::Delete(AvmObject* obj, const std::string& name) {
   if (obj->cls == ObjClass::Array) {
     size_t i = 0;
     if (IsIndexName(key, i)) {
-      if (i >= obj->elements.size()) return false;
-      obj->elements[i] = Value();
+      if (i >= obj->elements.size() || obj->elements[i].IsHole()) return false;
+      obj->elements[i] = Value::Hole();
       return true;
     }
   }
@@ -397,7 +469,7 @@ std::vector<std::string> AvmMachine::EnumNames(AvmObject* obj) {
     }
     if (o->cls == ObjClass::Array) {
       for (size_t i = o->elements.size(); i-- > 0;) {
-        if (o->elements[i].IsUndefined()) continue;
+        if (o->elements[i].IsHole()) continue;
         names.push_back(std::to_string(i));
       }
     }

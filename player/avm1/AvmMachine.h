@@ -127,6 +127,9 @@ class AvmMachine {
   // and undefined.
   AvmObject* ToObject(const Value& v);
 
+  // The length scripts see: the count of elements unless an index or a length set another.
+  static int32_t ArrayLength(const AvmObject* a);
+
   // ---- conversions ----
   double ToNumber(const Value& v);
   std::string ToString(const Value& v);
@@ -223,9 +226,11 @@ class AvmMachine {
   bool SetClipProperty(AvmObject* clip, const std::string& key, const Value& v);
   Value GetArrayProperty(AvmObject* a, const std::string& key, bool& found);
   bool SetArrayProperty(AvmObject* a, const std::string& key, const Value& v);
+  void SetArrayLength(AvmObject* a, int32_t length);
   void RunWatch(AvmObject* obj, const std::string& key, const std::string& name, Value& v);
   Value WatchedValue(AvmObject* obj, const std::string& name);
-  Value CallGetter(AvmObject* obj, AvmObject* getter);
+  Value CallAccessor(Property& p, AvmObject* fn, AvmObject* self, Args& args);
+  Value CallGetter(AvmObject* self, Property& p);
   Value Resolve(AvmObject* self, AvmObject* start, const std::string& name, const std::string& key);
 
   int version_;
@@ -252,7 +257,9 @@ class AvmMachine {
   Dict* dict_ = nullptr;
   std::unordered_map<player::Timeline*, AvmObject*> clips_;
   std::vector<LoadRequest> loads_;
-  std::set<std::pair<AvmObject*, AvmObject*>> gettersRunning_;  // object, getter
+  static constexpr int kMaxAccessorNesting = 65;
+  std::unordered_map<uint32_t, int> accessorsBusy_;  // by property serial: calls running
+  uint32_t nextSerial_ = 0;
   struct CharacterEntry {
     const Tag* character;
     AvmObject* object;

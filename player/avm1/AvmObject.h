@@ -59,7 +59,9 @@ struct Property {
   AvmObject* getter = nullptr;
   AvmObject* setter = nullptr;
   uint8_t flags = 0;
-  bool dead = false;  // removed; dropped at the next compaction
+  bool dead = false;
+  uint32_t serial = 0;  // tells a getter/setter pair from one made again under the same name  //
+                        // removed; dropped at the next compaction
 };
 
 // What a script-defined function runs: a range of actions of a compiled script.
@@ -88,8 +90,11 @@ class AvmObject {
   // A constructor's native that makes the instance (new Array, new Date ...).
   NativeFn construct = nullptr;
 
-  // Arrays
+  // Arrays: the elements from index 0; the length scripts see is their count unless an index
+  // far past the end or a length out of range set another (kept while the count stays).
   std::vector<Value> elements;
+  int32_t lengthOverride = 0;
+  size_t lengthAtCount = SIZE_MAX;
   // Boolean, Number, String, Date wrappers; the object of a Super reference
   Value primitive;
   AvmObject* superThis = nullptr;

@@ -1,5 +1,6 @@
 #include "player/avm1/AvmValue.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,22 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The digits of text from first on in the radix, wrapping at 32 bits as the player's integer
+// reading does; false when any character is not such a digit.
+bool WrappedDigits(const std::string& text, size_t first, uint32_t radix, uint32_t& out) {
+  uint32_t v = 0;
+  for (size_t i = first; i < text.size(); ++i) {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    const uint32_t d = c >= '0' && c <= '9'   ? static_cast<uint32_t>(c - '0')
+                       : c >= 'a' && c <= 'z' ? static_cast<uint32_t>(c - 'a' + 10)
+                                              : 99u;
+    if (d >= radix) return false;
+    v = v * radix + d;
+  }
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 double StringToNumber(const std::string& s, int version) {
@@ -56,10 +73,18 @@ double StringToNumber(const std::string& s, int version) {
   if (b == e) return version < 5 ? 0 : NAN;
   std::string t = s.substr(b, e - b);
   if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    char* end = nullptr;
-    const long long v = std::strtoll(t.c_str() + 2, &end, 16);
-    if (*end) return NAN;
+    uint32_t v = 0;
+    if (!WrappedDigits(t, 2, 16, v)) return NAN;
     return static_cast<double>(static_cast<int32_t>(v));
+  }
+  // A zero before the digits (a sign may come first, no blank) makes them octal.
+  const size_t sign = t[0] == '-' || t[0] == '+' ? 1 : 0;
+  if (b == 0 && t.size() > sign + 1 && t[sign] == '0') {
+    uint32_t v = 0;
+    if (WrappedDigits(t, sign + 1, 8, v)) {
+      const double x = static_cast<int32_t>(v);
+      return t[0] == '-' ? -x : x;
+    }
   }
   const char* begin = t.c_str();
   // strtod reads hexadecimal, infinities and NaN spellings that ActionScript does not.

@@ -24,6 +24,12 @@ struct Value {
     v.kind = Kind::Null;
     return v;
   }
+  // An array slot never set: it reads as undefined, but for..in does not name it.
+  static Value Hole() {
+    Value v;
+    v.b = true;
+    return v;
+  }
   Value(bool x) : kind(Kind::Boolean), b(x) {}
   Value(double x) : kind(Kind::Number), n(x) {}
   Value(int x) : kind(Kind::Number), n(x) {}
@@ -32,6 +38,7 @@ struct Value {
   Value(AvmObject* x) : kind(x ? Kind::Object : Kind::Null), o(x) {}
 
   bool IsUndefined() const { return kind == Kind::Undefined; }
+  bool IsHole() const { return kind == Kind::Undefined && b; }
   bool IsNullish() const { return kind == Kind::Undefined || kind == Kind::Null; }
   bool IsNull() const { return kind == Kind::Null; }
   bool IsObject() const { return kind == Kind::Object; }

@@ -173,7 +173,7 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
                    .str("ll")
                    .act(Op::GetMember)),
        {"100"}},
-      {"a getter reading its own property reads undefined",
+      {"a getter reading its own property nests 65 deep, then reads undefined",
        7,
        Asm()
            .str("o")
@@ -197,7 +197,7 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
            .act(Op::CallMethod)
            .act(Op::Pop)
            .add(traceOf(Asm().var("o").str("k").act(Op::GetMember))),
-       {"undefined!"}},
+       {"undefined" + std::string(65, '!')}},
       {"an object inherits an array's elements but joins without them",
        7,
        Asm()
@@ -263,10 +263,143 @@ TEST_F(InterpreterTest, ConvertsAndComparesAsEachVersionDoes) {
        7,
        traceOf(Asm().str("0").act(Op::Not)),
        {"false"}},
+      {"a zero before the digits reads them as octal, wrapping at 32 bits; a blank does not",
+       7,
+       traceOf(Asm().str("-010").act(Op::ToNumber))
+           .add(traceOf(Asm().str(" 010").act(Op::ToNumber)))
+           .add(traceOf(Asm().str("037777777777").act(Op::ToNumber)))
+           .add(traceOf(Asm().str("0x1999999981ffffff").act(Op::ToNumber))),
+       {"-8", "10", "-1", "-2113929217"}},
+      {"Boolean of nothing is undefined",
+       7,
+       traceOf(Asm().num(0).str("Boolean").act(Op::CallFunction)),
+       {"undefined"}},
   };
   for (const VersionCase& c : cases) {
     EXPECT_EQ(Run(c.version, c.script), c.expected) << c.name;
   }
+}
+
+// o[name] = value, with value pushed by the Asm given.
+Asm SetMemberOf(const std::string& object, const std::string& name, const Asm& value) {
+  return Asm().var(object).str(name).add(value).act(Op::SetMember);
+}
+Asm TraceMember(const std::string& object, const std::string& name) {
+  return Asm().var(object).str(name).act(Op::GetMember).act(Op::Trace);
+}
+// for (k in object) trace(k);
+Asm TraceNamesOf(const std::string& object) {
+  return Asm()
+      .var(object)
+      .act(Op::EnumerateValue)
+      .label("next")
+      .act(Op::StoreRegister, {0})
+      .push(Values().null())
+      .act(Op::Equals2)
+      .branchIf("done")
+      .push(Values().reg(0))
+      .act(Op::Trace)
+      .jump("next")
+      .label("done");
+}
+
+TEST_F(InterpreterTest, ArrayLengthsWrapAtThirtyTwoBits) {
+  const Asm newArray = Asm().str("a").num(0).act(Op::InitArray).act(Op::SetVariable);
+  const Asm one = Asm().num(1);
+  const VersionCase cases[] = {
+      {"an index past the end makes the length one more, wrapping to negative",
+       7,
+       Asm()
+           .add(newArray)
+           .add(SetMemberOf("a", "3", one))
+           .add(SetMemberOf("a", "2147483647", one))
+           .add(TraceMember("a", "length"))
+           .add(SetMemberOf("a", "4294967295", one))
+           .add(TraceMember("a", "length"))
+           .add(TraceNamesOf("a")),
+       {"-2147483648", "0", "4294967295", "2147483647"}},
+      {"digits past 32 bits wrap as they are read",
+       7,
+       Asm()
+           .add(newArray)
+           .add(SetMemberOf("a", "302231454903659441160191", one))
+           .add(TraceMember("a", "length")),
+       {"-2147483648"}},
+      {"a far index and a shorter length: what lies past the new end goes",
+       7,
+       Asm()
+           .add(newArray)
+           .add(SetMemberOf("a", "1", one))
+           .add(SetMemberOf("a", "100000", one))
+           .add(TraceMember("a", "length"))
+           .add(SetMemberOf("a", "length", Asm().num(50)))
+           .add(TraceMember("a", "length"))
+           .add(TraceNamesOf("a")),
+       {"100001", "50", "1"}},
+      {"for..in names an element set to undefined but no slot never set",
+       7,
+       Asm()
+           .str("a")
+           .push(Values().undef())
+           .num(1)
+           .act(Op::InitArray)
+           .act(Op::SetVariable)
+           .add(SetMemberOf("a", "3", one))
+           .add(TraceNamesOf("a")),
+       {"3", "0"}},
+  };
+  for (const VersionCase& c : cases) {
+    EXPECT_EQ(Run(c.version, c.script), c.expected) << c.name;
+  }
+}
+
+TEST_F(InterpreterTest, AWatcherSeesTheValueAnInheritedVirtualPropertyHolds) {
+  // p = {x: 3}; p.addProperty("x", function () { trace("get"); },
+  //                            function (v) { trace("set " + v); });
+  // o = {__proto__: p}; o.watch("x", function (name, old, v) { trace(old); return v; });
+  // o.x = 4;
+  const Asm script = Asm()
+                         .str("p")
+                         .str("x")
+                         .num(3)
+                         .num(1)
+                         .act(Op::InitObject)
+                         .act(Op::SetVariable)
+                         .function("", {"v"}, "setEnd")
+                         .str("set ")
+                         .var("v")
+                         .act(Op::Add2)
+                         .act(Op::Trace)
+                         .label("setEnd")
+                         .function("", {}, "getEnd")
+                         .add(Trace("get"))
+                         .label("getEnd")
+                         .str("x")
+                         .num(3)
+                         .var("p")
+                         .str("addProperty")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .str("o")
+                         .str("__proto__")
+                         .var("p")
+                         .num(1)
+                         .act(Op::InitObject)
+                         .act(Op::SetVariable)
+                         .function("", {"name", "old", "v"}, "watchEnd")
+                         .var("old")
+                         .act(Op::Trace)
+                         .var("v")
+                         .act(Op::Return)
+                         .label("watchEnd")
+                         .str("x")
+                         .num(2)
+                         .var("o")
+                         .str("watch")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .add(SetMemberOf("o", "x", Asm().num(4)));
+  EXPECT_EQ(Run(7, script), (Lines{"3", "set 4"}));
 }
 
 // ifFrameLoaded: the two actions of a Trace that follow run when the frame counts as loaded.
