@@ -300,6 +300,10 @@ void CharacterCache::PrepareBitmapTextures(ShapeDrawing& drawing) {
 }
 
 CharacterCache::CharacterCache(const Dict& dict) : dict_(dict) {}
+
+const Dict& CharacterCache::DictOf(const Tag& character) const {
+  return character.TagDict ? *character.TagDict : dict_;
+}
 CharacterCache::~CharacterCache() = default;
 
 bool CharacterCache::AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place,
@@ -327,13 +331,13 @@ std::unique_ptr<ShapeDrawing> CharacterCache::ConvertShape(const Tag& tag) {
   if (!shapeTag || !EdgesAllowed(shapeTag->Shape.Count())) return nullptr;
   const ShapeWithStyle& shape = shapeTag->Shape;
   auto drawing = std::make_unique<ShapeDrawing>();
-  AddStyles(*drawing, shape.FillStyles, shape.LineStyles, *this, dict_);
+  AddStyles(*drawing, shape.FillStyles, shape.LineStyles, *this, DictOf(tag));
   std::vector<ShapeEdge> edges;
   edges.reserve(shape.Count());
   CollectEdges(shape, edges, [&](const StyleChangeRec& rec) {
     // A record read with the new-styles flag holds its arrays: asking for them makes none.
     auto& r = const_cast<StyleChangeRec&>(rec);
-    AddStyles(*drawing, r.NewFillStyles(), r.NewLineStyles(), *this, dict_);
+    AddStyles(*drawing, r.NewFillStyles(), r.NewLineStyles(), *this, DictOf(tag));
     return static_cast<int>(drawing->Layers.size()) - 1;
   });
   BuildDrawing(edges, *drawing);
@@ -381,7 +385,7 @@ std::unique_ptr<CharacterCache::MorphEdges> CharacterCache::ConvertMorph(const T
     return nullptr;
   auto morph = std::make_unique<MorphEdges>();
   for (int32_t i = 1; i <= morphTag->FillStyles.Count(); ++i)
-    morph->fills.push_back(ConvertMorphFill(*morphTag->FillStyles.GetStyle(i), *this, dict_));
+    morph->fills.push_back(ConvertMorphFill(*morphTag->FillStyles.GetStyle(i), *this, DictOf(tag)));
   for (int32_t i = 1; i <= morphTag->LineStyles.Count(); ++i) {
     const MorphLineStyle* l = morphTag->LineStyles.GetStyle(i);
     morph->lines.push_back({{static_cast<double>(l->StartWidth), ToArgb(l->StartColor)},
@@ -410,7 +414,7 @@ const QImage& CharacterCache::Bitmap(const Tag* tag) {
   if (!tag) return none;
   auto it = bitmaps_.find(tag);
   if (it != bitmaps_.end()) return it->second;
-  QImage image = DecodeBitmap(*tag, dict_);
+  QImage image = DecodeBitmap(*tag, DictOf(*tag));
   if (bitmapBytes_ + image.sizeInBytes() > kMaxBitmapBytes) {
     if (!bitmapsWarned_) Warning("BitmapDecoder.Decode:bitmaps larger than 768 MB together");
     bitmapsWarned_ = true;
@@ -448,7 +452,7 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
     if (As<TextRec1X>(obj)) {
       const auto* style = static_cast<const TextRec1X*>(obj);
       if (style->Has(TextRec1X::HasFont)) {
-        const Tag* font = style->Font.Vir ? dict_.FindByVirID(style->Font.Vir) : nullptr;
+        const Tag* font = style->Font.Vir ? DictOf(tag).FindByVirID(style->Font.Vir) : nullptr;
         glyphs = font ? &Glyphs(*font) : nullptr;
         height = style->TextHeight;
       }
@@ -480,9 +484,9 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertEditText(const Tag& tag) {
   const auto* edit = As<DefineEditTextTag>(&tag);
   if (!edit) return nullptr;
   const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir
-                        ? dict_.FindByVirID(edit->Font.Vir)
+                        ? DictOf(tag).FindByVirID(edit->Font.Vir)
                         : nullptr;
-  return LayOutEditText(*edit, font, font ? &Glyphs(*font) : nullptr, dict_.Header.Version);
+  return LayOutEditText(*edit, font, font ? &Glyphs(*font) : nullptr, DictOf(tag).Header.Version);
 }
 
 }  // namespace trevanne::player

@@ -71,6 +71,9 @@ class CharacterCache {
   std::unique_ptr<TextDrawing> ConvertText(const Tag& tag);
   std::unique_ptr<TextDrawing> ConvertEditText(const Tag& tag);
   bool EdgesAllowed(size_t edges);
+  // The dictionary a character's references (bitmaps, fonts, JPEG tables) name ids of: that of
+  // the movie it was read from, which is not the main movie's for a movie scripts loaded.
+  const Dict& DictOf(const Tag& character) const;
   void PrepareBitmapTextures(ShapeDrawing& drawing);
   // Adds the glyph to the run unless the text would hold more than kMaxEdges edges.
   bool AddGlyph(QPainterPath& run, const QPainterPath& glyph, const QTransform& place,

@@ -154,6 +154,25 @@ TEST_F(LoadingTest, EachMovieAttachesItsOwnSymbolsWithItsOwnClasses) {
             (Lines{"made", "_level0.m", "main thing", "_level1", "_level1.t", "own thing"}));
 }
 
+TEST_F(LoadingTest, ALevelsMovieDrawsWithItsOwnBitmaps) {
+  // Both movies define bitmap 1: the loaded movie's shape fills with its own red one.
+  constexpr uint16_t kLossless = 20, kDefineShape3 = 32;
+  const auto bitmap = [](uint32_t rgb) {
+    return LosslessBody(1, 5, 1, 1, {0xFF, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)});
+  };
+  Tags redSquare;
+  redSquare.tag(kLossless, bitmap(0xFF0000));
+  redSquare.tag(kDefineShape3,
+                RectShape(2, 0, 0, 2000, 2000,
+                          BitmapFill(1, 0x41, ScaleMatrix(20 * 65536, 20 * 65536, 0, 0))));
+  redSquare.tag(26, Place(2, 1));
+  TempFile file("level.swf", MovieOf({Asm()}, redSquare));
+  Tags blue;
+  blue.tag(kLossless, bitmap(0x0000FF));
+  Play(MovieOf({GetUrl2("level.swf", "_level1")}, blue), 1);
+  EXPECT_TRUE(Near(PixelAt(RenderImage(player, 100, 100), 50, 50), 0xFF0000));
+}
+
 TEST_F(LoadingTest, PagesOpenInTheWindowsThePlayerNames) {
   // "blank" in any case is a new window; other names stay as they are. Targets of clips and
   // levels load movies and open no page.
