@@ -313,6 +313,10 @@ void InstallClipClasses(AvmMachine& m);
 void InstallXml(AvmMachine& m);
 // Installs Stage, Key, Mouse, Sound, Color and the other player classes (AvmPlayerClasses.cpp).
 void InstallPlayerClasses(AvmMachine& m);
+// Installs LocalConnection (AvmLocalConnection.cpp).
+void InstallLocalConnection(AvmMachine& m);
+// Delivers the LocalConnection messages sent since the last time.
+void DeliverLocalMessages(AvmMachine& m);
 // Installs flash.geom and flash.display.BitmapData (AvmBitmapData.cpp).
 void InstallBitmaps(AvmMachine& m);
 

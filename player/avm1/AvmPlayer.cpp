@@ -401,6 +401,7 @@ void AvmPlayer::Tell(AvmObject* loader, Args message) {
 void AvmPlayer::EndFrame() {
   ++frames_;
   machine_->SetTime(frames_ * frameMs_);
+  DeliverLocalMessages(*machine_);
   machine_->RunDueIntervals();
   if (machine_->ObjectCount() > collectAt_) {
     std::vector<AvmObject*> held;

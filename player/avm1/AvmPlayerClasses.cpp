@@ -448,6 +448,7 @@ void InstallPlayerClasses(AvmMachine& m) {
   InstallInput(m);
   InstallObjects(m);
   InstallLoader(m);
+  InstallLocalConnection(m);
 }
 
 }  // namespace trevanne::avm1
