@@ -284,6 +284,18 @@ void Timeline::ApplyFrame(int frame, DisplayList* reuse) {
   for (oBaseObj* obj : f->Items()) ApplyTag(static_cast<Tag*>(obj), reuse);
 }
 
+namespace {
+
+// The character a placement names. A sprite may place characters the file defines after it:
+// the player looks them up when the frame plays, by the ID as read.
+Tag* PlacedCharacter(const CharRef& ref, Dict* dict) {
+  if (!dict) return nullptr;
+  if (ref.Vir) return dict->FindByVirID(ref.Vir);
+  return ref.IdAsRead >= 0 && ref.IdAsRead < 0xFFFF ? dict->FindChrTag(ref.IdAsRead) : nullptr;
+}
+
+}  // namespace
+
 void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
   if (!tag->Enabled) return;
   Dict* dict = dict_;
@@ -292,7 +304,7 @@ void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
     case TagCode::PlaceObject: {
       auto* po = static_cast<PlaceObjectTag*>(tag);
       p.depth = po->Depth;
-      p.character = po->Character.Vir ? dict->FindByVirID(po->Character.Vir) : nullptr;
+      p.character = PlacedCharacter(po->Character, dict);
       p.matrix = &po->Matrix;
       if (po->HasColorTransform) p.color = &po->ColorTransform;
       if (!p.character) return;
@@ -304,7 +316,7 @@ void Timeline::ApplyTag(Tag* tag, DisplayList* reuse) {
       p.depth = po->Depth;
       p.move = po->Has(PlaceObject2Tag::Move);
       if (po->Has(PlaceObject2Tag::HasCharacter)) {
-        p.character = po->Character.Vir ? dict->FindByVirID(po->Character.Vir) : nullptr;
+        p.character = PlacedCharacter(po->Character, dict);
         if (!p.character) return;
       }
       if (po->Has(PlaceObject2Tag::HasMatrix)) p.matrix = &po->Matrix;

@@ -495,6 +495,9 @@ void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int dept
   if (!copy || !copy->timeline || !copy->timeline->Node) return;
   copy->timeline->Node->Matrix = matrix;
   copy->timeline->Node->Color = color;
+  // Snapshots find the static texts in the copy from now on, and none in the original.
+  copy->internal["staticTextGone"] = clip->internal["staticTextGone"];
+  clip->internal["staticTextGone"] = Value(true);
 }
 
 void Remove(AvmMachine& m, AvmObject* clip) {

@@ -72,6 +72,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallPlayerClasses(*this);
   InstallBitmaps(*this);
   focus::Install(*this);
+  InstallTextSnapshot(*this);
 }
 
 AvmMachine::~AvmMachine() = default;

@@ -319,5 +319,7 @@ void InstallLocalConnection(AvmMachine& m);
 void DeliverLocalMessages(AvmMachine& m);
 // Installs flash.geom and flash.display.BitmapData (AvmBitmapData.cpp).
 void InstallBitmaps(AvmMachine& m);
+// Installs TextSnapshot and MovieClip.getTextSnapshot (AvmTextSnapshot.cpp).
+void InstallTextSnapshot(AvmMachine& m);
 
 }  // namespace trevanne::avm1

@@ -187,5 +187,82 @@ TEST_F(ClipScriptsTest, PixelDissolveCoversTheClippedAreaOncePerCycle) {
   EXPECT_EQ(Run(8, script), (Lines{"-65536", "-65536", "-16777216", "-16777216", "-4"}));
 }
 
+// A DefineText body of the glyphs of font 1 given by index, in one run.
+ByteVec StaticText(uint16_t id, std::initializer_list<std::pair<uint32_t, int32_t>> glyphs) {
+  TextStyle style;
+  style.flags = 0x88, style.font = 1, style.height = 200;
+  return Bytes()
+      .u16(id)
+      .add(MinRect(0, 1000, 0, 1000))
+      .add(NoMatrix())
+      .u8(2)
+      .u8(8)
+      .add(style.bytes())
+      .add(GlyphRun(static_cast<uint8_t>(glyphs.size()), glyphs, 2, 8))
+      .u8(0)
+      .vec();
+}
+
+TEST_F(ClipScriptsTest, TextSnapshotsReadTheStaticTextsOfAClip) {
+  constexpr uint8_t kDefineText = 11, kDefineFont2 = 48, kDefineSprite = 39, kPlace2 = 26;
+  Font2 font;
+  font.glyphs = {Glyph(0, 0, {{10, 0}}), Glyph(0, 0, {{10, 0}}), Glyph(0, 0, {{10, 0}})};
+  font.codes = {'A', 'B', 'C'};
+  // The sprite places its texts before the file defines them, by depth "C" then "AB".
+  const ByteVec spriteTags = Tags()
+                                 .tag(kPlace2, PlaceObject2Body({.depth = 2, .id = 3}))
+                                 .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 4}))
+                                 .showFrame()
+                                 .end()
+                                 .bytes();
+  const auto snapshotOf = [](const std::string& clip) {
+    return Asm().var(clip).num(1).str("TextSnapshot").act(Op::NewObject);
+  };
+  const auto text = [](const Asm& snapshot, std::vector<double> range) {
+    return CallOn(snapshot, "getText", static_cast<int>(range.size()), Numbers(range));
+  };
+  const auto find = [](const char* what, bool caseSensitive) {
+    return CallOn(Asm().var("s"), "findText", 3,
+                  Asm().push(Values().boolean(caseSensitive).str(what).f64(0)));
+  };
+  const Asm script =
+      Asm()
+          .add(Local("s", snapshotOf("kid")))
+          .add(CallOn(CallOn(Asm().var("kid"), "getTextSnapshot", 0), "getCount", 0))
+          .act(Op::Trace)
+          .add(CallOn(Asm().var("s"), "getText", 3,
+                      Asm().push(Values().boolean(true)).add(Numbers({0, 9}))))
+          .act(Op::Trace)
+          .add(text(Asm().var("s"), {2, 1}))
+          .act(Op::Trace)
+          .add(text(Asm().var("s"), {0}))
+          .act(Op::Trace)
+          .add(find("b", false))
+          .act(Op::Trace)
+          .add(find("b", true))
+          .act(Op::Trace)
+          // A copy takes the texts from the clip it copies.
+          .add(CallOn(Asm().var("kid"), "duplicateMovieClip", 2, Asm().num(5).str("copy")))
+          .act(Op::Pop)
+          .add(text(snapshotOf("kid"), {0, 9}))
+          .act(Op::Trace)
+          .add(text(snapshotOf("copy"), {0, 9}))
+          .act(Op::Trace);
+  Movie movie = Stage100().version(8);
+  movie.tag(kDefineFont2, font.body())
+      .tag(kDefineSprite, SpriteBody(2, 1, spriteTags))
+      .tag(kDefineText, StaticText(3, {{0, 100}, {1, 100}}))
+      .tag(kDefineText, StaticText(4, {{2, 100}}))
+      .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 2, .name = "kid"}))
+      .tag(kDoAction, script.bytes())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"3", "C\nAB", "B", "undefined", "2", "-1", "undefined", "CAB"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
