@@ -12,6 +12,7 @@
 #include "export/ShapeSvg.h"
 #include "export/SoundFiles.h"
 #include "model/ButtonTags.h"
+#include "model/ControlTags.h"
 #include "model/Flash.h"
 #include "model/FontTags.h"
 #include "model/MorphShapes.h"
@@ -377,12 +378,30 @@ class MovieExporter {
     }
   }
 
+  // The stage's colour as the player engine paints it under the main timeline's frames: the
+  // first SetBackgroundColor of the main timeline (one in a sprite colours nothing), else white.
+  uint32_t StageBackground() const {
+    for (const Tag* tag : movie_.MovieDict.SpeTagsOfCode(TagCode::SetBkgColor)) {
+      const auto* bkg = As<SetBkgColorTag>(tag);
+      if (bkg && tag->TagFrame && tag->TagFrame->Parent == &movie_.Frames)
+        return uint32_t(bkg->Color.R) << 16 | bkg->Color.G << 8 | bkg->Color.B;
+    }
+    return 0xFFFFFF;
+  }
+
+  // Frames on the colour their PNG pictures show: the stage's for the main timeline, white for
+  // a sprite's (drawn in its own bounds, as the engine draws a symbol).
   void SvgFramesOf(const Timeline& timeline, const std::string& folder) {
     SwfRect stage(movie_.Xmin, movie_.Xmax, movie_.Ymin, movie_.Ymax);
-    if (timeline.Sprite) GetTimelineBounds(*timeline.Frames, &movie_.MovieDict, stage);
+    uint32_t background = 0xFFFFFF;
+    if (timeline.Sprite)
+      GetTimelineBounds(*timeline.Frames, &movie_.MovieDict, stage);
+    else
+      background = StageBackground();
     for (int32_t f = 1; f <= timeline.Frames->Count(); ++f) {
-      target_.WriteText(folder + std::to_string(f) + ".svg",
-                        FrameSvg(*timeline.Frames, &movie_.MovieDict, f, stage, BitmapSource()));
+      target_.WriteText(
+          folder + std::to_string(f) + ".svg",
+          FrameSvg(*timeline.Frames, &movie_.MovieDict, f, stage, BitmapSource(), background));
     }
   }
 

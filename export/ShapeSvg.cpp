@@ -1087,8 +1087,15 @@ std::string TextSvg(const DefineTextTag& text) {
 }
 
 std::string FrameSvg(FrameList& frames, Dict* dict, int32_t frame, const SwfRect& stage,
-                     const SvgBitmapSource& bitmaps) {
+                     const SvgBitmapSource& bitmaps, std::optional<uint32_t> background) {
   SvgWriter writer(bitmaps);
+  if (background) {
+    writer.Raw(
+        "<rect x=\"" + std::to_string(stage.Xmin) + "\" y=\"" + std::to_string(stage.Ymin) +
+        "\" width=\"" + std::to_string(std::max<int64_t>(int64_t(stage.Xmax) - stage.Xmin, 0)) +
+        "\" height=\"" + std::to_string(std::max<int64_t>(int64_t(stage.Ymax) - stage.Ymin, 0)) +
+        "\" fill=\"" + Hex(*background << 8 | 0xFF) + "\"/>\n");
+  }
   SceneDrawer(writer, dict).Contents(FrameContents(frames, dict, frame), 0);
   return writer.Document(stage.Xmin, stage.Xmax, stage.Ymin, stage.Ymax);
 }

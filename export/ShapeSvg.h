@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,11 @@ std::string EditTextSvg(const DefineEditTextTag& edit);
 // Frame `frame` (1-based) of a timeline: its instances by depth under their matrices and colour
 // transforms (shapes, morph shapes, static and edit texts, buttons in their up state, sprites
 // at their first frame as symbols of the definitions, video as the player's placeholder frame),
-// masks as clip paths, in the stage rectangle. A bitmap is embedded once however often it fills.
+// masks as clip paths, in the stage rectangle, over the background colour (0xRRGGBB) when one
+// is given. A bitmap is embedded once however often it fills.
 std::string FrameSvg(FrameList& frames, Dict* dict, int32_t frame, const SwfRect& stage,
-                     const SvgBitmapSource& bitmaps);
+                     const SvgBitmapSource& bitmaps,
+                     std::optional<uint32_t> background = std::nullopt);
 // A button in its up state, as FrameSvg draws it, in the button's bounds.
 std::string ButtonSvg(ButtonTag& button, const SvgBitmapSource& bitmaps);
 // Every glyph of the font in a row of 1024-twip cells, black, each in a group named after its

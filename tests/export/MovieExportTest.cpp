@@ -416,6 +416,25 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The main timeline's frames lie on the stage colour that the player paints: the main
+// timeline's SetBackgroundColor (one inside a sprite colours nothing), white without one; a
+// sprite's frames on white, as the engine draws a symbol.
+TEST_F(MovieExportTest, FramesAsSvgLieOnTheColourThePlayerPaints) {
+  const ByteVec inSprite =
+      test::SpriteBody(2, 1, test::Tags().tag(9, {0x11, 0x22, 0x33}).showFrame().end().bytes());
+  const ByteVec onStage = test::Movie().tag(9, {0x33, 0x66, 0x99}).showFrame().end().fws();
+  const ByteVec onlyInSprite = test::Movie().tag(39, inSprite).showFrame().end().fws();
+  ExportOptions options;
+  options.Kinds = ExportKind::Frames;
+  const std::string stage = "<rect x=\"0\" y=\"0\" width=\"11000\" height=\"8000\" fill=\"#";
+  EXPECT_NE(FrameSvgOf(Export(onStage, options)).find(stage + "336699\"/>"), std::string::npos);
+  const Result r = Export(onlyInSprite, options);
+  EXPECT_NE(FrameSvgOf(r).find(stage + "FFFFFF\"/>"), std::string::npos) << FrameSvgOf(r);
+  ASSERT_EQ(r.files.count("frames/sprite_2/1.svg"), 1u);
+  EXPECT_NE(Text(r.files.at("frames/sprite_2/1.svg")).find("fill=\"#FFFFFF\"/>"),
+            std::string::npos);
+}
+
 // The transform of the instance inside a sprite goes first, then the sprite's own; a sprite
 // placed without one is drawn once as a symbol and shown by reference wherever it is placed.
 TEST_F(MovieExportTest, FramesAsSvgComposeColourTransformsAndShareSpritesAsSymbols) {

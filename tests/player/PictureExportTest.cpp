@@ -358,8 +358,10 @@ ByteVec Video(uint16_t id) {
   return Bytes().u16(id).u16(1).u16(16).u16(16).u8(0).u8(2).vec();
 }
 
+// On a blue-grey stage: a red square at the top left, a video at (50, 50).
 ByteVec FrameMovie() {
   return test::Stage100()
+      .tag(9, {0x33, 0x66, 0x99})
       .tag(32, test::RectShape(1, 0, 0, 400, 400, test::Solid(0xFF0000)))
       .tag(60, Video(2))
       .tag(26, test::Place(1, 1))
@@ -432,7 +434,7 @@ TEST_F(PictureExportTest, SvgPicturesDrawWhatTheShapesShow) {
        ExportKind::Frames,
        "frames/1.svg",
        true,
-       {{10, 10, 0xFFFF0000}, {30, 30, kNone}, {58, 52, 0xFF404040}, {90, 90, kNone}}},
+       {{10, 10, 0xFFFF0000}, {30, 30, 0xFF336699}, {58, 52, 0xFF404040}, {90, 90, 0xFF336699}}},
   };
   for (const DrawnSvgCase& c : cases) {
     ExportOptions options;
@@ -502,6 +504,7 @@ test::Shape Square(int32_t side) {
 // over a red square, a morph shape and a button: each SVG file loads in Qt, and the frame draws
 // as it should (the mask, a clip path, by librsvg only).
 TEST_F(PictureExportTest, SymbolsMasksMorphsAndButtonsAsSvgLoadAndDraw) {
+  constexpr uint32_t kWhite = 0xFFFFFFFF;  // the stage
   test::Place2 mask, masked;
   mask.id = 3;
   mask.depth = 3;
@@ -551,23 +554,23 @@ TEST_F(PictureExportTest, SymbolsMasksMorphsAndButtonsAsSvgLoadAndDraw) {
   const ByteVec& frame = out.files.at("frames/1.svg");
   ASSERT_EQ(Occurrences(TextOf(frame), "<use xlink:href=\"#sprite"), 2u) << TextOf(frame);
   const QImage byQt = QtDrawnSvg(frame), byRsvg = RsvgDrawnSvg(frame);
-  for (const Probe& probe : {Probe{10, 10, 0xFFFF0000}, Probe{60, 10, 0xFFFF0000}, Probe{40, 10, 0},
-                             Probe{15, 60, 0xFFFF0000}}) {
+  for (const Probe& probe : {Probe{10, 10, 0xFFFF0000}, Probe{60, 10, 0xFFFF0000},
+                             Probe{40, 10, kWhite}, Probe{15, 60, 0xFFFF0000}}) {
     EXPECT_TRUE(Shows(byQt, probe, 24)) << TextOf(frame);
     if (!byRsvg.isNull()) {
       EXPECT_TRUE(Shows(byRsvg, probe, 24));
     }
   }
   if (!byRsvg.isNull()) {
-    EXPECT_TRUE(Shows(byRsvg, {25, 60, 0}, 24));  // outside the mask
-    EXPECT_TRUE(Shows(byRsvg, {15, 72, 0}, 24));
+    EXPECT_TRUE(Shows(byRsvg, {25, 60, kWhite}, 24));  // outside the mask
+    EXPECT_TRUE(Shows(byRsvg, {15, 72, kWhite}, 24));
   }
   EXPECT_TRUE(Shows(QtDrawnSvg(out.files.at("buttons/5.svg")), {10, 10, 0xFFFF0000}, 24));
   EXPECT_TRUE(Shows(QtDrawnSvg(out.files.at("morphs/4_end.svg")), {10, 10, 0xFF0000FF}, 24));
 }
 
 // A video's frames are not decoded: the SVG frame shows the placeholder the engine draws for the
-// PNG frame, at the same place.
+// PNG frame, at the same place, and on the same stage colour.
 TEST_F(PictureExportTest, VideoShowsTheEnginesPlaceholderInBothFrameFormats) {
   ExportOptions options;
   options.Kinds = ExportKind::Frames;
@@ -578,7 +581,8 @@ TEST_F(PictureExportTest, VideoShowsTheEnginesPlaceholderInBothFrameFormats) {
   ASSERT_EQ(svg.files.count("frames/1.svg"), 1u);
   const QImage byEngine = Decode(png.files.at("frames/1.png"), "PNG");
   const QImage byQt = QtDrawnSvg(svg.files.at("frames/1.svg"));
-  for (const Probe& face : {Probe{58, 52, 0xFF404040}, Probe{52, 58, 0xFF404040}}) {
+  for (const Probe& face :
+       {Probe{58, 52, 0xFF404040}, Probe{52, 58, 0xFF404040}, Probe{90, 90, 0xFF336699}}) {
     EXPECT_TRUE(Shows(byEngine, face, 8));
     EXPECT_TRUE(Shows(byQt, face, 8));
   }
