@@ -63,28 +63,38 @@ Value ParseFloat(AvmMachine& m, AvmObject*, Args& a) {
   return Value(std::strtod(s.substr(i, j - i).c_str(), nullptr));
 }
 
+bool AllOctal(const std::string& s, size_t from) {
+  for (size_t i = from; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '7') return false;
+  }
+  return true;
+}
+
 Value ParseInt(AvmMachine& m, AvmObject*, Args& a) {
   if (a.empty()) return {};
   const std::string s = m.ToString(Arg(a, 0));
-  int radix = a.size() > 1 ? ToInt32(m.ToNumber(a[1])) : 0;
-  if (a.size() > 1 && (radix < 2 || radix > 36)) return Value(NAN);
+  const bool radixGiven = a.size() > 1;
+  int radix = radixGiven ? ToInt32(m.ToNumber(a[1])) : 0;
+  if (radixGiven && (radix < 2 || radix > 36)) return Value(NAN);
+  const auto isX = [&](size_t k) { return k < s.size() && (s[k] == 'x' || s[k] == 'X'); };
   size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  if (radix == 0) {
-    radix = 10;
-    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-      radix = 16;
-      i += 2;
-    } else if (i + 1 < s.size() && s[i] == '0' && a.size() < 2 && i == 0) {
-      radix = 8;
-    }
-  } else if (radix == 16 && i + 1 < s.size() && s[i] == '0' &&
-             (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-    i += 2;
+  // The player looks for 0x only at the very start, and with a sign before it skips two
+  // characters all the same, losing the sign and stopping at the x.
+  const bool hexPrefix = s.size() >= 2 && s[0] == '0' && isX(1);
+  const bool signedHex = s.size() >= 3 && (s[0] == '-' || s[0] == '+') && s[1] == '0' && isX(2);
+  if (hexPrefix || signedHex) {
+    i = 2;
+    if (!radixGiven) radix = 16;
   }
-  if (radix < 2 || radix > 36) return Value(NAN);
+  const size_t afterPrefix = i;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  const bool blanks = i != afterPrefix;
+  bool negative = false;
+  if (!signedHex && i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  if (!radix) {
+    // A leading zero makes the text octal only when nothing but octal digits follow it.
+    radix = !blanks && i + 1 < s.size() && s[i] == '0' && AllOctal(s, i) ? 8 : 10;
+  }
   double v = 0;
   bool any = false;
   for (; i < s.size(); ++i) {

@@ -91,6 +91,8 @@ class Interpreter {
   static bool FrameCountsLoaded(int64_t frame);
   static bool FrameValueCountsLoaded(const Value& v);
   void SkipWaited(int here, int& pc, int skip);
+  Value FrameValue(const Value& v);
+  Value PropertyValue(int index, const Value& v);
 
   AvmMachine& m_;
   ExecContext& c_;
@@ -546,6 +548,18 @@ bool Interpreter::FrameValueCountsLoaded(const Value& v) {
   const auto bits = static_cast<uint32_t>(static_cast<int64_t>(wrapped));
   const int64_t frame = static_cast<int64_t>(static_cast<int32_t>(bits - 1U));
   return frame < 0 || FrameCountsLoaded(frame);
+}
+
+// The frame of ifFrameLoaded: an object gives its text.
+Value Interpreter::FrameValue(const Value& v) {
+  return v.IsObject() ? Value(m_.ToString(v)) : v;
+}
+
+Value Interpreter::PropertyValue(int index, const Value& v) {
+  enum : int { Target = 11, Name = 13, DropTarget = 14, Url = 15, Quality = 19 };
+  if (index == Target || index == DropTarget || index == Url) return v;
+  if (index == Name || index == Quality) return Value(m_.ToString(v));
+  return Value(m_.ToNumber(v));
 }
 
 void Interpreter::SkipWaited(int here, int& pc, int skip) {
@@ -1139,7 +1153,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         SkipWaited(here, pc, static_cast<const WaitForFrameAct*>(act)->SkipCount);
       return;
     case ActCode::WaitForFrame2:
-      if (!FrameValueCountsLoaded(Pop()))
+      if (!FrameValueCountsLoaded(FrameValue(Pop())))
         SkipWaited(here, pc, static_cast<const WaitForFrame2Act*>(act)->SkipCount);
       return;
     case ActCode::Call: {
@@ -1159,9 +1173,12 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       const Value v = Pop();
       const double index = PopNumber();
       AvmObject* clip = TargetFromValue(Pop());
-      const std::string name =
-          std::isfinite(index) ? clips::PropertyName(static_cast<int>(index)) : std::string();
-      if (clip && !name.empty()) m_.SetOf(clip, name, v);
+      const int number = std::isfinite(index) ? static_cast<int>(index) : -1;
+      const std::string name = clips::PropertyName(number);
+      if (name.empty()) return;
+      // The value is converted as the property takes it, whether or not the clip is there.
+      const Value converted = PropertyValue(number, v);
+      if (clip) m_.SetOf(clip, name, converted);
       return;
     }
     case AC::CloneSprite: {
@@ -1178,10 +1195,11 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       return;
     }
     case AC::StartDrag: {
-      Pop();
-      Pop();
-      if (m_.ToBoolean(Pop())) {
-        for (int i = 0; i < 4; ++i) Pop();
+      TargetFromValue(Pop());
+      PopNumber();  // lock to the centre
+      // The player reads the four bounds only when the flag is exactly 1.
+      if (PopNumber() == 1) {
+        for (int i = 0; i < 4; ++i) PopNumber();
       }
       return;
     }

@@ -402,6 +402,95 @@ TEST_F(InterpreterTest, AWatcherSeesTheValueAnInheritedVirtualPropertyHolds) {
   EXPECT_EQ(Run(7, script), (Lines{"3", "set 4"}));
 }
 
+TEST_F(InterpreterTest, ParseIntReadsPrefixesAsThePlayerDoes) {
+  struct Case {
+    const char* text;
+    int radix;  // 0: none given
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"0x123", 0, "291"},
+      {"0x -100", 0, "-256"},
+      {"0x+0X100", 0, "0"},
+      {" 0x-100", 0, "0"},
+      {"-0x100", 0, "NaN"},
+      {"-0x100", 36, "1540944"},
+      {" -0x100", 36, "-1540944"},
+      {"0x100", 36, "1296"},
+      {"-0100", 0, "-64"},
+      {"-0100z", 0, "-100"},
+      {"077 ", 0, "77"},
+      {"  077", 0, "77"},
+      {"010", 2, "2"},
+      {"100", 1, "NaN"},
+      {"11", 3, "4"},
+      {"0x", 16, "NaN"},
+      {"+0x123", 33, "NaN"},
+      {"12aaa", 0, "12"},
+  };
+  for (const Case& c : cases) {
+    Asm call = Asm();
+    if (c.radix) call.num(c.radix);
+    call.str(c.text).num(c.radix ? 2 : 1).str("parseInt").act(Op::CallFunction).act(Op::Trace);
+    EXPECT_EQ(Run(7, call), (Lines{c.expected})) << c.text << " radix " << c.radix;
+  }
+}
+
+// An object whose valueOf and toString trace their names, as o.
+Asm NoisyObject(const std::string& o) {
+  return Asm()
+      .str(o)
+      .str("valueOf")
+      .function("", {}, o + "v")
+      .add(Trace(o + ".valueOf"))
+      .num(1)
+      .act(Op::Return)
+      .label(o + "v")
+      .str("toString")
+      .function("", {}, o + "s")
+      .add(Trace(o + ".toString"))
+      .str("1")
+      .act(Op::Return)
+      .label(o + "s")
+      .num(2)
+      .act(Op::InitObject)
+      .act(Op::SetVariable);
+}
+
+TEST_F(InterpreterTest, ClipActionsConvertTheirOperandsAsThePlayerDoes) {
+  const Asm script = Asm()
+                         .add(NoisyObject("a"))
+                         .add(NoisyObject("b"))
+                         .add(NoisyObject("c"))
+                         // setProperty("nowhere", _visible, a): converted though no clip is there
+                         .str("nowhere")
+                         .num(7)
+                         .var("a")
+                         .act(Op::SetProperty)
+                         // setProperty("nowhere", _name, b)
+                         .str("nowhere")
+                         .num(13)
+                         .var("b")
+                         .act(Op::SetProperty)
+                         // startDrag("nowhere", a, flag b = 1, bounds c c c c)
+                         .add(Trace("drag"))
+                         .var("c")
+                         .var("c")
+                         .var("c")
+                         .var("c")
+                         .var("b")
+                         .var("a")
+                         .str("nowhere")
+                         .act(Op::StartDrag)
+                         // ifFrameLoaded(a) trace("loaded")
+                         .var("a")
+                         .act(0x8D, Bytes().u8(2).vec())
+                         .add(Trace("loaded"));
+  EXPECT_EQ(Run(8, script),
+            (Lines{"a.valueOf", "b.toString", "drag", "a.valueOf", "b.valueOf", "c.valueOf",
+                   "c.valueOf", "c.valueOf", "c.valueOf", "a.toString", "loaded"}));
+}
+
 // ifFrameLoaded: the two actions of a Trace that follow run when the frame counts as loaded.
 Asm WaitForFrame(uint16_t frame, const Asm& then) {
   return Asm().act(0x8A, Bytes().u16(frame).u8(2).vec()).add(then);
