@@ -162,7 +162,7 @@ Flash* PlayerWorld::KeepLoadedMovie(const std::string& path, std::unique_ptr<Fla
 }
 
 Timeline::Timeline(PlayerWorld& world, const FrameList& frames, int level, Dict* dict)
-    : world_(world), frames_(frames), dict_(dict ? dict : world.GetDict()), level_(level) {}
+    : world_(world), frames_(&frames), dict_(dict ? dict : world.GetDict()), level_(level) {}
 
 Timeline::~Timeline() {
   world_.ForgetTimeline(this);
@@ -170,8 +170,18 @@ Timeline::~Timeline() {
   list_.clear();
 }
 
+void Timeline::PlayMovie(const FrameList& frames, Dict* dict) {
+  // The scripts queued for the frames that go are dropped with them.
+  world_.ForgetTimeline(this);
+  list_.clear();
+  frames_ = &frames;
+  dict_ = dict ? dict : world_.GetDict();
+  current_ = -1;
+  playing_ = true;
+}
+
 int Timeline::FrameCount() const {
-  return frames_.Count();
+  return frames_->Count();
 }
 
 void Timeline::GotoFrame(int frame, bool withScripts) {
@@ -197,7 +207,7 @@ void Timeline::GotoFrame(int frame, bool withScripts) {
 }
 
 bool Timeline::HasScripts(int frame) const {
-  const Frame* f = frames_.GetFrame(frame + 1);
+  const Frame* f = frames_->GetFrame(frame + 1);
   for (const oBaseObj* obj : f->Items()) {
     if (static_cast<const Tag*>(obj)->TagID == TagCode::DoAction) return true;
   }
@@ -222,8 +232,8 @@ void Timeline::AdvanceChildren(DisplayList& list) {
 }
 
 int Timeline::FrameOfLabel(const std::string& label) const {
-  for (int f = 1; f <= frames_.Count(); ++f) {
-    const Frame* frame = frames_.GetFrame(f);
+  for (int f = 1; f <= frames_->Count(); ++f) {
+    const Frame* frame = frames_->GetFrame(f);
     for (const oBaseObj* obj : frame->Items()) {
       const auto* tag = static_cast<const Tag*>(obj);
       if (tag->TagID != TagCode::FrameLabel) continue;
@@ -243,7 +253,7 @@ void Timeline::RunScripts(int frame) {
     world_.Runner()->RunFrame(*this, frame);
     return;
   }
-  const Frame* f = frames_.GetFrame(frame + 1);
+  const Frame* f = frames_->GetFrame(frame + 1);
   for (const oBaseObj* obj : f->Items()) {
     const auto* tag = static_cast<const Tag*>(obj);
     const auto* doAction = tag->TagID == TagCode::DoAction ? As<DoActionTag>(tag) : nullptr;
@@ -280,7 +290,7 @@ void Timeline::RunScripts(int frame) {
 }
 
 void Timeline::ApplyFrame(int frame, DisplayList* reuse) {
-  const Frame* f = frames_.GetFrame(frame + 1);
+  const Frame* f = frames_->GetFrame(frame + 1);
   for (oBaseObj* obj : f->Items()) ApplyTag(static_cast<Tag*>(obj), reuse);
 }
 

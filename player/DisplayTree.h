@@ -162,7 +162,10 @@ class Timeline {
   int FrameOfLabel(const std::string& label) const;
   // Runs the timeline actions of the frame's scripts.
   void RunScripts(int frame);
-  const FrameList& Frames() const { return frames_; }
+  const FrameList& Frames() const { return *frames_; }
+  // Plays another movie's frames from before its first, all it showed gone (a movie loaded in
+  // place of the main one); dict: that movie's dictionary.
+  void PlayMovie(const FrameList& frames, Dict* dict);
   // A new instance placed by a script, in place of what stood at the depth; none when no
   // instance may be made.
   DisplayNode* PlaceByScript(Tag* character, uint16_t depth, const std::string& name);
@@ -189,7 +192,7 @@ class Timeline {
   void AdvanceChildren(DisplayList& list);
 
   PlayerWorld& world_;
-  const FrameList& frames_;
+  const FrameList* frames_;
   Dict* dict_;
   int level_;
   int current_ = -1;

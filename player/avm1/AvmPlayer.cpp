@@ -265,19 +265,9 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   Flash* kept = MovieOfUrl(url.substr(0, query));
   if (!kept) return false;
   // The clip starts afresh as the loaded movie's main timeline.
-  std::vector<std::string> keys;
-  for (const Property& p : clip->Properties()) keys.push_back(p.key);
-  for (const std::string& key : keys) clip->Remove(key);
+  ClearProperties(clip);
   PlayIn(clip, kept->Frames, &kept->MovieDict);
-  if (query != std::string::npos) {
-    try {
-      SetQueryVariables(clip, url.substr(query + 1));
-    } catch (const ScriptThrow&) {
-      // A watcher of the clip threw: the variables after it stay unset.
-    } catch (const ScriptAbort& a) {
-      machine_->Warn(a.reason);
-    }
-  }
+  if (query != std::string::npos) SetQueryVariables(clip, url.substr(query + 1));
   return true;
 }
 
@@ -293,9 +283,28 @@ Flash* AvmPlayer::MovieOfUrl(const std::string& url) {
   return kept;
 }
 
+void AvmPlayer::ClearProperties(AvmObject* clip) {
+  std::vector<std::string> keys;
+  for (const Property& p : clip->Properties()) keys.push_back(p.key);
+  for (const std::string& key : keys) clip->Remove(key);
+}
+
+bool AvmPlayer::ReplaceMainMovie(const std::string& url) {
+  const size_t query = url.find('?');
+  Flash* movie = MovieOfUrl(url.substr(0, query));
+  AvmObject* root = machine_->RootClip();
+  if (!movie || !root) return false;
+  // Every level goes with the main movie; its object stays, afresh, for the new one.
+  while (!levels_.empty()) UnloadLevel(levels_.begin()->first);
+  ClearProperties(root);
+  root_.PlayMovie(movie->Frames, &movie->MovieDict);
+  if (query != std::string::npos) SetQueryVariables(root, url.substr(query + 1));
+  root_.GotoFrame(0, true);
+  return true;
+}
+
 bool AvmPlayer::LoadLevel(const std::string& url, int level) {
-  // The main movie stays: only the levels above it take other movies.
-  if (level <= 0) return false;
+  if (level == 0) return !url.empty() && ReplaceMainMovie(url);
   if (url.empty()) {
     UnloadLevel(level);
     return true;
@@ -310,14 +319,8 @@ bool AvmPlayer::LoadLevel(const std::string& url, int level) {
   player::Timeline* timeline = node->Sprite.get();
   levels_[level] = std::move(node);
   machine_->SetLevel(level, timeline);
-  if (query != std::string::npos) {
-    try {
-      SetQueryVariables(machine_->ClipObject(timeline), url.substr(query + 1));
-    } catch (const ScriptThrow&) {
-    } catch (const ScriptAbort& a) {
-      machine_->Warn(a.reason);
-    }
-  }
+  if (query != std::string::npos)
+    SetQueryVariables(machine_->ClipObject(timeline), url.substr(query + 1));
   timeline->GotoFrame(0, true);
   return true;
 }
@@ -335,6 +338,16 @@ void AvmPlayer::UnloadLevel(int level) {
 }
 
 void AvmPlayer::SetQueryVariables(AvmObject* clip, const std::string& query) {
+  try {
+    SetQueryVariablesOf(clip, query);
+  } catch (const ScriptThrow&) {
+    // A watcher of the clip threw: the variables after it stay unset.
+  } catch (const ScriptAbort& a) {
+    machine_->Warn(a.reason);
+  }
+}
+
+void AvmPlayer::SetQueryVariablesOf(AvmObject* clip, const std::string& query) {
   const Value unescape = machine_->GetOf(machine_->Global(), "unescape");
   size_t start = 0;
   while (start <= query.size()) {

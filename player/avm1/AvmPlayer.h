@@ -59,6 +59,9 @@ class AvmPlayer : public player::ScriptRunner {
   // Loads the movie into the level, in place of the one there; an empty URL unloads it.
   bool LoadLevel(const std::string& url, int level);
   void UnloadLevel(int level);
+  // The movie of the URL plays in place of the main movie, on the same _level0 object.
+  bool ReplaceMainMovie(const std::string& url);
+  void ClearProperties(AvmObject* clip);
   // The movie a relative URL names beside this one, its size in loadedBytes_; none when
   // there is no such movie.
   Flash* MovieOfUrl(const std::string& url);
@@ -67,6 +70,7 @@ class AvmPlayer : public player::ScriptRunner {
   void LoadRequestedMovies();
   // The variables of a URL's query ("a=1&b=2", escaped) on the clip.
   void SetQueryVariables(AvmObject* clip, const std::string& query);
+  void SetQueryVariablesOf(AvmObject* clip, const std::string& query);  // may throw
   // A message to a MovieClipLoader and its listeners.
   void Tell(AvmObject* loader, Args message);
   // The clip's node plays frames of dict in place of its timeline, the clip object kept.

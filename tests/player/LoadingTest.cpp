@@ -100,6 +100,17 @@ TEST_F(LoadingTest, LevelsPlayTheirMoviesWithTheirOwnRoot) {
             (Lines{"undefined", "_level1", "_level1", "_level0", "_level1", "undefined"}));
 }
 
+TEST_F(LoadingTest, AMovieLoadedIntoLevelZeroTakesThePlaceOfTheMainMovie) {
+  // The main movie's variables, frames and levels go; _level0 plays the new movie.
+  TempFile level("level.swf", MovieOf({Trace("level")}));
+  TempFile next("next.swf", MovieOf({Asm().add(TraceVar("v")).add(TraceVar("_level1")),
+                                     Asm().add(Trace("next 2")).act(Op::Stop)}));
+  const Asm first = Asm().str("v").num(1).act(Op::SetVariable).add(GetUrl2("level.swf", "_level1"));
+  const Asm second = GetUrl2("next.swf", "_level0");
+  EXPECT_EQ(Play(MovieOf({first, second, Trace("old 3")}), 3),
+            (Lines{"level", "undefined", "undefined", "next 2"}));
+}
+
 TEST_F(LoadingTest, AMovieThatLocksItsRootSeesItsClipAsRoot) {
   const Asm kid = Asm()
                       .add(TraceVar("_root"))
