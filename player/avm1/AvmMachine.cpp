@@ -73,6 +73,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallBitmaps(*this);
   focus::Install(*this);
   InstallTextSnapshot(*this);
+  InstallExternalInterface(*this);
 }
 
 AvmMachine::~AvmMachine() = default;
@@ -150,6 +151,26 @@ void AvmMachine::Define(AvmObject* obj, const std::string& name, const Value& v,
 
 void AvmMachine::DefineNative(AvmObject* obj, const std::string& name, NativeFn fn, int length) {
   Define(obj, name, Value(NewNative(fn, length)));
+}
+
+AvmObject* AvmMachine::Package(const std::string& path) {
+  AvmObject* at = global_;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    if (dot == std::string::npos) dot = path.size();
+    const std::string name = path.substr(start, dot - start);
+    const Value existing = GetOf(at, name);
+    if (existing.IsObject()) {
+      at = existing.o;
+    } else {
+      AvmObject* made = NewPlain();
+      Define(at, name, Value(made));
+      at = made;
+    }
+    start = dot + 1;
+  }
+  return at;
 }
 
 AvmObject* AvmMachine::ToObject(const Value& v) {

@@ -121,6 +121,8 @@ class AvmMachine {
   void Define(AvmObject* obj, const std::string& name, const Value& v,
               uint8_t flags = PropFlag::DontEnum);
   void DefineNative(AvmObject* obj, const std::string& name, NativeFn fn, int length = 0);
+  // The object of a dotted package path under the globals (flash.external), made as needed.
+  AvmObject* Package(const std::string& path);
   // The enumerable names of obj and its prototypes, in the order for..in gives them.
   std::vector<std::string> EnumNames(AvmObject* obj);
   // The object a primitive acts as (its wrapper); the object itself otherwise; none for null
@@ -321,5 +323,7 @@ void DeliverLocalMessages(AvmMachine& m);
 void InstallBitmaps(AvmMachine& m);
 // Installs TextSnapshot and MovieClip.getTextSnapshot (AvmTextSnapshot.cpp).
 void InstallTextSnapshot(AvmMachine& m);
+// Installs flash.external.ExternalInterface, with no host to talk to (AvmExternal.cpp).
+void InstallExternalInterface(AvmMachine& m);
 
 }  // namespace trevanne::avm1
