@@ -952,6 +952,14 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
               home != s->internal.end() && home->second.IsObject() ? home->second.o : nullptr;
           Value ctor = h ? m_.GetOf(h, "__constructor__") : Value();
           if (!ctor.IsObject() && s->proto) ctor = m_.GetOf(s->proto, "constructor");
+          // A built-in class makes the object one of its own kind (an Array gets elements).
+          if (ctor.IsObject() && ctor.o->construct && s->superThis &&
+              s->superThis->cls == ObjClass::Object) {
+            DepthGuard depth(m_);
+            ctor.o->construct(m_, s->superThis, args);
+            Push(Value());
+            return;
+          }
           Push(m_.Call(ctor, self, args, s->proto));
           return;
         }

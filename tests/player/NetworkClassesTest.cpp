@@ -1,0 +1,124 @@
+// The classes that would talk to a network, a host page or the disk, as a player without any
+// of them answers scripts: ExternalInterface's helpers, the AMF form that NetConnection,
+// SharedObject and LocalConnection give values, and sockets that reach nothing.
+#include <gtest/gtest.h>
+
+#include "actions/ActionCodes.h"
+#include "player/PlayerEngine.h"
+#include "tests/player/PlayerTesting.h"
+#include "tests/support/ActionAsm.h"
+
+namespace trevanne::test {
+namespace {
+
+namespace Op = AC;
+using Lines = std::vector<std::string>;
+
+constexpr uint8_t kDoAction = 12;
+
+// obj.name, with obj on the stack.
+Asm& Member(Asm& code, const std::string& name) {
+  return code.str(name).act(Op::GetMember);
+}
+
+// flash.external.ExternalInterface on the stack.
+Asm ExternalInterface() {
+  Asm code = Asm().var("flash");
+  Member(code, "external");
+  Member(code, "ExternalInterface");
+  return code;
+}
+
+// Calls method of the object that objectCode pushes with the arguments args pushes (pushed
+// last to first), leaving the result.
+Asm CallMethod(const Asm& objectCode, const std::string& method, const Asm& args, int count) {
+  return Asm().add(args).num(count).add(objectCode).str(method).act(Op::CallMethod);
+}
+
+// { name: value, ... } of string values.
+Asm ObjectOf(const std::vector<std::pair<std::string, std::string>>& fields) {
+  Asm code;
+  for (const auto& [name, value] : fields) code.str(name).str(value);
+  return code.num(static_cast<int32_t>(fields.size())).act(Op::InitObject);
+}
+
+class NetworkClassesTest : public PlayerTest {
+ protected:
+  Lines Run(int version, const Asm& script, int ticks = 1) {
+    Movie movie = Stage100().version(static_cast<uint8_t>(version));
+    movie.frameCount(1);
+    movie.tag(kDoAction, script.bytes()).showFrame().end();
+    Lines lines;
+    player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+    Load(movie);
+    player.Restart();
+    for (int t = 1; t < ticks; ++t) player.Tick();
+    return lines;
+  }
+};
+
+struct HelperCase {
+  const char* method;
+  Asm args;
+  int count;
+  std::string expected;
+};
+
+TEST_F(NetworkClassesTest, ExternalInterfaceHelpersAnswerAsThePlayersOwn) {
+  const HelperCase cases[] = {
+      {"_escapeXML", Asm().str("a<b>&'\""), 1, "a&lt;b&gt;&amp;&apos;&quot;"},
+      {"_escapeXML", Asm().str(""), 1, "null"},
+      {"_escapeXML", Asm(), 0, "null"},
+      {"_unescapeXML", Asm().str("&amp;gt;&Lt;&#x20;&quot;"), 1, "&gt;&Lt;&#x20;\""},
+      {"_jsQuoteString", Asm().str("\\\"'"), 1, "\\\\\"'"},
+      {"_toXML", Asm().push(Values().f64(-2.5)), 1, "<number>-2.5</number>"},
+      {"_toXML", Asm().str("<&>"), 1, "<string>&lt;&amp;&gt;</string>"},
+      {"_toXML", ObjectOf({{"x", "y"}}), 1,
+       "<object><property id=\"x\"><string>y</string></property></object>"},
+      // Anything with a length is written as an array, element by element.
+      {"_toXML", ObjectOf({{"length", "2"}}), 1,
+       "<array><property id=\"0\"><undefined/></property><property id=\"1\"><undefined/>"
+       "</property></array>"},
+      // The first argument is the name of the function called and is left out.
+      {"_argumentsToXML", Asm().str("c").str("b").str("a").num(3).act(Op::InitArray), 1,
+       "<arguments><string>b</string><string>c</string></arguments>"},
+      {"_toAS", ObjectOf({{"nodeName", "number"}, {"firstChild", " -6"}}), 1, "-6"},
+      {"_toAS", ObjectOf({{"nodeName", "number"}, {"firstChild", "-6 "}}), 1, "NaN"},
+      {"_toAS", ObjectOf({{"nodeName", "Null"}}), 1, "undefined"},
+      {"_toAS", ObjectOf({{"nodeName", "string"}}), 1, "undefined"},
+  };
+  for (const HelperCase& c : cases) {
+    const Asm script = CallMethod(ExternalInterface(), c.method, c.args, c.count).act(Op::Trace);
+    EXPECT_EQ(Run(8, script), Lines{c.expected}) << c.method;
+  }
+}
+
+TEST_F(NetworkClassesTest, ExternalInterfaceIsNotAvailableAndWritesCyclesBounded) {
+  // var o = {}; o.self = o; trace(_toXML(o).length > 0); trace(available)
+  Asm script = Asm().str("o").num(0).act(Op::InitObject).act(Op::DefineLocal);
+  script.var("o").str("self").var("o").act(Op::SetMember);
+  script.add(CallMethod(ExternalInterface(), "_toXML", Asm().var("o"), 1));
+  Member(script, "length").num(0).act(Op::Greater).act(Op::Trace);
+  Member(script.add(ExternalInterface()), "available").act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"true", "false"}));
+}
+
+TEST_F(NetworkClassesTest, SuperOfABuiltInClassMakesTheObjectOneOfItsKind) {
+  // var o = {}; o.__proto__ = { __proto__: Array.prototype, __constructor__: Array,
+  //   init: function () { super(); } }; o.init(); o[2] = 1; trace(o.length)
+  Asm init = Asm().function("", {}, "initEnd");
+  init.num(0).var("super").push(Values().undef()).act(Op::CallMethod).act(Op::Pop);
+  init.label("initEnd");
+  Asm proto = Asm().str("__proto__").var("Array");
+  Member(proto, "prototype").str("__constructor__").var("Array").str("init").add(init);
+  proto.num(3).act(Op::InitObject);
+  Asm script = Asm().str("o").num(0).act(Op::InitObject).act(Op::DefineLocal);
+  script.var("o").str("__proto__").add(proto).act(Op::SetMember);
+  script.add(CallMethod(Asm().var("o"), "init", Asm(), 0)).act(Op::Pop);
+  script.var("o").num(2).num(1).act(Op::SetMember);
+  Member(script.var("o"), "length").act(Op::Trace);
+  EXPECT_EQ(Run(8, script), Lines{"3"});
+}
+
+}  // namespace
+}  // namespace trevanne::test
