@@ -483,7 +483,11 @@ AvmObject* PlaceClip(AvmMachine& m, Timeline* parent, Tag* character, const std:
   if (!parent || !character) return nullptr;
   DisplayNode* node = parent->PlaceByScript(character, NodeDepth(depth), name);
   if (!node || !node->Sprite) return nullptr;
-  return m.ClipObject(node->Sprite.get());
+  AvmObject* clip = m.ClipObject(node->Sprite.get());
+  // A clip a script makes hears onConstruct first; what it throws goes no further.
+  const Value construct = m.GetOf(clip, "onConstruct");
+  if (construct.IsObject() && construct.o->IsCallable()) m.SafeCall(construct, Value(clip), {});
+  return clip;
 }
 
 void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int depth) {

@@ -235,11 +235,23 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
   return r.returned ? r.value : Value();
 }
 
+void AvmMachine::ReportUncaught(const Value& thrown) {
+  // The player writes what nobody caught to the trace log.
+  try {
+    Trace("Warning: Uncaught exception, " + ToString(thrown));
+  } catch (const ScriptThrow&) {
+    Trace("Warning: Uncaught exception");
+  } catch (const ScriptAbort& a) {
+    Warn(a.reason);
+  }
+}
+
 Value AvmMachine::SafeCall(const Value& fn, const Value& thisValue, Args args) {
   if (halted_) return {};
   try {
     return Call(fn, thisValue, args);
-  } catch (const ScriptThrow&) {
+  } catch (const ScriptThrow& t) {
+    ReportUncaught(t.value);
   } catch (const ScriptAbort& a) {
     Warn(a.reason);
   } catch (const std::exception& e) {
@@ -294,8 +306,9 @@ void AvmMachine::RunScript(const tActScript& script, AvmObject* clip) {
   try {
     Interpreter run(*this, c);
     run.Run(0, static_cast<int>(c.script->acts.size()));
-  } catch (const ScriptThrow&) {
+  } catch (const ScriptThrow& t) {
     // An exception no script caught ends the action list, as in the player.
+    ReportUncaught(t.value);
   } catch (const ScriptAbort& a) {
     Warn(a.reason);
   } catch (const std::exception& e) {

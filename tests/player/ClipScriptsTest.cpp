@@ -264,5 +264,26 @@ TEST_F(ClipScriptsTest, TextSnapshotsReadTheStaticTextsOfAClip) {
   EXPECT_EQ(lines, (Lines{"3", "C\nAB", "B", "undefined", "2", "-1", "undefined", "CAB"}));
 }
 
+TEST_F(ClipScriptsTest, ClipsAScriptMakesHearOnConstructAndItsThrowsStopThere) {
+  // MovieClip.prototype.onConstruct = function () { trace(this._name); throw "x"; };
+  // createEmptyMovieClip("a", 1); trace("after");
+  const Asm script = Asm()
+                         .add(Path("MovieClip.prototype"))
+                         .str("onConstruct")
+                         .function("", {}, "end")
+                         .var("this")
+                         .str("_name")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .str("x")
+                         .act(Op::Throw)
+                         .label("end")
+                         .act(Op::SetMember)
+                         .add(EmptyClip("a", 1))
+                         .act(Op::Pop)
+                         .add(Asm().str("after").act(Op::Trace));
+  EXPECT_EQ(Run(8, script), (Lines{"a", "Warning: Uncaught exception, x", "after"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
