@@ -306,9 +306,8 @@ void AvmMachine::RunScript(const tActScript& script, AvmObject* clip) {
   try {
     Interpreter run(*this, c);
     run.Run(0, static_cast<int>(c.script->acts.size()));
-  } catch (const ScriptThrow& t) {
+  } catch (const ScriptThrow&) {
     // An exception no script caught ends the action list, as in the player.
-    ReportUncaught(t.value);
   } catch (const ScriptAbort& a) {
     Warn(a.reason);
   } catch (const std::exception& e) {

@@ -202,7 +202,7 @@ class AvmMachine {
   // A script-level error (thrown as an exception the script may catch).
   [[noreturn]] void ThrowValue(const Value& v);
   void Warn(const std::string& what);
-  // An exception that no script caught, written to the trace log.
+  // An exception that no handler caught, written to the trace log.
   void ReportUncaught(const Value& thrown);
   // Frees objects no longer reachable from the globals, the clips and the roots given.
   void Collect(const std::vector<AvmObject*>& extraRoots = {});
