@@ -16,6 +16,7 @@
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmFocus.h"
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmTextFields.h"
 #include "player/avm1/AvmTextFormat.h"
 #include "swf/SwfRecords.h"
 
@@ -194,6 +195,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     o->internal["text"] = Value(html ? TextOfHtml(edit->InitialText) : edit->InitialText);
     if (html) SetOf(o, "html", Value(true));
     SetFieldFormat(*this, o, FormatOfEditText(*this, *edit));
+    StartFieldText(*this, o, *edit);
   }
   characters_[node] = {node->Character, o};
   return o;

@@ -8,6 +8,7 @@
 #include "core/ErrorManager.h"
 #include "model/SpriteTags.h"
 #include "player/avm1/AvmFocus.h"
+#include "player/avm1/AvmTextFields.h"
 
 namespace trevanne::avm1 {
 namespace {
@@ -74,6 +75,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   focus::Install(*this);
   InstallTextSnapshot(*this);
   InstallExternalInterface(*this);
+  InstallTextFields(*this);
 }
 
 AvmMachine::~AvmMachine() = default;
