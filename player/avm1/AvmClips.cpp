@@ -188,6 +188,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     path += node->Name;
     o->internal["targetPath"] = Value(path);
     o->internal["depth"] = Value(static_cast<double>(node->Depth) - 16384);
+    o->internal["parentClip"] = Value(ClipObject(parent));
   }
   if (const auto* edit = text ? As<DefineEditTextTag>(node->Character) : nullptr) {
     constexpr uint16_t kHtml = 0x0200;  // the second flag byte's HTML bit
@@ -492,8 +493,47 @@ AvmObject* PlaceClip(AvmMachine& m, Timeline* parent, Tag* character, const std:
   return clip;
 }
 
+namespace {
+
+// The instance a button, text field or video object stands for; none for a text field a
+// script made, which has no place of its own.
+DisplayNode* NodeOfCharacter(AvmMachine& m, AvmObject* object, Timeline* parent) {
+  const auto depth = object->internal.find("depth");
+  if (!parent || depth == object->internal.end() || !depth->second.IsNumber()) return nullptr;
+  const auto it = parent->MutableEntries().find(NodeDepth(depth->second.n));
+  if (it == parent->MutableEntries().end()) return nullptr;
+  return m.CharacterObject(it->second.get(), parent) == object ? it->second.get() : nullptr;
+}
+
+// A copy of a button, text field or video beside the original.
+void DuplicateCharacter(AvmMachine& m, AvmObject* object, const std::string& name, int depth) {
+  const auto parentClip = object->internal.find("parentClip");
+  if (parentClip == object->internal.end() || !parentClip->second.IsObject()) return;
+  AvmObject* parent = parentClip->second.o;
+  Timeline* pt = TimelineOf(parent);
+  if (!pt) return;
+  if (DisplayNode* node = NodeOfCharacter(m, object, pt)) {
+    const player::Matrix2D matrix = node->Matrix;
+    const player::ColorXf color = node->Color;
+    DisplayNode* copy = pt->PlaceByScript(node->Character, NodeDepth(depth), name);
+    if (!copy) return;
+    copy->Matrix = matrix;
+    copy->Color = color;
+    return;
+  }
+  AvmObject* copy = m.NewObject(object->proto);
+  copy->cls = object->cls;
+  copy->internal = object->internal;
+  copy->internal["targetPath"] = Value(m.TargetPath(parent) + "." + name);
+  copy->internal["depth"] = Value(depth);
+  m.SetOf(parent, name, Value(copy));
+}
+
+}  // namespace
+
 void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int depth) {
   Timeline* t = TimelineOf(clip);
+  if (clip && !t && clip->cls == ObjClass::Other) return DuplicateCharacter(m, clip, name, depth);
   if (!t || !t->Parent || !t->Node) return;
   const player::Matrix2D matrix = t->Node->Matrix;
   const player::ColorXf color = t->Node->Color;
@@ -689,6 +729,7 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   const std::string name = m.ToString(Arg(a, 0));
   field->internal["targetPath"] = Value(m.TargetPath(self) + "." + name);
   field->internal["depth"] = Value(m.ToNumber(Arg(a, 1)));
+  field->internal["parentClip"] = Value(self);
   m.SetOf(self, name, Value(field));
   return Value(field);
 }

@@ -285,5 +285,49 @@ TEST_F(ClipScriptsTest, ClipsAScriptMakesHearOnConstructAndItsThrowsStopThere) {
   EXPECT_EQ(Run(8, script), (Lines{"a", "Warning: Uncaught exception, x", "after"}));
 }
 
+TEST_F(ClipScriptsTest, ButtonsAndTextFieldsDuplicateBesideTheOriginal) {
+  constexpr uint8_t kDefineShape = 2, kDefineButton2 = 34, kPlace2 = 26;
+  const ByteVec noColor{0x00};
+  const ByteVec button =
+      Bytes().u16(3).u8(0).u16(0).add(ButtonRecord(0x0F, 1, 1, NoMatrix(), noColor)).u8(0).vec();
+  // duplicateMovieClip(b, "b2", 5); trace(b2); createTextField("f", 6, 0, 0, 10, 10);
+  // f.text = "hi"; duplicateMovieClip(f, "f2", 7); trace(f2); trace(f2.text)
+  const Asm script =
+      Asm()
+          .var("b")
+          .str("b2")
+          .num(5)
+          .act(Op::CloneSprite)
+          .var("b2")
+          .act(Op::Trace)
+          .add(CallOn(Asm().var("this"), "createTextField", 6,
+                      Asm().push(Values().f64(10).f64(10).f64(0).f64(0).f64(6).str("f"))))
+          .act(Op::Pop)
+          .var("f")
+          .str("text")
+          .str("hi")
+          .act(Op::SetMember)
+          .var("f")
+          .str("f2")
+          .num(7)
+          .act(Op::CloneSprite)
+          .var("f2")
+          .act(Op::Trace)
+          .var("f2")
+          .add(TraceMember("text"));
+  Movie movie = Stage100().version(8);
+  movie.tag(kDefineShape, RectShape(1, 0, 0, 200, 200, Solid(0xFF0000)))
+      .tag(kDefineButton2, button)
+      .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 3, .name = "b"}))
+      .tag(kDoAction, script.bytes())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"_level0.b2", "_level0.f2", "hi"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
