@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
@@ -75,16 +76,6 @@ bool Hidden(AvmMachine& m, AvmObject* o) {
   return false;
 }
 
-// A clip acts as a button once it has one of a button's handlers.
-bool ActsAsButton(AvmMachine& m, AvmObject* clip) {
-  for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
-                           "onDragOver", "onDragOut"}) {
-    const Value h = m.GetOf(clip, name);
-    if (h.IsObject() && h.o->IsCallable()) return true;
-  }
-  return false;
-}
-
 bool CanTakeFocus(AvmMachine& m, AvmObject* o) {
   const Holder holder = HolderOf(m, o);
   if (holder == Holder::None || !OnStage(m, o) || Hidden(m, o)) return false;
@@ -132,6 +123,17 @@ AvmObject* FocusedField(AvmMachine& m) {
 }
 
 // ---- Selection ----
+
+AvmObject* HighlightQueue(AvmMachine& m) {
+  Value& queue = m.Global()->internal["highlights"];
+  if (!queue.IsObject()) queue = Value(m.NewArray());
+  return queue.o;
+}
+
+AvmObject* Highlighted(AvmMachine& m) {
+  const auto it = m.Global()->internal.find("highlighted");
+  return it != m.Global()->internal.end() && it->second.IsObject() ? it->second.o : nullptr;
+}
 
 void SetCurrent(AvmMachine& m, AvmObject* o) {
   m.Global()->internal["focus"] = o ? Value(o) : Value();
@@ -267,17 +269,78 @@ AvmObject* Current(AvmMachine& m) {
   return it != m.Global()->internal.end() && it->second.IsObject() ? it->second.o : nullptr;
 }
 
-bool Give(AvmMachine& m, AvmObject* target) {
-  AvmObject* old = Current(m);
+bool ActsAsButton(AvmMachine& m, AvmObject* clip) {
+  for (const char* name : {"onPress", "onRelease", "onReleaseOutside", "onRollOver", "onRollOut",
+                           "onDragOver", "onDragOut"}) {
+    if (m.Has(clip, name)) return true;
+  }
+  return false;
+}
+
+bool IsButton(AvmMachine& m, AvmObject* o) {
+  return HolderOf(m, o) == Holder::Button;
+}
+
+bool PlaceOf(AvmMachine& m, AvmObject* o, player::Timeline*& timeline, player::DisplayNode*& node) {
+  AvmObject* parent = o && o->cls != ObjClass::Clip ? ParentOf(m, o) : nullptr;
+  player::Timeline* t = parent && parent->cls == ObjClass::Clip ? parent->timeline : nullptr;
+  if (!t) return false;
+  for (auto& [depth, n] : t->MutableEntries()) {
+    if (n->Sprite || m.CharacterObject(n.get(), t) != o) continue;
+    timeline = t;
+    node = n.get();
+    return true;
+  }
+  return false;
+}
+
+void QueueHighlight(AvmMachine& m, AvmObject* target) {
+  constexpr size_t kMaxQueued = 4096;
+  AvmObject* queue = HighlightQueue(m);
+  if (queue->elements.size() >= kMaxQueued) return;
+  if (AvmObject* old = Highlighted(m))
+    queue->elements.insert(queue->elements.end(), {Value(old), Value(false)});
+  const Holder holder = HolderOf(m, target);
+  const bool lit = holder == Holder::Clip || holder == Holder::Button;
+  if (lit) queue->elements.insert(queue->elements.end(), {Value(target), Value(true)});
+  m.Global()->internal["highlighted"] = lit ? Value(target) : Value();
+}
+
+std::vector<Highlight> TakeHighlights(AvmMachine& m) {
+  std::vector<Highlight> out;
+  AvmObject* queue = HighlightQueue(m);
+  const std::vector<Value> items = std::exchange(queue->elements, {});
+  for (size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (items[i].IsObject()) out.push_back({items[i].o, items[i + 1].b});
+  }
+  return out;
+}
+
+bool Give(AvmMachine& m, AvmObject* target, bool highlight) {
   if (target && !CanTakeFocus(m, target)) return false;
+  TakeFocus(m, target, highlight);
+  return true;
+}
+
+void TakeFocus(AvmMachine& m, AvmObject* target, bool highlight) {
+  AvmObject* old = Current(m);
   const bool field = target && HolderOf(m, target) == Holder::Text;
   // Focusing a text field selects all of it, even when it has the focus already.
   if (field) SelectAll(m, target);
-  if (target == old) return true;
+  // Focusing again rolls the highlight out and over again.
+  if (highlight) QueueHighlight(m, target);
+  if (target == old) return;
   SetCurrent(m, target);
   TellChange(m, old, target);
-  return true;
 }
+
+namespace {
+// What leaves the stage has its focus and highlight taken without events of its own.
+void Drop(AvmMachine& m) {
+  m.Global()->internal.erase("highlighted");
+  Give(m, nullptr, false);
+}
+}  // namespace
 
 void ClipLeaving(AvmMachine& m, AvmObject* clip) {
   AvmObject* f = Current(m);
@@ -286,12 +349,12 @@ void ClipLeaving(AvmMachine& m, AvmObject* clip) {
   const bool inside =
       f == clip || (!path.empty() && focused.size() > path.size() &&
                     focused.compare(0, path.size(), path) == 0 && focused[path.size()] == '.');
-  if (inside) Give(m, nullptr);
+  if (inside) Drop(m);
 }
 
 void Check(AvmMachine& m) {
   AvmObject* f = Current(m);
-  if (f && (!OnStage(m, f) || Hidden(m, f))) Give(m, nullptr);
+  if (f && (!OnStage(m, f) || Hidden(m, f))) Drop(m);
 }
 
 void Install(AvmMachine& m) {

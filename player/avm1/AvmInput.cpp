@@ -136,7 +136,7 @@ void AvmPlayer::ClipsEvent(uint32_t event, const char* method) {
   }
   for (AvmObject* clip : clips) {
     RunClipEvents(clip, event);
-    CallHandler(clip, method);
+    if (method) CallHandler(clip, method);
   }
 }
 
@@ -170,6 +170,7 @@ void AvmPlayer::Mouse(MouseAction action, double x, double y) {
       break;
     }
   }
+  RunHighlights();
   world_.RunQueuedScripts();
 }
 
@@ -183,8 +184,16 @@ void AvmPlayer::Key(bool down, int code, int ascii) {
     global->internal[held] = Value(true);
   else
     global->internal.erase(held);
-  ClipsEvent(down ? ClipEvent::KeyDown : ClipEvent::KeyUp, down ? "onKeyDown" : "onKeyUp");
+  // A clip's or button's onKeyDown and onKeyUp are for the one that has the focus.
+  ClipsEvent(down ? ClipEvent::KeyDown : ClipEvent::KeyUp, nullptr);
+  FocusedKeyEvent(down);
   Broadcast("Key", down ? "onKeyDown" : "onKeyUp");
+  constexpr int kTab = 9, kEnter = 13, kSpace = 32, kShift = 16;
+  if (down && !RunKeyPress(code, ascii)) {
+    if (code == kTab) MoveFocusByTab(global->internal.count("keyDown" + std::to_string(kShift)));
+    if (code == kEnter || code == kSpace) PressFocused();
+  }
+  RunHighlights();
   world_.RunQueuedScripts();
 }
 

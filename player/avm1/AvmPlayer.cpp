@@ -182,6 +182,7 @@ void AvmPlayer::AfterScripts() {
   // Clips that load handlers make have their own load events in the same frame.
   for (int round = 0; round < 16 && LoadNewClips(); ++round) {
   }
+  RunHighlights();
 }
 
 std::vector<player::Timeline*> AvmPlayer::AllTimelines() {

@@ -86,7 +86,17 @@ class AvmPlayer : public player::ScriptRunner {
   bool HasButtonHandlers(AvmObject* clip);
   void RunButton(const Hit& hit, uint16_t condition, const char* handler);
   void Broadcast(const char* object, const char* message);
+  // The clips' handlers of event; also the method of each clip when there is one.
   void ClipsEvent(uint32_t event, const char* method);
+  // The keyboard and the focus (AvmKeyboard.cpp): the key handler of what has the focus, the
+  // keyPress handlers of buttons and clips (true when any took the key), Tab and the keys
+  // that press what has the focus, and the roll-overs the focus moving made due.
+  void FocusedKeyEvent(bool down);
+  bool RunKeyPress(int code, int ascii);
+  bool RunButtonKeyPress(player::Timeline& t, AvmObject* holder, int key);
+  void MoveFocusByTab(bool backwards);
+  void PressFocused();
+  void RunHighlights();
   void RunInitActions(const player::Timeline& timeline, int frame);
   void CollectClips(player::Timeline& timeline, int level, std::vector<player::Timeline*>& out);
   void RunClipEvents(AvmObject* clip, uint32_t event);
