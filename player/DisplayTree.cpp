@@ -12,6 +12,7 @@
 #include "model/Flash.h"
 #include "model/Frame.h"
 #include "model/SpriteTags.h"
+#include "player/ScriptDrawing.h"
 #include "player/TimelineActions.h"
 #include "swf/SwfRecords.h"
 
@@ -174,6 +175,7 @@ void Timeline::PlayMovie(const FrameList& frames, Dict* dict) {
   // The scripts queued for the frames that go are dropped with them.
   world_.ForgetTimeline(this);
   list_.clear();
+  Drawing.reset();
   frames_ = &frames;
   dict_ = dict ? dict : world_.GetDict();
   current_ = -1;

@@ -48,6 +48,7 @@ struct ColorXf {
 
 class Timeline;
 class PlayerWorld;
+class ScriptDrawing;
 
 // What runs the scripts of frames when the player runs ActionScript.
 class ScriptRunner {
@@ -178,6 +179,8 @@ class Timeline {
 
   Timeline* Parent = nullptr;   // the timeline holding this sprite instance
   DisplayNode* Node = nullptr;  // the instance this timeline belongs to
+  // What scripts drew on it, below its instances; none until a script draws.
+  std::unique_ptr<ScriptDrawing> Drawing;
 
  private:
   bool HasScripts(int frame) const;

@@ -16,6 +16,7 @@
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/Renderer.h"
+#include "player/ScriptDrawing.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmPlayer.h"
 
@@ -173,7 +174,9 @@ QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background
     for (const Timeline* t : timelines) {
       // A level's placement is what its scripts set of its _x, _y, scale and rotation.
       const Matrix2D m = t->Node ? t->Node->Matrix : Matrix2D();
-      renderer_->Draw(painter, t->Entries(), QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * view);
+      const QTransform placed = QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * view;
+      if (t->Drawing) renderer_->DrawScriptDrawing(painter, *t->Drawing, placed);
+      renderer_->Draw(painter, t->Entries(), placed);
     }
   };
   RunOnOneCore(draw);

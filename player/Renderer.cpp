@@ -7,6 +7,7 @@
 #include "model/Tag.h"
 #include "model/VideoTags.h"
 #include "player/CharacterCache.h"
+#include "player/ScriptDrawing.h"
 
 namespace trevanne::player {
 namespace {
@@ -173,7 +174,9 @@ void Renderer::DrawNode(QPainter& p, const DisplayNode& node, const QTransform& 
       if (const TextDrawing* d = cache_.EditText(character)) DrawText(p, *d, t, color);
       return;
     case TagCode::DefineSprite:
-      if (node.Sprite) DrawSequence(p, NodesOf(node.Sprite->Entries()), t, color, level + 1);
+      if (!node.Sprite) return;
+      if (node.Sprite->Drawing) DrawScriptDrawing(p, *node.Sprite->Drawing, t, color);
+      DrawSequence(p, NodesOf(node.Sprite->Entries()), t, color, level + 1);
       return;
     case TagCode::DefineButton:
     case TagCode::DefineButton2:
@@ -185,6 +188,48 @@ void Renderer::DrawNode(QPainter& p, const DisplayNode& node, const QTransform& 
     default:
       return;
   }
+}
+
+namespace {
+
+void AddContour(QPainterPath& path, const DrawnContour& c, bool closed) {
+  path.moveTo(c.start.x, c.start.y);
+  for (const DrawnContour::Edge& e : c.edges) {
+    if (e.curve)
+      path.quadTo(e.control.x, e.control.y, e.to.x, e.to.y);
+    else
+      path.lineTo(e.to.x, e.to.y);
+  }
+  if (closed) path.closeSubpath();
+}
+
+QColor ColorOf(uint32_t argb) {
+  return QColor::fromRgba(argb);
+}
+
+}  // namespace
+
+void Renderer::DrawScriptDrawing(QPainter& p, const ScriptDrawing& drawing, const QTransform& t,
+                                 const ColorXf& color) {
+  p.save();
+  p.setWorldTransform(t);
+  p.setPen(Qt::NoPen);
+  for (const DrawnFill& fill : drawing.Fills()) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const DrawnContour& c : fill.contours) AddContour(path, c, true);
+    p.fillPath(path, ColorOf(color.Apply(fill.argb)));
+  }
+  p.setBrush(Qt::NoBrush);
+  for (const DrawnStroke& stroke : drawing.Strokes()) {
+    QPainterPath path;
+    AddContour(path, stroke.path, false);
+    // A width of 0 is a hairline: one pixel whatever the scale.
+    QPen pen(ColorOf(color.Apply(stroke.argb)), stroke.width, Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    p.strokePath(path, pen);
+  }
+  p.restore();
 }
 
 void Renderer::DrawShape(QPainter& p, const ShapeDrawing& drawing, const QTransform& t,

@@ -18,6 +18,7 @@
 namespace trevanne::player {
 
 class CharacterCache;
+class ScriptDrawing;
 struct ShapeDrawing;
 struct TextDrawing;
 
@@ -33,6 +34,9 @@ class Renderer {
   // Draws the entries of a timeline through view (stage twips to device pixels); Prepare
   // first.
   void Draw(QPainter& painter, const DisplayList& list, const QTransform& view);
+  // Paints what scripts drew on a timeline, through t (the timeline's space to the device).
+  void DrawScriptDrawing(QPainter& p, const ScriptDrawing& drawing, const QTransform& t,
+                         const ColorXf& color = ColorXf());
   // Without the raster cache every frame is rasterised anew (what moving content costs).
   void SetPictureCache(bool on) { pictures_ = on; }
 

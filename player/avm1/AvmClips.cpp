@@ -14,6 +14,7 @@
 #include "model/Tag.h"
 #include "model/TextTags.h"
 #include "player/DisplayTree.h"
+#include "player/ScriptDrawing.h"
 #include "player/avm1/AvmFocus.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextFields.h"
@@ -122,6 +123,13 @@ struct Box {
 
 void AddBounds(Timeline& t, const player::Matrix2D& m, Box& box, int level) {
   if (level > player::PlayerWorld::kMaxNesting) return;
+  double x0, y0, x1, y1;
+  if (t.Drawing && t.Drawing->Bounds(x0, y0, x1, y1)) {
+    box.Add(m, x0, y0);
+    box.Add(m, x1, y0);
+    box.Add(m, x0, y1);
+    box.Add(m, x1, y1);
+  }
   for (auto& [depth, node] : t.MutableEntries()) {
     const player::Matrix2D nm = m * node->Matrix;
     if (node->Sprite) {
@@ -784,8 +792,54 @@ Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
   return Value(r);
 }
 
-Value McHitTest(AvmMachine&, AvmObject*, Args&) {
-  return Value(false);
+// Whether what the timeline shows covers the stage point: drawings by their shapes, other
+// characters by their boxes.
+bool Covers(Timeline& t, const player::Matrix2D& toStage, double x, double y, int level) {
+  if (level > player::PlayerWorld::kMaxNesting) return false;
+  if (t.Drawing) {
+    const player::Matrix2D inv = Inverse(toStage);
+    if (t.Drawing->Covers(inv.a * x + inv.c * y + inv.tx, inv.b * x + inv.d * y + inv.ty))
+      return true;
+  }
+  for (auto& [depth, node] : t.MutableEntries()) {
+    const player::Matrix2D m = toStage * node->Matrix;
+    if (node->Sprite) {
+      if (Covers(*node->Sprite, m, x, y, level + 1)) return true;
+      continue;
+    }
+    SwfRect r(0, 0, 0, 0);
+    if (!node->Character) continue;
+    node->Character->GetBounds(r);
+    if (r.Xmin >= r.Xmax && r.Ymin >= r.Ymax) continue;
+    const player::Matrix2D inv = Inverse(m);
+    const double lx = inv.a * x + inv.c * y + inv.tx, ly = inv.b * x + inv.d * y + inv.ty;
+    if (lx >= r.Xmin && lx <= r.Xmax && ly >= r.Ymin && ly <= r.Ymax) return true;
+  }
+  return false;
+}
+
+Box StageBox(Timeline* t) {
+  Box box;
+  AddBounds(*t, ToStage(t), box, 0);
+  return box;
+}
+
+// hitTest(x, y, shapeFlag) with a stage point in pixels, or hitTest(target) by the boxes.
+Value McHitTest(AvmMachine& m, AvmObject* self, Args& a) {
+  Timeline* t = TimelineOf(self);
+  if (!t || a.empty()) return Value(false);
+  if (a.size() == 1) {
+    Timeline* other = a[0].IsObject() ? TimelineOf(a[0].o) : nullptr;
+    if (!other) return Value(false);
+    const Box mine = StageBox(t), theirs = StageBox(other);
+    return Value(!mine.Empty() && !theirs.Empty() && mine.x0 <= theirs.x1 && theirs.x0 <= mine.x1 &&
+                 mine.y0 <= theirs.y1 && theirs.y0 <= mine.y1);
+  }
+  const double x = m.ToNumber(a[0]) * kTwips, y = m.ToNumber(a[1]) * kTwips;
+  if (!std::isfinite(x) || !std::isfinite(y)) return Value(false);
+  if (a.size() > 2 && m.ToBoolean(a[2])) return Value(Covers(*t, ToStage(t), x, y, 0));
+  const Box box = StageBox(t);
+  return Value(!box.Empty() && x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1);
 }
 
 // The matrix from the clip's space to the stage's, in pixels.
@@ -986,20 +1040,13 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"hitTest", McHitTest},
                                                   {"localToGlobal", McToGlobal},
                                                   {"globalToLocal", McToLocal},
-                                                  {"lineStyle", McNothing},
-                                                  {"moveTo", McNothing},
-                                                  {"lineTo", McNothing},
-                                                  {"curveTo", McNothing},
-                                                  {"beginFill", McNothing},
-                                                  {"beginGradientFill", McNothing},
-                                                  {"endFill", McNothing},
-                                                  {"clear", McNothing},
                                                   {"setMask", McNothing},
                                                   {"loadMovie", McLoadMovie},
                                                   {"loadVariables", McLoad},
                                                   {"getURL", McGetUrl},
                                                   {"unloadMovie", McUnloadMovie}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
+  InstallDrawing(m, proto);
   m.SetProtos(nullptr, nullptr, nullptr, nullptr, proto);
   for (const char* name : {"Button", "TextField"}) {
     AvmObject* p = m.NewPlain();

@@ -317,6 +317,8 @@ void InstallClipClasses(AvmMachine& m);
 void InstallXml(AvmMachine& m);
 // Installs Stage, Key, Mouse, Sound, Color and the other player classes (AvmPlayerClasses.cpp).
 void InstallPlayerClasses(AvmMachine& m);
+// Installs the drawing API on MovieClip's prototype (AvmDrawing.cpp).
+void InstallDrawing(AvmMachine& m, AvmObject* clipProto);
 // Installs LocalConnection (AvmLocalConnection.cpp).
 void InstallLocalConnection(AvmMachine& m);
 // Delivers the LocalConnection messages sent since the last time.
