@@ -205,6 +205,8 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     if (html) SetOf(o, "html", Value(true));
     SetFieldFormat(*this, o, FormatOfEditText(*this, *edit));
     StartFieldText(*this, o, *edit);
+    SetFieldBox(*this, o, (edit->Bounds.Xmax - edit->Bounds.Xmin) / 20.0,
+                (edit->Bounds.Ymax - edit->Bounds.Ymin) / 20.0);
   }
   characters_[node] = {node->Character, o};
   return o;
@@ -738,6 +740,7 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   field->internal["targetPath"] = Value(m.TargetPath(self) + "." + name);
   field->internal["depth"] = Value(m.ToNumber(Arg(a, 1)));
   field->internal["parentClip"] = Value(self);
+  SetFieldBox(m, field, m.ToNumber(Arg(a, 4)), m.ToNumber(Arg(a, 5)));
   m.SetOf(self, name, Value(field));
   return Value(field);
 }

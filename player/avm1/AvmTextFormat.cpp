@@ -10,10 +10,10 @@
 #include <limits>
 
 #include "core/As.h"
-#include "model/Dict.h"
-#include "model/FontTags.h"
 #include "model/TextTags.h"
+#include "player/avm1/AvmFonts.h"
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmTextLayout.h"
 
 namespace trevanne::avm1 {
 namespace {
@@ -325,15 +325,6 @@ Value TfSetNewTextFormat(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
-std::string FontNameOf(AvmMachine& m, const DefineEditTextTag& edit) {
-  Dict* dict = m.GetDict();
-  const Tag* font = dict && edit.Font.Vir ? dict->FindByVirID(edit.Font.Vir) : nullptr;
-  std::string name;
-  if (const auto* font2 = As<DefineFont2Tag>(font)) name = font2->FontName;
-  const size_t nul = name.find('\0');
-  return nul == std::string::npos ? name : name.substr(0, nul);
-}
-
 std::string AlignOfEditText(uint8_t align) {
   static const char* const names[] = {"left", "right", "center", "justify"};
   return align < std::size(names) ? names[align] : "left";
@@ -393,8 +384,11 @@ TextFormat DefaultFieldFormat() {
 TextFormat FormatOfEditText(AvmMachine& m, const DefineEditTextTag& edit) {
   TextFormat f = DefaultFieldFormat();
   if (edit.Has(DefineEditTextTag::HasFont)) {
-    const std::string name = FontNameOf(m, edit);
-    if (!name.empty()) f.At(FormatField::Font) = Value(name);
+    if (const FontMetrics* font = FindEmbeddedFontById(m, edit.Font.IdAsRead)) {
+      f.At(FormatField::Font) = Value(font->name);
+      f.At(FormatField::Bold) = Value(font->bold);
+      f.At(FormatField::Italic) = Value(font->italic);
+    }
     f.At(FormatField::Size) = Value(std::trunc(edit.FontHeight / 20.0));
   }
   if (edit.Has(DefineEditTextTag::HasTextColor)) {
@@ -450,6 +444,12 @@ void SetFieldFormat(AvmMachine& m, AvmObject* field, const TextFormat& format) {
   FormatsOfField(m, field);
 }
 
+void SetFieldBox(AvmMachine& m, AvmObject* field, double width, double height) {
+  FieldFormats& formats = FormatsOfField(m, field);
+  formats.boxWidth = width;
+  formats.boxHeight = height;
+}
+
 void InstallTextFormats(AvmMachine& m) {
   AvmObject* proto = m.NewPlain();
   AvmObject* ctor = m.NewNative([](AvmMachine&, AvmObject*, Args&) -> Value { return {}; });
@@ -469,6 +469,7 @@ void InstallTextFormats(AvmMachine& m) {
                                                       {"getNewTextFormat", TfGetNewTextFormat},
                                                       {"setNewTextFormat", TfSetNewTextFormat}};
   for (const auto& [name, fn] : methods) m.DefineNative(fieldProto.o, name, fn);
+  InstallTextMetrics(m);
 }
 
 }  // namespace trevanne::avm1

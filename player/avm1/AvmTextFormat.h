@@ -76,13 +76,17 @@ struct FormatRun {
 struct FieldFormats : NativeState {
   TextFormat newFormat = DefaultFieldFormat();
   std::vector<FormatRun> runs;
-  std::string textSeen;  // the text the runs were made for
+  std::string textSeen;                    // the text the runs were made for
+  double boxWidth = 100, boxHeight = 100;  // pixels
 };
 // The formats of a text field, made from its new-text format for a text they do not know yet
 // (scripts and the field's own setters replace its text without keeping runs).
 FieldFormats& FormatsOfField(AvmMachine& m, AvmObject* field);
 // Starts a field out with the format of its character.
 void SetFieldFormat(AvmMachine& m, AvmObject* field, const TextFormat& format);
+
+// The size the field was made with (createTextField, or its character's bounds).
+void SetFieldBox(AvmMachine& m, AvmObject* field, double width, double height);
 
 // Installs TextFormat and the format methods of TextField (AvmTextFormat.cpp).
 void InstallTextFormats(AvmMachine& m);

@@ -1,0 +1,287 @@
+#include "player/avm1/AvmTextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/avm1/AvmFonts.h"
+#include "player/avm1/AvmMachine.h"
+
+namespace trevanne::avm1 {
+namespace {
+
+constexpr double kGutter = 2;
+// The longest text measured; a longer one is measured up to there.
+constexpr size_t kMaxLaidOutUnits = 1u << 20;
+
+Value Arg(const Args& a, size_t i) {
+  return i < a.size() ? a[i] : Value();
+}
+
+bool IsLineBreak(char16_t c) {
+  return c == u'\r' || c == u'\n';
+}
+
+// The format of each unit in turn, walking the runs alongside.
+class RunCursor {
+ public:
+  explicit RunCursor(const std::vector<FormatRun>* runs) : runs_(runs) {
+    if (runs_ && !runs_->empty()) end_ = (*runs_)[0].length;
+  }
+  const TextFormat& At(size_t unit) {
+    if (!runs_ || runs_->empty()) return fallback_;
+    while (unit >= end_ && index_ + 1 < runs_->size()) end_ += (*runs_)[++index_].length;
+    return (*runs_)[index_].format;
+  }
+
+ private:
+  const std::vector<FormatRun>* runs_;
+  size_t index_ = 0, end_ = 0;
+  TextFormat fallback_ = DefaultFieldFormat();
+};
+
+struct Glyph {
+  double advance, ascent, descent;
+};
+
+class LineBreaker {
+ public:
+  LineBreaker(AvmMachine& m, const LayoutRequest& r) : m_(m), r_(r), cursor_(r.runs) {}
+
+  std::vector<TextLine> Run() {
+    const size_t count = std::min(r_.text.size(), kMaxLaidOutUnits);
+    if (count == 0) return {};
+    StartLine(0, true);
+    for (size_t i = 0; i < count; ++i) Take(i);
+    EndLine();
+    return std::move(lines_);
+  }
+
+ private:
+  void Take(size_t i) {
+    const char16_t c = r_.text[i];
+    if (IsLineBreak(c)) {
+      if (!r_.multiline) return;
+      EndLine();
+      StartLine(i + 1, true);
+      return;
+    }
+    const Glyph g = Measure(i);
+    if (c == u' ') {
+      if (!inBlanks_) breakContentEnd_ = contentEnd_;
+      inBlanks_ = true;
+      x_ += g.advance;
+      afterSpace_ = x_;
+      word_.clear();
+      Grow(g);
+      return;
+    }
+    inBlanks_ = false;
+    if (r_.wordWrap && x_ + g.advance > limit_ && x_ > lineStart_) BreakBefore(i);
+    x_ += g.advance;
+    contentEnd_ = x_;
+    word_.push_back(g);
+    Grow(g);
+  }
+
+  // The word so far moves to a new line, or the line breaks here when it holds one word.
+  void BreakBefore(size_t i) {
+    if (afterSpace_ > lineStart_) {
+      const double carried = x_ - afterSpace_;
+      const std::vector<Glyph> word = word_;
+      x_ = afterSpace_;
+      contentEnd_ = breakContentEnd_;
+      EndLine();
+      StartLine(i, false);
+      x_ += carried;
+      contentEnd_ = x_;
+      for (const Glyph& g : word) Grow(g);
+      word_ = word;
+      return;
+    }
+    EndLine();
+    StartLine(i, false);
+  }
+
+  void StartLine(size_t at, bool paragraph) {
+    const TextFormat& f = cursor_.At(std::min(at, r_.text.size() - 1));
+    const double indent = paragraph ? f.Number(FormatField::Indent, 0) : 0;
+    const double inset = f.Number(FormatField::LeftMargin, 0) +
+                         f.Number(FormatField::RightMargin, 0) +
+                         f.Number(FormatField::BlockIndent, 0);
+    limit_ = (r_.width - 2 * kGutter - inset) * 20;
+    lineStart_ = x_ = contentEnd_ = breakContentEnd_ = afterSpace_ = indent * 20;
+    inBlanks_ = false;
+    line_ = TextLine();
+    line_.leading = f.Number(FormatField::Leading, 0);
+    const Value& align = f.Get(FormatField::Align);
+    keepsBlanks_ = !align.IsString() || align.s == "left";
+    word_.clear();
+    const Glyph g = Measure(std::min(at, r_.text.size() - 1));
+    Grow({0, g.ascent, g.descent});
+  }
+
+  // Blanks at the end of a line count in its width only when it is aligned to the left.
+  void EndLine() {
+    line_.width = (keepsBlanks_ ? x_ : contentEnd_) / 20;
+    lines_.push_back(line_);
+  }
+
+  void Grow(const Glyph& g) {
+    line_.ascent = std::max(line_.ascent, g.ascent);
+    line_.descent = std::max(line_.descent, g.descent);
+  }
+
+  Glyph Measure(size_t i) {
+    const TextFormat& f = cursor_.At(i);
+    const FontMetrics& font = FontOf(f);
+    const double size = f.Number(FormatField::Size, 12);
+    const char16_t c = r_.text[i];
+    // Each glyph advances by whole twips, its fraction dropped.
+    double advance = std::floor(font.Advance(c, size) * 20) +
+                     std::round(f.Number(FormatField::LetterSpacing, 0) * 20);
+    const Value& kerning = f.Get(FormatField::Kerning);
+    if (kerning.kind == Kind::Boolean && kerning.b && i > 0 && &font == lastFont_)
+      advance += std::floor(font.Kerning(r_.text[i - 1], c, size) * 20);
+    lastFont_ = &font;
+    return {advance, font.AscentTwips(size), font.DescentTwips(size)};
+  }
+
+  const FontMetrics& FontOf(const TextFormat& f) {
+    if (&f == lastFormat_ && lastFontOfFormat_) return *lastFontOfFormat_;
+    const FontMetrics* font = nullptr;
+    if (r_.embedFonts) {
+      const Value& name = f.Get(FormatField::Font);
+      const Value& bold = f.Get(FormatField::Bold);
+      const Value& italic = f.Get(FormatField::Italic);
+      font = FindEmbeddedFont(m_, name.IsString() ? name.s : std::string(),
+                              bold.kind == Kind::Boolean && bold.b,
+                              italic.kind == Kind::Boolean && italic.b);
+    }
+    lastFormat_ = &f;
+    lastFontOfFormat_ = font ? font : &DeviceFont();
+    return *lastFontOfFormat_;
+  }
+
+  AvmMachine& m_;
+  const LayoutRequest& r_;
+  RunCursor cursor_;
+  std::vector<TextLine> lines_;
+  TextLine line_;
+  // Positions in twips: the pen, the end of the last glyph that is no blank, the pen after
+  // the blanks the line may break at and the end of the glyphs before them.
+  double x_ = 0, lineStart_ = 0, limit_ = 0;
+  double contentEnd_ = 0, afterSpace_ = 0, breakContentEnd_ = 0;
+  bool inBlanks_ = false, keepsBlanks_ = true;
+  std::vector<Glyph> word_;
+  const TextFormat* lastFormat_ = nullptr;
+  const FontMetrics* lastFontOfFormat_ = nullptr;
+  const FontMetrics* lastFont_ = nullptr;
+};
+
+std::u16string UnitsOf(AvmMachine& m, const std::string& text) {
+  if (m.Version() >= 6) return ToUnits(text);
+  std::u16string units;
+  for (unsigned char c : text) units += static_cast<char16_t>(c);
+  return units;
+}
+
+double BoolProperty(AvmMachine& m, AvmObject* field, const char* name) {
+  return m.ToBoolean(m.GetOf(field, name));
+}
+
+std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field) {
+  const FieldFormats& formats = FormatsOfField(m, field);
+  LayoutRequest r;
+  r.text = UnitsOf(m, formats.textSeen);
+  r.runs = &formats.runs;
+  r.width = formats.boxWidth;
+  r.wordWrap = BoolProperty(m, field, "wordWrap");
+  r.multiline = BoolProperty(m, field, "multiline");
+  r.embedFonts = BoolProperty(m, field, "embedFonts");
+  return LayOutLines(m, r);
+}
+
+Value TfTextWidth(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(TextWidthOf(FieldLines(m, self))) : Value();
+}
+
+Value TfTextHeight(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(TextHeightOf(FieldLines(m, self))) : Value();
+}
+
+// format.getTextExtent(text[, width]): the measures of the text in the format with a device
+// font, wrapped at width when one is given.
+Value FormatGetTextExtent(AvmMachine& m, AvmObject* self, Args& a) {
+  const TextFormat* own = FormatOfObject(self);
+  if (!own) return {};
+  TextFormat format = DefaultFieldFormat();
+  format.Apply(*own);
+  const Value widthArg = Arg(a, 1);
+  const bool wraps = !widthArg.IsUndefined();
+  const double width = wraps ? m.ToNumber(widthArg) : 0;
+  const std::vector<FormatRun> runs{{SIZE_MAX, format}};
+  LayoutRequest r;
+  r.text = UnitsOf(m, m.ToString(Arg(a, 0)));
+  r.runs = &runs;
+  r.width = wraps ? width : 1e9;
+  r.wordWrap = wraps;
+  r.multiline = true;
+  const std::vector<TextLine> lines = LayOutLines(m, r);
+  const FontMetrics& font = DeviceFont();
+  const double size = format.Number(FormatField::Size, 12);
+  const double textWidth = TextWidthOf(lines), textHeight = TextHeightOf(lines);
+  AvmObject* extent = m.NewObject(nullptr);
+  m.SetOf(extent, "ascent", Value(std::round(font.AscentTwips(size) / 20)));
+  m.SetOf(extent, "descent", Value(std::round(font.DescentTwips(size) / 20)));
+  m.SetOf(extent, "width", Value(textWidth));
+  m.SetOf(extent, "height", Value(textHeight));
+  m.SetOf(extent, "textFieldHeight", Value(textHeight + 2 * kGutter));
+  m.SetOf(extent, "textFieldWidth", Value(wraps ? width : textWidth + 2 * kGutter));
+  return Value(extent);
+}
+
+void Getter(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get) {
+  Property& p = proto->Put(m.Key(name), name, Value());
+  p.getter = m.NewNative(get);
+  p.setter = nullptr;
+  p.flags = PropFlag::DontEnum;
+}
+
+AvmObject* PrototypeOf(AvmMachine& m, const char* className) {
+  const Value ctor = m.GetOf(m.Global(), className);
+  const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
+  return proto.IsObject() ? proto.o : nullptr;
+}
+
+}  // namespace
+
+std::vector<TextLine> LayOutLines(AvmMachine& m, const LayoutRequest& request) {
+  return LineBreaker(m, request).Run();
+}
+
+double TextWidthOf(const std::vector<TextLine>& lines) {
+  double widest = 0;
+  for (const TextLine& line : lines) widest = std::max(widest, line.width);
+  return std::floor(widest);
+}
+
+// Leading goes between lines; a single line has its own below it.
+double TextHeightOf(const std::vector<TextLine>& lines) {
+  if (lines.empty()) return 0;
+  double twips = 0;
+  for (const TextLine& line : lines) twips += line.ascent + line.descent;
+  if (lines.size() == 1) return std::floor((twips + lines[0].leading * 20) / 20);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) twips += lines[i].leading * 20;
+  return std::floor(twips / 20);
+}
+
+void InstallTextMetrics(AvmMachine& m) {
+  if (AvmObject* field = PrototypeOf(m, "TextField")) {
+    Getter(m, field, "textWidth", TfTextWidth);
+    Getter(m, field, "textHeight", TfTextHeight);
+  }
+  if (AvmObject* format = PrototypeOf(m, "TextFormat"))
+    m.DefineNative(format, "getTextExtent", FormatGetTextExtent);
+}
+
+}  // namespace trevanne::avm1
