@@ -1,10 +1,12 @@
 // TextFormat objects and the formats of text fields, on small movies of assembled bytecode:
 // how each property coerces what a script writes (by SWF version), what the constructor keeps,
-// and how a field's runs of formatted text split, merge and answer for a range.
+// how a field's runs of formatted text split, merge and answer for a range, and how a field
+// measures its text with an embedded font.
 #include <gtest/gtest.h>
 
 #include "actions/ActionCodes.h"
 #include "player/PlayerEngine.h"
+#include "player/avm1/AvmFonts.h"
 #include "tests/player/PlayerTesting.h"
 #include "tests/support/ActionAsm.h"
 
@@ -49,8 +51,9 @@ Values Num(double d) {
 
 class TextFormatTest : public PlayerTest {
  protected:
-  Lines Run(int version, const Asm& script) {
+  Lines Run(int version, const Asm& script, uint16_t fontTag = 0, const ByteVec& font = {}) {
     Movie movie = Stage100().version(static_cast<uint8_t>(version));
+    if (fontTag) movie.tag(fontTag, font);
     movie.tag(kDoAction, script.bytes()).showFrame().end();
     Lines lines;
     player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
@@ -188,6 +191,103 @@ TEST_F(TextFormatTest, NewTextTakesTheNewTextFormat) {
                    .add(Call("t", "getTextFormat", {}).str("size").act(Op::GetMember))
                    .act(Op::Trace);
   EXPECT_EQ(Run(8, script), (Lines{"30", "12", "30"}));
+}
+
+// A font "Box" whose a advances 512 units of its em of 1024, b 300 and the blank 256, with an
+// ascent of 800 and a descent of 224; scale scales every unit (20 for a DefineFont3).
+ByteVec BoxFont(int scale) {
+  Font2 font;
+  font.flags = 0x80;
+  font.name = "Box";
+  font.codes = {' ', 'a', 'b'};
+  for (size_t i = 0; i < font.codes.size(); ++i)
+    font.glyphs.push_back(Glyph(0, 0, {{10, 0}, {0, 10}, {-10, 0}}));
+  Bytes layout;
+  layout.u16(800 * scale).u16(224 * scale).u16(0);
+  for (int advance : {256, 512, 300}) layout.u16(static_cast<uint32_t>(advance * scale));
+  for (size_t i = 0; i < font.codes.size(); ++i) layout.u8(0);  // empty bounds
+  layout.u16(0);                                                // no kerning pairs
+  font.layout = layout.vec();
+  return font.body();
+}
+
+struct MeasureCase {
+  const char* text;
+  const char* align;
+  bool wordWrap;
+  double fieldWidth, letterSpacing, leading;
+  Lines expected;  // textWidth, textHeight
+};
+
+// At 20 pixels a advances 10 pixels, b 117 twips (5.85 pixels) and the blank 5; a line is
+// 312 + 87 twips high.
+Asm MeasureScript(const MeasureCase& c) {
+  return Call("_root", "createTextField",
+              {Str("t"), Num(1), Num(0), Num(0), Num(c.fieldWidth), Num(100)})
+      .act(Op::Pop)
+      .add(SetProp("t", "embedFonts", Values().boolean(true)))
+      .add(SetProp("t", "multiline", Values().boolean(true)))
+      .add(SetProp("t", "wordWrap", Values().boolean(c.wordWrap)))
+      .add(NewFormat("f", {Str("Box"), Num(20)}))
+      .add(SetProp("f", "align", Str(c.align)))
+      .add(SetProp("f", "letterSpacing", Num(c.letterSpacing)))
+      .add(SetProp("f", "leading", Num(c.leading)))
+      .add(Asm().var("f").num(1).var("t").str("setNewTextFormat"))
+      .act(Op::CallMethod)
+      .act(Op::Pop)
+      .add(SetProp("t", "text", Str(c.text)))
+      .add(TraceProp("t", "textWidth"))
+      .add(TraceProp("t", "textHeight"));
+}
+
+TEST_F(TextFormatTest, FieldsMeasureTheirTextWithTheEmbeddedFont) {
+  const MeasureCase cases[] = {
+      {"ab", "left", false, 100, 0, 0, {"15", "19"}},
+      {"ab ", "left", false, 100, 0, 0, {"20", "19"}},
+      {"ab ", "right", false, 100, 0, 0, {"15", "19"}},
+      {" ab", "center", false, 100, 0, 0, {"20", "19"}},
+      {"ab", "left", false, 100, 1, 0, {"17", "19"}},
+      {"aaaa aaaa", "left", true, 50, 0, 0, {"45", "39"}},
+      {"aaaa aaaa", "center", true, 50, 0, 0, {"40", "39"}},
+      {"aaaa aaaa", "left", false, 50, 0, 0, {"85", "19"}},
+      {"aaaaaaaaaa", "left", true, 50, 0, 0, {"40", "59"}},
+      {"a\ra", "left", false, 100, 0, 5, {"10", "44"}},
+      {"a", "left", false, 100, 0, 5, {"10", "24"}},
+      {"", "left", false, 100, 0, 5, {"0", "0"}},
+  };
+  for (const MeasureCase& c : cases) {
+    EXPECT_EQ(Run(8, MeasureScript(c), 48, BoxFont(1)), c.expected) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(TextFormatTest, AVersion8FontMeasuresLikeItsOlderForm) {
+  const MeasureCase c{"aaaa aaaa", "left", true, 50, 0, 0, {"45", "39"}};
+  EXPECT_EQ(Run(8, MeasureScript(c), 75, BoxFont(20)), c.expected);
+}
+
+TEST_F(TextFormatTest, AFieldWithoutTheFontMeasuresWithTheDeviceFont) {
+  const MeasureCase c{"aaaa", "left", false, 100, 0, 0, {}};
+  const Lines lines = Run(8, MeasureScript(c));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_GT(std::stod(lines[0]), 0);
+  EXPECT_GT(std::stod(lines[1]), 0);
+}
+
+TEST(FontMetricsTest, EveryCutOfAFontBodyReadsWithoutFault) {
+  const ByteVec font = BoxFont(1);
+  const std::vector<uint8_t> body(font.begin() + 2, font.end());  // after the character ID
+  const std::optional<avm1::FontMetrics> whole = avm1::ReadFontMetrics(body, false);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->name, "Box");
+  EXPECT_EQ(whole->Advance('a', 20), 10);
+  EXPECT_EQ(whole->AscentTwips(20), 312);
+  for (size_t n = 0; n < body.size(); ++n) {
+    const std::vector<uint8_t> cut(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::optional<avm1::FontMetrics> part = avm1::ReadFontMetrics(cut, false);
+    if (part) {
+      EXPECT_LE(part->advances.size(), 3u);
+    }
+  }
 }
 
 }  // namespace
