@@ -277,6 +277,8 @@ Value RegisterClass(AvmMachine& m, AvmObject*, Args& a) {
   }
   if (!a[1].IsObject() || !a[1].o->IsCallable()) return Value(false);
   m.RegisteredClasses()[name] = a[1].o;
+  // The alias the class was registered under last is the one its objects travel as.
+  a[1].o->internal["classAlias"] = Value(name);
   return Value(true);
 }
 

@@ -76,6 +76,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallTextSnapshot(*this);
   InstallExternalInterface(*this);
   InstallTextFields(*this);
+  InstallNetwork(*this);
 }
 
 AvmMachine::~AvmMachine() = default;
@@ -433,7 +434,9 @@ void AvmMachine::SetOf(AvmObject* obj, const std::string& name, const Value& val
     }
     break;
   }
-  self->Put(key, name, v);
+  Property& made = self->Put(key, name, v);
+  if (self->cls == ObjClass::Array)
+    made.elementsBefore = static_cast<uint32_t>(self->elements.size());
   AfterStore(*this, self, key);
 }
 

@@ -329,5 +329,10 @@ void InstallBitmaps(AvmMachine& m);
 void InstallTextSnapshot(AvmMachine& m);
 // Installs flash.external.ExternalInterface, with no host to talk to (AvmExternal.cpp).
 void InstallExternalInterface(AvmMachine& m);
+// Installs NetConnection, NetStream, XMLSocket and FileReference, with no network to reach
+// (AvmNetwork.cpp).
+void InstallNetwork(AvmMachine& m);
+// Tells the scripts, once the frame's scripts are done, what their connections came to.
+void DeliverNetworkEvents(AvmMachine& m);
 
 }  // namespace trevanne::avm1

@@ -62,6 +62,9 @@ struct Property {
   bool dead = false;
   uint32_t serial = 0;  // tells a getter/setter pair from one made again under the same name  //
                         // removed; dropped at the next compaction
+  // Of a named property of an array: how many elements the array had when it was made, which
+  // places it among the elements where the order they were made in shows.
+  uint32_t elementsBefore = 0;
 };
 
 // What a script-defined function runs: a range of actions of a compiled script.

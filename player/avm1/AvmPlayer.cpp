@@ -416,6 +416,7 @@ void AvmPlayer::EndFrame() {
   ++frames_;
   machine_->SetTime(frames_ * frameMs_);
   DeliverLocalMessages(*machine_);
+  DeliverNetworkEvents(*machine_);
   machine_->RunDueIntervals();
   if (machine_->ObjectCount() > collectAt_) {
     std::vector<AvmObject*> held;

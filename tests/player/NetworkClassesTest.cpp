@@ -3,6 +3,8 @@
 // SharedObject and LocalConnection give values, and sockets that reach nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "actions/ActionCodes.h"
 #include "player/PlayerEngine.h"
 #include "tests/player/PlayerTesting.h"
@@ -118,6 +120,91 @@ TEST_F(NetworkClassesTest, SuperOfABuiltInClassMakesTheObjectOneOfItsKind) {
   script.var("o").num(2).num(1).act(Op::SetMember);
   Member(script.var("o"), "length").act(Op::Trace);
   EXPECT_EQ(Run(8, script), Lines{"3"});
+}
+
+// The trace lines of nc.call("f", {}, v) on a connection to an HTTP address, v set up first.
+Asm CallWithValue(const Asm& setup) {
+  Asm script = Asm().add(setup);
+  script.str("nc").num(0).str("NetConnection").act(Op::NewObject).act(Op::DefineLocal);
+  script.add(CallMethod(Asm().var("nc"), "connect", Asm().str("http://h/"), 1)).act(Op::Pop);
+  const Asm args = Asm().var("v").num(0).act(Op::InitObject).str("f");
+  return script.add(CallMethod(Asm().var("nc"), "call", args, 3)).act(Op::Pop);
+}
+
+// The request's lines in the trace log for a call of f with one argument written as value.
+Lines Fetch(const std::vector<uint8_t>& value) {
+  std::vector<uint8_t> body = {0, 0, 0, 0, 0, 1, 0, 1, 'f', 0, 2, '/', '1'};
+  const uint32_t length = static_cast<uint32_t>(value.size() + 5);
+  for (int shift = 24; shift >= 0; shift -= 8)
+    body.push_back(static_cast<uint8_t>(length >> shift));
+  body.insert(body.end(), {0x0A, 0, 0, 0, 1});
+  body.insert(body.end(), value.begin(), value.end());
+  std::string hex = "[";
+  for (size_t i = 0; i < body.size(); ++i) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02X", body[i]);
+    hex += (i ? ", " : "") + std::string(digits);
+  }
+  return {"Navigator::fetch:", "  URL: http://h/", "  Method: POST",
+          "  Mime-Type: application/x-amf", "  Body: " + hex + "]"};
+}
+
+Asm SetV(const Asm& value) {
+  return Asm().str("v").add(value).act(Op::DefineLocal);
+}
+
+struct AmfCase {
+  const char* name;
+  Asm setup;  // defines v
+  std::vector<uint8_t> amf;
+};
+
+TEST_F(NetworkClassesTest, RemotingCallsWriteTheirValuesAsAmf) {
+  const Asm function = Asm().function("C", {}, "cEnd").label("cEnd");
+  const Asm registered =
+      CallMethod(Asm().var("Object"), "registerClass", Asm().var("C").str("T"), 2).act(Op::Pop);
+  const AmfCase cases[] = {
+      {"string", SetV(Asm().str("a")), {0x02, 0, 1, 'a'}},
+      {"number", SetV(Asm().num(1)), {0x00, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
+      {"dense array",
+       SetV(Asm().str("a").num(1).act(Op::InitArray)),
+       {0x0A, 0, 0, 0, 1, 0x02, 0, 1, 'a'}},
+      // A named property makes it associative; its place among the elements is kept.
+      {"named array",
+       SetV(Asm().str("a").num(1).act(Op::InitArray)).var("v").str("k").str("b").act(Op::SetMember),
+       {0x08, 0, 0, 0, 1, 0, 1, '0', 0x02, 0, 1, 'a', 0, 1, 'k', 0x02, 0, 1, 'b', 0, 0, 0x09}},
+      // Functions inside an object stay behind.
+      {"object",
+       SetV(Asm().str("k").function("", {}, "kEnd").label("kEnd").num(1).act(Op::InitObject)),
+       {0x03, 0, 0, 0x09}},
+      {"cycle",
+       SetV(Asm().num(0).act(Op::InitObject)).var("v").str("s").var("v").act(Op::SetMember),
+       {0x03, 0, 1, 's', 0x07, 0, 1, 0, 0, 0x09}},
+      {"registered class",
+       Asm().add(function).add(registered).add(SetV(Asm().num(0).str("C").act(Op::NewObject))),
+       {0x10, 0, 1, 'T', 0, 0, 0x09}},
+  };
+  for (const AmfCase& c : cases) EXPECT_EQ(Run(8, CallWithValue(c.setup)), Fetch(c.amf)) << c.name;
+}
+
+TEST_F(NetworkClassesTest, SocketsAndFileDialogsTellTheirScriptsAfterTheFrame) {
+  // s = new XMLSocket(); s.onConnect = function (ok) { trace(ok); }; trace(s.connect(null, 80));
+  Asm script = Asm().str("s").num(0).str("XMLSocket").act(Op::NewObject).act(Op::DefineLocal);
+  script.var("s").str("onConnect").function("", {"ok"}, "onEnd").var("ok").act(Op::Trace);
+  script.label("onEnd").act(Op::SetMember);
+  script.add(CallMethod(Asm().var("s"), "connect", Asm().num(80).push(Values().null()), 2));
+  script.act(Op::Trace);
+  // f = new flash.net.FileReference(); f.addListener({ onCancel: ... }); f.browse();
+  Asm fileClass = Asm().var("flash");
+  Member(fileClass, "net").str("FileReference").act(Op::NewMethod);
+  script.str("f").num(0).add(fileClass).act(Op::DefineLocal);
+  Asm listener = Asm().str("onCancel").function("", {}, "cancelEnd").add(Asm().str("cancelled"));
+  listener.act(Op::Trace).label("cancelEnd").num(1).act(Op::InitObject);
+  script.add(CallMethod(Asm().var("f"), "addListener", listener, 1)).act(Op::Pop);
+  script.add(CallMethod(Asm().var("f"), "browse", Asm(), 0)).act(Op::Trace);
+  script.add(Asm().str("frame end")).act(Op::Trace);
+  EXPECT_EQ(Run(8, script, 2), (Lines{"Navigator::connect_socket", "    Host: localhost; Port: 80",
+                                      "true", "true", "frame end", "false", "cancelled"}));
 }
 
 }  // namespace

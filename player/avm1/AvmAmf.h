@@ -1,0 +1,51 @@
+// The AMF0 form of script values, as NetConnection calls and SharedObject files carry them:
+// arrays strict or associative by what they hold, objects of registered classes typed by
+// their alias, objects seen before written as references, and what does not travel (clips,
+// functions inside objects) left out or undefined.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/avm1/AvmMachine.h"
+
+namespace trevanne::avm1 {
+
+class AmfWriter {
+ public:
+  explicit AmfWriter(AvmMachine& m) : m_(m) {}
+
+  // A value; at the top level (an argument of a call) a function goes as an object.
+  void Write(const Value& v, bool topLevel = false);
+  void WriteU8(uint8_t b) { bytes_.push_back(b); }
+  void WriteU16(uint32_t v);
+  void WriteU32(uint32_t v);
+  // A name or short text: its length in two bytes, then its UTF-8.
+  void WriteName(const std::string& s);
+  // A strict array of values, each at the top level (the arguments of a call).
+  void WriteArguments(const std::vector<Value>& args);
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  // Counts as an object of the reference table without being written (the envelope's own).
+  void CountReference() { refs_.push_back(nullptr); }
+
+ private:
+  void WriteObject(AvmObject* o, bool topLevel);
+  void WriteArray(AvmObject* a);
+  void WriteNumber(double n);
+  void WriteString(const std::string& s);
+  // The properties written for an object: its own in the order they were made, then those
+  // of its prototypes; a getter's property is written undefined without calling it.
+  void WriteProperties(AvmObject* o, bool elementsToo);
+  void WriteProperty(const std::string& name, const Value& v);
+  bool Travels(const Value& v) const;
+  std::string AliasOf(AvmObject* o);
+  bool Full() const { return bytes_.size() >= AvmMachine::kMaxString; }
+
+  AvmMachine& m_;
+  std::vector<uint8_t> bytes_;
+  std::vector<AvmObject*> refs_;
+  int depth_ = 0;
+};
+
+}  // namespace trevanne::avm1
