@@ -31,6 +31,8 @@ class TPlayerView final : public QFrame {
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab move the focus of the movie, not of the window, while one plays.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // A point of the view as a point of the stage in pixels from its top left, through the

@@ -1,5 +1,5 @@
-// The preview's player area hands clicks and keys to the movie's scripts, at the stage point
-// under the mouse whatever the picture's scale.
+// The preview's player area hands clicks and keys (Tab too) to the movie's scripts, at the stage
+// point under the mouse whatever the picture's scale.
 #include <gtest/gtest.h>
 #include <QTest>
 
@@ -64,7 +64,10 @@ TEST_F(PlayerViewTest, ClicksAndKeysReachTheMovieAtTheStagePointUnderTheMouse) {
   QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1 + 30, 1 + 30));    // stage (15, 15)
   QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(1 + 150, 1 + 150));  // outside the pad
   QTest::keyClick(&view, Qt::Key_A);
-  EXPECT_EQ(lines, (std::vector<std::string>{"press", "release", "key"}));
+  // Tab and Shift+Tab (after Shift itself) are the movie's, not the window's.
+  QTest::keyClick(&view, Qt::Key_Tab);
+  QTest::keyClick(&view, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(lines, (std::vector<std::string>{"press", "release", "key", "key", "key", "key"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Keyboard focus as scripts see it: Selection.setFocus and getFocus, the events of a change,
-// what may take the focus and what takes it away, the selection of a focused text field, and
-// the tabIndex of clips and text fields.
+// Keyboard focus: Selection.setFocus and getFocus, the events of a change, what may take the
+// focus and what takes it away, the selection of a focused text field, the tabIndex of clips
+// and text fields, the order Tab follows, the keys that reach what has the focus and the
+// highlight that follows it.
 #include <gtest/gtest.h>
 
 #include "actions/ActionCodes.h"
@@ -96,24 +97,61 @@ Asm TraceIfTabIndexEnumerates(const std::string& object) {
       .label(end);
 }
 
+enum class Kind { Text, ReadOnlyText, Button, TabButton, Clip };
+
+struct Instance {
+  Kind kind;
+  const char* name;
+  int32_t x = 0, y = 0;  // twips
+};
+
+// A button's scripts: "press" and "release" on a click, key on its key (a keyPress code:
+// the character, or 18 for Tab).
+ByteVec ButtonBody(uint16_t id, uint16_t keyCode, const std::string& key) {
+  constexpr uint16_t kPress = 0x0004, kRelease = 0x0008;
+  const std::pair<uint16_t, std::string> conditions[] = {
+      {kPress, "press"}, {kRelease, "release"}, {static_cast<uint16_t>(keyCode << 9), key}};
+  Bytes body;
+  body.u16(id).u8(0).u16(3).u8(0);  // no parts; the conditions start after the offset and end
+  for (size_t i = 0; i < std::size(conditions); ++i) {
+    const ByteVec script = Traced(Asm().str(conditions[i].second)).bytes();
+    const bool last = i + 1 == std::size(conditions);
+    body.u16(last ? 0 : static_cast<uint32_t>(4 + script.size())).u16(conditions[i].first);
+    body.add(script);
+  }
+  return body.vec();
+}
+
 class FocusTest : public PlayerTest {
  protected:
-  // A version 8 movie with an input text "text" holding "test", a button "button" and an
-  // empty sprite "clip", whose first frame runs script; the trace lines.
-  Lines Run(const Asm& script) {
+  // A version 8 movie of the instances (an edit text holding "test", a button, a sprite
+  // holding a 10 x 10 pixel square) whose first frame runs script; the trace lines, with
+  // those of the keys pressed afterwards (T Tab, S Shift+Tab, N Enter, a the A key).
+  Lines Run(const std::vector<Instance>& instances, const Asm& script,
+            const std::string& keys = "") {
     Movie movie = Stage100().version(8);
-    constexpr uint16_t kHasText = 0x0080;
-    movie.tag(kDefineEditText,
-              Bytes().u16(3).add(MinRect(0, 1000, 0, 400)).u16(kHasText).str("").str("test").vec());
-    movie.tag(kDefineButton2, Bytes().u16(4).u8(0).u16(0).u8(0).vec());
-    movie.tag(kDefineSprite, SpriteBody(1, 1, Tags().showFrame().end().bytes()));
-    const std::pair<uint16_t, const char*> instances[] = {{3, "text"}, {4, "button"}, {1, "clip"}};
+    constexpr uint16_t kHasText = 0x0080, kReadOnly = 0x0008;
+    for (const uint16_t flags : {kHasText, static_cast<uint16_t>(kHasText | kReadOnly)}) {
+      const uint16_t id = flags & kReadOnly ? 6 : 3;
+      movie.tag(kDefineEditText,
+                Bytes().u16(id).add(MinRect(0, 1000, 0, 400)).u16(flags).str("").str("test").vec());
+    }
+    movie.tag(kDefineButton2, ButtonBody(4, 'a', "key a"));
+    movie.tag(kDefineButton2, ButtonBody(7, 18, "tab taken"));
+    movie.tag(32, RectShape(5, 0, 0, 200, 200, Solid(0x00FF00)));
+    movie.tag(kDefineSprite,
+              SpriteBody(1, 1, Tags().tag(kPlaceObject2, Place(5, 1)).showFrame().end().bytes()));
     uint16_t depth = 1;
-    for (const auto& [id, name] : instances) {
+    for (const Instance& i : instances) {
       Place2 place;
-      place.id = id;
+      place.id = i.kind == Kind::Text           ? 3
+                 : i.kind == Kind::ReadOnlyText ? 6
+                 : i.kind == Kind::Button       ? 4
+                 : i.kind == Kind::TabButton    ? 7
+                                                : 1;
       place.depth = depth++;
-      place.name = name;
+      place.name = i.name;
+      place.matrix = TranslateMatrix(i.x, i.y);
       movie.tag(kPlaceObject2, PlaceObject2Body(place));
     }
     movie.tag(kDoAction, script.bytes()).showFrame().end();
@@ -121,7 +159,21 @@ class FocusTest : public PlayerTest {
     player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
     Load(movie);
     player.Restart();
+    for (const char k : keys) Press(k);
     return lines;
+  }
+  Lines Run(const Asm& script) {
+    return Run({{Kind::Text, "text"}, {Kind::Button, "button"}, {Kind::Clip, "clip"}}, script);
+  }
+
+  void Press(char key) {
+    constexpr int kTab = 9, kShift = 16, kEnter = 13;
+    const int code = key == 'T' || key == 'S' ? kTab : key == 'N' ? kEnter : 'A';
+    const int ascii = key == 'a' ? 'a' : code;
+    if (key == 'S') player.KeyDown(kShift, 0);
+    player.KeyDown(code, ascii);
+    player.KeyUp(code, ascii);
+    if (key == 'S') player.KeyUp(kShift, 0);
   }
 };
 
@@ -258,6 +310,80 @@ TEST_F(FocusTest, ButtonsAndTextFieldsListTheirTabIndexClipsDoNot) {
                          .add(SetMember("clip", "tabIndex", Asm().num(1)))
                          .add(TraceIfTabIndexEnumerates("clip"));
   EXPECT_EQ(Run(script), (Lines{"enumerated", "enumerated"}));
+}
+
+TEST_F(FocusTest, TabGoesRowByRowThroughWhatTakesPartAndShiftTabGoesBack) {
+  // Input texts and buttons take part unless tabEnabled is false, clips once it is true.
+  const std::vector<Instance> stage = {
+      {Kind::Text, "b", 2000, 1000}, {Kind::Text, "a", 1000, 1000}, {Kind::ReadOnlyText, "r", 0, 0},
+      {Kind::Button, "c", 0, 2000},  {Kind::Clip, "d", 1000, 2000}, {Kind::Clip, "e", 2000, 2000},
+      {Kind::Text, "f", 3000, 0}};
+  const Asm script = Asm()
+                         .add(SelectionListener())
+                         .add(SetMember("e", "tabEnabled", Asm().push(Values().boolean(true))))
+                         .add(SetMember("f", "tabEnabled", Asm().push(Values().boolean(false))));
+  EXPECT_EQ(Run(stage, script, "TTTTTSS"),
+            (Lines{"moved null _level0.a", "moved _level0.a _level0.b", "moved _level0.b _level0.c",
+                   "moved _level0.c _level0.e", "moved _level0.e _level0.a",
+                   "moved _level0.a _level0.e", "moved _level0.e _level0.c"}));
+}
+
+TEST_F(FocusTest, OnceAnyHasATabIndexTabGoesByIndexAlone) {
+  // Equal indices keep the display order; -1 keeps an object out; a tabIndex brings in a clip.
+  const std::vector<Instance> stage = {{Kind::Text, "a"},   {Kind::Text, "b"},
+                                       {Kind::Button, "c"}, {Kind::Clip, "d"},
+                                       {Kind::Text, "e"},   {Kind::Text, "unindexed"}};
+  const Asm script = Asm()
+                         .add(SelectionListener())
+                         .add(SetMember("a", "tabIndex", Asm().num(3)))
+                         .add(SetMember("b", "tabIndex", Asm().num(1)))
+                         .add(SetMember("c", "tabIndex", Asm().num(-1)))
+                         .add(SetMember("d", "tabIndex", Asm().num(2)))
+                         .add(SetMember("e", "tabIndex", Asm().num(1)));
+  EXPECT_EQ(Run(stage, script, "TTTTT"),
+            (Lines{"moved null _level0.b", "moved _level0.b _level0.e", "moved _level0.e _level0.d",
+                   "moved _level0.d _level0.a", "moved _level0.a _level0.b"}));
+}
+
+TEST_F(FocusTest, WhatHasTheFocusHearsTheKeysAndEnterPressesIt) {
+  const Asm script = Asm()
+                         .add(Tracer("button", "onKeyDown", "button down", {}))
+                         .add(Tracer("clip", "onKeyDown", "clip down", {}))
+                         .add(Tracer("keys", "onKeyDown", "listener", {}))
+                         .add(Discarded(CallOn("Key", "addListener", {Asm().var("keys")})))
+                         .add(Discarded(SetFocus(Asm().var("button"))));
+  const Asm withListener =
+      Asm().str("keys").num(0).act(Op::InitObject).act(Op::SetVariable).add(script);
+  EXPECT_EQ(
+      Run({{Kind::Button, "button"}, {Kind::Clip, "clip"}}, withListener, "Na"),
+      (Lines{"button down", "listener", "press", "release", "button down", "listener", "key a"}));
+}
+
+TEST_F(FocusTest, AButtonsKeyPressHandlerTakesTabFromTheFocus) {
+  const std::vector<Instance> stage = {
+      {Kind::Text, "a", 0, 0}, {Kind::Text, "b", 0, 1000}, {Kind::TabButton, "t", 0, 2000}};
+  const Asm script = Asm().add(SelectionListener()).add(Discarded(SetFocus(Asm().var("a"))));
+  EXPECT_EQ(Run(stage, script, "T"), (Lines{"moved null _level0.a", "tab taken"}));
+  // Hidden, the button hears no keys.
+  const Asm hidden =
+      Asm().add(script).add(SetMember("t", "_visible", Asm().push(Values().boolean(false))));
+  EXPECT_EQ(Run(stage, hidden, "T"), (Lines{"moved null _level0.a", "moved _level0.a _level0.b"}));
+}
+
+TEST_F(FocusTest, GivingTheFocusRollsItsHighlightOverOnceTheScriptIsDone) {
+  const Asm script = Asm()
+                         .add(Tracer("clip", "onRollOver", "clip over", {}))
+                         .add(Tracer("clip", "onRollOut", "clip out", {}))
+                         .add(Tracer("button", "onRollOver", "button over", {}))
+                         .add(Tracer("button", "onRollOut", "button out", {}))
+                         .add(SetMember("clip", "focusEnabled", Asm().push(Values().boolean(true))))
+                         .add(Discarded(SetFocus(Asm().var("clip"))))
+                         .add(Discarded(SetFocus(Asm().var("button"))))
+                         .add(Discarded(SetFocus(Asm().var("button"))))
+                         .add(Discarded(SetFocus(Asm().var("text"))))
+                         .add(Traced(Asm().str("done")));
+  EXPECT_EQ(Run(script), (Lines{"done", "clip over", "clip out", "button over", "button out",
+                                "button over", "button out"}));
 }
 
 }  // namespace
