@@ -3,6 +3,7 @@
 #include "model/TextTags.h"
 #include "player/avm1/AvmHtmlText.h"
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmStyleSheet.h"
 #include "player/avm1/AvmTextFormat.h"
 
 namespace trevanne::avm1 {
@@ -23,26 +24,55 @@ bool IsHtml(AvmMachine& m, AvmObject* field) {
   return m.ToBoolean(m.GetOf(field, "html"));
 }
 
+// The style sheet the field formats its HTML with; none without one.
+AvmObject* StyleSheetOf(AvmObject* field) {
+  const auto it = field->internal.find("styleSheet");
+  return it != field->internal.end() && it->second.IsObject() ? it->second.o : nullptr;
+}
+
 HtmlOptions OptionsOf(AvmMachine& m, AvmObject* field) {
   HtmlOptions options;
   options.multiline = m.ToBoolean(m.GetOf(field, "multiline"));
   options.condenseWhite = m.ToBoolean(m.GetOf(field, "condenseWhite"));
+  if (AvmObject* sheet = StyleSheetOf(field)) {
+    options.styles = [&m, sheet](const std::string& tag, const std::string& cls) {
+      return StyleOfElement(m, sheet, tag, cls);
+    };
+  }
   return options;
 }
 
 // The field takes the text and runs of the HTML, which start from its new-text format.
 void SetHtml(AvmMachine& m, AvmObject* field, const std::string& html, const HtmlOptions& options) {
   FieldFormats& formats = FormatsOfField(m, field);
-  FormattedText parsed = ParseHtml(html, formats.newFormat, options, AvmMachine::kMaxString / 4);
+  TextFormat base = formats.newFormat;
+  // Before version 8 HTML paragraphs align left unless they say otherwise.
+  if (m.Version() < 8) base.At(FormatField::Align) = Value("left");
+  FormattedText parsed = ParseHtml(html, base, options, AvmMachine::kMaxString / 4);
   const std::string text = FromUnits(parsed.text);
   field->internal["text"] = Value(text);
   formats.textSeen = text;
+  // New text goes on in the alignment of the last paragraph; an empty field aligns left.
+  formats.newFormat.At(FormatField::Align) =
+      parsed.runs.empty() ? Value("left") : parsed.runs.back().format.Get(FormatField::Align);
   formats.runs = std::move(parsed.runs);
+}
+
+// A field with a style sheet reads whatever it is given as HTML and answers htmlText with
+// the markup as it was given.
+void SetStyled(AvmMachine& m, AvmObject* field, const std::string& html) {
+  SetHtml(m, field, html, OptionsOf(m, field));
+  field->internal["htmlSource"] = Value(html);
 }
 
 Value GetHtmlText(AvmMachine& m, AvmObject* self, Args&) {
   if (!self) return {};
-  if (!IsHtml(m, self)) return Value(FieldText(self));
+  const bool styled = StyleSheetOf(self) != nullptr;
+  if (styled) {
+    const auto source = self->internal.find("htmlSource");
+    if (source != self->internal.end()) return source->second;
+  }
+  if (!styled && !IsHtml(m, self)) return Value(FieldText(self));
   const FieldFormats& formats = FormatsOfField(m, self);
   return Value(WriteHtml({ToUnits(formats.textSeen), formats.runs}));
 }
@@ -50,10 +80,47 @@ Value GetHtmlText(AvmMachine& m, AvmObject* self, Args&) {
 Value SetHtmlText(AvmMachine& m, AvmObject* self, Args& a) {
   if (!self) return {};
   const std::string v = m.ToString(Arg(a, 0));
-  if (IsHtml(m, self))
+  if (StyleSheetOf(self))
+    SetStyled(m, self, v);
+  else if (IsHtml(m, self))
     SetHtml(m, self, v, OptionsOf(m, self));
   else
     self->internal["text"] = Value(v);
+  return {};
+}
+
+// The setter of text the field had before, which plain fields keep.
+Value PlainTextSetter(AvmMachine& m) {
+  const auto it = m.Global()->internal.find("textFieldTextSetter");
+  return it == m.Global()->internal.end() ? Value() : it->second;
+}
+
+Value SetText(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  if (StyleSheetOf(self)) {
+    SetStyled(m, self, m.ToString(Arg(a, 0)));
+    return {};
+  }
+  const Value plain = PlainTextSetter(m);
+  if (plain.IsObject()) m.Call(plain, Value(self), a);
+  return {};
+}
+
+Value GetStyleSheet(AvmMachine&, AvmObject* self, Args&) {
+  AvmObject* sheet = self ? StyleSheetOf(self) : nullptr;
+  return sheet ? Value(sheet) : Value();
+}
+
+// Objects other than clips serve as style sheets; anything else takes the sheet away.
+Value SetStyleSheet(AvmMachine&, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Value v = Arg(a, 0);
+  if (v.IsObject() && v.o->cls != ObjClass::Clip) {
+    self->internal["styleSheet"] = v;
+    return {};
+  }
+  self->internal.erase("styleSheet");
+  self->internal.erase("htmlSource");
   return {};
 }
 
@@ -78,6 +145,12 @@ void InstallTextFields(AvmMachine& m) {
   const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
   if (!proto.IsObject()) return;
   Accessor(m, proto.o, "htmlText", GetHtmlText, SetHtmlText);
+  Accessor(m, proto.o, "styleSheet", GetStyleSheet, SetStyleSheet);
+  if (Property* text = proto.o->Find(m.Key("text")); text && text->setter) {
+    m.Global()->internal["textFieldTextSetter"] = Value(text->setter);
+    text->setter = m.NewNative(SetText);
+  }
+  InstallStyleSheet(m);
 }
 
 }  // namespace trevanne::avm1

@@ -1,4 +1,5 @@
-// Text fields' content as scripts use it: their text in plain and HTML form.
+// Text fields' content as scripts use it: their text in plain and HTML form, and style sheets
+// with the formats they give.
 #include <gtest/gtest.h>
 
 #include "actions/ActionCodes.h"
@@ -63,6 +64,98 @@ TEST_F(TextFieldScriptTest, HtmlTextReadsBackAsThePlayerWritesIt) {
                                 "COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\">a<B>b</B>"
                                 "</FONT></P>",
                                 "ab\r"}));
+}
+
+TEST_F(TextFieldScriptTest, NewTextTakesTheAlignmentOfTheLastParagraphOfTheHtml) {
+  const Asm newAlign = Call("t", "getNewTextFormat", Values(), 0).str("align").act(Op::GetMember);
+  const Asm script = Asm()
+                         .add(CreateField())
+                         .add(SetMember("t", "html", Values().boolean(true)))
+                         .add(SetMember("t", "htmlText", Values().str("<p align='right'>a</p>")))
+                         .add(newAlign)
+                         .act(Op::Trace)
+                         .add(SetMember("t", "htmlText", Values().str("")))
+                         .add(newAlign)
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(script), (Lines{"right", "left"}));
+}
+
+// var name = new TextField.StyleSheet();
+Asm NewStyleSheet(const std::string& name) {
+  return Asm()
+      .str(name)
+      .num(0)
+      .var("TextField")
+      .str("StyleSheet")
+      .act(Op::NewMethod)
+      .act(Op::SetVariable);
+}
+
+// { key: value, ... } left on the stack.
+Asm Literal(const std::vector<std::pair<std::string, Values>>& fields) {
+  Asm a;
+  for (const auto& [key, value] : fields) a.str(key).push(value);
+  return a.num(static_cast<int32_t>(fields.size())).act(Op::InitObject);
+}
+
+TEST_F(TextFieldScriptTest, StyleObjectsTransformAsThePlayerReadsThem) {
+  // var f = s.transform({...}); trace(f.size) ...
+  const Asm script = Asm()
+                         .add(NewStyleSheet("s"))
+                         .str("f")
+                         .add(Literal({{"fontSize", Values().str("42px")},
+                                       {"marginLeft", Values().i32(-5)},
+                                       {"leading", Values().str("x")},
+                                       {"kerning", Values().str("true")},
+                                       {"textAlign", Values().str("CENTER")},
+                                       {"color", Values().str("#456")},
+                                       {"fontFamily", Values().str("  A ,, B")}}))
+                         .num(1)
+                         .var("s")
+                         .str("transform")
+                         .act(Op::CallMethod)
+                         .act(Op::SetVariable)
+                         .add(TraceMember("f", "size"))
+                         .add(TraceMember("f", "leftMargin"))
+                         .add(TraceMember("f", "leading"))
+                         .add(TraceMember("f", "kerning"))
+                         .add(TraceMember("f", "align"))
+                         .add(TraceMember("f", "color"))
+                         .add(TraceMember("f", "font"))
+                         .add(Call("s", "transform", Values().null(), 1))
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(script), (Lines{"42", "0", "0", "true", "center", "null", "A ,B", "null"}));
+}
+
+TEST_F(TextFieldScriptTest, AStyledFieldReadsItsTextAsHtmlAndKeepsTheMarkupItWasGiven) {
+  const Asm script = Asm()
+                         .add(CreateField())
+                         .add(NewStyleSheet("s"))
+                         .add(Literal({{"color", Values().str("#FF0000")}}))
+                         .str(".red")
+                         .num(2)
+                         .var("s")
+                         .str("setStyle")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .var("t")
+                         .str("styleSheet")
+                         .var("s")
+                         .act(Op::SetMember)
+                         .add(SetMember("t", "text", Values().str("<span class='red'>a</span>b")))
+                         .add(TraceMember("t", "text"))
+                         .add(TraceMember("t", "htmlText"))
+                         .add(Call("t", "getTextFormat", Values().i32(0), 1))
+                         .str("color")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .add(Call("s", "getStyleNames", Values(), 0))
+                         .act(Op::Trace)
+                         .add(SetMember("t", "styleSheet", Values().i32(4)))
+                         .add(TraceMember("t", "styleSheet"))
+                         .add(TraceMember("t", "htmlText"));
+  EXPECT_EQ(Run(script),
+            (Lines{"ab", "<span class='red'>a</span>b", "16711680", ".red", "undefined", "ab"}));
 }
 
 }  // namespace
