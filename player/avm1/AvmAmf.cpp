@@ -172,7 +172,7 @@ void AmfWriter::WriteArray(AvmObject* a) {
       named = true;
     }
   }
-  if (named) {
+  if (named || associativeArrays_) {
     WriteU8(kEcmaArray);
     WriteU32(static_cast<uint32_t>(length));
     WriteProperties(a, true);
@@ -234,6 +234,24 @@ std::string AmfWriter::AliasOf(AvmObject* o) {
     if (it != registered.end() && it->second == ctor) return alias->second.s;
   }
   return {};
+}
+
+size_t SharedObjectSize(AvmMachine& m, const std::string& name, AvmObject* data) {
+  if (!data) return 0;
+  AmfWriter body(m);
+  body.WriteArraysAssociative();
+  bool any = false;
+  for (const Property& p : data->Properties()) {
+    if (Hidden(p) || (p.value.IsObject() && p.value.o->IsCallable())) continue;
+    body.WriteName(p.name);
+    body.Write(p.getter || p.setter ? Value() : p.value);
+    body.WriteU8(0);
+    any = true;
+  }
+  if (!any) return 0;
+  // The file's header: its marker and length, "TCSO", the name, and the AMF version.
+  const size_t header = 2 + 4 + 4 + 6 + 2 + std::min<size_t>(name.size(), 0xFFFF) + 4;
+  return header + body.Bytes().size();
 }
 
 }  // namespace trevanne::avm1

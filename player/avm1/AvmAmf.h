@@ -16,6 +16,9 @@ class AmfWriter {
  public:
   explicit AmfWriter(AvmMachine& m) : m_(m) {}
 
+  // Shared object files keep every array as an associative one.
+  void WriteArraysAssociative() { associativeArrays_ = true; }
+
   // A value; at the top level (an argument of a call) a function goes as an object.
   void Write(const Value& v, bool topLevel = false);
   void WriteU8(uint8_t b) { bytes_.push_back(b); }
@@ -46,6 +49,10 @@ class AmfWriter {
   std::vector<uint8_t> bytes_;
   std::vector<AvmObject*> refs_;
   int depth_ = 0;
+  bool associativeArrays_ = false;
 };
+
+// The bytes of the file a shared object of that name and data is kept in; 0 with no data.
+size_t SharedObjectSize(AvmMachine& m, const std::string& name, AvmObject* data);
 
 }  // namespace trevanne::avm1

@@ -42,6 +42,16 @@ bool IsInstance(AvmMachine& m, AvmObject* o, const char* className) {
   return ctor.IsObject() && m.InstanceOf(o, ctor.o);
 }
 
+bool IsElementName(const std::string& s, size_t& index) {
+  if (s.empty() || s.size() > 9 || (s.size() > 1 && s[0] == '0')) return false;
+  index = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    index = index * 10 + static_cast<size_t>(c - '0');
+  }
+  return true;
+}
+
 class Copier {
  public:
   explicit Copier(AvmMachine& m) : m_(m) {}
@@ -51,20 +61,25 @@ class Copier {
     AvmObject* o = v.o;
     if (auto it = copies_.find(o); it != copies_.end()) return Value(it->second);
     if (depth > kMaxCopyDepth) return {};
+    // Functions inside a message stay behind; one sent on its own arrives as an object.
+    if (depth > 0 && o->IsCallable()) return {};
     if (o->cls == ObjClass::Clip || IsInstance(m_, o, "TextField") || IsInstance(m_, o, "Button"))
       return {};
     if (o->cls == ObjClass::Date) return Made(o, "Date", o->primitive);
     if (IsInstance(m_, o, "XML")) return Made(o, "XML", Value(m_.ToString(v)));
-    if (o->cls == ObjClass::Array) {
-      AvmObject* a = m_.NewArray();
-      copies_[o] = a;
-      for (const Value& e : o->elements) a->elements.push_back(Copy(e, depth + 1));
-      return Value(a);
-    }
-    AvmObject* copy = m_.NewPlain();
+    AvmObject* copy = o->cls == ObjClass::Array ? m_.NewArray() : m_.NewPlain();
+    // Only an object the copy is inside of is met again as the same copy (a cycle); one
+    // reached twice otherwise arrives as two.
     copies_[o] = copy;
-    for (const std::string& name : m_.EnumNames(o))
-      m_.SetOf(copy, name, Copy(m_.GetOf(o, name), depth + 1));
+    for (const Value& e : o->elements) copy->elements.push_back(Copy(e, depth + 1));
+    for (const std::string& name : m_.EnumNames(o)) {
+      size_t index = 0;
+      if (IsElementName(name, index) && index < o->elements.size()) continue;
+      const Value value = m_.GetOf(o, name);
+      if (value.IsObject() && value.o->IsCallable()) continue;
+      m_.SetOf(copy, name, Copy(value, depth + 1));
+    }
+    copies_.erase(o);
     return Value(copy);
   }
 

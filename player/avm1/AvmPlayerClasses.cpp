@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/DisplayTree.h"
+#include "player/avm1/AvmAmf.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextFormat.h"
 
@@ -280,8 +281,17 @@ Value GetLocal(AvmMachine& m, AvmObject*, Args& a) {
   const Value ctor = m.GetOf(m.Global(), "SharedObject");
   AvmObject* so = m.NewObject(ProtoOf(m, ctor.o));
   m.SetOf(so, "data", Value(m.NewPlain()));
+  so->internal["name"] = Value(name);
   m.SetOf(store, name, Value(so));
   return Value(so);
+}
+
+Value SharedObjectGetSize(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const Value data = m.GetOf(self, "data");
+  const auto name = self->internal.find("name");
+  if (!data.IsObject() || name == self->internal.end()) return Value(0);
+  return Value(static_cast<double>(SharedObjectSize(m, name->second.s, data.o)));
 }
 
 // ---- LoadVars ----
@@ -412,7 +422,7 @@ void InstallObjects(AvmMachine& m) {
   AvmObject* sop = ProtoOf(m, so);
   m.DefineNative(sop, "flush", True);
   m.DefineNative(sop, "clear", Nothing);
-  m.DefineNative(sop, "getSize", Zero);
+  m.DefineNative(sop, "getSize", SharedObjectGetSize);
   m.Global()->internal["sharedObjects"] = Value(m.NewPlain());
   m.Global()->internal["stageWidth"] = Value(550);
   m.Global()->internal["stageHeight"] = Value(400);

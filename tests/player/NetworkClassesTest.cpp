@@ -207,5 +207,46 @@ TEST_F(NetworkClassesTest, SocketsAndFileDialogsTellTheirScriptsAfterTheFrame) {
                                       "true", "true", "frame end", "false", "cancelled"}));
 }
 
+TEST_F(NetworkClassesTest, SharedObjectsMeasureTheFileTheyWouldWrite) {
+  // so = SharedObject.getLocal("n"); trace(so.getSize()); so.data.a = [1]; trace(so.getSize())
+  Asm script = Asm().str("so");
+  script.add(CallMethod(Asm().var("SharedObject"), "getLocal", Asm().str("n"), 1));
+  script.act(Op::DefineLocal);
+  const Asm size = CallMethod(Asm().var("so"), "getSize", Asm(), 0).act(Op::Trace);
+  script.add(size);
+  Member(script.var("so"), "data").str("a").num(1).num(1).act(Op::InitArray).act(Op::SetMember);
+  script.add(size);
+  // A header of 23 bytes for the name "n", then a = [1] kept as an associative array.
+  EXPECT_EQ(Run(8, script), (Lines{"0", "47"}));
+}
+
+TEST_F(NetworkClassesTest, LocalConnectionMessagesArriveAsCopies) {
+  // lc.m = function (d) { trace(d.x === d.y); trace(typeof d.f); trace(d.a.k); trace(d.c.c ===
+  // d.c); }
+  Asm receiver = Asm().function("", {"d"}, "mEnd");
+  Member(receiver.var("d"), "x");
+  Member(receiver.var("d"), "y").act(Op::StrictEquals).act(Op::Trace);
+  Member(receiver.var("d"), "f").act(Op::TypeOf).act(Op::Trace);
+  Member(Member(receiver.var("d"), "a"), "k").act(Op::Trace);
+  Member(Member(receiver.var("d"), "c"), "c");
+  Member(receiver.var("d"), "c").act(Op::StrictEquals).act(Op::Trace);
+  receiver.label("mEnd");
+  Asm script = Asm().str("lc").num(0).str("LocalConnection").act(Op::NewObject);
+  script.act(Op::DefineLocal).var("lc").str("m").add(receiver).act(Op::SetMember);
+  script.add(CallMethod(Asm().var("lc"), "connect", Asm().str("c"), 1)).act(Op::Pop);
+  // o = {}; a = []; a.k = "named"; c = {}; c.c = c; d = { x: o, y: o, f: function, a: a, c: c }
+  script.add(SetV(Asm().num(0).act(Op::InitObject)));
+  script.str("a").num(0).act(Op::InitArray).act(Op::DefineLocal);
+  script.var("a").str("k").str("named").act(Op::SetMember);
+  script.str("c").num(0).act(Op::InitObject).act(Op::DefineLocal);
+  script.var("c").str("c").var("c").act(Op::SetMember);
+  Asm message = Asm().str("x").var("v").str("y").var("v").str("f");
+  message.function("", {}, "fEnd").label("fEnd").str("a").var("a").str("c").var("c");
+  message.num(5).act(Op::InitObject).str("m").str("c");
+  const Asm sender = Asm().num(0).str("LocalConnection").act(Op::NewObject);
+  script.add(CallMethod(sender, "send", message, 3)).act(Op::Pop);
+  EXPECT_EQ(Run(8, script, 2), (Lines{"false", "undefined", "named", "true"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
