@@ -74,6 +74,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallBitmaps(*this);
   focus::Install(*this);
   InstallTextSnapshot(*this);
+  InstallFilters(*this);
   InstallExternalInterface(*this);
   InstallTextFields(*this);
   InstallNetwork(*this);

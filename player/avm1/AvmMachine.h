@@ -327,6 +327,8 @@ void DeliverLocalMessages(AvmMachine& m);
 void InstallBitmaps(AvmMachine& m);
 // Installs TextSnapshot and MovieClip.getTextSnapshot (AvmTextSnapshot.cpp).
 void InstallTextSnapshot(AvmMachine& m);
+// Installs flash.filters and the filters of clips and text fields (AvmFilters.cpp).
+void InstallFilters(AvmMachine& m);
 // Installs flash.external.ExternalInterface, with no host to talk to (AvmExternal.cpp).
 void InstallExternalInterface(AvmMachine& m);
 // Installs NetConnection, NetStream, XMLSocket and FileReference, with no network to reach

@@ -329,5 +329,55 @@ TEST_F(ClipScriptsTest, ButtonsAndTextFieldsDuplicateBesideTheOriginal) {
   EXPECT_EQ(lines, (Lines{"_level0.b2", "_level0.f2", "hi"}));
 }
 
+// object.name = value
+Asm SetTo(const std::string& object, const std::string& name, const Asm& value) {
+  return Asm().var(object).str(name).add(value).act(Op::SetMember);
+}
+
+Asm TraceOf(const std::string& object, const std::string& name) {
+  return Asm().var(object).add(TraceMember(name));
+}
+
+TEST_F(ClipScriptsTest, FiltersKeepWhatScriptsWriteWithinTheirBounds) {
+  const auto number = [](double v) { return Numbers({v}); };
+  const Asm script =
+      Asm()
+          .add(Local("f", New("flash.filters", "BevelFilter", 0, Asm())))
+          .add(TraceOf("f", "angle"))
+          .add(SetTo("f", "angle", number(361)))
+          .add(TraceOf("f", "angle"))
+          .add(SetTo("f", "quality", number(100)))
+          .add(TraceOf("f", "quality"))
+          .add(SetTo("f", "highlightAlpha", number(0.5)))
+          .add(TraceOf("f", "highlightAlpha"))
+          .add(SetTo("f", "shadowColor", number(-305419896)))
+          .add(TraceOf("f", "shadowColor"))
+          .add(SetTo("f", "type", Asm().str("INNER")))
+          .add(TraceOf("f", "type"))
+          // A gradient's ratios can shorten it, never lengthen it.
+          .add(Local("g", New("flash.filters", "GradientGlowFilter", 0, Asm())))
+          .add(SetTo("g", "colors", Asm().add(Numbers({1, 2})).num(2).act(Op::InitArray)))
+          .add(SetTo("g", "ratios", Asm().add(Numbers({500})).num(1).act(Op::InitArray)))
+          .add(TraceOf("g", "colors"))
+          .add(TraceOf("g", "ratios"))
+          // Clips keep copies of the filters they are given, and give copies back.
+          .add(Local("c", CallOn(Asm().var("f"), "clone", 0)))
+          .add(Asm().var("c").var("f").act(Op::Equals2).act(Op::Trace))
+          .add(TraceOf("c", "angle"))
+          .add(Local("mc", EmptyClip("mc", 1)))
+          .add(SetTo("mc", "filters", Asm().num(5).var("f").num(2).act(Op::InitArray)))
+          .add(SetTo("f", "angle", number(7)))
+          .add(Asm().var("mc").str("filters").act(Op::GetMember).add(TraceMember("length")))
+          .add(Asm()
+                   .var("mc")
+                   .str("filters")
+                   .act(Op::GetMember)
+                   .num(0)
+                   .act(Op::GetMember)
+                   .add(TraceMember("angle")));
+  EXPECT_EQ(Run(8, script), (Lines{"45", "1", "15", "0.498039215686275", "13347208", "full", "1",
+                                   "255", "false", "1", "1", "1"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
