@@ -7,6 +7,7 @@
 #include "actions/ClipActions.h"
 #include "model/ButtonTags.h"
 #include "model/Tag.h"
+#include "model/TextTags.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmPlayer.h"
 #include "swf/SwfRecords.h"
@@ -61,6 +62,28 @@ bool Covers(player::Timeline& t, const player::Matrix2D& m, double x, double y, 
     if (Inside(nm, r, x, y)) return true;
   }
   return false;
+}
+
+// The topmost edit text under the point, in stage twips, and the timeline holding it.
+player::DisplayNode* FieldAt(player::Timeline& t, double x, double y, int level,
+                             player::Timeline*& holder) {
+  if (level > player::PlayerWorld::kMaxNesting) return nullptr;
+  const player::Matrix2D m = StageMatrix(&t);
+  auto& entries = t.MutableEntries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    player::DisplayNode& node = *it->second;
+    if (node.Sprite) {
+      if (player::DisplayNode* inner = FieldAt(*node.Sprite, x, y, level + 1, holder)) return inner;
+      continue;
+    }
+    if (!node.Character || node.Character->TagID != TagCode::DefineEditText) continue;
+    SwfRect r(0, 0, 0, 0);
+    node.Character->GetBounds(r);
+    if (!Inside(m * node.Matrix, r, x, y)) continue;
+    holder = &t;
+    return &node;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -119,6 +142,24 @@ void AvmPlayer::RunButton(const Hit& hit, uint16_t condition, const char* handle
   }
 }
 
+// A click gives the focus to the selectable text under it and takes it from anything else.
+void AvmPlayer::FocusByClick(double x, double y) {
+  AvmObject* field = nullptr;
+  player::Timeline* holder = nullptr;
+  player::DisplayNode* node =
+      pressed_.timeline || pressed_.clip ? nullptr : FieldAt(root_, x, y, 0, holder);
+  if (node) {
+    field = machine_->CharacterObject(node, holder);
+    constexpr uint16_t kNoSelect = 0x1000;
+    const Property* selectable = field->Find(machine_->Key("selectable"));
+    const auto* edit = As<DefineEditTextTag>(node->Character);
+    const bool canSelect =
+        selectable ? machine_->ToBoolean(selectable->value) : edit && !edit->Has(kNoSelect);
+    if (!canSelect) field = nullptr;
+  }
+  MoveFocus(field);
+}
+
 void AvmPlayer::Broadcast(const char* object, const char* message) {
   const Value o = machine_->GetOf(machine_->Global(), object);
   const Value broadcast = machine_->Get(o, "broadcastMessage");
@@ -153,6 +194,7 @@ void AvmPlayer::Mouse(MouseAction action, double x, double y) {
       ClipsEvent(ClipEvent::MouseDown, "onMouseDown");
       Broadcast("Mouse", "onMouseDown");
       pressed_ = HitAt(root_, x, y, 0);
+      FocusByClick(x, y);
       RunButton(pressed_, ButtonCondition::OverUpToOverDown, "onPress");
       break;
     }

@@ -101,14 +101,18 @@ bool AvmPlayer::RunButtonKeyPress(player::Timeline& t, AvmObject* holder, int ke
 }
 
 void AvmPlayer::MoveFocusByTab(bool backwards) {
+  AvmObject* next = focus::NextInTabOrder(*machine_, backwards);
+  if (next) MoveFocus(next);
+}
+
+void AvmPlayer::MoveFocus(AvmObject* target) {
   AvmMachine& m = *machine_;
+  if (target == focus::Current(m)) return;
   Guarded(m, [&] {
-    AvmObject* next = focus::NextInTabOrder(m, backwards);
-    if (!next || next == focus::Current(m)) return;
-    // Tabbing rolls the highlight over before the focus events.
-    focus::QueueHighlight(m, next);
+    // The keyboard and the mouse roll the highlight over before the focus events.
+    focus::QueueHighlight(m, target);
     RunHighlights();
-    focus::TakeFocus(m, next, false);
+    focus::TakeFocus(m, target, false);
   });
 }
 

@@ -95,6 +95,9 @@ class AvmPlayer : public player::ScriptRunner {
   bool RunKeyPress(int code, int ascii);
   bool RunButtonKeyPress(player::Timeline& t, AvmObject* holder, int key);
   void MoveFocusByTab(bool backwards);
+  // The focus moved by the player (the keyboard, the mouse), not by a script.
+  void MoveFocus(AvmObject* target);
+  void FocusByClick(double x, double y);
   void PressFocused();
   void RunHighlights();
   void RunInitActions(const player::Timeline& timeline, int frame);

@@ -4,6 +4,8 @@
 // highlight that follows it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "actions/ActionCodes.h"
 #include "tests/player/PlayerTesting.h"
 #include "tests/support/ActionAsm.h"
@@ -127,8 +129,8 @@ class FocusTest : public PlayerTest {
   // A version 8 movie of the instances (an edit text holding "test", a button, a sprite
   // holding a 10 x 10 pixel square) whose first frame runs script; the trace lines, with
   // those of the keys pressed afterwards (T Tab, S Shift+Tab, N Enter, a the A key).
-  Lines Run(const std::vector<Instance>& instances, const Asm& script,
-            const std::string& keys = "") {
+  Lines Run(const std::vector<Instance>& instances, const Asm& script, const std::string& keys = "",
+            const std::function<void()>& input = {}) {
     Movie movie = Stage100().version(8);
     constexpr uint16_t kHasText = 0x0080, kReadOnly = 0x0008;
     for (const uint16_t flags : {kHasText, static_cast<uint16_t>(kHasText | kReadOnly)}) {
@@ -160,6 +162,7 @@ class FocusTest : public PlayerTest {
     Load(movie);
     player.Restart();
     for (const char k : keys) Press(k);
+    if (input) input();
     return lines;
   }
   Lines Run(const Asm& script) {
@@ -384,6 +387,25 @@ TEST_F(FocusTest, GivingTheFocusRollsItsHighlightOverOnceTheScriptIsDone) {
                          .add(Traced(Asm().str("done")));
   EXPECT_EQ(Run(script), (Lines{"done", "clip over", "clip out", "button over", "button out",
                                 "button over", "button out"}));
+}
+
+TEST_F(FocusTest, AClickFocusesASelectableTextAndAnyOtherClickTakesTheFocus) {
+  // Texts are 50 x 20 pixels, the clip's square 10 x 10.
+  const std::vector<Instance> stage = {
+      {Kind::Text, "a", 0, 0}, {Kind::Text, "r", 0, 600}, {Kind::Clip, "c", 0, 1000}};
+  const Asm script = Asm()
+                         .add(SelectionListener())
+                         .add(SetMember("r", "selectable", Asm().push(Values().boolean(false))))
+                         .add(Tracer("c", "onPress", "c pressed", {}));
+  const std::pair<double, double> clicks[] = {{10, 10}, {10, 35}, {10, 10}, {5, 55}, {90, 90}};
+  const Lines lines = Run(stage, script, "", [&] {
+    for (const auto& [x, y] : clicks) {
+      player.MouseDown(x, y);
+      player.MouseUp(x, y);
+    }
+  });
+  EXPECT_EQ(lines, (Lines{"moved null _level0.a", "moved _level0.a null", "moved null _level0.a",
+                          "moved _level0.a null", "c pressed"}));
 }
 
 }  // namespace
