@@ -885,10 +885,6 @@ Value McToLocal(AvmMachine& m, AvmObject* self, Args& a) {
   return McLocalToGlobal(m, self, a, true);
 }
 
-Value McLoad(AvmMachine& m, AvmObject*, Args& a) {
-  m.Warn("no network or file access from scripts: \"" + m.ToString(Arg(a, 0)) + "\" not loaded");
-  return {};
-}
 Value McGetUrl(AvmMachine& m, AvmObject* self, Args& a) {
   m.GetUrl(self, m.ToString(Arg(a, 0)), a.size() > 1 ? m.ToString(a[1]) : "", 0);
   return {};
@@ -1045,7 +1041,6 @@ void InstallClipClasses(AvmMachine& m) {
                                                   {"globalToLocal", McToLocal},
                                                   {"setMask", McNothing},
                                                   {"loadMovie", McLoadMovie},
-                                                  {"loadVariables", McLoad},
                                                   {"getURL", McGetUrl},
                                                   {"unloadMovie", McUnloadMovie}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);

@@ -184,6 +184,10 @@ class AvmMachine {
   // variables for a clip or a level, or a page for a browser window. flags: those of the
   // GetURL2 action (0x40: the target names a clip, 0x80: load variables).
   void GetUrl(AvmObject* base, const std::string& url, const std::string& target, uint8_t flags);
+  // Variables for the target, read from a file beside the movie once the frame's scripts are
+  // done; method: "GET", "POST" or empty (a method sends the base clip's variables).
+  void RequestVariables(const std::string& url, AvmObject* target, AvmObject* base,
+                        const std::string& method);
   // The level a name such as "_level3" gives; -1 for other names (the prefix as the movie's
   // version compares names: the caller gives the name through Key).
   static int LevelNumber(const std::string& name);
@@ -319,6 +323,13 @@ void InstallXml(AvmMachine& m);
 void InstallPlayerClasses(AvmMachine& m);
 // Installs the drawing API on MovieClip's prototype (AvmDrawing.cpp).
 void InstallDrawing(AvmMachine& m, AvmObject* clipProto);
+// The file a plain relative URL names beside the movie; empty when there is none
+// (AvmLoading.cpp).
+std::string SiblingFilePath(const std::string& moviePath, const std::string& url);
+// Installs the loads of data (XML.load, LoadVars.load, MovieClip.loadVariables) and delivers
+// those asked for since the last time (AvmLoading.cpp).
+void InstallDataLoads(AvmMachine& m);
+void DeliverDataLoads(AvmMachine& m);
 // Installs LocalConnection (AvmLocalConnection.cpp).
 void InstallLocalConnection(AvmMachine& m);
 // Delivers the LocalConnection messages sent since the last time.

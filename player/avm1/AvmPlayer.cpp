@@ -21,25 +21,6 @@ namespace trevanne::avm1 {
 namespace {
 // Objects made since the last collection that call for the next one.
 constexpr size_t kCollectEvery = 50000;
-// The file a script's URL names when it is a plain relative path of a file in the folder of
-// the movie; empty otherwise (no URL, no other folder). A movie kept in a flat folder beside
-// the movies it loads names them after its own name: "x__test.swf" loads "b.swf" as
-// "x__b.swf".
-std::string SiblingMoviePath(const std::string& moviePath, const std::string& url) {
-  namespace fs = std::filesystem;
-  if (url.empty() || moviePath.empty() || url.size() > 255) return "";
-  if (url.find_first_of("/\\:?#") != std::string::npos || url[0] == '.') return "";
-  const fs::path movie(moviePath);
-  const fs::path beside = movie.parent_path() / url;
-  std::error_code ec;
-  if (fs::is_regular_file(beside, ec)) return beside.string();
-  const std::string stem = movie.filename().string();
-  const size_t cut = stem.rfind("__");
-  if (cut == std::string::npos || cut == 0) return "";
-  const fs::path flat = movie.parent_path() / (stem.substr(0, cut + 2) + url);
-  return fs::is_regular_file(flat, ec) ? flat.string() : "";
-}
-
 }  // namespace
 
 AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion,
@@ -273,7 +254,7 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
 }
 
 Flash* AvmPlayer::MovieOfUrl(const std::string& url) {
-  const std::string path = SiblingMoviePath(world_.MoviePath(), url);
+  const std::string path = SiblingFilePath(world_.MoviePath(), url);
   if (path.empty()) return nullptr;
   Flash* kept = world_.LoadedMovie(path);
   if (!kept) kept = ReadMovie(path);
@@ -417,6 +398,7 @@ void AvmPlayer::EndFrame() {
   machine_->SetTime(frames_ * frameMs_);
   DeliverLocalMessages(*machine_);
   DeliverNetworkEvents(*machine_);
+  DeliverDataLoads(*machine_);
   machine_->RunDueIntervals();
   if (machine_->ObjectCount() > collectAt_) {
     std::vector<AvmObject*> held;

@@ -459,6 +459,7 @@ void InstallPlayerClasses(AvmMachine& m) {
   InstallObjects(m);
   InstallLoader(m);
   InstallLocalConnection(m);
+  InstallDataLoads(m);
 }
 
 }  // namespace trevanne::avm1

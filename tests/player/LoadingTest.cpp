@@ -184,6 +184,48 @@ TEST_F(LoadingTest, ALevelsMovieDrawsWithItsOwnBitmaps) {
   EXPECT_TRUE(Near(PixelAt(RenderImage(player, 100, 100), 50, 50), 0xFF0000));
 }
 
+// name = new className(); name.onLoad = function (ok) { trace(ok); trace(this); };
+// name.load(url)
+Asm LoadWithHandler(const std::string& name, const std::string& className, const std::string& url) {
+  return Asm()
+      .str(name)
+      .num(0)
+      .str(className)
+      .act(Op::NewObject)
+      .act(Op::SetVariable)
+      .var(name)
+      .str("onLoad")
+      .function("", {"ok"}, name + "End")
+      .add(TraceVar("ok"))
+      .add(TraceVar("this"))
+      .label(name + "End")
+      .act(Op::SetMember)
+      .str(url)
+      .num(1)
+      .var(name)
+      .str("load")
+      .act(Op::CallMethod)
+      .act(Op::Pop);
+}
+
+TEST_F(LoadingTest, DataLoadsFromFilesBesideTheMovieAfterTheFrame) {
+  TempFile vars("vars.txt", Bytes().raw("a=x+y&b=%26").vec());
+  TempFile doc("doc.xml", Bytes().raw("<d>t</d>").vec());
+  // A posting load shows what it posts: the variables of the clip.
+  const Asm first = Asm()
+                        .str("v")
+                        .str("1 2")
+                        .act(Op::SetVariable)
+                        .add(GetUrl2("vars.txt", "", 0x82))
+                        .add(LoadWithHandler("x", "XML", "doc.xml"))
+                        .add(LoadWithHandler("y", "LoadVars", "missing.txt"));
+  const Asm third = Asm().add(TraceVar("a")).add(TraceVar("b")).act(Op::Stop);
+  EXPECT_EQ(Play(MovieOf({first, Asm(), third}), 3),
+            (Lines{"Navigator::fetch:", "  URL: vars.txt", "  Method: POST",
+                   "  Mime-Type: application/x-www-form-urlencoded", "  Body: v=1+2", "true",
+                   "<d>t</d>", "false", "onLoad=%5Btype%20Function%5D", "x y", "&"}));
+}
+
 TEST_F(LoadingTest, PagesOpenInTheWindowsThePlayerNames) {
   // "blank" in any case is a new window; other names stay as they are. Targets of clips and
   // levels load movies and open no page.
