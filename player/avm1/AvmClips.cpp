@@ -205,6 +205,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     if (html) SetOf(o, "html", Value(true));
     SetFieldFormat(*this, o, FormatOfEditText(*this, *edit));
     StartFieldText(*this, o, *edit);
+    if (!edit->VariableName.empty()) o->internal["variable"] = Value(edit->VariableName);
     SetFieldBox(*this, o, (edit->Bounds.Xmax - edit->Bounds.Xmin) / 20.0,
                 (edit->Bounds.Ymax - edit->Bounds.Ymin) / 20.0);
   }
@@ -946,11 +947,38 @@ std::string FieldText(AvmObject* self) {
   return it == self->internal.end() ? std::string() : it->second.s;
 }
 
-Value TfGetText(AvmMachine&, AvmObject* self, Args&) {
+// The clip and name of the variable a field is bound to ("name", "path.name", "path:name"
+// from the field's own clip); false for a field without one.
+bool BoundVariable(AvmMachine& m, AvmObject* field, AvmObject*& clip, std::string& name) {
+  const auto variable = field->internal.find("variable");
+  const auto parent = field->internal.find("parentClip");
+  if (variable == field->internal.end() || parent == field->internal.end() ||
+      !variable->second.IsString() || !parent->second.IsObject())
+    return false;
+  const std::string& path = variable->second.s;
+  const size_t cut = path.find_last_of(":.");
+  clip = cut == std::string::npos ? parent->second.o
+                                  : m.ResolveTarget(parent->second.o, path.substr(0, cut));
+  name = cut == std::string::npos ? path : path.substr(cut + 1);
+  return clip && !name.empty();
+}
+
+// A bound field shows its variable's value once the variable is there.
+Value TfGetText(AvmMachine& m, AvmObject* self, Args&) {
+  AvmObject* clip = nullptr;
+  std::string name;
+  if (self && BoundVariable(m, self, clip, name)) {
+    const Value v = m.GetOf(clip, name);
+    if (!v.IsUndefined()) return Value(m.ToString(v));
+  }
   return Value(FieldText(self));
 }
 Value TfSetText(AvmMachine& m, AvmObject* self, Args& a) {
-  if (self) self->internal["text"] = Value(m.ToString(Arg(a, 0)));
+  if (!self) return {};
+  self->internal["text"] = Value(m.ToString(Arg(a, 0)));
+  AvmObject* clip = nullptr;
+  std::string name;
+  if (BoundVariable(m, self, clip, name)) m.SetOf(clip, name, self->internal["text"]);
   return {};
 }
 Value TfGetHtmlText(AvmMachine&, AvmObject* self, Args&) {

@@ -379,5 +379,29 @@ TEST_F(ClipScriptsTest, FiltersKeepWhatScriptsWriteWithinTheirBounds) {
                                    "255", "false", "1", "1", "1"}));
 }
 
+TEST_F(ClipScriptsTest, TextFieldsShowTheVariableTheyAreBoundTo) {
+  constexpr uint8_t kDefineEditText = 37, kPlace2 = 26;
+  // An edit text without font or text, bound to the variable "v" of its clip.
+  const ByteVec field = Bytes().u16(1).add(MinRect(0, 1000, 0, 400)).u8(0).u8(0).str("v").vec();
+  // trace(tf.text); v = "bound"; trace(tf.text); tf.text = "back"; trace(v)
+  const Asm script = Asm()
+                         .add(TraceOf("tf", "text"))
+                         .add(Asm().str("v").str("bound").act(Op::SetVariable))
+                         .add(TraceOf("tf", "text"))
+                         .add(SetTo("tf", "text", Asm().str("back")))
+                         .add(Asm().var("v").act(Op::Trace));
+  Movie movie = Stage100().version(8);
+  movie.tag(kDefineEditText, field)
+      .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 1, .name = "tf"}))
+      .tag(kDoAction, script.bytes())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"", "bound", "back"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
