@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "actions/ClipActions.h"
 #include "core/ErrorManager.h"
@@ -21,6 +22,16 @@ namespace trevanne::avm1 {
 namespace {
 // Objects made since the last collection that call for the next one.
 constexpr size_t kCollectEvery = 50000;
+
+// A JPEG, PNG or GIF file by its first bytes, whatever its name says.
+bool IsImageFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[8] = {};
+  in.read(head, sizeof head);
+  const std::string start(head, static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return start.rfind("\xFF\xD8", 0) == 0 || start.rfind("\x89PNG", 0) == 0 ||
+         start.rfind("GIF87a", 0) == 0 || start.rfind("GIF89a", 0) == 0;
+}
 }  // namespace
 
 AvmPlayer::AvmPlayer(player::PlayerWorld& world, player::Timeline& root, int swfVersion,
@@ -244,12 +255,26 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
   }
   // What follows a "?" are variables the loaded movie finds on its main timeline.
   const size_t query = url.find('?');
+  if (LoadImageInto(url.substr(0, query), clip)) return true;
   Flash* kept = MovieOfUrl(url.substr(0, query));
   if (!kept) return false;
   // The clip starts afresh as the loaded movie's main timeline.
   ClearProperties(clip);
   PlayIn(clip, kept->Frames, &kept->MovieDict);
   if (query != std::string::npos) SetQueryVariables(clip, url.substr(query + 1));
+  return true;
+}
+
+bool AvmPlayer::LoadImageInto(const std::string& url, AvmObject* clip) {
+  const std::string path = SiblingFilePath(world_.MoviePath(), url);
+  if (path.empty() || !IsImageFile(path)) return false;
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
+  // The clip goes on empty: the picture is not shown.
+  ClearProperties(clip);
+  const auto* empty = static_cast<const DefineSpriteTag*>(machine_->EmptySprite());
+  PlayIn(clip, empty->Frames, world_.GetDict());
   return true;
 }
 

@@ -56,6 +56,8 @@ class AvmPlayer : public player::ScriptRunner {
   void SetSandboxType();
   // Loads the movie a relative URL names beside this one in place of the clip's timeline.
   bool LoadMovieInto(const std::string& url, AvmObject* clip);
+  // A JPEG, PNG or GIF file the URL names beside the movie loads as an empty clip.
+  bool LoadImageInto(const std::string& url, AvmObject* clip);
   // Loads the movie into the level, in place of the one there; an empty URL unloads it.
   bool LoadLevel(const std::string& url, int level);
   void UnloadLevel(int level);

@@ -111,6 +111,32 @@ TEST_F(LoadingTest, AMovieLoadedIntoLevelZeroTakesThePlaceOfTheMainMovie) {
             (Lines{"level", "undefined", "undefined", "next 2"}));
 }
 
+TEST_F(LoadingTest, PicturesLoadIntoClipsByWhatTheFileHolds) {
+  // A PNG named .gif loads; a text named .png does not.
+  TempFile picture("picture.gif", Bytes().raw("\x89PNG\r\n\x1a\n").vec());
+  TempFile text("text.png", Bytes().raw("hello").vec());
+  const auto clipWithV = [](const std::string& name, int depth) {
+    return Asm()
+        .num(depth)
+        .str(name)
+        .num(2)
+        .var("this")
+        .str("createEmptyMovieClip")
+        .act(Op::CallMethod)
+        .str("v")
+        .num(1)
+        .act(Op::SetMember);
+  };
+  const Asm load = Asm()
+                       .add(clipWithV("a", 1))
+                       .add(clipWithV("b", 2))
+                       .add(GetUrl2("picture.gif", "a", kTargetIsClip))
+                       .add(GetUrl2("text.png", "b", kTargetIsClip));
+  const Asm after =
+      Asm().add(TraceVar("a")).add(TraceVar("a.v")).add(TraceVar("b.v")).act(Op::Stop);
+  EXPECT_EQ(Play(MovieOf({load, after}), 2), (Lines{"_level0.a", "undefined", "1"}));
+}
+
 TEST_F(LoadingTest, AMovieThatLocksItsRootSeesItsClipAsRoot) {
   const Asm kid = Asm()
                       .add(TraceVar("_root"))
