@@ -226,6 +226,14 @@ bool IsWhite(const std::string& s) {
   return true;
 }
 
+// The elements parsed into a document by their id attributes: one object for the document's
+// life, which parsing adds to and nothing else changes.
+AvmObject* IdMap(AvmMachine& m, AvmObject* doc) {
+  Value& map = doc->internal["idMap"];
+  if (!map.IsObject()) map = Value(m.NewPlain());
+  return map.o;
+}
+
 struct Parser {
   AvmMachine& m;
   const std::string& s;
@@ -254,6 +262,9 @@ struct Parser {
     }
     for (auto it = unique.rbegin(); it != unique.rend(); ++it)
       m.SetOf(attrs, it->first, Value(it->second));
+    for (const auto& [name, value] : unique) {
+      if (name == "id") m.SetOf(IdMap(m, doc), value, Value(element));
+    }
     return done;
   }
 
@@ -597,6 +608,11 @@ Value BytesZero(AvmMachine&, AvmObject*, Args&) {
   return Value(0);
 }
 
+Value GetIdMap(AvmMachine& m, AvmObject* self, Args&) {
+  AvmObject* n = SelfNode(self);
+  return n ? Value(IdMap(m, n)) : Value();
+}
+
 void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
   Property& p = proto->Put(m.Key(name), name, Value());
   p.getter = m.NewNative(get);
@@ -645,6 +661,7 @@ void InstallXml(AvmMachine& m) {
                                                      {"getBytesLoaded", BytesZero},
                                                      {"getBytesTotal", BytesZero}};
   for (const auto& [name, fn] : xmlFns) m.DefineNative(xmlProto, name, fn);
+  Accessor(m, xmlProto, "idMap", GetIdMap, nullptr);
   m.Define(xmlProto, "ignoreWhite", Value(false));
   m.Define(xmlProto, "contentType", Value("application/x-www-form-urlencoded"));
 }

@@ -248,5 +248,19 @@ TEST_F(NetworkClassesTest, LocalConnectionMessagesArriveAsCopies) {
   EXPECT_EQ(Run(8, script, 2), (Lines{"false", "undefined", "named", "true"}));
 }
 
+TEST_F(NetworkClassesTest, XmlIdMapsGatherWhatEveryParseFound) {
+  // x = new XML("<a id='p'><b id='q'/></a>"); x.parseXML("<c id='r'/>");
+  // trace(x.idMap.p.nodeName); trace(x.idMap.r.nodeName); trace(x.idMap === x.idMap)
+  Asm script = Asm().str("x").str("<a id='p'><b id='q'/></a>").num(1).str("XML");
+  script.act(Op::NewObject).act(Op::DefineLocal);
+  script.add(CallMethod(Asm().var("x"), "parseXML", Asm().str("<c id='r'/>"), 1)).act(Op::Pop);
+  for (const char* id : {"p", "r"}) {
+    Member(Member(Member(script.var("x"), "idMap"), id), "nodeName").act(Op::Trace);
+  }
+  Member(script.var("x"), "idMap");
+  Member(script.var("x"), "idMap").act(Op::StrictEquals).act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"a", "c", "true"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
