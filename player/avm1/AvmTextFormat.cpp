@@ -386,8 +386,12 @@ TextFormat FormatOfEditText(AvmMachine& m, const DefineEditTextTag& edit) {
   if (edit.Has(DefineEditTextTag::HasFont)) {
     if (const FontMetrics* font = FindEmbeddedFontById(m, edit.Font.IdAsRead)) {
       f.At(FormatField::Font) = Value(font->name);
-      f.At(FormatField::Bold) = Value(font->bold);
-      f.At(FormatField::Italic) = Value(font->italic);
+      // HTML says itself where its text is bold or italic.
+      constexpr uint16_t kHtml = 0x0200;
+      if (!edit.Has(kHtml)) {
+        f.At(FormatField::Bold) = Value(font->bold);
+        f.At(FormatField::Italic) = Value(font->italic);
+      }
     }
     f.At(FormatField::Size) = Value(std::trunc(edit.FontHeight / 20.0));
   }
