@@ -206,7 +206,8 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     SetFieldFormat(*this, o, FormatOfEditText(*this, *edit));
     StartFieldText(*this, o, *edit);
     if (!edit->VariableName.empty()) o->internal["variable"] = Value(edit->VariableName);
-    SetFieldBox(*this, o, (edit->Bounds.Xmax - edit->Bounds.Xmin) / 20.0,
+    SetFieldBox(*this, o, node->Matrix.tx / 20.0, node->Matrix.ty / 20.0,
+                (edit->Bounds.Xmax - edit->Bounds.Xmin) / 20.0,
                 (edit->Bounds.Ymax - edit->Bounds.Ymin) / 20.0);
   }
   characters_[node] = {node->Character, o};
@@ -535,6 +536,7 @@ void DuplicateCharacter(AvmMachine& m, AvmObject* object, const std::string& nam
   AvmObject* copy = m.NewObject(object->proto);
   copy->cls = object->cls;
   copy->internal = object->internal;
+  CopyFieldFormats(object, copy);
   copy->internal["targetPath"] = Value(m.TargetPath(parent) + "." + name);
   copy->internal["depth"] = Value(depth);
   m.SetOf(parent, name, Value(copy));
@@ -741,7 +743,8 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   field->internal["targetPath"] = Value(m.TargetPath(self) + "." + name);
   field->internal["depth"] = Value(m.ToNumber(Arg(a, 1)));
   field->internal["parentClip"] = Value(self);
-  SetFieldBox(m, field, m.ToNumber(Arg(a, 4)), m.ToNumber(Arg(a, 5)));
+  SetFieldBox(m, field, m.ToNumber(Arg(a, 2)), m.ToNumber(Arg(a, 3)), m.ToNumber(Arg(a, 4)),
+              m.ToNumber(Arg(a, 5)));
   m.SetOf(self, name, Value(field));
   return Value(field);
 }

@@ -448,10 +448,17 @@ void SetFieldFormat(AvmMachine& m, AvmObject* field, const TextFormat& format) {
   FormatsOfField(m, field);
 }
 
-void SetFieldBox(AvmMachine& m, AvmObject* field, double width, double height) {
+void SetFieldBox(AvmMachine& m, AvmObject* field, double x, double y, double width, double height) {
   FieldFormats& formats = FormatsOfField(m, field);
+  formats.x = x;
+  formats.y = y;
   formats.boxWidth = width;
   formats.boxHeight = height;
+}
+
+void CopyFieldFormats(const AvmObject* from, AvmObject* to) {
+  if (const auto* formats = dynamic_cast<const FieldFormats*>(from->state.get()))
+    to->state = std::make_unique<FieldFormats>(*formats);
 }
 
 void InstallTextFormats(AvmMachine& m) {

@@ -76,8 +76,11 @@ struct FormatRun {
 struct FieldFormats : NativeState {
   TextFormat newFormat = DefaultFieldFormat();
   std::vector<FormatRun> runs;
-  std::string textSeen;                    // the text the runs were made for
-  double boxWidth = 100, boxHeight = 100;  // pixels
+  std::string textSeen;  // the text the runs were made for
+  // Where the field stands in its parent and how big its box is, in pixels.
+  double x = 0, y = 0, boxWidth = 100, boxHeight = 100;
+  double xscale = 100, yscale = 100, rotation = 0;  // percent, degrees
+  std::string autoSize = "none";
 };
 // The formats of a text field, made from its new-text format for a text they do not know yet
 // (scripts and the field's own setters replace its text without keeping runs).
@@ -85,8 +88,12 @@ FieldFormats& FormatsOfField(AvmMachine& m, AvmObject* field);
 // Starts a field out with the format of its character.
 void SetFieldFormat(AvmMachine& m, AvmObject* field, const TextFormat& format);
 
-// The size the field was made with (createTextField, or its character's bounds).
-void SetFieldBox(AvmMachine& m, AvmObject* field, double width, double height);
+// The place and size the field was made with (createTextField, or its placement and its
+// character's bounds).
+void SetFieldBox(AvmMachine& m, AvmObject* field, double x, double y, double width, double height);
+
+// A duplicate of a field takes its formats and its box.
+void CopyFieldFormats(const AvmObject* from, AvmObject* to);
 
 // Installs TextFormat and the format methods of TextField (AvmTextFormat.cpp).
 void InstallTextFormats(AvmMachine& m);

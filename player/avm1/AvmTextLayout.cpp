@@ -1,6 +1,7 @@
 #include "player/avm1/AvmTextLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "player/avm1/AvmFonts.h"
@@ -114,13 +115,14 @@ class LineBreaker {
     line_ = TextLine();
     line_.leading = f.Number(FormatField::Leading, 0);
     const Value& align = f.Get(FormatField::Align);
-    keepsBlanks_ = !align.IsString() || align.s == "left";
+    keepsBlanks_ = m_.Version() < 8 || !align.IsString() || align.s == "left";
     word_.clear();
     const Glyph g = Measure(std::min(at, r_.text.size() - 1));
     Grow({0, g.ascent, g.descent});
   }
 
-  // Blanks at the end of a line count in its width only when it is aligned to the left.
+  // From version 8 blanks at the end of a line count in its width only when it is aligned to
+  // the left.
   void EndLine() {
     line_.width = (keepsBlanks_ ? x_ : contentEnd_) / 20;
     lines_.push_back(line_);
@@ -240,11 +242,122 @@ Value FormatGetTextExtent(AvmMachine& m, AvmObject* self, Args& a) {
   return Value(extent);
 }
 
-void Getter(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get) {
+void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get,
+              NativeFn set = nullptr) {
   Property& p = proto->Put(m.Key(name), name, Value());
   p.getter = m.NewNative(get);
-  p.setter = nullptr;
+  p.setter = set ? m.NewNative(set) : nullptr;
   p.flags = PropFlag::DontEnum;
+}
+
+// ---- the field's box: autoSize and the display properties ----
+
+double HeightTwips(const std::vector<TextLine>& lines) {
+  if (lines.empty()) return 0;
+  double twips = 0;
+  for (const TextLine& line : lines) twips += line.ascent + line.descent;
+  if (lines.size() == 1) return twips + lines[0].leading * 20;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) twips += lines[i].leading * 20;
+  return twips;
+}
+
+// A field that sizes itself takes the size of its text and its gutter, keeping the edge (or
+// the middle) its autoSize names; a field that wraps keeps its width.
+FieldFormats& FittedField(AvmMachine& m, AvmObject* field) {
+  FieldFormats& f = FormatsOfField(m, field);
+  if (f.autoSize == "none") return f;
+  const std::vector<TextLine> lines = FieldLines(m, field);
+  f.boxHeight = HeightTwips(lines) / 20 + 2 * kGutter;
+  if (m.ToBoolean(m.GetOf(field, "wordWrap"))) return f;
+  double widest = 0;
+  for (const TextLine& line : lines) widest = std::max(widest, line.width);
+  const double width = widest + 2 * kGutter;
+  if (f.autoSize == "right") f.x += f.boxWidth - width;
+  if (f.autoSize == "center") f.x += (f.boxWidth - width) / 2;
+  f.boxWidth = width;
+  return f;
+}
+
+// The extent of the box as its parent sees it: the corners scaled and rotated, each to whole
+// twips.
+std::pair<double, double> Extent(const FieldFormats& f) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double r = f.rotation * kPi / 180;
+  const double a = f.xscale / 100 * std::cos(r), b = f.xscale / 100 * std::sin(r);
+  const double c = -f.yscale / 100 * std::sin(r), d = f.yscale / 100 * std::cos(r);
+  const double w = f.boxWidth * 20, h = f.boxHeight * 20;
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (const auto& [px, py] : {std::pair{w, 0.0}, {0.0, h}, {w, h}}) {
+    const double x = std::round(a * px + c * py), y = std::round(b * px + d * py);
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  return {(x1 - x0) / 20, (y1 - y0) / 20};
+}
+
+template <double FieldFormats::*Member>
+Value GetBoxValue(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(FittedField(m, self).*Member) : Value();
+}
+
+template <double FieldFormats::*Member>
+Value SetBoxValue(AvmMachine& m, AvmObject* self, Args& a) {
+  const double v = m.ToNumber(Arg(a, 0));
+  if (self && std::isfinite(v)) FittedField(m, self).*Member = v;
+  return {};
+}
+
+Value GetWidth(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(Extent(FittedField(m, self)).first) : Value();
+}
+Value GetHeight(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(Extent(FittedField(m, self)).second) : Value();
+}
+
+// The box takes the size given, whatever the scale.
+Value SetWidth(AvmMachine& m, AvmObject* self, Args& a) {
+  const double v = m.ToNumber(Arg(a, 0));
+  if (self && std::isfinite(v) && v >= 0) FittedField(m, self).boxWidth = v;
+  return {};
+}
+Value SetHeight(AvmMachine& m, AvmObject* self, Args& a) {
+  const double v = m.ToNumber(Arg(a, 0));
+  if (self && std::isfinite(v) && v >= 0) FittedField(m, self).boxHeight = v;
+  return {};
+}
+
+Value GetAutoSize(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(FormatsOfField(m, self).autoSize) : Value();
+}
+
+// true sizes from the left, false not at all; names are read in any case.
+Value SetAutoSize(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Value v = Arg(a, 0);
+  std::string mode = "none";
+  if (v.kind == Kind::Boolean) {
+    mode = v.b ? "left" : "none";
+  } else if (!v.IsNullish()) {
+    std::string s = m.ToString(v);
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (s == "left" || s == "right" || s == "center") mode = s;
+  }
+  FittedField(m, self);
+  FormatsOfField(m, self).autoSize = mode;
+  return {};
+}
+
+void InstallFieldBox(AvmMachine& m, AvmObject* field) {
+  Accessor(m, field, "_x", GetBoxValue<&FieldFormats::x>, SetBoxValue<&FieldFormats::x>);
+  Accessor(m, field, "_y", GetBoxValue<&FieldFormats::y>, SetBoxValue<&FieldFormats::y>);
+  Accessor(m, field, "_xscale", GetBoxValue<&FieldFormats::xscale>,
+           SetBoxValue<&FieldFormats::xscale>);
+  Accessor(m, field, "_yscale", GetBoxValue<&FieldFormats::yscale>,
+           SetBoxValue<&FieldFormats::yscale>);
+  Accessor(m, field, "_rotation", GetBoxValue<&FieldFormats::rotation>,
+           SetBoxValue<&FieldFormats::rotation>);
+  Accessor(m, field, "_width", GetWidth, SetWidth);
+  Accessor(m, field, "_height", GetHeight, SetHeight);
+  Accessor(m, field, "autoSize", GetAutoSize, SetAutoSize);
 }
 
 AvmObject* PrototypeOf(AvmMachine& m, const char* className) {
@@ -277,8 +390,9 @@ double TextHeightOf(const std::vector<TextLine>& lines) {
 
 void InstallTextMetrics(AvmMachine& m) {
   if (AvmObject* field = PrototypeOf(m, "TextField")) {
-    Getter(m, field, "textWidth", TfTextWidth);
-    Getter(m, field, "textHeight", TfTextHeight);
+    Accessor(m, field, "textWidth", TfTextWidth);
+    Accessor(m, field, "textHeight", TfTextHeight);
+    InstallFieldBox(m, field);
   }
   if (AvmObject* format = PrototypeOf(m, "TextFormat"))
     m.DefineNative(format, "getTextExtent", FormatGetTextExtent);

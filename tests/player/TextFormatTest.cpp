@@ -260,6 +260,64 @@ TEST_F(TextFormatTest, FieldsMeasureTheirTextWithTheEmbeddedFont) {
   }
 }
 
+TEST_F(TextFormatTest, BeforeVersion8BlanksAtTheEndCountWhateverTheAlignment) {
+  const MeasureCase c{"ab ", "right", false, 100, 0, 0, {"20", "19"}};
+  EXPECT_EQ(Run(7, MeasureScript(c), 48, BoxFont(1)), c.expected);
+}
+
+TEST_F(TextFormatTest, AutoSizeReadsItsModeAsThePlayerDoes) {
+  const std::pair<Values, const char*> cases[] = {{Values().boolean(true), "left"},
+                                                  {Values().boolean(false), "none"},
+                                                  {Str("RIGHT"), "right"},
+                                                  {Str("center"), "center"},
+                                                  {Str("true"), "none"},
+                                                  {Num(1), "none"},
+                                                  {Values().null(), "none"}};
+  for (const auto& [written, expected] : cases) {
+    const Asm script =
+        Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(10), Num(10)})
+            .act(Op::Pop)
+            .add(SetProp("t", "autoSize", written))
+            .add(TraceProp("t", "autoSize"));
+    EXPECT_EQ(Run(8, script), Lines{expected}) << expected;
+  }
+}
+
+// A field of 1 x 100 pixels at (0, 0) that sizes itself to "ab" in the box font: 117 + 200 twips
+// of text and the gutter of 2 pixels each side.
+TEST_F(TextFormatTest, AFieldThatSizesItselfKeepsTheEdgeItNames) {
+  const std::pair<const char*, Lines> cases[] = {{"left", {"0", "19.85", "23.95"}},
+                                                 {"right", {"-18.85", "19.85", "23.95"}},
+                                                 {"center", {"-9.425", "19.85", "23.95"}},
+                                                 {"none", {"0", "1", "100"}}};
+  for (const auto& [mode, expected] : cases) {
+    MeasureCase c{"ab", "left", false, 1, 0, 0, {}};
+    Asm script = MeasureScript(c);
+    script.add(SetProp("t", "autoSize", Str(mode)))
+        .add(TraceProp("t", "_x"))
+        .add(TraceProp("t", "_width"))
+        .add(TraceProp("t", "_height"));
+    Lines lines = Run(8, script, 48, BoxFont(1));
+    lines.erase(lines.begin(), lines.begin() + 2);  // textWidth and textHeight
+    EXPECT_EQ(lines, expected) << mode;
+  }
+}
+
+TEST_F(TextFormatTest, AFieldsSizeIsItsBoxScaledAndTurned) {
+  const Asm script =
+      Call("_root", "createTextField", {Str("t"), Num(1), Num(5), Num(5), Num(100), Num(30)})
+          .act(Op::Pop)
+          .add(SetProp("t", "_rotation", Num(90)))
+          .add(TraceProp("t", "_width"))
+          .add(TraceProp("t", "_height"))
+          .add(SetProp("t", "_rotation", Num(0)))
+          .add(SetProp("t", "_xscale", Num(200)))
+          .add(SetProp("t", "_width", Num(20)))
+          .add(TraceProp("t", "_width"))
+          .add(TraceProp("t", "_x"));
+  EXPECT_EQ(Run(8, script), (Lines{"30", "100", "40", "5"}));
+}
+
 TEST_F(TextFormatTest, AVersion8FontMeasuresLikeItsOlderForm) {
   const MeasureCase c{"aaaa aaaa", "left", true, 50, 0, 0, {"45", "39"}};
   EXPECT_EQ(Run(8, MeasureScript(c), 75, BoxFont(20)), c.expected);
