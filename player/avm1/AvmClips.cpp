@@ -236,6 +236,23 @@ void AvmMachine::ForgetTimeline(player::Timeline* timeline) {
   clips_.erase(it);
 }
 
+namespace {
+
+// The button of parent whose parts hold part; none when part is no button's.
+const DisplayNode* ButtonHolding(Timeline& parent, const DisplayNode* part) {
+  if (!part) return nullptr;
+  const auto placed = parent.Entries().find(part->Depth);
+  if (placed != parent.Entries().end() && placed->second.get() == part) return nullptr;
+  for (const auto& [depth, node] : parent.Entries()) {
+    for (const auto& p : node->ButtonParts) {
+      if (p.get() == part) return node.get();
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::string AvmMachine::TargetPath(AvmObject* clip) {
   Timeline* t = TimelineOf(clip);
   if (!t) return "";
@@ -243,6 +260,9 @@ std::string AvmMachine::TargetPath(AvmObject* clip) {
   static const std::string kNone;
   while (t && t->Parent && names.size() < 256) {
     names.push_back(t->Node ? &t->Node->Name : &kNone);
+    // A clip inside a button is named through the button.
+    if (const DisplayNode* button = ButtonHolding(*t->Parent, t->Node))
+      names.push_back(&button->Name);
     t = t->Parent;
   }
   std::string path = "_level" + std::to_string(std::max(LevelOf(t), 0));

@@ -131,6 +131,10 @@ void AvmPlayer::CollectClips(player::Timeline& timeline, int level,
   out.push_back(&timeline);
   for (auto& [depth, node] : timeline.MutableEntries()) {
     if (node->Sprite) CollectClips(*node->Sprite, level + 1, out);
+    // Clips inside a button play and hear their events like any other.
+    for (auto& part : node->ButtonParts) {
+      if (part->Sprite) CollectClips(*part->Sprite, level + 1, out);
+    }
   }
 }
 

@@ -403,5 +403,39 @@ TEST_F(ClipScriptsTest, TextFieldsShowTheVariableTheyAreBoundTo) {
   EXPECT_EQ(lines, (Lines{"", "bound", "back"}));
 }
 
+TEST_F(ClipScriptsTest, ClipsInsideAButtonRunUntilTheButtonGoes) {
+  constexpr uint8_t kDefineSprite = 39, kDefineButton2 = 34, kPlace2 = 26, kRemove2 = 28;
+  // The sprite traces its path and then "tick" every frame.
+  const Asm spriteScript = Asm()
+                               .var("this")
+                               .act(Op::Trace)
+                               .var("this")
+                               .str("onEnterFrame")
+                               .function("", {}, "end")
+                               .add(Asm().str("tick").act(Op::Trace))
+                               .label("end")
+                               .act(Op::SetMember);
+  const ByteVec spriteTags = Tags().tag(kDoAction, spriteScript.bytes()).showFrame().end().bytes();
+  const ByteVec button =
+      Bytes().u16(3).u8(0).u16(0).add(ButtonRecord(0x0F, 2, 1, NoMatrix(), {0x00})).u8(0).vec();
+  Movie movie = Stage100().version(8);
+  movie.frameCount(3)
+      .tag(kDefineSprite, SpriteBody(2, 1, spriteTags))
+      .tag(kDefineButton2, button)
+      .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 3, .name = "b"}))
+      .showFrame()
+      .showFrame()
+      .tag(kRemove2, Bytes().u16(1).vec())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  player.Tick();
+  player.Tick();  // the third frame removes the button before its clips' enterFrame
+  EXPECT_EQ(lines, (Lines{"_level0.b.instance1", "tick"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
