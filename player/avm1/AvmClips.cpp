@@ -574,6 +574,8 @@ void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int dept
   if (!copy || !copy->timeline || !copy->timeline->Node) return;
   copy->timeline->Node->Matrix = matrix;
   copy->timeline->Node->Color = color;
+  // What scripts drew goes with the copy.
+  if (t->Drawing) copy->timeline->Drawing = std::make_unique<player::ScriptDrawing>(*t->Drawing);
   // Snapshots find the static texts in the copy from now on, and none in the original.
   copy->internal["staticTextGone"] = clip->internal["staticTextGone"];
   clip->internal["staticTextGone"] = Value(true);

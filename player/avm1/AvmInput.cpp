@@ -8,6 +8,7 @@
 #include "model/ButtonTags.h"
 #include "model/Tag.h"
 #include "model/TextTags.h"
+#include "player/ScriptDrawing.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmPlayer.h"
 #include "swf/SwfRecords.h"
@@ -48,8 +49,17 @@ bool Inside(const player::Matrix2D& m, const SwfRect& r, double x, double y) {
 }
 
 // Whether anything drawn in the timeline (whose stage matrix is m) covers the point.
+// What scripts drew on the timeline covers the stage point (m: the timeline to the stage).
+bool DrawingCovers(const player::Timeline& t, const player::Matrix2D& m, double x, double y) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (!t.Drawing || det == 0) return false;
+  const double dx = x - m.tx, dy = y - m.ty;
+  return t.Drawing->Covers((m.d * dx - m.c * dy) / det, (m.a * dy - m.b * dx) / det);
+}
+
 bool Covers(player::Timeline& t, const player::Matrix2D& m, double x, double y, int level) {
   if (level > player::PlayerWorld::kMaxNesting) return false;
+  if (DrawingCovers(t, m, x, y)) return true;
   for (auto& [depth, node] : t.MutableEntries()) {
     const player::Matrix2D nm = m * node->Matrix;
     if (node->Sprite) {
@@ -167,8 +177,7 @@ void AvmPlayer::Broadcast(const char* object, const char* message) {
 }
 
 void AvmPlayer::ClipsEvent(uint32_t event, const char* method) {
-  std::vector<player::Timeline*> timelines;
-  CollectClips(root_, 0, timelines);
+  const std::vector<player::Timeline*> timelines = AllTimelines();
   std::vector<AvmObject*> clips;
   for (player::Timeline* t : timelines) {
     AvmObject* clip = machine_->ExistingClip(t);
@@ -193,7 +202,7 @@ void AvmPlayer::Mouse(MouseAction action, double x, double y) {
     case MouseAction::Down: {
       ClipsEvent(ClipEvent::MouseDown, "onMouseDown");
       Broadcast("Mouse", "onMouseDown");
-      pressed_ = HitAt(root_, x, y, 0);
+      pressed_ = HitOnStage(x, y);
       FocusByClick(x, y);
       RunButton(pressed_, ButtonCondition::OverUpToOverDown, "onPress");
       break;
@@ -201,7 +210,7 @@ void AvmPlayer::Mouse(MouseAction action, double x, double y) {
     case MouseAction::Up: {
       ClipsEvent(ClipEvent::MouseUp, "onMouseUp");
       Broadcast("Mouse", "onMouseUp");
-      const Hit now = HitAt(root_, x, y, 0);
+      const Hit now = HitOnStage(x, y);
       const bool same = (pressed_.clip && pressed_.clip == now.clip) ||
                         (pressed_.node && pressed_.node == now.node);
       if (same)

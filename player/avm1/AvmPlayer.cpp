@@ -188,6 +188,15 @@ std::vector<player::Timeline*> AvmPlayer::AllTimelines() {
   return timelines;
 }
 
+AvmPlayer::Hit AvmPlayer::HitOnStage(double x, double y) {
+  // Higher levels show above lower ones.
+  for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+    const Hit hit = HitAt(*it->second->Sprite, x, y, 0);
+    if (hit.timeline || hit.clip) return hit;
+  }
+  return HitAt(root_, x, y, 0);
+}
+
 std::vector<const player::Timeline*> AvmPlayer::LevelTimelines() const {
   std::vector<const player::Timeline*> out;
   for (const auto& [level, node] : levels_) out.push_back(node->Sprite.get());

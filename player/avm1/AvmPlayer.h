@@ -85,6 +85,8 @@ class AvmPlayer : public player::ScriptRunner {
     AvmObject* clip = nullptr;             // a clip with button handlers
   };
   Hit HitAt(player::Timeline& t, double x, double y, int level);
+  // The button or clip with button handlers under a stage point, in every level.
+  Hit HitOnStage(double x, double y);
   bool HasButtonHandlers(AvmObject* clip);
   void RunButton(const Hit& hit, uint16_t condition, const char* handler);
   void Broadcast(const char* object, const char* message);

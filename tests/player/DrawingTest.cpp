@@ -48,13 +48,14 @@ class DrawingTest : public PlayerTest {
   Lines Play(const Asm& script) {
     Movie movie = Stage100().version(7);
     movie.frameCount(1).tag(kDoAction, script.bytes()).showFrame().end();
-    Lines lines;
-    player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+    lines.clear();
+    player.SetScriptsEnabled(true, [this](const std::string& line) { lines.push_back(line); });
     LoadBytes(player, movie.fws());
     player.Restart();
-    player.SetScriptsEnabled(true, {});
     return lines;
   }
+  // What the scripts trace, also after Play.
+  Lines lines;
 };
 
 TEST_F(DrawingTest, HitTestAsksTheBoxOrTheShape) {
@@ -64,9 +65,16 @@ TEST_F(DrawingTest, HitTestAsksTheBoxOrTheShape) {
   for (const auto& point :
        std::vector<std::vector<double>>{{80, 80, 0}, {80, 80, 1}, {10, 10, 1}, {150, 150, 0}})
     script.add(Call("c", "hitTest", point)).act(Op::Trace);
+  // A copy keeps the drawing; the original then clears its own.
+  script.push(Values().i32(2).str("d").i32(2))
+      .var("c")
+      .str("duplicateMovieClip")
+      .act(Op::CallMethod)
+      .act(Op::Pop);
   script.add(Do("c", "clear", {}));
+  script.add(Call("d", "hitTest", {10, 10, 1})).act(Op::Trace);
   script.add(Call("c", "hitTest", {10, 10, 0})).act(Op::Trace);
-  EXPECT_EQ(Play(script), (Lines{"100", "true", "false", "true", "false", "false"}));
+  EXPECT_EQ(Play(script), (Lines{"100", "true", "false", "true", "false", "true", "false"}));
 }
 
 TEST_F(DrawingTest, DrawnFillsAndLinesShow) {

@@ -65,14 +65,15 @@ Tags ExportedTracer(const std::string& name, const std::string& text) {
 class LoadingTest : public PlayerTest {
  protected:
   Lines Play(const ByteVec& movie, int ticks) {
-    Lines lines;
-    player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+    lines.clear();
+    player.SetScriptsEnabled(true, [this](const std::string& line) { lines.push_back(line); });
     LoadBytes(player, movie);
     player.Restart();
     for (int t = 1; t < ticks; ++t) player.Tick();
-    player.SetScriptsEnabled(true, {});
     return lines;
   }
+  // What the scripts trace, also after Play.
+  Lines lines;
 };
 
 TEST_F(LoadingTest, LevelsPlayTheirMoviesWithTheirOwnRoot) {
@@ -98,6 +99,46 @@ TEST_F(LoadingTest, LevelsPlayTheirMoviesWithTheirOwnRoot) {
   const Asm after = Asm().add(TraceVar("_level1")).act(Op::Stop);
   EXPECT_EQ(Play(MovieOf({load, unload, after}), 3),
             (Lines{"undefined", "_level1", "_level1", "_level0", "_level1", "undefined"}));
+}
+
+TEST_F(LoadingTest, ClicksReachTheClipsOfLevels) {
+  // The level draws a square clip (0..50 pixels) that traces when pressed.
+  const auto draw = [](const char* method, std::initializer_list<int> args) {
+    Asm code;
+    for (auto it = std::rbegin(args); it != std::rend(args); ++it) code.num(*it);
+    return code.num(static_cast<int32_t>(args.size()))
+        .var("c")
+        .str(method)
+        .act(Op::CallMethod)
+        .act(Op::Pop);
+  };
+  const Asm level = Asm()
+                        .str("c")
+                        .num(1)
+                        .str("c")
+                        .num(2)
+                        .var("this")
+                        .str("createEmptyMovieClip")
+                        .act(Op::CallMethod)
+                        .act(Op::SetVariable)
+                        .add(draw("beginFill", {0xFF0000}))
+                        .add(draw("lineTo", {50, 0}))
+                        .add(draw("lineTo", {50, 50}))
+                        .add(draw("lineTo", {0, 50}))
+                        .add(draw("endFill", {}))
+                        .var("c")
+                        .str("onPress")
+                        .function("", {}, "pressEnd")
+                        .add(TraceVar("this"))
+                        .label("pressEnd")
+                        .act(Op::SetMember);
+  TempFile file("level.swf", MovieOf({level}));
+  Play(MovieOf({GetUrl2("level.swf", "_level1")}), 1);
+  for (const double at : {25.0, 75.0}) {
+    player.MouseDown(at, at);
+    player.MouseUp(at, at);
+  }
+  EXPECT_EQ(lines, (Lines{"_level1.c"}));
 }
 
 TEST_F(LoadingTest, AMovieLoadedIntoLevelZeroTakesThePlaceOfTheMainMovie) {
