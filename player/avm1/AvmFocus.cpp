@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "model/TextTags.h"
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
 
@@ -204,6 +205,44 @@ Value ReplaceSel(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
+// ---- typing ----
+
+bool IsInputField(AvmMachine& m, AvmObject* field) {
+  if (const Property* type = field->Find(m.Key("type"))) return m.ToString(type->value) == "input";
+  player::Timeline* t = nullptr;
+  player::DisplayNode* node = nullptr;
+  const auto* edit = PlaceOf(m, field, t, node) ? As<DefineEditTextTag>(node->Character) : nullptr;
+  if (!edit) return m.ToString(m.GetOf(field, "type")) == "input";
+  constexpr uint16_t kReadOnly = 0x0008;
+  return !edit->Has(kReadOnly);
+}
+
+// The field's text with the key applied at its selection; false when the key changes nothing.
+bool Edit(std::u16string& units, Range& r, int code, int ascii) {
+  constexpr int kBackspace = 8, kDelete = 46, kLeft = 37, kRight = 39, kHome = 36, kEnd = 35;
+  const bool selected = r.begin != r.end;
+  if (code == kBackspace || code == kDelete) {
+    if (!selected && code == kBackspace && r.begin > 0) --r.begin;
+    if (!selected && code == kDelete && r.end < units.size()) ++r.end;
+    if (r.begin == r.end) return false;
+    units.erase(r.begin, r.end - r.begin);
+    r.end = r.begin;
+    return true;
+  }
+  if (code == kLeft || code == kRight || code == kHome || code == kEnd) {
+    const size_t at = code == kHome   ? 0
+                      : code == kEnd  ? units.size()
+                      : code == kLeft ? (selected ? r.begin : r.begin - (r.begin > 0))
+                                      : (selected ? r.end : r.end + (r.end < units.size()));
+    r = {at, at};
+    return false;
+  }
+  if (ascii < 32 || ascii >= 127) return false;
+  units.replace(r.begin, r.end - r.begin, 1, static_cast<char16_t>(ascii));
+  r.begin = r.end = r.begin + 1;
+  return true;
+}
+
 // ---- tabIndex ----
 
 // Clips and buttons keep a 32-bit index; what does not fit (NaN too) becomes the lowest.
@@ -341,6 +380,22 @@ void Drop(AvmMachine& m) {
   Give(m, nullptr, false);
 }
 }  // namespace
+
+bool Type(AvmMachine& m, int code, int ascii) {
+  AvmObject* field = FocusedField(m);
+  if (!field || !IsInputField(m, field)) return false;
+  std::u16string units = UnitsOf(m, field);
+  Range r = SelectionOf(field, units.size());
+  const Value maxChars = m.GetOf(field, "maxChars");
+  const bool full = maxChars.IsNumber() && maxChars.n > 0 && units.size() >= maxChars.n;
+  const bool inserts = ascii >= 32 && ascii < 127;
+  if ((full && inserts && r.begin == r.end) || units.size() >= AvmMachine::kMaxString) return false;
+  const bool changed = Edit(units, r, code, ascii);
+  if (changed) m.SetOf(field, "text", Value(FromUnits(units)));
+  Select(field, r.begin, r.end);
+  if (changed) m.CallMethod(Value(field), "onChanged", {Value(field)});
+  return changed;
+}
 
 void ClipLeaving(AvmMachine& m, AvmObject* clip) {
   AvmObject* f = Current(m);

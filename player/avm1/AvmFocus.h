@@ -40,6 +40,10 @@ bool ActsAsButton(AvmMachine& m, AvmObject* clip);
 bool IsButton(AvmMachine& m, AvmObject* o);
 // The display node of a button or text field object and the timeline that holds it.
 bool PlaceOf(AvmMachine& m, AvmObject* o, player::Timeline*& timeline, player::DisplayNode*& node);
+// A key typed into the input text that has the focus: a character replaces the selection,
+// Backspace and Delete remove, the arrows, Home and End move the caret. The field's onChanged
+// hears of a change; false when there was none.
+bool Type(AvmMachine& m, int code, int ascii);
 // What Tab (backwards: Shift+Tab) moves the focus to from the object that has it: the clips,
 // buttons and input texts that take part, in the order of their tabIndex when any has one,
 // otherwise by their place on the stage, row by row; none when nothing takes part.

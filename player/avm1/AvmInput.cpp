@@ -243,6 +243,7 @@ void AvmPlayer::Key(bool down, int code, int ascii) {
   if (down && !RunKeyPress(code, ascii)) {
     if (code == kTab) MoveFocusByTab(global->internal.count("keyDown" + std::to_string(kShift)));
     if (code == kEnter || code == kSpace) PressFocused();
+    if (code != kTab) TypeIntoFocused(code, ascii);
   }
   RunHighlights();
   world_.RunQueuedScripts();

@@ -133,6 +133,11 @@ void AvmPlayer::PressFocused() {
   RunButton(hit, ButtonCondition::OverDownToOverUp, "onRelease");
 }
 
+void AvmPlayer::TypeIntoFocused(int code, int ascii) {
+  AvmMachine& m = *machine_;
+  Guarded(m, [&] { focus::Type(m, code, ascii); });
+}
+
 void AvmPlayer::RunHighlights() {
   AvmMachine& m = *machine_;
   // A roll-over's handler may move the focus again: a few rounds, then the rest waits.

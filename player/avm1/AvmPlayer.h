@@ -103,6 +103,7 @@ class AvmPlayer : public player::ScriptRunner {
   void MoveFocus(AvmObject* target);
   void FocusByClick(double x, double y);
   void PressFocused();
+  void TypeIntoFocused(int code, int ascii);
   void RunHighlights();
   void RunInitActions(const player::Timeline& timeline, int frame);
   void CollectClips(player::Timeline& timeline, int level, std::vector<player::Timeline*>& out);

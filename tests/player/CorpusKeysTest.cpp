@@ -25,11 +25,23 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
+struct KeyName {
+  char name;
+  int code, ascii;
+};
+
+// The keys by the characters that stand for them in the tables below.
+constexpr KeyName kKeys[] = {{'T', 9, 9},    {'E', 27, 27}, {'N', 13, 13}, {'_', 32, 32},
+                             {'B', 8, 8},    {'L', 37, 0},  {'R', 39, 0},  {'U', 38, 0},
+                             {'W', 40, 0},   {'H', 36, 0},  {'O', 35, 0},  {'I', 45, 0},
+                             {'X', 46, 127}, {'P', 33, 0},  {'Q', 34, 0}};
+
 // Keys as one character each, pressed and let go in turn: T Tab, S Shift+Tab, E Escape,
-// N Enter, _ Space, a lower-case letter its key; a digit repeats the key after it that many
-// times, + before a key only presses it and - only lets it go.
+// N Enter, _ Space, B Backspace, L R U W the arrows, H Home, O End, I Insert, X Delete,
+// P and Q page up and down, a lower-case letter its key; a digit repeats the key after it that
+// many times, + before a key only presses it and - only lets it go.
 void Press(player::Player& p, const std::string& keys) {
-  constexpr int kTab = 9, kShift = 16, kEscape = 27, kEnter = 13, kSpace = 32;
+  constexpr int kShift = 16;
   int repeat = 1;
   bool down = true, up = true;
   for (const char k : keys) {
@@ -42,14 +54,15 @@ void Press(player::Player& p, const std::string& keys) {
       up = k == '-';
       continue;
     }
+    const bool shift = k == 'S';
+    int code = k - 'a' + 'A', ascii = k;
+    for (const KeyName& key : kKeys) {
+      if (key.name == (shift ? 'T' : k)) {
+        code = key.code;
+        ascii = key.ascii;
+      }
+    }
     for (int i = 0; i < repeat; ++i) {
-      const bool shift = k == 'S';
-      const int code = k == 'T' || shift ? kTab
-                       : k == 'E'        ? kEscape
-                       : k == 'N'        ? kEnter
-                       : k == '_'        ? kSpace
-                                         : k - 'a' + 'A';
-      const int ascii = k >= 'a' && k <= 'z' ? k : code;
       if (shift) p.KeyDown(kShift, 0);
       if (down) p.KeyDown(code, ascii);
       if (up) p.KeyUp(code, ascii);
@@ -90,6 +103,8 @@ const KeyedMovie kMovies[] = {
     {"avm1__button_keypress_vs_tab", "TTETT"},
     {"avm1__button_keypress_vs_press", "N_TN_"},
     {"avm1__button_key_events", "a+ba-bTa"},
+    {"avm1__button_key_events_special", "LRHOIXBTNUWPQE_"},
+    {"avm1__button_keypress_vs_textinput", "ab"},
     {"avm1__tab_ordering_tabbable", "9T9TE9T9TE9T9TE"},
 };
 

@@ -169,10 +169,15 @@ class FocusTest : public PlayerTest {
     return Run({{Kind::Text, "text"}, {Kind::Button, "button"}, {Kind::Clip, "clip"}}, script);
   }
 
+  // T Tab, S Shift+Tab, N Enter, B Backspace, L Left, a lower-case letter its key.
   void Press(char key) {
-    constexpr int kTab = 9, kShift = 16, kEnter = 13;
-    const int code = key == 'T' || key == 'S' ? kTab : key == 'N' ? kEnter : 'A';
-    const int ascii = key == 'a' ? 'a' : code;
+    constexpr int kTab = 9, kShift = 16, kEnter = 13, kBackspace = 8, kLeft = 37;
+    const int code = key == 'T' || key == 'S' ? kTab
+                     : key == 'N'             ? kEnter
+                     : key == 'B'             ? kBackspace
+                     : key == 'L'             ? kLeft
+                                              : key - 'a' + 'A';
+    const int ascii = key >= 'a' && key <= 'z' ? key : code == kLeft ? 0 : code;
     if (key == 'S') player.KeyDown(kShift, 0);
     player.KeyDown(code, ascii);
     player.KeyUp(code, ascii);
@@ -406,6 +411,21 @@ TEST_F(FocusTest, AClickFocusesASelectableTextAndAnyOtherClickTakesTheFocus) {
   });
   EXPECT_EQ(lines, (Lines{"moved null _level0.a", "moved _level0.a null", "moved null _level0.a",
                           "moved _level0.a null", "c pressed"}));
+}
+
+TEST_F(FocusTest, KeysTypeIntoTheInputTextThatHasTheFocus) {
+  // a.onChanged = function () { trace(a.text); }
+  const Asm changed = Asm()
+                          .var("a")
+                          .str("onChanged")
+                          .function("", {}, "changedEnd")
+                          .add(Traced(Member("a", "text")))
+                          .label("changedEnd")
+                          .act(Op::SetMember);
+  const Asm script = Asm().add(changed).add(Discarded(SetFocus(Asm().var("a"))));
+  EXPECT_EQ(Run({{Kind::Text, "a"}}, script, "xyLBz"), (Lines{"x", "xy", "y", "zy"}));
+  const Asm readOnly = Asm().add(changed).add(Discarded(SetFocus(Asm().var("r"))));
+  EXPECT_EQ(Run({{Kind::Text, "a"}, {Kind::ReadOnlyText, "r"}}, readOnly, "x"), Lines{});
 }
 
 }  // namespace
