@@ -269,6 +269,17 @@ bool BitmapOf(const Value& v, Bitmap& out) {
   return out.words->size() == static_cast<size_t>(out.width) * out.height * 4;
 }
 
+// Pixel work counts against the scripts' step budget, an action for every 64 pixels, so that
+// a loop of large bitmap operations stops as a loop of actions does.
+void Charge(AvmMachine& m, int64_t pixels) {
+  for (int64_t i = 0; i <= pixels / 64; ++i) {
+    if (!m.Step()) {
+      m.Halt();
+      throw ScriptAbort{"a script ran too long: the movie's scripts are stopped"};
+    }
+  }
+}
+
 double& BitmapBytesInUse(AvmMachine& m) {
   Value& used = m.Global()->internal["bitmapBytes"];
   if (!used.IsNumber()) used = Value(0);
@@ -299,7 +310,7 @@ Value BitmapConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   Bitmap b;
   BitmapOf(Value(self), b);
   const uint32_t word = transparent ? fill : fill | 0xFF000000u;
-  for (int y = 0; y < height; ++y)
+  for (int y = 0; y < height; ++y, Charge(m, width))
     for (int x = 0; x < width; ++x) b.Put(x, y, word);
   return Value(self);
 }
@@ -392,7 +403,7 @@ Value BmFillRect(AvmMachine& m, AvmObject* self, Args& a) {
   if (!BitmapOf(Value(self), b) || !AreaOf(m, Arg(a, 0), area)) return {};
   area = Clip(area, b.width, b.height);
   const uint32_t word = Opaque(b, ToUint32(m.ToNumber(Arg(a, 1))));
-  for (int y = area.y; y < area.y + area.h; ++y)
+  for (int y = area.y; y < area.y + area.h; ++y, Charge(m, area.w))
     for (int x = area.x; x < area.x + area.w; ++x) b.Put(x, y, word);
   return {};
 }
@@ -437,7 +448,7 @@ Value BmHitTest(AvmMachine& m, AvmObject* self, Args& a) {
     const Value at = Arg(a, 3);
     const int sx = static_cast<int>(Num(m, at, "x")), sy = static_cast<int>(Num(m, at, "y"));
     const uint32_t secondThreshold = ToUint32(m.ToNumber(Arg(a, 4))) & 0xFF;
-    for (int y = 0; y < second.height; ++y)
+    for (int y = 0; y < second.height; ++y, Charge(m, second.width))
       for (int x = 0; x < second.width; ++x) {
         if (Solid(second, x, y, secondThreshold) && Solid(b, sx + x - ox, sy + y - oy, threshold))
           return Value(true);
@@ -448,7 +459,7 @@ Value BmHitTest(AvmMachine& m, AvmObject* self, Args& a) {
     area.x -= ox;
     area.y -= oy;
     const Area clipped = Clip(area, b.width, b.height);
-    for (int y = clipped.y; y < clipped.y + clipped.h; ++y)
+    for (int y = clipped.y; y < clipped.y + clipped.h; ++y, Charge(m, clipped.w))
       for (int x = clipped.x; x < clipped.x + clipped.w; ++x) {
         if (Solid(b, x, y, threshold)) return Value(true);
       }
@@ -486,7 +497,7 @@ Value BmDraw(AvmMachine& m, AvmObject* self, Args& a) {
   if (Arg(a, 4).IsObject()) AreaOf(m, Arg(a, 4), area);
   area = Clip(area, dst.width, dst.height);
   const Affine inv{t.d / det, -t.b / det, -t.c / det, t.a / det, 0, 0};
-  for (int y = area.y; y < area.y + area.h; ++y)
+  for (int y = area.y; y < area.y + area.h; ++y, Charge(m, area.w))
     for (int x = area.x; x < area.x + area.w; ++x) {
       // The source pixel under the centre of the destination pixel.
       const double cx = x + 0.5 - t.tx, cy = y + 0.5 - t.ty;
@@ -565,6 +576,7 @@ Value BmPixelDissolve(AvmMachine& m, AvmObject* self, Args& a) {
   const bool fill = src.object == dst.object;
   const uint32_t fillColor = ToUint32(m.ToNumber(Arg(a, 5)));
   const DissolveOrder order(count);
+  Charge(m, steps + 1);
   for (uint32_t i = 0;; ++i) {
     const int dx = static_cast<int>(at % c.from.w), dy = static_cast<int>(at / c.from.w);
     const uint32_t word = fill ? fillColor : src.At(c.from.x + dx, c.from.y + dy);
@@ -602,7 +614,7 @@ Value BmThreshold(AvmMachine& m, AvmObject* self, Args& a) {
   const CopyArea c = ClipCopy(rect, px, py, src, dst);
   bool known = true;
   int changed = 0;
-  for (int y = 0; y < c.from.h; ++y)
+  for (int y = 0; y < c.from.h; ++y, Charge(m, c.from.w))
     for (int x = 0; x < c.from.w; ++x) {
       const uint32_t word = src.At(c.from.x + x, c.from.y + y);
       if (Compare(op, word & mask, threshold, known)) {
@@ -625,7 +637,7 @@ Value BmCopyPixels(AvmMachine& m, AvmObject* self, Args& a) {
     return {};
   const int px = static_cast<int>(Num(m, point, "x")), py = static_cast<int>(Num(m, point, "y"));
   const CopyArea c = ClipCopy(rect, px, py, src, dst);
-  for (int y = 0; y < c.from.h; ++y)
+  for (int y = 0; y < c.from.h; ++y, Charge(m, c.from.w))
     for (int x = 0; x < c.from.w; ++x)
       dst.Put(c.toX + x, c.toY + y, Opaque(dst, src.At(c.from.x + x, c.from.y + y)));
   return {};

@@ -437,5 +437,26 @@ TEST_F(ClipScriptsTest, ClipsInsideAButtonRunUntilTheButtonGoes) {
   EXPECT_EQ(lines, (Lines{"_level0.b.instance1", "tick"}));
 }
 
+TEST_F(ClipScriptsTest, BitmapWorkCountsAgainstTheStepBudget) {
+  // b = new BitmapData(1000, 1000); then fillRect of all of it, ten times: far past a budget
+  // of 100000 actions though the script itself runs few.
+  Asm script = Asm().add(Local("b", New("flash.display", "BitmapData", 2, Numbers({1000, 1000}))));
+  for (int i = 0; i < 10; ++i)
+    script
+        .add(CallOn(Asm().var("b"), "fillRect", 2,
+                    Asm().num(0).add(Asm().var("b").str("rectangle").act(Op::GetMember))))
+        .act(Op::Pop);
+  script.add(Asm().str("after").act(Op::Trace));
+  Movie movie = Stage100().version(8);
+  movie.tag(kDoAction, script.bytes()).showFrame().end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Engine()->SetScriptStepBudget(100000);
+  player.Restart();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(Logged("Avm1: a script ran too long: the movie's scripts are stopped. [Warning]"));
+}
+
 }  // namespace
 }  // namespace trevanne::test
