@@ -271,10 +271,14 @@ FieldFormats& FittedField(AvmMachine& m, AvmObject* field) {
   if (m.ToBoolean(m.GetOf(field, "wordWrap"))) return f;
   double widest = 0;
   for (const TextLine& line : lines) widest = std::max(widest, line.width);
-  const double width = widest + 2 * kGutter;
-  if (f.autoSize == "right") f.x += f.boxWidth - width;
-  if (f.autoSize == "center") f.x += (f.boxWidth - width) / 2;
-  f.boxWidth = width;
+  // In whole twips, as the player keeps a position.
+  const double width = std::round((widest + 2 * kGutter) * 20);
+  const double change = std::round(f.boxWidth * 20) - width;
+  double x = std::round(f.x * 20);
+  if (f.autoSize == "right") x += change;
+  if (f.autoSize == "center") x += std::round(change / 2);
+  f.x = x / 20;
+  f.boxWidth = width / 20;
   return f;
 }
 

@@ -284,11 +284,11 @@ TEST_F(TextFormatTest, AutoSizeReadsItsModeAsThePlayerDoes) {
 }
 
 // A field of 1 x 100 pixels at (0, 0) that sizes itself to "ab" in the box font: 117 + 200 twips
-// of text and the gutter of 2 pixels each side.
+// of text and the gutter of 2 pixels each side; the middle falls on whole twips.
 TEST_F(TextFormatTest, AFieldThatSizesItselfKeepsTheEdgeItNames) {
   const std::pair<const char*, Lines> cases[] = {{"left", {"0", "19.85", "23.95"}},
                                                  {"right", {"-18.85", "19.85", "23.95"}},
-                                                 {"center", {"-9.425", "19.85", "23.95"}},
+                                                 {"center", {"-9.45", "19.85", "23.95"}},
                                                  {"none", {"0", "1", "100"}}};
   for (const auto& [mode, expected] : cases) {
     MeasureCase c{"ab", "left", false, 1, 0, 0, {}};
