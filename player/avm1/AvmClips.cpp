@@ -203,7 +203,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     const bool html = edit->Has(kHtml);
     o->internal["text"] = Value(html ? TextOfHtml(edit->InitialText) : edit->InitialText);
     if (html) SetOf(o, "html", Value(true));
-    SetFieldFormat(*this, o, FormatOfEditText(*this, *edit));
+    StartEditTextField(*this, o, *edit);
     StartFieldText(*this, o, *edit);
     if (!edit->VariableName.empty()) o->internal["variable"] = Value(edit->VariableName);
     SetFieldBox(*this, o, node->Matrix.tx / 20.0, node->Matrix.ty / 20.0,

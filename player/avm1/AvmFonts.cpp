@@ -1,6 +1,7 @@
 #include "player/avm1/AvmFonts.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -14,7 +15,7 @@
 namespace trevanne::avm1 {
 namespace {
 
-constexpr uint16_t kDefineFont2 = 48, kDefineFont3 = 75;
+constexpr uint16_t kDefineFont2 = 48, kDefineFont3 = 75, kTextSettings = 74;
 constexpr uint8_t kHasLayout = 0x80, kWideOffsets = 0x08, kWideCodes = 0x04, kItalic = 0x02,
                   kBold = 0x01;
 constexpr size_t kMaxFonts = 1024;
@@ -66,7 +67,30 @@ std::string WithoutNul(std::string s) {
 class FontLibrary : public NativeState {
  public:
   std::vector<FontMetrics> fonts;
+  std::map<int32_t, TextSettings> settings;  // by text character
   std::set<const Tag*> seen;
+
+  void TakeSettings(const oGenericTag& tag) {
+    BodyReader r(tag.Data);
+    const int32_t id = static_cast<int32_t>(r.U16());
+    const uint32_t flags = r.U8();
+    const uint32_t thickness = r.U32(), sharpness = r.U32();
+    if (r.failed || settings.size() >= kMaxFonts) return;
+    TextSettings s;
+    s.antiAliasType = (flags >> 6) == 1 ? "advanced" : "normal";
+    static const char* const grids[] = {"none", "pixel", "subpixel"};
+    const uint32_t grid = (flags >> 3) & 7;
+    s.gridFitType = grid < std::size(grids) ? grids[grid] : "none";
+    s.thickness = FloatOf(thickness);
+    s.sharpness = FloatOf(sharpness);
+    settings.emplace(id, s);
+  }
+
+  static double FloatOf(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
 
   void Take(const Tag* tag) {
     if (!tag || fonts.size() >= kMaxFonts || !seen.insert(tag).second) return;
@@ -90,6 +114,8 @@ class FontLibrary : public NativeState {
       for (const oBaseObj* t : frame->Items()) {
         const auto* tag = dynamic_cast<const Tag*>(t);
         if (tag && (tag->TagID == kDefineFont2 || tag->TagID == kDefineFont3)) Take(tag);
+        const auto* generic = dynamic_cast<const oGenericTag*>(t);
+        if (generic && generic->TagID == kTextSettings) TakeSettings(*generic);
       }
     }
   }
@@ -190,6 +216,13 @@ const FontMetrics* FindEmbeddedFontById(AvmMachine& m, int32_t id) {
     if (f.id == id) return &f;
   }
   return nullptr;
+}
+
+std::optional<TextSettings> FindTextSettings(AvmMachine& m, int32_t textId) {
+  const FontLibrary& library = LibraryOf(m);
+  const auto it = library.settings.find(textId);
+  if (it == library.settings.end()) return std::nullopt;
+  return it->second;
 }
 
 // Proportions of a common sans-serif face: ascent, descent and leading of the em, and one

@@ -41,6 +41,15 @@ std::optional<FontMetrics> ReadFontMetrics(const std::vector<uint8_t>& body, boo
 const FontMetrics* FindEmbeddedFont(AvmMachine& m, const std::string& name, bool bold, bool italic);
 const FontMetrics* FindEmbeddedFontById(AvmMachine& m, int32_t id);
 
+// How a movie asks a text to be drawn (CSMTextSettings): the rasterizer, the grid fitting and
+// the two tuning numbers.
+struct TextSettings {
+  std::string antiAliasType = "normal", gridFitType = "pixel";
+  double thickness = 0, sharpness = 0;
+};
+// The settings the movie gives the text character; none when it gives none.
+std::optional<TextSettings> FindTextSettings(AvmMachine& m, int32_t textId);
+
 // Stand-in metrics for a device font: the player asks the system, which a headless player
 // cannot, so every device font gets the same proportions.
 const FontMetrics& DeviceFont();

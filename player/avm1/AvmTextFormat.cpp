@@ -448,6 +448,17 @@ void SetFieldFormat(AvmMachine& m, AvmObject* field, const TextFormat& format) {
   FormatsOfField(m, field);
 }
 
+void StartEditTextField(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit) {
+  SetFieldFormat(m, field, FormatOfEditText(m, edit));
+  if (const std::optional<TextSettings> settings = FindTextSettings(m, edit.ChrID)) {
+    FieldFormats& formats = FormatsOfField(m, field);
+    formats.antiAliasType = settings->antiAliasType;
+    formats.gridFitType = settings->gridFitType;
+    formats.thickness = settings->thickness;
+    formats.sharpness = settings->sharpness;
+  }
+}
+
 void SetFieldBox(AvmMachine& m, AvmObject* field, double x, double y, double width, double height) {
   FieldFormats& formats = FormatsOfField(m, field);
   formats.x = x;

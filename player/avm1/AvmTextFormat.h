@@ -81,12 +81,16 @@ struct FieldFormats : NativeState {
   double x = 0, y = 0, boxWidth = 100, boxHeight = 100;
   double xscale = 100, yscale = 100, rotation = 0;  // percent, degrees
   std::string autoSize = "none";
+  std::string antiAliasType = "normal", gridFitType = "pixel";
+  double thickness = 0, sharpness = 0;
 };
 // The formats of a text field, made from its new-text format for a text they do not know yet
 // (scripts and the field's own setters replace its text without keeping runs).
 FieldFormats& FormatsOfField(AvmMachine& m, AvmObject* field);
 // Starts a field out with the format of its character.
 void SetFieldFormat(AvmMachine& m, AvmObject* field, const TextFormat& format);
+// Starts a field of an edit-text character out with its format and drawing settings.
+void StartEditTextField(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit);
 
 // The place and size the field was made with (createTextField, or its placement and its
 // character's bounds).

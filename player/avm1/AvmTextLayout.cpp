@@ -350,6 +350,46 @@ Value SetAutoSize(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
+// The drawing settings keep what they had when given a name they do not know.
+template <std::string FieldFormats::*Member, const char* const* Names, size_t Count>
+Value GetName(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(FormatsOfField(m, self).*Member) : Value();
+}
+
+template <std::string FieldFormats::*Member, const char* const* Names, size_t Count>
+Value SetName(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const std::string name = m.ToString(Arg(a, 0));
+  for (size_t i = 0; i < Count; ++i) {
+    if (name == Names[i]) FormatsOfField(m, self).*Member = name;
+  }
+  return {};
+}
+
+constexpr const char* kAntiAliasTypes[] = {"normal", "advanced"};
+constexpr const char* kGridFitTypes[] = {"none", "pixel", "subpixel"};
+
+template <double FieldFormats::*Member>
+Value GetSetting(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(FormatsOfField(m, self).*Member) : Value();
+}
+
+template <double FieldFormats::*Member>
+Value SetSetting(AvmMachine& m, AvmObject* self, Args& a) {
+  if (self) FormatsOfField(m, self).*Member = m.ToNumber(Arg(a, 0));
+  return {};
+}
+
+void InstallDrawingSettings(AvmMachine& m, AvmObject* field) {
+  using F = FieldFormats;
+  Accessor(m, field, "antiAliasType", GetName<&F::antiAliasType, kAntiAliasTypes, 2>,
+           SetName<&F::antiAliasType, kAntiAliasTypes, 2>);
+  Accessor(m, field, "gridFitType", GetName<&F::gridFitType, kGridFitTypes, 3>,
+           SetName<&F::gridFitType, kGridFitTypes, 3>);
+  Accessor(m, field, "thickness", GetSetting<&F::thickness>, SetSetting<&F::thickness>);
+  Accessor(m, field, "sharpness", GetSetting<&F::sharpness>, SetSetting<&F::sharpness>);
+}
+
 void InstallFieldBox(AvmMachine& m, AvmObject* field) {
   Accessor(m, field, "_x", GetBoxValue<&FieldFormats::x>, SetBoxValue<&FieldFormats::x>);
   Accessor(m, field, "_y", GetBoxValue<&FieldFormats::y>, SetBoxValue<&FieldFormats::y>);
@@ -397,6 +437,7 @@ void InstallTextMetrics(AvmMachine& m) {
     Accessor(m, field, "textWidth", TfTextWidth);
     Accessor(m, field, "textHeight", TfTextHeight);
     InstallFieldBox(m, field);
+    InstallDrawingSettings(m, field);
   }
   if (AvmObject* format = PrototypeOf(m, "TextFormat"))
     m.DefineNative(format, "getTextExtent", FormatGetTextExtent);

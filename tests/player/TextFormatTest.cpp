@@ -318,6 +318,22 @@ TEST_F(TextFormatTest, AFieldsSizeIsItsBoxScaledAndTurned) {
   EXPECT_EQ(Run(8, script), (Lines{"30", "100", "40", "5"}));
 }
 
+TEST_F(TextFormatTest, DrawingSettingsKeepTheirValueForANameTheyDoNotKnow) {
+  const Asm script =
+      Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(10), Num(10)})
+          .act(Op::Pop)
+          .add(TraceProp("t", "antiAliasType"))
+          .add(TraceProp("t", "gridFitType"))
+          .add(SetProp("t", "antiAliasType", Str("advanced")))
+          .add(SetProp("t", "gridFitType", Str("Subpixel")))
+          .add(SetProp("t", "thickness", Str("-3.5")))
+          .add(TraceProp("t", "antiAliasType"))
+          .add(TraceProp("t", "gridFitType"))
+          .add(TraceProp("t", "thickness"))
+          .add(TraceProp("t", "sharpness"));
+  EXPECT_EQ(Run(8, script), (Lines{"normal", "pixel", "advanced", "pixel", "-3.5", "0"}));
+}
+
 TEST_F(TextFormatTest, AVersion8FontMeasuresLikeItsOlderForm) {
   const MeasureCase c{"aaaa aaaa", "left", true, 50, 0, 0, {"45", "39"}};
   EXPECT_EQ(Run(8, MeasureScript(c), 75, BoxFont(20)), c.expected);
