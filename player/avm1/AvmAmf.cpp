@@ -204,7 +204,7 @@ void AmfWriter::WriteProperties(AvmObject* o, bool elementsToo) {
   const auto elementsUpTo = [&](size_t end) {
     const size_t stop = std::min(end, o->elements.size());
     for (; nextElement < stop; ++nextElement) {
-      if (o->elements[nextElement].IsUndefined()) continue;
+      if (o->elements[nextElement].IsHole()) continue;
       WriteProperty(std::to_string(nextElement), o->elements[nextElement]);
     }
   };

@@ -258,6 +258,36 @@ void AvmMachine::SetArrayLength(AvmObject* a, int32_t length) {
   }
 }
 
+void AvmMachine::NoteElementMade(AvmObject* a, size_t i) {
+  auto& order = a->elementOrder;
+  const size_t size = a->elements.size();
+  if (i < size && !a->elements[i].IsHole()) return;
+  if (order.empty() && i == size) return;       // made at the end: the order of the indices
+  if (order.size() >= size + 1) order.clear();  // it went stale; start again from here
+  if (order.empty()) {
+    for (size_t k = 0; k < size; ++k) {
+      if (!a->elements[k].IsHole()) order.push_back(static_cast<uint32_t>(k));
+    }
+  }
+  order.push_back(static_cast<uint32_t>(i));
+}
+
+namespace {
+
+// The indices of the array's elements, oldest first: as made where that is known.
+std::vector<uint32_t> ElementsInOrder(const AvmObject* a) {
+  std::vector<uint32_t> indices;
+  for (size_t i = 0; i < a->elements.size(); ++i) {
+    if (!a->elements[i].IsHole()) indices.push_back(static_cast<uint32_t>(i));
+  }
+  if (a->elementOrder.size() != indices.size()) return indices;
+  std::vector<uint32_t> sorted = a->elementOrder;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted == indices ? a->elementOrder : indices;
+}
+
+}  // namespace
+
 Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& found) {
   found = true;
   if (key == "length") return Value(static_cast<double>(ArrayLength(a)));
@@ -287,6 +317,7 @@ bool AvmMachine::SetArrayProperty(AvmObject* a, const std::string& key, const Va
     if (grown != length) SetArrayLength(a, grown);
     return false;
   }
+  NoteElementMade(a, i);
   if (i >= a->elements.size()) a->elements.resize(i + 1, Value::Hole());
   a->elements[i] = v;
   if (grown != static_cast<int32_t>(a->elements.size())) SetArrayLength(a, grown);
@@ -496,10 +527,9 @@ std::vector<std::string> AvmMachine::EnumNames(AvmObject* obj) {
       if (!(it->flags & PropFlag::DontEnum)) names.push_back(it->name);
     }
     if (o->cls == ObjClass::Array) {
-      for (size_t i = o->elements.size(); i-- > 0;) {
-        if (o->elements[i].IsHole()) continue;
-        names.push_back(std::to_string(i));
-      }
+      const std::vector<uint32_t> indices = ElementsInOrder(o);
+      for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+        names.push_back(std::to_string(*it));
     }
   }
   return names;

@@ -234,6 +234,8 @@ class AvmMachine {
   bool SetClipProperty(AvmObject* clip, const std::string& key, const Value& v);
   Value GetArrayProperty(AvmObject* a, const std::string& key, bool& found);
   bool SetArrayProperty(AvmObject* a, const std::string& key, const Value& v);
+  // Keeps the order elements are made in once one is made away from the end.
+  void NoteElementMade(AvmObject* a, size_t index);
   void SetArrayLength(AvmObject* a, int32_t length);
   void RunWatch(AvmObject* obj, const std::string& key, const std::string& name, Value& v);
   Value WatchedValue(AvmObject* obj, const std::string& name);

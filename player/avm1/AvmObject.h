@@ -98,6 +98,9 @@ class AvmObject {
   std::vector<Value> elements;
   int32_t lengthOverride = 0;
   size_t lengthAtCount = SIZE_MAX;
+  // The indices of the elements in the order scripts made them, kept once one was made
+  // anywhere but at the end; for..in follows it while it still names every element.
+  std::vector<uint32_t> elementOrder;
   // Boolean, Number, String, Date wrappers; the object of a Super reference
   Value primitive;
   AvmObject* superThis = nullptr;

@@ -262,5 +262,21 @@ TEST_F(NetworkClassesTest, XmlIdMapsGatherWhatEveryParseFound) {
   EXPECT_EQ(Run(8, script), (Lines{"a", "c", "true"}));
 }
 
+// for (k in value) trace(k), the value on the stack.
+Asm& TraceNames(Asm& code) {
+  code.act(Op::EnumerateValue).label("loop").act(Op::StoreRegister, {0});
+  code.push(Values().null()).act(Op::Equals2).branchIf("done");
+  return code.push(Values().reg(0)).act(Op::Trace).jump("loop").label("done");
+}
+
+TEST_F(NetworkClassesTest, ArrayElementsEnumerateNewestFirstInTheOrderTheyWereMade) {
+  // a = []; a[5] = 5; a[2] = 2; a[3] = undefined; for (k in a) trace(k);
+  Asm script = Asm().str("a").num(0).act(Op::InitArray).act(Op::DefineLocal);
+  for (int i : {5, 2}) script.var("a").num(i).num(i).act(Op::SetMember);
+  script.var("a").num(3).push(Values().undef()).act(Op::SetMember);
+  TraceNames(script.var("a"));
+  EXPECT_EQ(Run(8, script), (Lines{"3", "2", "5"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
