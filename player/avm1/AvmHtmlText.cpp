@@ -247,8 +247,12 @@ class HtmlReader {
     Append(units);
   }
 
+  // A line break goes with the text before it.
   void Break() {
-    if (options_.multiline) Append(u"\r");
+    if (!options_.multiline) return;
+    if (out_.runs.empty() || out_.text.size() >= maxUnits_) return Append(u"\r");
+    out_.text += u'\r';
+    out_.runs.back().length += 1;
   }
 
   void ApplyStyle(TextFormat& f, const std::string& name, const HtmlTag& tag) {

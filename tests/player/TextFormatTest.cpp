@@ -168,6 +168,18 @@ TEST_F(TextFormatTest, AFieldAnswersTheFormatItsRangeHasInCommon) {
   EXPECT_EQ(Run(8, script), (Lines{"null", "true", "false", "true", "null", "Times New Roman"}));
 }
 
+TEST_F(TextFormatTest, AParagraphBreakOfHtmlHasTheFormatOfTheTextBeforeIt) {
+  const Asm script =
+      Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(50), Num(20)})
+          .act(Op::Pop)
+          .add(SetProp("t", "html", Values().boolean(true)))
+          .add(SetProp("t", "multiline", Values().boolean(true)))
+          .add(SetProp("t", "htmlText",
+                       Str("<p><font size=\"20\">a</font></p><p><font size=\"20\">b</font></p>")))
+          .add(Call("t", "getTextFormat", {}).str("size").act(Op::GetMember).act(Op::Trace));
+  EXPECT_EQ(Run(8, script), Lines{"20"});
+}
+
 TEST_F(TextFormatTest, NewTextTakesTheNewTextFormat) {
   Asm script = Asm()
                    .add(Call("_root", "createTextField",
