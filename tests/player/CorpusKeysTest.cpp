@@ -1,5 +1,5 @@
-// Movies of the ActionScript corpus whose reference trace came from keys pressed while they
-// played: each is given the same keys (as its trace shows them) and must trace as the
+// Movies of the ActionScript corpus whose reference trace came from keys pressed (and a click)
+// while they played: each is given the same keys (as its trace shows them) and must trace as the
 // reference player did. Skips when the corpus is absent.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ constexpr KeyName kKeys[] = {{'T', 9, 9},    {'E', 27, 27}, {'N', 13, 13}, {'_',
 // Keys as one character each, pressed and let go in turn: T Tab, S Shift+Tab, E Escape,
 // N Enter, _ Space, B Backspace, L R U W the arrows, H Home, O End, I Insert, X Delete,
 // P and Q page up and down, a lower-case letter its key; a digit repeats the key after it that
-// many times, + before a key only presses it and - only lets it go.
+// many times, + before a key only presses it and - only lets it go; M is a click at the stage's
+// top left corner.
 void Press(player::Player& p, const std::string& keys) {
   constexpr int kShift = 16;
   int repeat = 1;
@@ -52,6 +53,11 @@ void Press(player::Player& p, const std::string& keys) {
     if (k == '+' || k == '-') {
       down = k == '+';
       up = k == '-';
+      continue;
+    }
+    if (k == 'M') {
+      p.MouseDown(1, 1);
+      p.MouseUp(1, 1);
       continue;
     }
     const bool shift = k == 'S';
@@ -105,6 +111,7 @@ const KeyedMovie kMovies[] = {
     {"avm1__button_key_events", "a+ba-bTa"},
     {"avm1__button_key_events_special", "LRHOIXBTNUWPQE_"},
     {"avm1__button_keypress_vs_textinput", "ab"},
+    {"avm1__focusrect_focuslost", "TM"},
     {"avm1__tab_ordering_tabbable", "9T9TE9T9TE9T9TE"},
 };
 
