@@ -19,6 +19,7 @@
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextFields.h"
 #include "player/avm1/AvmTextFormat.h"
+#include "player/avm1/AvmTextLayout.h"
 #include "swf/SwfRecords.h"
 
 namespace trevanne::avm1 {
@@ -803,6 +804,20 @@ double NoBounds(AvmMachine& m, bool otherSpace) {
   return (round ? 0x8000000 : 0x7FFFFFF) / kTwips;
 }
 
+// Text fields a script made on the clip, which the display list does not hold.
+void AddScriptFields(AvmMachine& m, AvmObject* clip, const player::Matrix2D& space, Box& box) {
+  std::vector<AvmObject*> fields;  // first, as measuring may run a script's getters
+  for (const Property& p : clip->Properties()) {
+    if (!p.value.IsObject()) continue;
+    const auto parent = p.value.o->internal.find("parentClip");
+    if (parent != p.value.o->internal.end() && parent->second.o == clip)
+      fields.push_back(p.value.o);
+  }
+  for (AvmObject* field : fields) {
+    for (const auto& [x, y] : FieldCorners(m, field)) box.Add(space, x, y);
+  }
+}
+
 Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
   Timeline* t = TimelineOf(self);
   if (!t) return {};
@@ -812,6 +827,7 @@ Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
   if (other) space = Inverse(ToStage(other)) * ToStage(t);
   Box box;
   AddBounds(*t, space, box, 0);
+  AddScriptFields(m, self, space, box);
   const double none = NoBounds(m, other && other != t);
   AvmObject* r = m.NewPlain();
   m.SetOf(r, "xMin", Value(box.Empty() ? none : box.x0 / kTwips));

@@ -282,19 +282,24 @@ FieldFormats& FittedField(AvmMachine& m, AvmObject* field) {
   return f;
 }
 
-// The extent of the box as its parent sees it: the corners scaled and rotated, each to whole
-// twips.
-std::pair<double, double> Extent(const FieldFormats& f) {
+// The corners of the box scaled and rotated, each to whole twips, about the field's place.
+std::vector<std::pair<double, double>> Corners(const FieldFormats& f) {
   constexpr double kPi = 3.14159265358979323846;
   const double r = f.rotation * kPi / 180;
   const double a = f.xscale / 100 * std::cos(r), b = f.xscale / 100 * std::sin(r);
   const double c = -f.yscale / 100 * std::sin(r), d = f.yscale / 100 * std::cos(r);
   const double w = f.boxWidth * 20, h = f.boxHeight * 20;
+  std::vector<std::pair<double, double>> corners;
+  for (const auto& [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}})
+    corners.emplace_back(std::round(a * px + c * py), std::round(b * px + d * py));
+  return corners;
+}
+
+// The extent of the box as its parent sees it.
+std::pair<double, double> Extent(const FieldFormats& f) {
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  for (const auto& [px, py] : {std::pair{w, 0.0}, {0.0, h}, {w, h}}) {
-    const double x = std::round(a * px + c * py), y = std::round(b * px + d * py);
+  for (const auto& [x, y] : Corners(f))
     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
   return {(x1 - x0) / 20, (y1 - y0) / 20};
 }
 
@@ -430,6 +435,14 @@ double TextHeightOf(const std::vector<TextLine>& lines) {
   if (lines.size() == 1) return std::floor((twips + lines[0].leading * 20) / 20);
   for (size_t i = 0; i + 1 < lines.size(); ++i) twips += lines[i].leading * 20;
   return std::floor(twips / 20);
+}
+
+std::vector<std::pair<double, double>> FieldCorners(AvmMachine& m, AvmObject* field) {
+  if (!field || !dynamic_cast<const FieldFormats*>(field->state.get())) return {};
+  const FieldFormats& f = FittedField(m, field);
+  std::vector<std::pair<double, double>> corners = Corners(f);
+  for (auto& [x, y] : corners) x += std::round(f.x * 20), y += std::round(f.y * 20);
+  return corners;
 }
 
 void InstallTextMetrics(AvmMachine& m) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/avm1/AvmTextFormat.h"
@@ -31,6 +32,10 @@ std::vector<TextLine> LayOutLines(AvmMachine& m, const LayoutRequest& request);
 // the player reports them.
 double TextWidthOf(const std::vector<TextLine>& lines);
 double TextHeightOf(const std::vector<TextLine>& lines);
+
+// The corners of a text field's box as its parent places it, in twips (its size fitted to its
+// text where it sizes itself); none for other objects.
+std::vector<std::pair<double, double>> FieldCorners(AvmMachine& m, AvmObject* field);
 
 // Installs textWidth and textHeight on TextField and getTextExtent on TextFormat.
 void InstallTextMetrics(AvmMachine& m);

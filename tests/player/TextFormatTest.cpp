@@ -330,6 +330,26 @@ TEST_F(TextFormatTest, AFieldsSizeIsItsBoxScaledAndTurned) {
   EXPECT_EQ(Run(8, script), (Lines{"30", "100", "40", "5"}));
 }
 
+TEST_F(TextFormatTest, AClipsBoundsHoldTheFieldsAScriptMadeOnIt) {
+  Asm script = Call("_root", "createEmptyMovieClip", {Str("mc"), Num(1)})
+                   .act(Op::Pop)
+                   .add(Call("mc", "createTextField",
+                             {Str("t"), Num(1), Num(50), Num(40), Num(100), Num(30)}))
+                   .act(Op::Pop);
+  for (const char* bound : {"xMin", "xMax", "yMin", "yMax"}) {
+    script.push(Values().str("_root"))
+        .act(Op::GetVariable)
+        .num(1)
+        .var("mc")
+        .str("getBounds")
+        .act(Op::CallMethod)
+        .str(bound)
+        .act(Op::GetMember)
+        .act(Op::Trace);
+  }
+  EXPECT_EQ(Run(8, script), (Lines{"50", "150", "40", "70"}));
+}
+
 TEST_F(TextFormatTest, DrawingSettingsKeepTheirValueForANameTheyDoNotKnow) {
   const Asm script =
       Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(10), Num(10)})
