@@ -157,6 +157,10 @@ void DeliverDataLoad(AvmMachine& m, const AvmObject& load) {
     if (read) SetFormVariables(m, target, text);
     return;
   }
+  if (read) {
+    target->internal["bytesLoaded"] = Value(static_cast<double>(text.size()));
+    target->internal["bytesTotal"] = Value(static_cast<double>(text.size()));
+  }
   m.CallMethod(Value(target), "onData", {read ? Value(text) : Value()});
 }
 
@@ -165,6 +169,9 @@ Value LoadData(AvmMachine& m, AvmObject* self, Args& a) {
   if (!self || a.empty()) return Value(false);
   // Not enumerable: a LoadVars' variables do not name it.
   m.Define(self, "loaded", Value(false));
+  // A load under way has loaded nothing yet, of a size not known yet.
+  self->internal["bytesLoaded"] = Value(0);
+  self->internal.erase("bytesTotal");
   QueueDataLoad(m, kData, m.ToString(a[0]), self);
   return Value(true);
 }

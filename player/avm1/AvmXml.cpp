@@ -604,6 +604,18 @@ Value Load(AvmMachine& m, AvmObject* self, Args& a) {
   if (self) m.SetOf(self, "loaded", Value(false));
   return Value(true);
 }
+// The counts of the bytes of a load (set by the loading); undefined before one.
+Value LoadCount(const AvmObject* self, const char* key) {
+  if (!self) return {};
+  const auto it = self->internal.find(key);
+  return it == self->internal.end() ? Value() : it->second;
+}
+Value BytesLoaded(AvmMachine&, AvmObject* self, Args&) {
+  return LoadCount(self, "bytesLoaded");
+}
+Value BytesTotal(AvmMachine&, AvmObject* self, Args&) {
+  return LoadCount(self, "bytesTotal");
+}
 Value BytesZero(AvmMachine&, AvmObject*, Args&) {
   return Value(0);
 }
@@ -658,10 +670,12 @@ void InstallXml(AvmMachine& m) {
                                                      {"load", Load},
                                                      {"sendAndLoad", Load},
                                                      {"send", Load},
-                                                     {"getBytesLoaded", BytesZero},
-                                                     {"getBytesTotal", BytesZero}};
+                                                     {"getBytesLoaded", BytesLoaded},
+                                                     {"getBytesTotal", BytesTotal}};
   for (const auto& [name, fn] : xmlFns) m.DefineNative(xmlProto, name, fn);
   Accessor(m, xmlProto, "idMap", GetIdMap, nullptr);
+  Accessor(m, xmlProto, "_bytesLoaded", BytesLoaded, nullptr);
+  Accessor(m, xmlProto, "_bytesTotal", BytesTotal, nullptr);
   m.Define(xmlProto, "ignoreWhite", Value(false));
   m.Define(xmlProto, "contentType", Value("application/x-www-form-urlencoded"));
 }

@@ -278,5 +278,17 @@ TEST_F(NetworkClassesTest, ArrayElementsEnumerateNewestFirstInTheOrderTheyWereMa
   EXPECT_EQ(Run(8, script), (Lines{"3", "2", "5"}));
 }
 
+TEST_F(NetworkClassesTest, XmlCountsNoBytesBeforeALoadAndNoneOfAnUnknownSize) {
+  // x = new XML(); trace(x.getBytesLoaded()); x.load("a.xml"); trace(x.getBytesLoaded());
+  // trace(x._bytesLoaded); trace(x.getBytesTotal())
+  Asm script = Asm().str("x").num(0).str("XML").act(Op::NewObject).act(Op::DefineLocal);
+  script.add(CallMethod(Asm().var("x"), "getBytesLoaded", Asm(), 0)).act(Op::Trace);
+  script.add(CallMethod(Asm().var("x"), "load", Asm().str("a.xml"), 1)).act(Op::Pop);
+  script.add(CallMethod(Asm().var("x"), "getBytesLoaded", Asm(), 0)).act(Op::Trace);
+  Member(script.var("x"), "_bytesLoaded").act(Op::Trace);
+  script.add(CallMethod(Asm().var("x"), "getBytesTotal", Asm(), 0)).act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"undefined", "0", "0", "undefined"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
