@@ -257,11 +257,11 @@ Value GetTabIndex(AvmMachine&, AvmObject* self, Args&) {
   return it == self->internal.end() ? Value() : it->second;
 }
 
-// What is not a number, given while no index is set, becomes an ordinary property of the
-// object, which from then on hides the index.
+// What does not read as a number, given while no index is set, becomes an ordinary property
+// of the object, which from then on hides the index.
 bool StoredAsProperty(AvmMachine& m, AvmObject* self, const Value& v) {
   if (v.IsUndefined() || v.IsNumber() || v.kind == Kind::Boolean) return false;
-  if (self->internal.count("tabIndex")) return false;
+  if (self->internal.count("tabIndex") || !std::isnan(m.ToNumber(v))) return false;
   self->Put(m.Key("tabIndex"), "tabIndex", v);
   return true;
 }

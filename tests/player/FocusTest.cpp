@@ -303,12 +303,14 @@ TEST_F(FocusTest, TabIndexKeepsA32BitNumberOfEachKind) {
   }
 }
 
-TEST_F(FocusTest, ATextGivenBeforeAnyTabIndexStaysAsGiven) {
+TEST_F(FocusTest, ANonNumberGivenBeforeAnyTabIndexStaysAsGiven) {
   const Asm script = Asm()
                          .add(SetMember("clip", "tabIndex", Asm().str("first")))
                          .add(SetMember("clip", "tabIndex", Asm().str("second")))
-                         .add(Traced(Member("clip", "tabIndex")));
-  EXPECT_EQ(Run(script), (Lines{"second"}));
+                         .add(Traced(Member("clip", "tabIndex")))
+                         .add(SetMember("text", "tabIndex", Asm().str("3")))
+                         .add(Traced(Member("text", "tabIndex").act(Op::TypeOf)));
+  EXPECT_EQ(Run(script), (Lines{"second", "number"}));
 }
 
 TEST_F(FocusTest, ButtonsAndTextFieldsListTheirTabIndexClipsDoNot) {
