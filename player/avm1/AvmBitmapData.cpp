@@ -218,12 +218,252 @@ Value MatrixToString(AvmMachine& m, AvmObject* self, Args&) {
   return Value(text + ")");
 }
 
+// ---- more of Point and Rectangle ----
+
+Value MakePoint(AvmMachine& m, double x, double y) {
+  return NewOf(m, "flash.geom", "Point", {Value(x), Value(y)});
+}
+
+Value MakeRect(AvmMachine& m, double x, double y, double w, double h) {
+  return NewOf(m, "flash.geom", "Rectangle", {Value(x), Value(y), Value(w), Value(h)});
+}
+
+Value PointAdd(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Value s(self);
+  return MakePoint(m, Num(m, s, "x") + Num(m, Arg(a, 0), "x"),
+                   Num(m, s, "y") + Num(m, Arg(a, 0), "y"));
+}
+
+Value PointSubtract(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Value s(self);
+  return MakePoint(m, Num(m, s, "x") - Num(m, Arg(a, 0), "x"),
+                   Num(m, s, "y") - Num(m, Arg(a, 0), "y"));
+}
+
+Value PointEquals(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self || !Arg(a, 0).IsObject()) return Value(false);
+  const Value s(self);
+  return Value(Num(m, s, "x") == Num(m, a[0], "x") && Num(m, s, "y") == Num(m, a[0], "y"));
+}
+
+Value PointOffset(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  m.SetOf(self, "x", Value(Num(m, Value(self), "x") + m.ToNumber(Arg(a, 0))));
+  m.SetOf(self, "y", Value(Num(m, Value(self), "y") + m.ToNumber(Arg(a, 1))));
+  return {};
+}
+
+Value PointLength(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  return Value(std::hypot(Num(m, Value(self), "x"), Num(m, Value(self), "y")));
+}
+
+Value PointNormalize(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const double x = Num(m, Value(self), "x"), y = Num(m, Value(self), "y");
+  const double length = std::hypot(x, y);
+  if (length > 0) {
+    const double scale = m.ToNumber(Arg(a, 0)) / length;
+    m.SetOf(self, "x", Value(x * scale));
+    m.SetOf(self, "y", Value(y * scale));
+  }
+  return {};
+}
+
+Value PointDistance(AvmMachine& m, AvmObject*, Args& a) {
+  return Value(std::hypot(Num(m, Arg(a, 0), "x") - Num(m, Arg(a, 1), "x"),
+                          Num(m, Arg(a, 0), "y") - Num(m, Arg(a, 1), "y")));
+}
+
+// The point at f of the way from the second point to the first.
+Value PointInterpolate(AvmMachine& m, AvmObject*, Args& a) {
+  const double f = m.ToNumber(Arg(a, 2));
+  const double x1 = Num(m, Arg(a, 0), "x"), y1 = Num(m, Arg(a, 0), "y");
+  const double x2 = Num(m, Arg(a, 1), "x"), y2 = Num(m, Arg(a, 1), "y");
+  return MakePoint(m, x2 + f * (x1 - x2), y2 + f * (y1 - y2));
+}
+
+Value PointPolar(AvmMachine& m, AvmObject*, Args& a) {
+  const double length = m.ToNumber(Arg(a, 0)), angle = m.ToNumber(Arg(a, 1));
+  return MakePoint(m, length * std::cos(angle), length * std::sin(angle));
+}
+
+struct Rect {
+  double x, y, w, h;
+  double Right() const { return x + w; }
+  double Bottom() const { return y + h; }
+  bool Empty() const { return !(w > 0) || !(h > 0); }
+};
+
+Rect RectOf(AvmMachine& m, const Value& v) {
+  return {Num(m, v, "x"), Num(m, v, "y"), Num(m, v, "width"), Num(m, v, "height")};
+}
+
+void StoreRect(AvmMachine& m, AvmObject* self, const Rect& r) {
+  m.SetOf(self, "x", Value(r.x));
+  m.SetOf(self, "y", Value(r.y));
+  m.SetOf(self, "width", Value(r.w));
+  m.SetOf(self, "height", Value(r.h));
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const double x1 = std::min(a.Right(), b.Right()), y1 = std::min(a.Bottom(), b.Bottom());
+  if (!(x1 > x0) || !(y1 > y0)) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Value RectLeft(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(RectOf(m, Value(self)).x) : Value();
+}
+Value RectTop(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(RectOf(m, Value(self)).y) : Value();
+}
+Value RectRight(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(RectOf(m, Value(self)).Right()) : Value();
+}
+Value RectBottom(AvmMachine& m, AvmObject* self, Args&) {
+  return self ? Value(RectOf(m, Value(self)).Bottom()) : Value();
+}
+// Moving an edge keeps the opposite one where it is.
+Value RectSetLeft(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  Rect r = RectOf(m, Value(self));
+  const double left = m.ToNumber(Arg(a, 0));
+  StoreRect(m, self, {left, r.y, r.Right() - left, r.h});
+  return {};
+}
+Value RectSetTop(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  Rect r = RectOf(m, Value(self));
+  const double top = m.ToNumber(Arg(a, 0));
+  StoreRect(m, self, {r.x, top, r.w, r.Bottom() - top});
+  return {};
+}
+Value RectSetRight(AvmMachine& m, AvmObject* self, Args& a) {
+  if (self) m.SetOf(self, "width", Value(m.ToNumber(Arg(a, 0)) - RectOf(m, Value(self)).x));
+  return {};
+}
+Value RectSetBottom(AvmMachine& m, AvmObject* self, Args& a) {
+  if (self) m.SetOf(self, "height", Value(m.ToNumber(Arg(a, 0)) - RectOf(m, Value(self)).y));
+  return {};
+}
+Value RectTopLeft(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self));
+  return MakePoint(m, r.x, r.y);
+}
+Value RectBottomRight(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self));
+  return MakePoint(m, r.Right(), r.Bottom());
+}
+Value RectSize(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self));
+  return MakePoint(m, r.w, r.h);
+}
+
+Value RectContains(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self));
+  const double x = m.ToNumber(Arg(a, 0)), y = m.ToNumber(Arg(a, 1));
+  return Value(x >= r.x && x < r.Right() && y >= r.y && y < r.Bottom());
+}
+Value RectContainsPoint(AvmMachine& m, AvmObject* self, Args& a) {
+  Args xy{Value(Num(m, Arg(a, 0), "x")), Value(Num(m, Arg(a, 0), "y"))};
+  return RectContains(m, self, xy);
+}
+Value RectContainsRectangle(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self)), o = RectOf(m, Arg(a, 0));
+  return Value(o.x >= r.x && o.y >= r.y && o.Right() <= r.Right() && o.Bottom() <= r.Bottom());
+}
+Value RectIntersects(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  return Value(!Intersection(RectOf(m, Value(self)), RectOf(m, Arg(a, 0))).Empty());
+}
+Value RectIntersection(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Rect r = Intersection(RectOf(m, Value(self)), RectOf(m, Arg(a, 0)));
+  return MakeRect(m, r.x, r.y, r.w, r.h);
+}
+Value RectUnion(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self)), o = RectOf(m, Arg(a, 0));
+  if (r.Empty()) return MakeRect(m, o.x, o.y, o.w, o.h);
+  if (o.Empty()) return MakeRect(m, r.x, r.y, r.w, r.h);
+  const double x0 = std::min(r.x, o.x), y0 = std::min(r.y, o.y);
+  return MakeRect(m, x0, y0, std::max(r.Right(), o.Right()) - x0,
+                  std::max(r.Bottom(), o.Bottom()) - y0);
+}
+Value RectOffset(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self));
+  StoreRect(m, self, {r.x + m.ToNumber(Arg(a, 0)), r.y + m.ToNumber(Arg(a, 1)), r.w, r.h});
+  return {};
+}
+Value RectInflate(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const Rect r = RectOf(m, Value(self));
+  const double dx = m.ToNumber(Arg(a, 0)), dy = m.ToNumber(Arg(a, 1));
+  StoreRect(m, self, {r.x - dx, r.y - dy, r.w + 2 * dx, r.h + 2 * dy});
+  return {};
+}
+Value RectSetEmpty(AvmMachine& m, AvmObject* self, Args&) {
+  if (self) StoreRect(m, self, {0, 0, 0, 0});
+  return {};
+}
+Value RectEquals(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self || !Arg(a, 0).IsObject()) return Value(false);
+  const Rect r = RectOf(m, Value(self)), o = RectOf(m, a[0]);
+  return Value(r.x == o.x && r.y == o.y && r.w == o.w && r.h == o.h);
+}
+
+void InstallGeomMethods(AvmMachine& m, AvmObject* pointCtor, AvmObject* rectCtor) {
+  AvmObject* point = ProtoOf(m, pointCtor);
+  const std::pair<const char*, NativeFn> pointFns[] = {{"add", PointAdd},
+                                                       {"subtract", PointSubtract},
+                                                       {"equals", PointEquals},
+                                                       {"offset", PointOffset},
+                                                       {"normalize", PointNormalize}};
+  for (const auto& [name, fn] : pointFns) m.DefineNative(point, name, fn);
+  Accessor(m, point, "length", PointLength);
+  m.DefineNative(pointCtor, "distance", PointDistance);
+  m.DefineNative(pointCtor, "interpolate", PointInterpolate);
+  m.DefineNative(pointCtor, "polar", PointPolar);
+  AvmObject* rect = ProtoOf(m, rectCtor);
+  const std::pair<const char*, NativeFn> rectFns[] = {{"contains", RectContains},
+                                                      {"containsPoint", RectContainsPoint},
+                                                      {"containsRectangle", RectContainsRectangle},
+                                                      {"intersects", RectIntersects},
+                                                      {"intersection", RectIntersection},
+                                                      {"union", RectUnion},
+                                                      {"offset", RectOffset},
+                                                      {"inflate", RectInflate},
+                                                      {"setEmpty", RectSetEmpty},
+                                                      {"equals", RectEquals}};
+  for (const auto& [name, fn] : rectFns) m.DefineNative(rect, name, fn);
+  Accessor(m, rect, "left", RectLeft, RectSetLeft);
+  Accessor(m, rect, "top", RectTop, RectSetTop);
+  Accessor(m, rect, "right", RectRight, RectSetRight);
+  Accessor(m, rect, "bottom", RectBottom, RectSetBottom);
+  Accessor(m, rect, "topLeft", RectTopLeft);
+  Accessor(m, rect, "bottomRight", RectBottomRight);
+  Accessor(m, rect, "size", RectSize);
+}
+
 void InstallGeom(AvmMachine& m) {
   AvmObject* geom = Package(m, "flash.geom");
-  AvmObject* point = ProtoOf(m, MakeClass(m, geom, "Point", PointConstruct));
+  AvmObject* pointCtor = MakeClass(m, geom, "Point", PointConstruct);
+  AvmObject* point = ProtoOf(m, pointCtor);
   m.DefineNative(point, "toString", PointToString);
   m.DefineNative(point, "clone", PointClone);
-  AvmObject* rect = ProtoOf(m, MakeClass(m, geom, "Rectangle", RectConstruct));
+  AvmObject* rectCtor = MakeClass(m, geom, "Rectangle", RectConstruct);
+  AvmObject* rect = ProtoOf(m, rectCtor);
+  InstallGeomMethods(m, pointCtor, rectCtor);
   m.DefineNative(rect, "toString", RectToString);
   m.DefineNative(rect, "clone", RectClone);
   m.DefineNative(rect, "isEmpty", RectIsEmpty);

@@ -458,5 +458,26 @@ TEST_F(ClipScriptsTest, BitmapWorkCountsAgainstTheStepBudget) {
   EXPECT_TRUE(Logged("Avm1: a script ran too long: the movie's scripts are stopped. [Warning]"));
 }
 
+TEST_F(ClipScriptsTest, PointsAndRectanglesMeasureAndCombine) {
+  const Asm script =
+      Asm()
+          .add(Local("r", Rect(0, 0, 10, 10)))
+          .add(TraceOf("r", "right"))
+          .add(SetTo("r", "left", Numbers({2})))
+          .add(Asm().var("r").act(Op::Trace))
+          .add(CallOn(Asm().var("r"), "intersection", 1, Rect(5, 5, 10, 10)).act(Op::Trace))
+          .add(CallOn(Asm().var("r"), "union", 1, Rect(20, 20, 1, 1)).act(Op::Trace))
+          .add(CallOn(Asm().var("r"), "containsPoint", 1, Point(2, 0)).act(Op::Trace))
+          .add(CallOn(Path("flash.geom.Point"), "distance", 2,
+                      Asm().add(Point(3, 4)).add(Point(0, 0)))
+                   .act(Op::Trace))
+          .add(CallOn(Path("flash.geom.Point"), "interpolate", 3,
+                      Asm().add(Numbers({0.25})).add(Point(0, 0)).add(Point(10, 10)))
+                   .act(Op::Trace))
+          .add(Point(3, 4).add(TraceMember("length")));
+  EXPECT_EQ(Run(8, script), (Lines{"10", "(x=2, y=0, w=8, h=10)", "(x=5, y=5, w=5, h=5)",
+                                   "(x=2, y=0, w=19, h=21)", "true", "5", "(x=2.5, y=2.5)", "5"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
