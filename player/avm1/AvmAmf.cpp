@@ -114,10 +114,15 @@ void AmfWriter::Write(const Value& v, bool topLevel) {
   const bool displayObject =
       o->cls == ObjClass::Clip || IsInstance(m_, o, "TextField") || IsInstance(m_, o, "Button");
   if (Full() || displayObject || (!topLevel && !Travels(v))) return WriteU8(kUndefined);
-  const auto seen = std::find(refs_.begin(), refs_.end(), o);
-  if (seen != refs_.end() && seen - refs_.begin() <= 0xFFFF) {
+  const auto seen = refs_.find(o);
+  if (seen != refs_.end() && seen->second <= 0xFFFF) {
     WriteU8(kReference);
-    return WriteU16(static_cast<uint32_t>(seen - refs_.begin()));
+    return WriteU16(seen->second);
+  }
+  // Writing counts against the scripts' step budget, a step a value.
+  if (!m_.Step()) {
+    m_.Halt();
+    throw ScriptAbort{"a script ran too long: the movie's scripts are stopped"};
   }
   if (depth_ >= kMaxNesting) {
     m_.Warn("AMF: values nested too deeply to write");
@@ -130,7 +135,7 @@ void AmfWriter::Write(const Value& v, bool topLevel) {
 
 void AmfWriter::WriteObject(AvmObject* o, bool topLevel) {
   if (o->cls == ObjClass::Date) {
-    refs_.push_back(o);
+    Remember(o);
     WriteNumber(o->primitive.n);
     bytes_[bytes_.size() - 9] = kDate;
     return WriteU16(0);  // the time zone, which the player leaves at 0
@@ -145,7 +150,7 @@ void AmfWriter::WriteObject(AvmObject* o, bool topLevel) {
     }
     if (o->cls == ObjClass::Array) return WriteArray(o);
   }
-  refs_.push_back(o);
+  Remember(o);
   const std::string alias = AliasOf(o);
   if (alias.empty()) {
     WriteU8(kObject);
@@ -159,7 +164,7 @@ void AmfWriter::WriteObject(AvmObject* o, bool topLevel) {
 }
 
 void AmfWriter::WriteArray(AvmObject* a) {
-  refs_.push_back(a);
+  Remember(a);
   // Named indices (a getter made with addProperty) count in the length as elements do.
   size_t length = a->elements.size();
   bool named = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "player/avm1/AvmMachine.h"
@@ -30,7 +31,9 @@ class AmfWriter {
   void WriteArguments(const std::vector<Value>& args);
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   // Counts as an object of the reference table without being written (the envelope's own).
-  void CountReference() { refs_.push_back(nullptr); }
+  void CountReference() { ++refCount_; }
+  // Values past this many bytes are written undefined.
+  void SetLimit(size_t bytes) { limit_ = bytes; }
 
  private:
   void WriteObject(AvmObject* o, bool topLevel);
@@ -43,11 +46,14 @@ class AmfWriter {
   void WriteProperty(const std::string& name, const Value& v);
   bool Travels(const Value& v) const;
   std::string AliasOf(AvmObject* o);
-  bool Full() const { return bytes_.size() >= AvmMachine::kMaxString; }
+  bool Full() const { return bytes_.size() >= limit_; }
+  void Remember(AvmObject* o) { refs_.emplace(o, refCount_++); }
 
   AvmMachine& m_;
   std::vector<uint8_t> bytes_;
-  std::vector<AvmObject*> refs_;
+  std::unordered_map<AvmObject*, uint32_t> refs_;  // reference index of each object written
+  uint32_t refCount_ = 0;
+  size_t limit_ = AvmMachine::kMaxString;
   int depth_ = 0;
   bool associativeArrays_ = false;
 };

@@ -11,6 +11,14 @@ namespace {
 // Values nest no deeper than this in either direction; cycles end here too.
 constexpr int kMaxNesting = 256;
 
+// The helpers' loops count against the scripts' step budget, a step a value.
+void Charge(AvmMachine& m) {
+  if (!m.Step()) {
+    m.Halt();
+    throw ScriptAbort{"a script ran too long: the movie's scripts are stopped"};
+  }
+}
+
 Value Arg(const Args& a, size_t i) {
   return i < a.size() ? a[i] : Value();
 }
@@ -148,6 +156,7 @@ class XmlWriter {
   bool Room(const std::string& out) const { return out.size() < AvmMachine::kMaxString; }
 
   std::string Nested(const Value& v) {
+    Charge(m_);
     if (depth_ >= kMaxNesting) {
       m_.Warn("ExternalInterface: values nested too deeply to write");
       return "<null/>";
@@ -232,8 +241,10 @@ class XmlReader {
     const Value children = m_.Get(node, "childNodes");
     if (!children.IsObject()) return;
     const double n = m_.ToNumber(m_.GetOf(children.o, "length"));
-    for (double i = 0; i < n && i < AvmMachine::kMaxElements; ++i)
+    for (double i = 0; i < n && i < AvmMachine::kMaxElements; ++i) {
+      Charge(m_);
       fn(m_.GetOf(children.o, NumberToString(i)));
+    }
   }
 
   AvmMachine& m_;

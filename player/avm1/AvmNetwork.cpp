@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kEvents = "network.events";
 constexpr size_t kMaxEvents = 256;
 constexpr size_t kMaxHeaders = 64;
+// A request's values past this size are written undefined: its text in the log stays sane.
+constexpr size_t kMaxRequest = 1u << 22;
 
 Value Arg(const Args& a, size_t i) {
   return i < a.size() ? a[i] : Value();
@@ -158,6 +160,7 @@ std::vector<uint8_t> Request(AvmMachine& m, AvmObject* self, const std::string& 
   out.WriteName(command);
   out.WriteName(responseUri);
   AmfWriter body(m);
+  body.SetLimit(kMaxRequest);
   body.CountReference();
   body.WriteArguments(args);
   out.WriteU32(static_cast<uint32_t>(body.Bytes().size()));

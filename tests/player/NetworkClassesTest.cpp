@@ -44,15 +44,20 @@ Asm ObjectOf(const std::vector<std::pair<std::string, std::string>>& fields) {
   return code.num(static_cast<int32_t>(fields.size())).act(Op::InitObject);
 }
 
+Asm Trace(const std::string& text) {
+  return Asm().str(text).act(Op::Trace);
+}
+
 class NetworkClassesTest : public PlayerTest {
  protected:
-  Lines Run(int version, const Asm& script, int ticks = 1) {
+  Lines Run(int version, const Asm& script, int ticks = 1, int64_t budget = 0) {
     Movie movie = Stage100().version(static_cast<uint8_t>(version));
     movie.frameCount(1);
     movie.tag(kDoAction, script.bytes()).showFrame().end();
     Lines lines;
     player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
     Load(movie);
+    player.Engine()->SetScriptStepBudget(budget);
     player.Restart();
     for (int t = 1; t < ticks; ++t) player.Tick();
     return lines;
@@ -103,6 +108,14 @@ TEST_F(NetworkClassesTest, ExternalInterfaceIsNotAvailableAndWritesCyclesBounded
   Member(script, "length").num(0).act(Op::Greater).act(Op::Trace);
   Member(script.add(ExternalInterface()), "available").act(Op::Trace);
   EXPECT_EQ(Run(8, script), (Lines{"true", "false"}));
+}
+
+TEST_F(NetworkClassesTest, HelpersOfHugeValuesRunWithinTheStepBudget) {
+  // trace("before"); _arrayToXML({length: 1e9}); trace("after"), and the same for a call
+  const Asm huge = Asm().str("length").push(Values().f64(1e9)).num(1).act(Op::InitObject);
+  const Asm toXml = CallMethod(ExternalInterface(), "_arrayToXML", huge, 1);
+  const Asm script = Trace("before").add(toXml).act(Op::Pop).add(Trace("after"));
+  EXPECT_EQ(Run(8, script, 1, 100000), Lines{"before"});
 }
 
 TEST_F(NetworkClassesTest, SuperOfABuiltInClassMakesTheObjectOneOfItsKind) {
