@@ -11,6 +11,7 @@ namespace trevanne::avm1 {
 namespace {
 
 constexpr double kGutter = 2;
+constexpr double kBulletIndent = 36;  // pixels a bullet takes before its paragraph
 // The longest text measured; a longer one is measured up to there.
 constexpr size_t kMaxLaidOutUnits = 1u << 20;
 
@@ -61,7 +62,8 @@ class LineBreaker {
   void Take(size_t i) {
     const char16_t c = r_.text[i];
     if (IsLineBreak(c)) {
-      if (!r_.multiline) return;
+      // A break that ends the text opens no line of its own.
+      if (!r_.multiline || i + 1 == r_.text.size()) return;
       EndLine();
       StartLine(i + 1, true);
       return;
@@ -106,11 +108,16 @@ class LineBreaker {
   void StartLine(size_t at, bool paragraph) {
     const TextFormat& f = cursor_.At(std::min(at, r_.text.size() - 1));
     const double indent = paragraph ? f.Number(FormatField::Indent, 0) : 0;
-    const double inset = f.Number(FormatField::LeftMargin, 0) +
-                         f.Number(FormatField::RightMargin, 0) +
-                         f.Number(FormatField::BlockIndent, 0);
+    if (paragraph) {
+      const Value& bullet = f.Get(FormatField::Bullet);
+      bulleted_ = bullet.kind == Kind::Boolean && bullet.b;
+    }
+    // The indent and the bullet narrow the line; its width is measured after them.
+    const double inset =
+        f.Number(FormatField::LeftMargin, 0) + f.Number(FormatField::RightMargin, 0) +
+        f.Number(FormatField::BlockIndent, 0) + indent + (bulleted_ ? kBulletIndent : 0);
     limit_ = (r_.width - 2 * kGutter - inset) * 20;
-    lineStart_ = x_ = contentEnd_ = breakContentEnd_ = afterSpace_ = indent * 20;
+    lineStart_ = x_ = contentEnd_ = breakContentEnd_ = afterSpace_ = 0;
     inBlanks_ = false;
     line_ = TextLine();
     line_.leading = f.Number(FormatField::Leading, 0);
@@ -119,6 +126,12 @@ class LineBreaker {
     word_.clear();
     const Glyph g = Measure(std::min(at, r_.text.size() - 1));
     Grow({0, g.ascent, g.descent});
+    // The bullet is drawn in the field's new-text format.
+    if (paragraph && bulleted_ && r_.bulletFormat) {
+      const FontMetrics& font = FontOf(*r_.bulletFormat);
+      const double size = r_.bulletFormat->Number(FormatField::Size, 12);
+      Grow({0, font.AscentTwips(size), font.DescentTwips(size)});
+    }
   }
 
   // From version 8 blanks at the end of a line count in its width only when it is aligned to
@@ -173,7 +186,7 @@ class LineBreaker {
   // the blanks the line may break at and the end of the glyphs before them.
   double x_ = 0, lineStart_ = 0, limit_ = 0;
   double contentEnd_ = 0, afterSpace_ = 0, breakContentEnd_ = 0;
-  bool inBlanks_ = false, keepsBlanks_ = true;
+  bool inBlanks_ = false, keepsBlanks_ = true, bulleted_ = false;
   std::vector<Glyph> word_;
   const TextFormat* lastFormat_ = nullptr;
   const FontMetrics* lastFontOfFormat_ = nullptr;
@@ -196,6 +209,7 @@ std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field) {
   LayoutRequest r;
   r.text = UnitsOf(m, formats.textSeen);
   r.runs = &formats.runs;
+  r.bulletFormat = &formats.newFormat;
   r.width = formats.boxWidth;
   r.wordWrap = BoolProperty(m, field, "wordWrap");
   r.multiline = BoolProperty(m, field, "multiline");

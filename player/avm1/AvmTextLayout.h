@@ -23,6 +23,7 @@ struct TextLine {
 struct LayoutRequest {
   std::u16string text;
   const std::vector<FormatRun>* runs = nullptr;  // covering text
+  const TextFormat* bulletFormat = nullptr;      // the format bullets are drawn in
   double width = 0;                              // of the field, pixels
   bool wordWrap = false, multiline = false, embedFonts = false;
 };

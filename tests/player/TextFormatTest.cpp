@@ -229,6 +229,8 @@ struct MeasureCase {
   bool wordWrap;
   double fieldWidth, letterSpacing, leading;
   Lines expected;  // textWidth, textHeight
+  double indent = 0;
+  bool bullet = false;
 };
 
 // At 20 pixels a advances 10 pixels, b 117 twips (5.85 pixels) and the blank 5; a line is
@@ -244,6 +246,8 @@ Asm MeasureScript(const MeasureCase& c) {
       .add(SetProp("f", "align", Str(c.align)))
       .add(SetProp("f", "letterSpacing", Num(c.letterSpacing)))
       .add(SetProp("f", "leading", Num(c.leading)))
+      .add(SetProp("f", "indent", Num(c.indent)))
+      .add(SetProp("f", "bullet", Values().boolean(c.bullet)))
       .add(Asm().var("f").num(1).var("t").str("setNewTextFormat"))
       .act(Op::CallMethod)
       .act(Op::Pop)
@@ -266,6 +270,12 @@ TEST_F(TextFormatTest, FieldsMeasureTheirTextWithTheEmbeddedFont) {
       {"a\ra", "left", false, 100, 0, 5, {"10", "44"}},
       {"a", "left", false, 100, 0, 5, {"10", "24"}},
       {"", "left", false, 100, 0, 5, {"0", "0"}},
+      {"a\r", "left", false, 100, 0, 0, {"10", "19"}},
+      // The indent and the bullet narrow the first line and are no part of its width.
+      {"aaaa aaaa", "left", true, 90, 0, 0, {"85", "19"}},
+      {"aaaa aaaa", "left", true, 90, 0, 0, {"45", "39"}, 0, true},
+      {"aaaa aaaa", "left", true, 90, 0, 0, {"45", "39"}, 40},
+      {"aa", "left", false, 100, 0, 0, {"20", "19"}, 20},
   };
   for (const MeasureCase& c : cases) {
     EXPECT_EQ(Run(8, MeasureScript(c), 48, BoxFont(1)), c.expected) << '"' << c.text << '"';
