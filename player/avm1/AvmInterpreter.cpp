@@ -24,11 +24,27 @@ struct RunResult {
 // A Super object for `this` in a function found on the prototype home: its methods start at
 // home's prototype, and super() is the constructor home's class extends.
 AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* home) {
-  AvmObject* s = m.NewObject(home ? home->proto : nullptr);
+  // A clip as the prototype above home gives super nothing to find.
+  AvmObject* above = home ? home->proto : nullptr;
+  if (above && above->cls == ObjClass::Clip) above = nullptr;
+  AvmObject* s = m.NewObject(above);
   s->cls = ObjClass::Super;
   s->superThis = thisValue.IsObject() ? thisValue.o : nullptr;
-  if (home) s->internal["home"] = Value(home);
   return s;
+}
+
+// What super() calls: the __constructor__ of the prototypes above home, getters included,
+// never a __resolve.
+Value SuperConstructor(AvmMachine& m, AvmObject* super) {
+  const std::string key = m.Key("__constructor__");
+  int hops = 0;
+  for (AvmObject* o = super->proto; o && hops < 256; o = o->proto, ++hops) {
+    const Property* p = o->Find(key);
+    if (!p) continue;
+    if (p->getter) return m.GetOf(o, "__constructor__");
+    return p->value;
+  }
+  return {};
 }
 
 }  // namespace
@@ -279,7 +295,8 @@ Value AvmMachine::Construct(const Value& ctorValue, Args& args) {
     Value r = ctor->construct(*this, obj, args);
     return r.IsObject() ? r : Value(obj);
   }
-  Call(ctorValue, Value(obj), args, proto);
+  // In a constructor super starts at the new object's prototype.
+  Call(ctorValue, Value(obj), args, obj);
   return Value(obj);
 }
 
@@ -959,11 +976,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
         const Value self = s->superThis ? Value(s->superThis) : Value();
         if (name.empty()) {
           // super(): the constructor of the class extended.
-          auto home = s->internal.find("home");
-          AvmObject* h =
-              home != s->internal.end() && home->second.IsObject() ? home->second.o : nullptr;
-          Value ctor = h ? m_.GetOf(h, "__constructor__") : Value();
-          if (!ctor.IsObject() && s->proto) ctor = m_.GetOf(s->proto, "constructor");
+          const Value ctor = SuperConstructor(m_, s);
           // A built-in class makes the object one of its own kind (an Array gets elements).
           if (ctor.IsObject() && ctor.o->construct && s->superThis &&
               s->superThis->cls == ObjClass::Object) {

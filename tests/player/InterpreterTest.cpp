@@ -922,6 +922,49 @@ TEST_F(InterpreterTest, SuperReachesEveryClassOfAChain) {
   EXPECT_EQ(Run(7, script), (Lines{"A", "B", "C", "true"}));
 }
 
+TEST_F(InterpreterTest, SuperCallsTheConstructorAboveTheObjectTheMethodIsOn) {
+  // o = {__constructor__: F, m: function () { trace(super()); }}; o.m();
+  // o.__proto__ = {__proto__: {__constructor__: F}}; o.m();
+  // o.__proto__ = _root; _root.__constructor__ = F; o.m();
+  const Asm callM = Asm().num(0).var("o").str("m").act(Op::CallMethod).act(Op::Pop);
+  const Asm script = Asm()
+                         .str("F")
+                         .function("", {}, "fEnd")
+                         .str("made")
+                         .act(Op::Return)
+                         .label("fEnd")
+                         .act(Op::SetVariable)
+                         .str("o")
+                         .str("__constructor__")
+                         .var("F")
+                         .str("m")
+                         .function("", {}, "mEnd")
+                         .num(0)
+                         .var("super")
+                         .push(Values().undef())
+                         .act(Op::CallMethod)
+                         .act(Op::Trace)
+                         .label("mEnd")
+                         .num(2)
+                         .act(Op::InitObject)
+                         .act(Op::SetVariable)
+                         .add(callM)
+                         .add(SetMemberOf("o", "__proto__",
+                                          Asm()
+                                              .str("__proto__")
+                                              .str("__constructor__")
+                                              .var("F")
+                                              .num(1)
+                                              .act(Op::InitObject)
+                                              .num(1)
+                                              .act(Op::InitObject)))
+                         .add(callM)
+                         .add(SetMemberOf("o", "__proto__", Asm().var("_root")))
+                         .add(SetMemberOf("_root", "__constructor__", Asm().var("F")))
+                         .add(callM);
+  EXPECT_EQ(Run(7, script), (Lines{"undefined", "made", "undefined"}));
+}
+
 TEST_F(InterpreterTest, IntervalsRunByTheFrameClock) {
   // setInterval(function () { trace("tick"); }, 1) runs once a frame; one of 1 second (12
   // frames at 12 frames a second) not within three frames.
