@@ -215,6 +215,7 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
 
 Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
                        AvmObject* superProto, bool bareThis) {
+  const bool constructing = std::exchange(constructNext_, false);
   if (!fnValue.IsObject() || !fnValue.o->IsCallable()) return {};
   AvmObject* fn = fnValue.o;
   DepthGuard depth(*this);
@@ -233,6 +234,7 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
   c.thisValue = thisValue.IsNullish() && !bareThis ? Value(c.target) : thisValue;
   c.superProto = superProto;
   c.callee = fn;
+  c.constructing = constructing;
   c.ownRegisters.assign(code.hasOwnRegisters ? std::max(code.registerCount, 1) : 4, Value());
   c.registers = c.ownRegisters.data();
   c.registerCount = static_cast<int>(c.ownRegisters.size());
@@ -296,6 +298,7 @@ Value AvmMachine::Construct(const Value& ctorValue, Args& args) {
     return r.IsObject() ? r : Value(obj);
   }
   // In a constructor super starts at the new object's prototype.
+  constructNext_ = true;
   Call(ctorValue, Value(obj), args, obj);
   return Value(obj);
 }

@@ -78,6 +78,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallExternalInterface(*this);
   InstallTextFields(*this);
   InstallNetwork(*this);
+  InstallNatives(*this);
 }
 
 AvmMachine::~AvmMachine() = default;
@@ -359,7 +360,7 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
       Value v = GetArrayProperty(o, key, found);
       if (found) return v;
     }
-    if (Property* p = o->Find(key)) {
+    if (Property* p = o->Find(key); p && !(p->flags & PropFlag::LaterVersion)) {
       if (p->getter) return CallGetter(self, *p);
       if (p->setter) return {};
       return p->value;
@@ -515,12 +516,13 @@ bool AvmMachine::Delete(AvmObject* obj, const std::string& name) {
 }
 
 std::vector<std::string> AvmMachine::EnumNames(AvmObject* obj) {
-  // Newest first along each object, the object before its prototypes; a name shadowed by a
-  // nearer object comes once.
-  std::vector<std::string> names;
+  // Newest first along each object, the farthest prototype's names before the nearer ones; a
+  // name shadowed by a nearer object comes once, where that object gives it.
+  std::vector<std::vector<std::string>> groups;
   std::unordered_set<std::string> seen;
   int hops = 0;
   for (AvmObject* o = obj; o && hops < kMaxProtoChain; o = o->proto, ++hops) {
+    std::vector<std::string>& names = groups.emplace_back();
     const auto& props = o->Properties();
     for (auto it = props.rbegin(); it != props.rend(); ++it) {
       if (!seen.insert(it->key).second) continue;
@@ -532,6 +534,9 @@ std::vector<std::string> AvmMachine::EnumNames(AvmObject* obj) {
         names.push_back(std::to_string(*it));
     }
   }
+  std::vector<std::string> names;
+  for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+    names.insert(names.end(), g->begin(), g->end());
   return names;
 }
 

@@ -52,6 +52,7 @@ struct ExecContext {
   Value* registers = nullptr;
   int registerCount = 0;
   std::vector<Value> ownRegisters;
+  bool constructing = false;  // the function runs for new
 };
 
 class AvmMachine {
@@ -292,6 +293,7 @@ class AvmMachine {
   std::vector<AvmObject*> extraRoots_;
   std::vector<ExecContext*> contexts_;
   int warnings_ = 0;
+  bool constructNext_ = false;  // the next call made runs a constructor
 
  public:
   // Used by the interpreter loop and the built-ins.
@@ -332,6 +334,8 @@ std::string SiblingFilePath(const std::string& moviePath, const std::string& url
 // those asked for since the last time (AvmLoading.cpp).
 void InstallDataLoads(AvmMachine& m);
 void DeliverDataLoads(AvmMachine& m);
+// Installs ASnative and the tables of built-ins by number (AvmNatives.cpp); after the classes.
+void InstallNatives(AvmMachine& m);
 // Installs LocalConnection (AvmLocalConnection.cpp).
 void InstallLocalConnection(AvmMachine& m);
 // Delivers the LocalConnection messages sent since the last time.

@@ -44,7 +44,9 @@ enum class ObjClass : uint8_t {
 
 namespace PropFlag {
 inline constexpr uint8_t DontEnum = 1, DontDelete = 2, ReadOnly = 4;
-}
+// Made for a later SWF version than the movie's: listed by for..in, but lookups pass it by.
+inline constexpr uint8_t LaterVersion = 8;
+}  // namespace PropFlag
 
 // A built-in's own state that is no script value (a text format, a text field's formatted
 // text); it holds no objects, so the collector need not look into it.

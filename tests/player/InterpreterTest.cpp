@@ -965,6 +965,82 @@ TEST_F(InterpreterTest, SuperCallsTheConstructorAboveTheObjectTheMethodIsOn) {
   EXPECT_EQ(Run(7, script), (Lines{"undefined", "made", "undefined"}));
 }
 
+TEST_F(InterpreterTest, BuiltInsByNumberAndByList) {
+  // ASnew = ASnative(2, 0); function F() { trace(ASnew()); } F(); new F();
+  const Asm asNew = Asm()
+                        .str("ASnew")
+                        .num(0)
+                        .num(2)
+                        .num(2)
+                        .str("ASnative")
+                        .act(Op::CallFunction)
+                        .act(Op::SetVariable)
+                        .function("F", {}, "fEnd")
+                        .num(0)
+                        .str("ASnew")
+                        .act(Op::CallFunction)
+                        .act(Op::Trace)
+                        .label("fEnd")
+                        .num(0)
+                        .str("F")
+                        .act(Op::CallFunction)
+                        .act(Op::Pop)
+                        .num(0)
+                        .str("F")
+                        .act(Op::NewObject)
+                        .act(Op::Pop);
+  EXPECT_EQ(Run(7, asNew), (Lines{"false", "true"}));
+  // d = new Date(1234); ASSetNative(d, 103, "x,,6y,8z", 16): x is getTime, the empty name
+  // skips setTime, y is made for version 6 movies on, z only for version 8 ones.
+  const Asm setNative = Asm()
+                            .str("d")
+                            .num(1234)
+                            .num(1)
+                            .str("Date")
+                            .act(Op::NewObject)
+                            .act(Op::SetVariable)
+                            .num(16)
+                            .str("x,,6y,8z")
+                            .num(103)
+                            .var("d")
+                            .num(4)
+                            .str("ASSetNative")
+                            .act(Op::CallFunction)
+                            .act(Op::Pop)
+                            .num(0)
+                            .var("d")
+                            .str("x")
+                            .act(Op::CallMethod)
+                            .act(Op::Trace)
+                            .add(TraceMember("d", "z"))
+                            .add(TraceNamesOf("d"));
+  EXPECT_EQ(Run(7, setNative), (Lines{"1234", "undefined", "z", "y", "x"}));
+}
+
+TEST_F(InterpreterTest, ForInGivesAPrototypesNamesBeforeTheObjectsOwn) {
+  // p = {a: 1, s: 1}; o = {b: 2, s: 2}; o.__proto__ = p; for (k in o) trace(k);
+  const Asm script = Asm()
+                         .str("p")
+                         .str("a")
+                         .num(1)
+                         .str("s")
+                         .num(1)
+                         .num(2)
+                         .act(Op::InitObject)
+                         .act(Op::SetVariable)
+                         .str("o")
+                         .str("b")
+                         .num(2)
+                         .str("s")
+                         .num(2)
+                         .num(2)
+                         .act(Op::InitObject)
+                         .act(Op::SetVariable)
+                         .add(SetMemberOf("o", "__proto__", Asm().var("p")))
+                         .add(TraceNamesOf("o"));
+  EXPECT_EQ(Run(7, script), (Lines{"a", "b", "s"}));
+}
+
 TEST_F(InterpreterTest, IntervalsRunByTheFrameClock) {
   // setInterval(function () { trace("tick"); }, 1) runs once a frame; one of 1 second (12
   // frames at 12 frames a second) not within three frames.
