@@ -23,22 +23,27 @@ struct RunResult {
 
 // A Super object for `this` in a function found on the prototype home: its methods start at
 // home's prototype, and super() is the constructor home's class extends.
-AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* home) {
-  // A clip as the prototype above home gives super nothing to find.
-  AvmObject* above = home ? home->proto : nullptr;
-  if (above && above->cls == ObjClass::Clip) above = nullptr;
-  AvmObject* s = m.NewObject(above);
+AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* holder) {
+  AvmObject* self = thisValue.IsObject() ? thisValue.o : nullptr;
+  // A method of the object itself has its base one prototype up; a clip as the base gives
+  // super nothing to find.
+  AvmObject* base = holder && holder == self ? holder->proto : holder;
+  if (base && base->cls == ObjClass::Clip) base = nullptr;
+  AvmObject* s = m.NewObject(base ? base->proto : nullptr);
   s->cls = ObjClass::Super;
-  s->superThis = thisValue.IsObject() ? thisValue.o : nullptr;
+  s->superThis = self;
+  if (base) s->internal["base"] = Value(base);
   return s;
 }
 
-// What super() calls: the __constructor__ of the prototypes above home, getters included,
+// What super() calls: the __constructor__ of the base and its prototypes, getters included,
 // never a __resolve.
 Value SuperConstructor(AvmMachine& m, AvmObject* super) {
+  auto base = super->internal.find("base");
+  if (base == super->internal.end() || !base->second.IsObject()) return {};
   const std::string key = m.Key("__constructor__");
   int hops = 0;
-  for (AvmObject* o = super->proto; o && hops < 256; o = o->proto, ++hops) {
+  for (AvmObject* o = base->second.o; o && hops < 256; o = o->proto, ++hops) {
     const Property* p = o->Find(key);
     if (!p) continue;
     if (p->getter) return m.GetOf(o, "__constructor__");
@@ -297,9 +302,8 @@ Value AvmMachine::Construct(const Value& ctorValue, Args& args) {
     Value r = ctor->construct(*this, obj, args);
     return r.IsObject() ? r : Value(obj);
   }
-  // In a constructor super starts at the new object's prototype.
   constructNext_ = true;
-  Call(ctorValue, Value(obj), args, obj);
+  Call(ctorValue, Value(obj), args, proto);
   return Value(obj);
 }
 
