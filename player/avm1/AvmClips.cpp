@@ -756,19 +756,21 @@ Value McInstanceAtDepth(AvmMachine& m, AvmObject* self, Args& a) {
   return Value(self);
 }
 
+// A field a script makes stands on the display list like one the movie placed.
 Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
-  if (!TimelineOf(self)) return {};
-  const Value ctor = m.GetOf(m.Global(), "TextField");
-  const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
-  AvmObject* field = m.NewObject(proto.IsObject() ? proto.o : m.ObjectProto());
-  field->cls = ObjClass::Other;
-  const std::string name = m.ToString(Arg(a, 0));
-  field->internal["targetPath"] = Value(m.TargetPath(self) + "." + name);
-  field->internal["depth"] = Value(m.ToNumber(Arg(a, 1)));
-  field->internal["parentClip"] = Value(self);
-  SetFieldBox(m, field, m.ToNumber(Arg(a, 2)), m.ToNumber(Arg(a, 3)), m.ToNumber(Arg(a, 4)),
-              m.ToNumber(Arg(a, 5)));
-  m.SetOf(self, name, Value(field));
+  Timeline* t = TimelineOf(self);
+  if (!t) return {};
+  const auto number = [&](size_t i) {
+    const double n = m.ToNumber(Arg(a, i));
+    return std::isfinite(n) ? n : 0.0;
+  };
+  DisplayNode* node =
+      t->PlaceByScript(ScriptTextFieldTag(), clips::NodeDepth(number(1)), m.ToString(Arg(a, 0)));
+  if (!node) return {};
+  node->Matrix.tx = std::round(number(2) * kTwips);
+  node->Matrix.ty = std::round(number(3) * kTwips);
+  AvmObject* field = m.CharacterObject(node, t);
+  SetFieldBox(m, field, number(2), number(3), number(4), number(5));
   return Value(field);
 }
 

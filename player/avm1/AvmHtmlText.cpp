@@ -463,11 +463,11 @@ std::string FontAttributes(const TextFormat& f, const TextFormat* outer) {
 // The TEXTFORMAT attributes of a paragraph that differ from the defaults.
 std::string ParagraphAttributes(const TextFormat& p) {
   std::string out;
-  const std::pair<const char*, FormatField> fields[] = {{"INDENT", FormatField::Indent},
-                                                        {"BLOCKINDENT", FormatField::BlockIndent},
-                                                        {"LEFTMARGIN", FormatField::LeftMargin},
+  const std::pair<const char*, FormatField> fields[] = {{"LEFTMARGIN", FormatField::LeftMargin},
                                                         {"RIGHTMARGIN", FormatField::RightMargin},
-                                                        {"LEADING", FormatField::Leading}};
+                                                        {"INDENT", FormatField::Indent},
+                                                        {"LEADING", FormatField::Leading},
+                                                        {"BLOCKINDENT", FormatField::BlockIndent}};
   for (const auto& [key, field] : fields) {
     const double n = p.Number(field, 0);
     if (n != 0) out += std::string(" ") + key + "=\"" + NumberToString(n) + "\"";

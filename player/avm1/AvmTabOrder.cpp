@@ -56,7 +56,8 @@ bool ExplicitlyFalse(AvmMachine& m, AvmObject* o, const char* name) {
 }
 
 bool IsInputText(AvmMachine& m, AvmObject* field, const Tag* tag) {
-  if (const Property* type = field->Find(m.Key("type"))) return m.ToString(type->value) == "input";
+  const Value type = m.GetOf(field, "type");
+  if (type.IsString()) return type.s == "input";
   constexpr uint16_t kReadOnly = 0x0008;
   const auto* edit = As<DefineEditTextTag>(tag);
   return edit && !edit->Has(kReadOnly);

@@ -134,6 +134,7 @@ void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, N
 }  // namespace
 
 void StartFieldText(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit) {
+  StartFieldProperties(m, field, edit);
   if (!IsHtml(m, field)) return;
   HtmlOptions options;
   options.multiline = edit.Has(kMultiline);
@@ -151,6 +152,7 @@ void InstallTextFields(AvmMachine& m) {
     text->setter = m.NewNative(SetText);
   }
   InstallStyleSheet(m);
+  InstallTextFieldProperties(m, proto.o);
 }
 
 }  // namespace trevanne::avm1

@@ -1,19 +1,27 @@
 // Text fields' HTML and content as scripts use them: htmlText read and written through the
-// field's formatted runs, and the HTML text an edit-text character starts with.
+// field's formatted runs, style sheets, and the properties of a field's settings and place.
 #pragma once
 
 namespace trevanne {
 class DefineEditTextTag;
-}
+class Tag;
+}  // namespace trevanne
 
 namespace trevanne::avm1 {
 
 class AvmMachine;
 class AvmObject;
 
+// The character of the fields scripts make: a dynamic text with nothing of its own.
+Tag* ScriptTextFieldTag();
 // Gives a new field object of an HTML edit text the formatted runs of its initial HTML.
 void StartFieldText(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit);
-// Installs htmlText and the other content properties on TextField's prototype.
+// Gives a new field object the settings its edit-text character's flags make
+// (AvmTextFieldProps.cpp).
+void StartFieldProperties(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit);
+// Installs htmlText, styleSheet and the other properties of TextField's prototype.
 void InstallTextFields(AvmMachine& m);
+// The settings and the place of a field (AvmTextFieldProps.cpp).
+void InstallTextFieldProperties(AvmMachine& m, AvmObject* proto);
 
 }  // namespace trevanne::avm1

@@ -326,7 +326,8 @@ TEST_F(ClipScriptsTest, ButtonsAndTextFieldsDuplicateBesideTheOriginal) {
   player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
   Load(movie);
   player.Restart();
-  EXPECT_EQ(lines, (Lines{"_level0.b2", "_level0.f2", "hi"}));
+  // A copy starts as its character made it: a field a script made copies without its text.
+  EXPECT_EQ(lines, (Lines{"_level0.b2", "_level0.f2", ""}));
 }
 
 // object.name = value

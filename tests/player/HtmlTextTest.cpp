@@ -34,7 +34,7 @@ TEST(HtmlTextTest, ReadsHtmlAndWritesThePlayersMarkup) {
       {"entities read and written back", "&lt;&amp;&#65;&#x42;", true, "<&AB", Para("&lt;&amp;AB")},
       {"list items", "<li>x</li>", true, "x\r", "<LI>" + kFont + "x</FONT></LI>"},
       {"paragraph fields in a TEXTFORMAT", "<textformat leftmargin='5' indent='2'>x</textformat>",
-       true, "x", "<TEXTFORMAT INDENT=\"2\" LEFTMARGIN=\"5\">" + Para("x") + "</TEXTFORMAT>"},
+       true, "x", "<TEXTFORMAT LEFTMARGIN=\"5\" INDENT=\"2\">" + Para("x") + "</TEXTFORMAT>"},
       {"an empty paragraph says its font", "<p></p>", true, "\r", Para("")},
       {"unknown tags are dropped", "<blink>x</blink>", true, "x", Para("x")},
       {"links wrap the styles", "<a href='u' target='t'><i>x</i></a>", true, "x",

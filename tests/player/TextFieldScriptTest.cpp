@@ -1,5 +1,5 @@
-// Text fields' content as scripts use it: their text in plain and HTML form, and style sheets
-// with the formats they give.
+// Text fields' content as scripts use it: their text in plain and HTML form, style sheets
+// with the formats they give, and the settings and place of fields and their copies.
 #include <gtest/gtest.h>
 
 #include "actions/ActionCodes.h"
@@ -156,6 +156,48 @@ TEST_F(TextFieldScriptTest, AStyledFieldReadsItsTextAsHtmlAndKeepsTheMarkupItWas
                          .add(TraceMember("t", "htmlText"));
   EXPECT_EQ(Run(script),
             (Lines{"ab", "<span class='red'>a</span>b", "16711680", ".red", "undefined", "ab"}));
+}
+
+TEST_F(TextFieldScriptTest, FieldsStartFromTheirCharactersFlagsAndCopiesStartAgain) {
+  constexpr uint8_t kDefineEditText = 37, kPlaceObject2 = 26;
+  constexpr uint16_t kMultiline = 0x0020, kBorder = 0x0800;
+  const Asm script = Asm()
+                         .add(TraceMember("t", "_x"))
+                         .add(TraceMember("t", "multiline"))
+                         .add(TraceMember("t", "background"))
+                         .add(TraceMember("t", "type"))
+                         .add(SetMember("t", "_alpha", Values().f64(0.5)))
+                         .add(TraceMember("t", "_alpha"))
+                         .add(SetMember("t", "condenseWhite", Values().str("yes")))
+                         .add(TraceMember("t", "condenseWhite"))
+                         .add(SetMember("t", "multiline", Values().boolean(false)))
+                         .var("t")
+                         .str("c")
+                         .num(5)
+                         .act(Op::CloneSprite)
+                         .add(TraceMember("c", "multiline"))
+                         .add(TraceMember("c", "_alpha"))
+                         .add(TraceMember("c", "condenseWhite"))
+                         .add(Call("_root", "createTextField",
+                                   Values().i32(10).i32(10).i32(4).i32(3).i32(7).str("n"), 6))
+                         .act(Op::Pop)
+                         .add(TraceMember("n", "_x"))
+                         .add(TraceMember("n", "type"))
+                         .add(TraceMember("n", "_width"));
+  Movie movie = Stage100().version(8);
+  movie
+      .tag(kDefineEditText,
+           Bytes().u16(3).add(MinRect(120, 220, 0, 100)).u16(kMultiline | kBorder).str("").vec())
+      .tag(kPlaceObject2, PlaceObject2Body({.depth = 1, .id = 3, .name = "t"}))
+      .tag(kDoAction, script.bytes())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"6", "true", "true", "input", "0.390625", "true", "true", "0.390625",
+                          "false", "3", "dynamic", "10"}));
 }
 
 }  // namespace
