@@ -207,7 +207,9 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
     StartEditTextField(*this, o, *edit);
     StartFieldText(*this, o, *edit);
     if (!edit->VariableName.empty()) o->internal["variable"] = Value(edit->VariableName);
-    SetFieldBox(*this, o, node->Matrix.tx / 20.0, node->Matrix.ty / 20.0,
+    // A field stands where its box starts, which its character may put off the origin.
+    SetFieldBox(*this, o, (node->Matrix.tx + edit->Bounds.Xmin) / 20.0,
+                (node->Matrix.ty + edit->Bounds.Ymin) / 20.0,
                 (edit->Bounds.Xmax - edit->Bounds.Xmin) / 20.0,
                 (edit->Bounds.Ymax - edit->Bounds.Ymin) / 20.0);
   }
@@ -771,6 +773,8 @@ Value McCreateTextField(AvmMachine& m, AvmObject* self, Args& a) {
   node->Matrix.ty = std::round(number(3) * kTwips);
   AvmObject* field = m.CharacterObject(node, t);
   SetFieldBox(m, field, number(2), number(3), number(4), number(5));
+  // The name answers with the newest field even where an older one has it too.
+  m.SetOf(self, node->Name, Value(field));
   return Value(field);
 }
 

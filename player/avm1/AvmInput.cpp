@@ -160,12 +160,8 @@ void AvmPlayer::FocusByClick(double x, double y) {
       pressed_.timeline || pressed_.clip ? nullptr : FieldAt(root_, x, y, 0, holder);
   if (node) {
     field = machine_->CharacterObject(node, holder);
-    constexpr uint16_t kNoSelect = 0x1000;
-    const Property* selectable = field->Find(machine_->Key("selectable"));
-    const auto* edit = As<DefineEditTextTag>(node->Character);
-    const bool canSelect =
-        selectable ? machine_->ToBoolean(selectable->value) : edit && !edit->Has(kNoSelect);
-    if (!canSelect) field = nullptr;
+    // The field's setting starts from its character's flag.
+    if (!machine_->ToBoolean(machine_->GetOf(field, "selectable"))) field = nullptr;
   }
   MoveFocus(field);
 }
