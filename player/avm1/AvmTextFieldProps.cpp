@@ -28,7 +28,7 @@ bool IsField(AvmMachine& m, AvmObject* o) {
 
 // ---- the settings kept for each field ----
 
-enum class SettingKind { Flag, Color, Number, Choice, Count, Chars, Scroll };
+enum class SettingKind { Flag, Color, Choice, Count, Chars, Scroll };
 struct Setting {
   const char* name;
   SettingKind kind;
@@ -49,11 +49,7 @@ const std::vector<Setting>& Settings() {
       {"mouseWheelEnabled", SettingKind::Flag, Value(true), {}},
       {"backgroundColor", SettingKind::Color, Value(0xFFFFFF), {}},
       {"borderColor", SettingKind::Color, Value(0), {}},
-      {"sharpness", SettingKind::Number, Value(0), {}},
-      {"thickness", SettingKind::Number, Value(0), {}},
       {"type", SettingKind::Choice, Value("dynamic"), {"dynamic", "input"}},
-      {"antiAliasType", SettingKind::Choice, Value("normal"), {"normal", "advanced"}},
-      {"gridFitType", SettingKind::Choice, Value("pixel"), {"none", "pixel", "subpixel"}},
       {"maxChars", SettingKind::Count, Value::Null(), {}},
       {"restrict", SettingKind::Chars, Value::Null(), {}},
       // Without the lines laid out there is nothing to scroll.
@@ -63,7 +59,7 @@ const std::vector<Setting>& Settings() {
   return table;
 }
 
-constexpr size_t kSettingCount = 20;
+constexpr size_t kSettingCount = 16;  // the rows of Settings()
 
 std::string KeyOf(size_t index) {
   return std::string("tf.") + Settings()[index].name;
@@ -75,10 +71,6 @@ Value Coerce(AvmMachine& m, const Setting& s, const Value& v, const Value& now) 
       return Value(m.ToBoolean(v));
     case SettingKind::Color:
       return Value(static_cast<double>(ToUint32(m.ToNumber(v)) & 0xFFFFFF));
-    case SettingKind::Number: {
-      const double n = m.ToNumber(v);
-      return std::isfinite(n) ? Value(n) : now;
-    }
     case SettingKind::Choice: {
       std::string text = m.ToString(v);
       for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
