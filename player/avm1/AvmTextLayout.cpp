@@ -68,7 +68,8 @@ class LineBreaker {
       StartLine(i + 1, true);
       return;
     }
-    const Glyph g = Measure(i);
+    Glyph g = Measure(i);
+    if (c == u'\t') g.advance = TabAdvance(i);
     if (c == u' ') {
       if (!inBlanks_) breakContentEnd_ = contentEnd_;
       inBlanks_ = true;
@@ -84,6 +85,17 @@ class LineBreaker {
     contentEnd_ = x_;
     word_.push_back(g);
     Grow(g);
+  }
+
+  // A tab reaches the next of its format's tab stops, and past the last one stays where it
+  // is; it is no place to break a line at.
+  double TabAdvance(size_t i) {
+    const TextFormat& f = cursor_.At(i);
+    if (!f.tabStops) return 0;
+    for (double stop : *f.tabStops) {
+      if (stop * 20 > x_) return stop * 20 - x_;
+    }
+    return 0;
   }
 
   // The word so far moves to a new line, or the line breaks here when it holds one word.

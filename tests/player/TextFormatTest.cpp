@@ -282,6 +282,20 @@ TEST_F(TextFormatTest, FieldsMeasureTheirTextWithTheEmbeddedFont) {
   }
 }
 
+TEST_F(TextFormatTest, TabsReachTheNextTabStopAndStayPastTheLast) {
+  MeasureCase c{"a\ta\ta", "left", false, 100, 0, 0, {}};
+  Asm script = MeasureScript(c);
+  Asm stops = Asm().push(Values().f64(30)).num(1).act(Op::InitArray);
+  script.add(Asm().var("f").str("tabStops").add(stops).act(Op::SetMember))
+      .add(Asm().var("f").num(1).var("t").str("setTextFormat"))
+      .act(Op::CallMethod)
+      .act(Op::Pop)
+      .add(TraceProp("t", "textWidth"));
+  const Lines lines = Run(8, script, 48, BoxFont(1));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "50");  // a, to 30, a, then no further stop, a
+}
+
 TEST_F(TextFormatTest, BeforeVersion8BlanksAtTheEndCountWhateverTheAlignment) {
   const MeasureCase c{"ab ", "right", false, 100, 0, 0, {"20", "19"}};
   EXPECT_EQ(Run(7, MeasureScript(c), 48, BoxFont(1)), c.expected);
