@@ -102,6 +102,7 @@ void AvmPlayer::RunInitActions(const player::Timeline& timeline, int frame) {
 void AvmPlayer::RunFrame(player::Timeline& timeline, int frame) {
   if (frame < 0 || frame >= timeline.FrameCount()) return;
   RunInitActions(timeline, frame);
+  LoadPlacedClips(timeline);
   const Frame* f = timeline.Frames().GetFrame(frame + 1);
   AvmObject* clip = machine_->ClipObject(&timeline);
   for (const oBaseObj* obj : f->Items()) {
@@ -201,6 +202,24 @@ std::vector<const player::Timeline*> AvmPlayer::LevelTimelines() const {
   std::vector<const player::Timeline*> out;
   for (const auto& [level, node] : levels_) out.push_back(node->Sprite.get());
   return out;
+}
+
+void AvmPlayer::LoadPlacedClips(player::Timeline& timeline) {
+  // The clips the frame placed have loaded before its scripts run: a handler a script gives
+  // them afterwards waits for the next load.
+  std::vector<AvmObject*> placed;
+  for (auto& [depth, node] : timeline.MutableEntries()) {
+    player::Timeline* t = node->Sprite.get();
+    if (!t || !loaded_.insert(t).second) continue;
+    AvmObject* clip = machine_->ExistingClip(t);
+    if (!clip) clip = RegisteredInstance(*t);
+    if (!clip && t->Node && t->Node->ClipEvents) clip = machine_->ClipObject(t);
+    if (clip) placed.push_back(clip);
+  }
+  for (AvmObject* clip : placed) {
+    RunClipEvents(clip, kLoadEvent);
+    CallHandler(clip, "onLoad");
+  }
 }
 
 bool AvmPlayer::LoadNewClips() {

@@ -110,6 +110,7 @@ class AvmPlayer : public player::ScriptRunner {
   void RunClipEvents(AvmObject* clip, uint32_t event);
   // The load events of clips not seen before; false when there were none.
   bool LoadNewClips();
+  void LoadPlacedClips(player::Timeline& timeline);
   void CallHandler(AvmObject* clip, const char* name);
   // The object of a new instance of a symbol whose export name has a registered class.
   AvmObject* RegisteredInstance(player::Timeline& timeline);

@@ -112,6 +112,7 @@ const KeyedMovie kMovies[] = {
     {"avm1__button_key_events_special", "LRHOIXBTNUWPQE_"},
     {"avm1__button_keypress_vs_textinput", "ab"},
     {"avm1__focusrect_focuslost", "TM"},
+    {"avm1__tab_ordering_events", "9TTET"},
     {"avm1__tab_ordering_tabbable", "9T9TE9T9TE9T9TE"},
 };
 

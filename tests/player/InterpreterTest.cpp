@@ -1272,3 +1272,27 @@ TEST_F(InterpreterTest, MouseAndKeysReachClipsAndListeners) {
 
 }  // namespace
 }  // namespace trevanne::test
+
+namespace trevanne::test {
+namespace {
+
+TEST_F(InterpreterTest, ClipsAFramePlacesHaveLoadedBeforeItsScript) {
+  // outer.onLoad = function () { trace("loaded"); }, given by the frame that placed outer.
+  std::vector<std::string> lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  const Asm script = Asm()
+                         .var("outer")
+                         .str("onLoad")
+                         .function("", {}, "onLoadEnd")
+                         .add(Trace("loaded"))
+                         .label("onLoadEnd")
+                         .act(Op::SetMember)
+                         .add(Trace("script"));
+  Load(NestedClips(script));
+  player.Restart();
+  player.Tick();
+  EXPECT_EQ(lines, (Lines{"script"}));
+}
+
+}  // namespace
+}  // namespace trevanne::test
