@@ -455,6 +455,67 @@ void InstallGeomMethods(AvmMachine& m, AvmObject* pointCtor, AvmObject* rectCtor
   Accessor(m, rect, "size", RectSize);
 }
 
+// ---- ColorTransform ----
+
+constexpr const char* kColorFields[] = {"redMultiplier",   "greenMultiplier", "blueMultiplier",
+                                        "alphaMultiplier", "redOffset",       "greenOffset",
+                                        "blueOffset",      "alphaOffset"};
+
+Value ColorTransformConstruct(AvmMachine& m, AvmObject* self, Args& a) {
+  for (size_t i = 0; i < 8; ++i)
+    m.SetOf(self, kColorFields[i], i < a.size() ? a[i] : Value(i < 4 ? 1 : 0));
+  return Value(self);
+}
+
+Value ColorTransformToString(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  std::string text = "(";
+  for (const char* name : kColorFields) {
+    if (text.size() > 1) text += ", ";
+    text += std::string(name) + "=" + m.ToString(m.GetOf(self, name));
+  }
+  return Value(text + ")");
+}
+
+// The offsets as one colour; setting it takes the multipliers away.
+Value ColorTransformGetRgb(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const auto channel = [&](const char* name) { return ToUint32(Num(m, Value(self), name)) & 0xFF; };
+  return Value(static_cast<double>(channel("redOffset") << 16 | channel("greenOffset") << 8 |
+                                   channel("blueOffset")));
+}
+
+Value ColorTransformSetRgb(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self) return {};
+  const uint32_t rgb = ToUint32(m.ToNumber(Arg(a, 0)));
+  for (size_t i = 0; i < 3; ++i) m.SetOf(self, kColorFields[i], Value(0));
+  m.SetOf(self, "redOffset", Value(static_cast<double>(rgb >> 16 & 0xFF)));
+  m.SetOf(self, "greenOffset", Value(static_cast<double>(rgb >> 8 & 0xFF)));
+  m.SetOf(self, "blueOffset", Value(static_cast<double>(rgb & 0xFF)));
+  return {};
+}
+
+// This transform followed by the one given.
+Value ColorTransformConcat(AvmMachine& m, AvmObject* self, Args& a) {
+  const Value second = Arg(a, 0);
+  if (!self || !second.IsObject()) return {};
+  for (size_t i = 0; i < 4; ++i) {
+    const double mult = Num(m, second, kColorFields[i]);
+    m.SetOf(self, kColorFields[i], Value(Num(m, Value(self), kColorFields[i]) * mult));
+    m.SetOf(self, kColorFields[i + 4],
+            Value(Num(m, Value(self), kColorFields[i + 4]) * mult +
+                  Num(m, second, kColorFields[i + 4])));
+  }
+  return {};
+}
+
+void InstallColorTransform(AvmMachine& m, AvmObject* geom) {
+  AvmObject* proto = ProtoOf(m, MakeClass(m, geom, "ColorTransform", ColorTransformConstruct));
+  m.DefineNative(proto, "toString", ColorTransformToString);
+  m.DefineNative(proto, "concat", ColorTransformConcat);
+  Accessor(m, proto, "rgb", ColorTransformGetRgb, ColorTransformSetRgb);
+}
+
 void InstallGeom(AvmMachine& m) {
   AvmObject* geom = Package(m, "flash.geom");
   AvmObject* pointCtor = MakeClass(m, geom, "Point", PointConstruct);
@@ -464,6 +525,7 @@ void InstallGeom(AvmMachine& m) {
   AvmObject* rectCtor = MakeClass(m, geom, "Rectangle", RectConstruct);
   AvmObject* rect = ProtoOf(m, rectCtor);
   InstallGeomMethods(m, pointCtor, rectCtor);
+  InstallColorTransform(m, geom);
   m.DefineNative(rect, "toString", RectToString);
   m.DefineNative(rect, "clone", RectClone);
   m.DefineNative(rect, "isEmpty", RectIsEmpty);
@@ -883,6 +945,30 @@ Value BmCopyPixels(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
+Value BmColorTransform(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  Area area;
+  const Value t = Arg(a, 1);
+  if (!BitmapOf(Value(self), b) || !AreaOf(m, Arg(a, 0), area) || !t.IsObject()) return {};
+  area = Clip(area, b.width, b.height);
+  // Channels from blue up, as the words hold them: the multiplier and offset of each.
+  const char* mults[] = {"blueMultiplier", "greenMultiplier", "redMultiplier", "alphaMultiplier"};
+  const char* offsets[] = {"blueOffset", "greenOffset", "redOffset", "alphaOffset"};
+  double mult[4], add[4];
+  for (int c = 0; c < 4; ++c) mult[c] = Num(m, t, mults[c]), add[c] = Num(m, t, offsets[c]);
+  for (int y = area.y; y < area.y + area.h; ++y, Charge(m, area.w))
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      const uint32_t word = b.At(x, y);
+      uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) {
+        const double v = ((word >> (8 * c)) & 0xFF) * mult[c] + add[c];
+        out |= static_cast<uint32_t>(std::isnan(v) ? 0 : std::clamp(v, 0.0, 255.0)) << (8 * c);
+      }
+      b.Put(x, y, Opaque(b, out));
+    }
+  return {};
+}
+
 void InstallBitmapData(AvmMachine& m) {
   AvmObject* display = Package(m, "flash.display");
   AvmObject* proto = ProtoOf(m, MakeClass(m, display, "BitmapData", BitmapConstruct));
@@ -890,13 +976,19 @@ void InstallBitmapData(AvmMachine& m) {
   Accessor(m, proto, "height", BmHeight);
   Accessor(m, proto, "transparent", BmTransparent);
   Accessor(m, proto, "rectangle", BmRectangle);
-  const std::pair<const char*, NativeFn> fns[] = {
-      {"getPixel", BmGetPixel},   {"getPixel32", BmGetPixel32},
-      {"setPixel", BmSetPixel},   {"setPixel32", BmSetPixel32},
-      {"fillRect", BmFillRect},   {"dispose", BmDispose},
-      {"clone", BmClone},         {"hitTest", BmHitTest},
-      {"draw", BmDraw},           {"pixelDissolve", BmPixelDissolve},
-      {"threshold", BmThreshold}, {"copyPixels", BmCopyPixels}};
+  const std::pair<const char*, NativeFn> fns[] = {{"getPixel", BmGetPixel},
+                                                  {"getPixel32", BmGetPixel32},
+                                                  {"setPixel", BmSetPixel},
+                                                  {"setPixel32", BmSetPixel32},
+                                                  {"fillRect", BmFillRect},
+                                                  {"dispose", BmDispose},
+                                                  {"clone", BmClone},
+                                                  {"hitTest", BmHitTest},
+                                                  {"draw", BmDraw},
+                                                  {"pixelDissolve", BmPixelDissolve},
+                                                  {"threshold", BmThreshold},
+                                                  {"copyPixels", BmCopyPixels},
+                                                  {"colorTransform", BmColorTransform}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
 }
 

@@ -108,6 +108,11 @@ TEST_F(ClipScriptsTest, AClipWithoutBoundsAnswersThePlayersValueForNone) {
   EXPECT_EQ(Run(8, script), (Lines{"6710886.4", "6710886.35", "6710886.4"}));
 }
 
+// b.getPixel32(1, 1), left on the stack.
+Asm PixelOfB() {
+  return CallOn(Asm().var("b"), "getPixel32", 2, Numbers({1, 1}));
+}
+
 TEST_F(ClipScriptsTest, BitmapsKeepTheirPixelsAsThePlayerAnswersThem) {
   const Asm script =
       Asm()
@@ -478,6 +483,25 @@ TEST_F(ClipScriptsTest, PointsAndRectanglesMeasureAndCombine) {
           .add(Point(3, 4).add(TraceMember("length")));
   EXPECT_EQ(Run(8, script), (Lines{"10", "(x=2, y=0, w=8, h=10)", "(x=5, y=5, w=5, h=5)",
                                    "(x=2, y=0, w=19, h=21)", "true", "5", "(x=2.5, y=2.5)", "5"}));
+}
+
+TEST_F(ClipScriptsTest, ColorTransformsChangeBitmapPixelsChannelByChannel) {
+  // t halves red and adds 16 to blue; t.rgb reads the offsets; b's pixels go through t.
+  const Asm script =
+      Asm()
+          .add(Local("t",
+                     New("flash.geom", "ColorTransform", 8, Numbers({0.5, 1, 1, 1, 0, 0, 16, 0}))))
+          .add(TraceOf("t", "rgb"))
+          .add(Local("b", New("flash.display", "BitmapData", 4, Numbers({2, 2, 0, 0xFF804020}))))
+          .add(CallOn(Asm().var("b"), "colorTransform", 2,
+                      Asm().var("t").add(Asm().var("b").str("rectangle").act(Op::GetMember))))
+          .add(CallOn(PixelOfB(), "toString", 1, Asm().num(16)).act(Op::Trace))
+          .add(SetTo("t", "rgb", Numbers({0x010203})))
+          .add(Asm().var("t").act(Op::Trace));
+  EXPECT_EQ(Run(8, script),
+            (Lines{"16", "-bfbfd0",
+                   "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, "
+                   "redOffset=1, greenOffset=2, blueOffset=3, alphaOffset=0)"}));
 }
 
 }  // namespace
