@@ -9,18 +9,33 @@
 namespace trevanne::avm1 {
 namespace {
 
-// The tables this player fills: the methods of a prototype in the order of their numbers.
+// The tables this player fills: the built-ins an object holds, in the order of their numbers.
 struct NativeTable {
   int table;
-  const char* global;  // the class whose prototype holds them
+  const char* holder;  // a path from the globals
   const char* names;   // comma-separated, an empty name leaves its number unused
 };
 
 constexpr NativeTable kTables[] = {
-    {103, "Date",
+    {103, "Date.prototype",
      "getFullYear,getYear,getMonth,getDate,getDay,getHours,getMinutes,getSeconds,"
      "getMilliseconds,setFullYear,setMonth,setDate,setHours,setMinutes,setSeconds,"
      "setMilliseconds,getTime,setTime,getTimezoneOffset,toString,setYear"},
+    {200, "Math",
+     "abs,min,max,sin,cos,atan2,tan,exp,log,sqrt,round,random,floor,ceil,atan,asin,acos,pow"},
+};
+
+// Tables of getter and setter pairs: each name takes two numbers from first on.
+struct AccessorTable {
+  int table;
+  int first;
+  const char* holder;
+  const char* names;
+};
+
+constexpr AccessorTable kAccessorTables[] = {
+    {1109, 1, "flash.filters.ConvolutionFilter.prototype",
+     "matrixX,matrixY,matrix,divisor,bias,preserveAlpha,clamp,color,alpha"},
 };
 
 constexpr int kAsNewTable = 2, kAsNewIndex = 0;
@@ -133,19 +148,30 @@ Value AsSetNativeAccessor(AvmMachine& m, AvmObject*, Args& a) {
   int table = 0, first = 0;
   std::string names;
   if (!ReadListArgs(m, a, target, table, names, first)) return {};
-  AvmObject* slots = Slots(m);
-  // Each name takes two numbers: its getter's, then its setter's.
-  ForEachName(names, 0, [&](const std::string& name, int index) {
-    const int getter = first + 2 * index;
-    const Property* get = slots ? slots->Find(SlotName(table, getter)) : nullptr;
-    const Property* set = slots ? slots->Find(SlotName(table, getter + 1)) : nullptr;
-    if (!get || !get->value.IsObject()) return;
+  ForEachName(names, 0, [&](const std::string& listed, int index) {
+    int version = 0;
+    const std::string name = VersionedName(listed, version);
+    if (name.empty()) return;
+    const Value get = NativeAt(m, table, first + 2 * index);
+    const Value set = NativeAt(m, table, first + 2 * index + 1);
+    // Unlike a plain value the accessor takes the flags of its version, whatever was there.
     Property& p = target->Put(m.Key(name), name, Value());
-    p.getter = get->value.o;
-    p.setter = set && set->value.IsObject() ? set->value.o : nullptr;
-    p.flags = PropFlag::DontEnum;
+    p.getter = get.IsObject() ? get.o : nullptr;
+    p.setter = set.IsObject() ? set.o : nullptr;
+    p.flags = version > m.Version() ? PropFlag::LaterVersion : 0;
   });
   return {};
+}
+
+AvmObject* ObjectAt(AvmMachine& m, const std::string& path) {
+  Value v(m.Global());
+  size_t start = 0;
+  while (v.IsObject() && start <= path.size()) {
+    const size_t dot = std::min(path.find('.', start), path.size());
+    v = m.GetOf(v.o, path.substr(start, dot - start));
+    start = dot + 1;
+  }
+  return v.IsObject() ? v.o : nullptr;
 }
 
 }  // namespace
@@ -158,12 +184,21 @@ void InstallNatives(AvmMachine& m) {
   };
   put(kAsNewTable, kAsNewIndex, Value(m.NewNative(AsNew)));
   for (const NativeTable& t : kTables) {
-    const Value ctor = m.GetOf(m.Global(), t.global);
-    const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
-    if (!proto.IsObject()) continue;
+    AvmObject* holder = ObjectAt(m, t.holder);
+    if (!holder) continue;
     ForEachName(t.names, 0, [&](const std::string& name, int index) {
-      const Property* p = proto.o->Find(m.Key(name));
+      const Property* p = holder->Find(m.Key(name));
       if (p && p->value.IsObject()) put(t.table, index, p->value);
+    });
+  }
+  for (const AccessorTable& t : kAccessorTables) {
+    AvmObject* holder = ObjectAt(m, t.holder);
+    if (!holder) continue;
+    ForEachName(t.names, 0, [&](const std::string& name, int index) {
+      const Property* p = holder->Find(m.Key(name));
+      if (!p) return;
+      if (p->getter) put(t.table, t.first + 2 * index, Value(p->getter));
+      if (p->setter) put(t.table, t.first + 2 * index + 1, Value(p->setter));
     });
   }
   m.DefineNative(m.Global(), "ASnative", AsNative);

@@ -1015,6 +1015,24 @@ TEST_F(InterpreterTest, BuiltInsByNumberAndByList) {
                             .add(TraceMember("d", "z"))
                             .add(TraceNamesOf("d"));
   EXPECT_EQ(Run(7, setNative), (Lines{"1234", "undefined", "z", "y", "x"}));
+  // o = {}; ASSetNativeAccessor(o, 200, "x", 0): x reads through Math.abs (number 0 of
+  // Math's table) with nothing, and is listed.
+  const Asm setAccessor = Asm()
+                              .str("o")
+                              .num(0)
+                              .act(Op::InitObject)
+                              .act(Op::SetVariable)
+                              .num(0)
+                              .str("x")
+                              .num(200)
+                              .var("o")
+                              .num(4)
+                              .str("ASSetNativeAccessor")
+                              .act(Op::CallFunction)
+                              .act(Op::Pop)
+                              .add(TraceMember("o", "x"))
+                              .add(TraceNamesOf("o"));
+  EXPECT_EQ(Run(7, setAccessor), (Lines{"NaN", "x"}));
 }
 
 TEST_F(InterpreterTest, ForInGivesAPrototypesNamesBeforeTheObjectsOwn) {
