@@ -1,6 +1,7 @@
 // Keyboard focus and the selection of text fields: Selection's methods and its onSetFocus
-// listeners, the onSetFocus/onKillFocus handlers of what gains and loses the focus,
-// replaceSel, and the tabIndex of clips, buttons and text fields.
+// listeners, the onSetFocus/onKillFocus handlers of what gains and loses the focus, the
+// highlight (roll-over) that follows the focus, replaceSel and typing into a focused input
+// text, and the tabIndex of clips, buttons and text fields.
 #include "player/avm1/AvmFocus.h"
 
 #include <algorithm>
