@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "player/avm1/AvmMachine.h"
 
@@ -969,6 +970,63 @@ Value BmColorTransform(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
+// Moves the pixels by (dx, dy); where nothing moves in, the old pixels stay.
+Value BmScroll(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  const int dx = IntArg(m, a, 0), dy = IntArg(m, a, 1);
+  if (std::abs(dx) >= b.width || std::abs(dy) >= b.height) return {};
+  std::string before = *b.words;
+  Bitmap from = b;
+  from.words = &before;
+  for (int y = std::max(0, dy); y < std::min(b.height, b.height + dy); ++y, Charge(m, b.width))
+    for (int x = std::max(0, dx); x < std::min(b.width, b.width + dx); ++x)
+      b.Put(x, y, from.At(x - dx, y - dy));
+  return {};
+}
+
+// Paints the pixels of the colour at (x, y) that touch it, side by side, with the colour given.
+Value BmFloodFill(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  const int x0 = IntArg(m, a, 0), y0 = IntArg(m, a, 1);
+  const uint32_t color = Opaque(b, ToUint32(m.ToNumber(Arg(a, 2))));
+  if (!b.Inside(x0, y0) || b.At(x0, y0) == color) return {};
+  const uint32_t old = b.At(x0, y0);
+  std::vector<std::pair<int, int>> pending{{x0, y0}};
+  b.Put(x0, y0, color);
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    Charge(m, 4);
+    const std::pair<int, int> next[] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+    for (const auto& [nx, ny] : next) {
+      if (!b.Inside(nx, ny) || b.At(nx, ny) != old) continue;
+      b.Put(nx, ny, color);
+      pending.emplace_back(nx, ny);
+    }
+  }
+  return {};
+}
+
+// The smallest rectangle holding every pixel whose masked colour is (or with findColor false,
+// is not) the colour given.
+Value BmGetColorBoundsRect(AvmMachine& m, AvmObject* self, Args& a) {
+  Bitmap b;
+  if (!BitmapOf(Value(self), b)) return {};
+  const uint32_t mask = ToUint32(m.ToNumber(Arg(a, 0))), color = ToUint32(m.ToNumber(Arg(a, 1)));
+  const bool find = a.size() < 3 || m.ToBoolean(a[2]);
+  int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < b.height; ++y, Charge(m, b.width))
+    for (int x = 0; x < b.width; ++x) {
+      if (((b.At(x, y) & mask) == color) != find) continue;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return NewOf(m, "flash.geom", "Rectangle", {Value(0), Value(0), Value(0), Value(0)});
+  return NewOf(m, "flash.geom", "Rectangle",
+               {Value(x0), Value(y0), Value(x1 - x0 + 1), Value(y1 - y0 + 1)});
+}
+
 void InstallBitmapData(AvmMachine& m) {
   AvmObject* display = Package(m, "flash.display");
   AvmObject* proto = ProtoOf(m, MakeClass(m, display, "BitmapData", BitmapConstruct));
@@ -988,7 +1046,10 @@ void InstallBitmapData(AvmMachine& m) {
                                                   {"pixelDissolve", BmPixelDissolve},
                                                   {"threshold", BmThreshold},
                                                   {"copyPixels", BmCopyPixels},
-                                                  {"colorTransform", BmColorTransform}};
+                                                  {"colorTransform", BmColorTransform},
+                                                  {"scroll", BmScroll},
+                                                  {"floodFill", BmFloodFill},
+                                                  {"getColorBoundsRect", BmGetColorBoundsRect}};
   for (const auto& [name, fn] : fns) m.DefineNative(proto, name, fn);
 }
 

@@ -504,5 +504,26 @@ TEST_F(ClipScriptsTest, ColorTransformsChangeBitmapPixelsChannelByChannel) {
                    "redOffset=1, greenOffset=2, blueOffset=3, alphaOffset=0)"}));
 }
 
+TEST_F(ClipScriptsTest, BitmapsFillScrollAndFindTheirColours) {
+  const auto bounds = [] {
+    return CallOn(Asm().var("b"), "getColorBoundsRect", 2, Numbers({-1, 0xFFFF0000}))
+        .act(Op::Trace);
+  };
+  // b: 4 x 4 black with a red square at (1, 1, 2, 2).
+  const Asm script =
+      Asm()
+          .add(Local("b", New("flash.display", "BitmapData", 4, Numbers({4, 4, 0, 0xFF000000}))))
+          .add(CallOn(Asm().var("b"), "fillRect", 2,
+                      Asm().add(Numbers({0xFFFF0000})).add(Rect(1, 1, 2, 2))))
+          .add(bounds())
+          .add(CallOn(Asm().var("b"), "floodFill", 3, Numbers({0, 0, 0xFF00FF00})))
+          .add(TracePixel("b", 3, 3))
+          .add(TracePixel("b", 1, 1))
+          .add(CallOn(Asm().var("b"), "scroll", 2, Numbers({1, 0})))
+          .add(bounds());
+  EXPECT_EQ(Run(8, script),
+            (Lines{"(x=1, y=1, w=2, h=2)", "-16711936", "-65536", "(x=2, y=1, w=2, h=2)"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
