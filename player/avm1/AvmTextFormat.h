@@ -80,6 +80,8 @@ struct FieldFormats : NativeState {
   // Where the field stands in its parent and how big its box is, in pixels.
   double x = 0, y = 0, boxWidth = 100, boxHeight = 100;
   double xscale = 100, yscale = 100, rotation = 0;  // percent, degrees
+  double autoLeft = 0;                              // how far sizing to the text has moved the box
+  bool placementRead = false;                       // scale and rotation taken from the instance
   std::string autoSize = "none";
   std::string antiAliasType = "normal", gridFitType = "pixel";
   double thickness = 0, sharpness = 0;
@@ -96,7 +98,7 @@ void StartEditTextField(AvmMachine& m, AvmObject* field, const DefineEditTextTag
 // character's bounds).
 void SetFieldBox(AvmMachine& m, AvmObject* field, double x, double y, double width, double height);
 
-// A duplicate of a field takes its formats and its box.
+// A duplicate of a field takes its place, scale and rotation.
 void CopyFieldFormats(const AvmObject* from, AvmObject* to);
 
 // Installs TextFormat and the format methods of TextField (AvmTextFormat.cpp).

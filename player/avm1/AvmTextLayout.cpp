@@ -4,6 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/As.h"
+#include "model/TextTags.h"
+#include "player/DisplayTree.h"
+#include "player/avm1/AvmClips.h"
 #include "player/avm1/AvmFonts.h"
 #include "player/avm1/AvmMachine.h"
 
@@ -183,6 +187,9 @@ class LineBreaker {
       font = FindEmbeddedFont(m_, name.IsString() ? name.s : std::string(),
                               bold.kind == Kind::Boolean && bold.b,
                               italic.kind == Kind::Boolean && italic.b);
+      // A field that draws with embedded fonts shows nothing of a font the movie lacks.
+      static const FontMetrics kNoFont;
+      if (!font) font = &kNoFont;
     }
     lastFormat_ = &f;
     lastFontOfFormat_ = font ? font : &DeviceFont();
@@ -289,8 +296,54 @@ double HeightTwips(const std::vector<TextLine>& lines) {
 
 // A field that sizes itself takes the size of its text and its gutter, keeping the edge (or
 // the middle) its autoSize names; a field that wraps keeps its width.
+// The instance the field is on its parent's display list; none for a field without one.
+player::DisplayNode* FieldNode(AvmMachine& m, AvmObject* field) {
+  const auto parent = field->internal.find("parentClip");
+  const auto depth = field->internal.find("depth");
+  if (parent == field->internal.end() || !parent->second.IsObject() ||
+      depth == field->internal.end() || !depth->second.IsNumber())
+    return nullptr;
+  player::Timeline* t = parent->second.o->timeline;
+  if (!t) return nullptr;
+  const auto it = t->MutableEntries().find(clips::NodeDepth(depth->second.n));
+  if (it == t->MutableEntries().end()) return nullptr;
+  return m.CharacterObject(it->second.get(), t) == field ? it->second.get() : nullptr;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The scale and rotation the field was placed with, read once from its instance.
+void ReadPlacement(AvmMachine& m, AvmObject* field, FieldFormats& f) {
+  if (f.placementRead) return;
+  f.placementRead = true;
+  if (const player::DisplayNode* node = FieldNode(m, field)) {
+    const player::Matrix2D& mx = node->Matrix;
+    f.xscale = std::hypot(mx.a, mx.b) * 100;
+    f.yscale = std::hypot(mx.c, mx.d) * 100;
+    f.rotation = std::atan2(mx.b, mx.a) * 180 / kPi;
+  }
+}
+
+// The instance follows what scripts make of the field's place, scale and rotation; its
+// origin lies off the box's corner by where its character's box starts and by how far the
+// box has moved to fit its text.
+void WritePlacement(AvmMachine& m, AvmObject* field, const FieldFormats& f) {
+  player::DisplayNode* node = FieldNode(m, field);
+  if (!node) return;
+  const auto* edit = As<DefineEditTextTag>(node->Character);
+  const double r = f.rotation * kPi / 180;
+  player::Matrix2D& mx = node->Matrix;
+  mx.a = f.xscale / 100 * std::cos(r);
+  mx.b = f.xscale / 100 * std::sin(r);
+  mx.c = -f.yscale / 100 * std::sin(r);
+  mx.d = f.yscale / 100 * std::cos(r);
+  mx.tx = std::round((f.x - f.autoLeft) * 20 - (edit ? edit->Bounds.Xmin : 0));
+  mx.ty = std::round(f.y * 20 - (edit ? edit->Bounds.Ymin : 0));
+}
+
 FieldFormats& FittedField(AvmMachine& m, AvmObject* field) {
   FieldFormats& f = FormatsOfField(m, field);
+  ReadPlacement(m, field, f);
   if (f.autoSize == "none") return f;
   const std::vector<TextLine> lines = FieldLines(m, field);
   f.boxHeight = HeightTwips(lines) / 20 + 2 * kGutter;
@@ -303,6 +356,8 @@ FieldFormats& FittedField(AvmMachine& m, AvmObject* field) {
   double x = std::round(f.x * 20);
   if (f.autoSize == "right") x += change;
   if (f.autoSize == "center") x += std::round(change / 2);
+  // The box moves about the instance, which stays where it is.
+  f.autoLeft += x / 20 - f.x;
   f.x = x / 20;
   f.boxWidth = width / 20;
   return f;
@@ -310,7 +365,6 @@ FieldFormats& FittedField(AvmMachine& m, AvmObject* field) {
 
 // The corners of the box scaled and rotated, each to whole twips, about the field's place.
 std::vector<std::pair<double, double>> Corners(const FieldFormats& f) {
-  constexpr double kPi = 3.14159265358979323846;
   const double r = f.rotation * kPi / 180;
   const double a = f.xscale / 100 * std::cos(r), b = f.xscale / 100 * std::sin(r);
   const double c = -f.yscale / 100 * std::sin(r), d = f.yscale / 100 * std::cos(r);
@@ -337,7 +391,10 @@ Value GetBoxValue(AvmMachine& m, AvmObject* self, Args&) {
 template <double FieldFormats::*Member>
 Value SetBoxValue(AvmMachine& m, AvmObject* self, Args& a) {
   const double v = m.ToNumber(Arg(a, 0));
-  if (self && std::isfinite(v)) FittedField(m, self).*Member = v;
+  if (!self || !std::isfinite(v)) return {};
+  FieldFormats& f = FittedField(m, self);
+  f.*Member = v;
+  WritePlacement(m, self, f);
   return {};
 }
 

@@ -374,6 +374,22 @@ TEST_F(TextFormatTest, AClipsBoundsHoldTheFieldsAScriptMadeOnIt) {
   EXPECT_EQ(Run(8, script), (Lines{"50", "150", "40", "70"}));
 }
 
+TEST_F(TextFormatTest, ADuplicateOfAFieldStandsWhereItStandsWithAnEmptyBox) {
+  Asm script =
+      Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(10), Num(10)})
+          .act(Op::Pop)
+          .add(SetProp("t", "_x", Num(5)))
+          .add(SetProp("t", "_rotation", Num(5)))
+          .add(SetProp("t", "_visible", Values().boolean(false)))
+          .add(SetProp("t", "variable", Str("v")))
+          .var("t")
+          .str("c")
+          .num(2)
+          .act(Op::CloneSprite);
+  script.add(TraceProp("c", "_x")).add(TraceProp("c", "_rotation")).add(TraceProp("c", "_width"));
+  EXPECT_EQ(Run(8, script), (Lines{"5", "5", "0"}));
+}
+
 TEST_F(TextFormatTest, DrawingSettingsKeepTheirValueForANameTheyDoNotKnow) {
   const Asm script =
       Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(10), Num(10)})
@@ -395,9 +411,19 @@ TEST_F(TextFormatTest, AVersion8FontMeasuresLikeItsOlderForm) {
   EXPECT_EQ(Run(8, MeasureScript(c), 75, BoxFont(20)), c.expected);
 }
 
-TEST_F(TextFormatTest, AFieldWithoutTheFontMeasuresWithTheDeviceFont) {
-  const MeasureCase c{"aaaa", "left", false, 100, 0, 0, {}};
-  const Lines lines = Run(8, MeasureScript(c));
+TEST_F(TextFormatTest, AFieldOfEmbeddedFontsShowsNothingOfAFontTheMovieLacks) {
+  const MeasureCase c{"aaaa", "left", false, 100, 0, 0, {"0", "0"}};
+  EXPECT_EQ(Run(8, MeasureScript(c)), c.expected);
+}
+
+TEST_F(TextFormatTest, AFieldOfDeviceFontsMeasuresWithTheDeviceFont) {
+  const Asm script =
+      Call("_root", "createTextField", {Str("t"), Num(1), Num(0), Num(0), Num(100), Num(100)})
+          .act(Op::Pop)
+          .add(SetProp("t", "text", Str("aaaa")))
+          .add(TraceProp("t", "textWidth"))
+          .add(TraceProp("t", "textHeight"));
+  const Lines lines = Run(8, script, 48, BoxFont(1));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_GT(std::stod(lines[0]), 0);
   EXPECT_GT(std::stod(lines[1]), 0);
