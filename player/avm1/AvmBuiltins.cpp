@@ -692,17 +692,49 @@ void MergeSortIndices(std::vector<size_t>& order, const std::function<bool(size_
   }
 }
 
+// The player's own quicksort, whose order of comparisons a script's compare function sees
+// (and whose order of equal elements scripts get): the first element of a range is the pivot,
+// compared first with the elements from the left, then from the right.
+void QuickSortIndices(std::vector<size_t>& order, const std::function<int(size_t, size_t)>& cmp) {
+  std::vector<std::pair<ptrdiff_t, ptrdiff_t>> ranges{{0, ptrdiff_t(order.size()) - 1}};
+  while (!ranges.empty()) {
+    const auto [lo, hi] = ranges.back();
+    ranges.pop_back();
+    if (lo >= hi) continue;
+    const size_t pivot = order[lo];
+    ptrdiff_t i = lo + 1, j = hi;
+    for (;;) {
+      while (i < j && cmp(pivot, order[i]) > 0) ++i;
+      while (j > lo && cmp(pivot, order[j]) <= 0) --j;
+      if (i >= j) break;
+      std::swap(order[i], order[j]);
+    }
+    std::swap(order[lo], order[j]);
+    ranges.push_back({j + 1, hi});
+    ranges.push_back({lo, j - 1});
+  }
+}
+
+// Sorted input takes the quicksort a time that grows with the square of the length: long
+// arrays sorted by the built-in comparison take a merge sort, which gives the same order but
+// for equal elements.
+constexpr size_t kQuickSortLimit = 4096;
+
 Value SortWith(AvmMachine& m, AvmObject* arr,
-               const std::function<int(const Value&, const Value&)>& cmp, int flags) {
+               const std::function<int(const Value&, const Value&)>& cmp, int flags,
+               bool scripted = false) {
   std::vector<size_t> order(arr->elements.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   // The elements as they were: the compare function may change the array while it runs.
   const std::vector<Value> el = arr->elements;
-  MergeSortIndices(order, [&](size_t x, size_t y) {
-    int c = cmp(el[x], el[y]);
-    if (flags & SortFlag::Descending) c = -c;
-    return c < 0;
-  });
+  const auto compare = [&](size_t x, size_t y) {
+    const int c = cmp(el[x], el[y]);
+    return flags & SortFlag::Descending ? -c : c;
+  };
+  if (scripted || order.size() <= kQuickSortLimit)
+    QuickSortIndices(order, compare);
+  else
+    MergeSortIndices(order, [&](size_t x, size_t y) { return compare(x, y) < 0; });
   if (flags & SortFlag::UniqueSort) {
     for (size_t i = 1; i < order.size(); ++i) {
       if (cmp(el[order[i - 1]], el[order[i]]) == 0) return Value(0);
@@ -738,7 +770,7 @@ Value ArrSort(AvmMachine& m, AvmObject* self, Args& a) {
           const double r = m.ToNumber(m.Call(fn, Value(), args));
           return r < 0 ? -1 : r > 0 ? 1 : 0;
         },
-        flags);
+        flags, true);
   }
   return SortWith(
       m, arr, [&](const Value& x, const Value& y) { return CompareDefault(m, x, y, flags); },

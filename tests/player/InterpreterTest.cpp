@@ -623,7 +623,41 @@ TEST_F(InterpreterTest, ASortWhoseCompareFunctionChangesTheArrayStaysInIt) {
                          .act(Op::Trace)
                          .var("a")
                          .act(Op::Trace);
-  EXPECT_EQ(Run(7, script), (Lines{"5", "3,1,2,5,4"}));
+  // A compare that always answers 1 moves each pivot past the rest of its range.
+  EXPECT_EQ(Run(7, script), (Lines{"5", "1,2,5,4,3"}));
+}
+
+TEST_F(InterpreterTest, SortComparesInThePlayersOrder) {
+  // a = [2, 0, 1]; a.sort(function (x, y) { trace(x + "," + y); return x - y; }); trace(a);
+  const Asm script = Asm()
+                         .str("a")
+                         .num(1)
+                         .num(0)
+                         .num(2)
+                         .num(3)
+                         .act(Op::InitArray)
+                         .act(Op::SetVariable)
+                         .function("", {"x", "y"}, "compareEnd")
+                         .var("x")
+                         .str(",")
+                         .act(Op::Add2)
+                         .var("y")
+                         .act(Op::Add2)
+                         .act(Op::Trace)
+                         .var("x")
+                         .var("y")
+                         .act(Op::Subtract)
+                         .act(Op::Return)
+                         .label("compareEnd")
+                         .num(1)
+                         .var("a")
+                         .str("sort")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .var("a")
+                         .act(Op::Trace);
+  // The first element of each range is the pivot, compared from the left, then from the right.
+  EXPECT_EQ(Run(7, script), (Lines{"2,0", "2,1", "1,0", "0,1,2"}));
 }
 
 TEST_F(InterpreterTest, ObjectsInheritThroughPrototypes) {
