@@ -430,5 +430,28 @@ TEST_F(FocusTest, KeysTypeIntoTheInputTextThatHasTheFocus) {
   EXPECT_EQ(Run({{Kind::Text, "a"}, {Kind::ReadOnlyText, "r"}}, readOnly, "x"), Lines{});
 }
 
+TEST_F(FocusTest, FocusHandlersThatMoveTheFocusForeverStopAtTheRecursionLimit) {
+  // listener.onSetFocus = function (was, now) { Selection.setFocus(was); }: text and button
+  // take the focus from each other until the calls go too deep.
+  const Asm pingPong =
+      Asm()
+          .str("listener")
+          .num(0)
+          .act(Op::InitObject)
+          .act(Op::SetVariable)
+          .var("listener")
+          .str("onSetFocus")
+          .function("", {"was", "now"}, "pingEnd")
+          .add(Discarded(SetFocus(Asm().var("was"))))
+          .label("pingEnd")
+          .act(Op::SetMember)
+          .add(Discarded(CallOn("Selection", "addListener", {Asm().var("listener")})))
+          .add(Discarded(SetFocus(Asm().var("text"))))
+          .add(Discarded(SetFocus(Asm().var("button"))))
+          .add(Traced(Asm().str("after")));
+  // The script stops there, as scripts past the recursion limit do.
+  EXPECT_EQ(Run(pingPong), Lines{});
+}
+
 }  // namespace
 }  // namespace trevanne::test
