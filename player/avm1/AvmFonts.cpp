@@ -67,7 +67,8 @@ std::string WithoutNul(std::string s) {
 class FontLibrary : public NativeState {
  public:
   std::vector<FontMetrics> fonts;
-  std::map<int32_t, TextSettings> settings;  // by text character
+  std::multimap<std::string, size_t> byName;  // indices into fonts, in reading order
+  std::map<int32_t, TextSettings> settings;   // by text character
   std::set<const Tag*> seen;
 
   void TakeSettings(const oGenericTag& tag) {
@@ -104,7 +105,9 @@ class FontLibrary : public NativeState {
       font = ReadFontMetrics(body, true);
       if (font) font->id = generic->Data[0] | (generic->Data[1] << 8);
     }
-    if (font) fonts.push_back(std::move(*font));
+    if (!font) return;
+    byName.emplace(font->name, fonts.size());
+    fonts.push_back(std::move(*font));
   }
 
   void TakeFrames(const FrameList& frames) {
@@ -203,8 +206,9 @@ const FontMetrics* FindEmbeddedFont(AvmMachine& m, const std::string& name, bool
                                     bool italic) {
   const FontLibrary& library = LibraryOf(m);
   const FontMetrics* any = nullptr;
-  for (const FontMetrics& f : library.fonts) {
-    if (f.name != name) continue;
+  const auto [begin, end] = library.byName.equal_range(name);
+  for (auto it = begin; it != end; ++it) {
+    const FontMetrics& f = library.fonts[it->second];
     if (f.bold == bold && f.italic == italic) return &f;
     if (!any) any = &f;
   }

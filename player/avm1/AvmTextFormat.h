@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ struct FormatRun {
   size_t length = 0;
   TextFormat format;
 };
+struct LayoutCache;  // the lines last laid out (AvmTextLayout.cpp)
 struct FieldFormats : NativeState {
   TextFormat newFormat = DefaultFieldFormat();
   std::vector<FormatRun> runs;
@@ -82,6 +84,7 @@ struct FieldFormats : NativeState {
   double xscale = 100, yscale = 100, rotation = 0;  // percent, degrees
   double autoLeft = 0;                              // how far sizing to the text has moved the box
   bool placementRead = false;                       // scale and rotation taken from the instance
+  std::shared_ptr<LayoutCache> layout;
   std::string autoSize = "none";
   std::string antiAliasType = "normal", gridFitType = "pixel";
   double thickness = 0, sharpness = 0;

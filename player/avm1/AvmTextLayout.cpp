@@ -17,7 +17,7 @@ namespace {
 constexpr double kGutter = 2;
 constexpr double kBulletIndent = 36;  // pixels a bullet takes before its paragraph
 // The longest text measured; a longer one is measured up to there.
-constexpr size_t kMaxLaidOutUnits = 1u << 20;
+constexpr size_t kMaxLaidOutUnits = 1u << 18;
 
 Value Arg(const Args& a, size_t i) {
   return i < a.size() ? a[i] : Value();
@@ -96,10 +96,11 @@ class LineBreaker {
   double TabAdvance(size_t i) {
     const TextFormat& f = cursor_.At(i);
     if (!f.tabStops) return 0;
+    double next = INFINITY;
     for (double stop : *f.tabStops) {
-      if (stop * 20 > x_) return stop * 20 - x_;
+      if (stop * 20 > x_) next = std::min(next, stop * 20);
     }
-    return 0;
+    return std::isinf(next) ? 0 : next - x_;
   }
 
   // The word so far moves to a new line, or the line breaks here when it holds one word.
@@ -219,21 +220,63 @@ std::u16string UnitsOf(AvmMachine& m, const std::string& text) {
   return units;
 }
 
-double BoolProperty(AvmMachine& m, AvmObject* field, const char* name) {
+bool BoolProperty(AvmMachine& m, AvmObject* field, const char* name) {
   return m.ToBoolean(m.GetOf(field, name));
 }
 
+bool SameRuns(const std::vector<FormatRun>& a, const std::vector<FormatRun>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].length != b[i].length || !(a[i].format == b[i].format)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// What the lines were laid out from, so that a script reading the measures again and again
+// lays a long text out once.
+struct LayoutCache {
+  std::string text;
+  std::vector<FormatRun> runs;
+  TextFormat bulletFormat;
+  double width = 0;
+  bool wordWrap = false, multiline = false, embedFonts = false;
+  std::vector<TextLine> lines;
+};
+
+namespace {
+
 std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field) {
-  const FieldFormats& formats = FormatsOfField(m, field);
+  const bool wordWrap = BoolProperty(m, field, "wordWrap");
+  const bool multiline = BoolProperty(m, field, "multiline");
+  const bool embedFonts = BoolProperty(m, field, "embedFonts");
+  FieldFormats& formats = FormatsOfField(m, field);
+  LayoutCache* cache = formats.layout.get();
+  if (cache && cache->text == formats.textSeen && cache->width == formats.boxWidth &&
+      cache->wordWrap == wordWrap && cache->multiline == multiline &&
+      cache->embedFonts == embedFonts && cache->bulletFormat == formats.newFormat &&
+      SameRuns(cache->runs, formats.runs))
+    return cache->lines;
   LayoutRequest r;
   r.text = UnitsOf(m, formats.textSeen);
   r.runs = &formats.runs;
   r.bulletFormat = &formats.newFormat;
   r.width = formats.boxWidth;
-  r.wordWrap = BoolProperty(m, field, "wordWrap");
-  r.multiline = BoolProperty(m, field, "multiline");
-  r.embedFonts = BoolProperty(m, field, "embedFonts");
-  return LayOutLines(m, r);
+  r.wordWrap = wordWrap;
+  r.multiline = multiline;
+  r.embedFonts = embedFonts;
+  auto fresh = std::make_shared<LayoutCache>();
+  fresh->lines = LayOutLines(m, r);
+  fresh->text = formats.textSeen;
+  fresh->runs = formats.runs;
+  fresh->bulletFormat = formats.newFormat;
+  fresh->width = formats.boxWidth;
+  fresh->wordWrap = wordWrap;
+  fresh->multiline = multiline;
+  fresh->embedFonts = embedFonts;
+  formats.layout = fresh;
+  return fresh->lines;
 }
 
 Value TfTextWidth(AvmMachine& m, AvmObject* self, Args&) {
