@@ -9,12 +9,19 @@
 #include <vector>
 
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmNativeClasses.h"
 
 namespace trevanne::avm1 {
 namespace {
 
+using native::Accessor;
+using native::Arg;
+using native::MakeClass;
+using native::Package;
+using native::ProtoOf;
+
 // How a property takes what a script writes.
-enum class Kind {
+enum class PropKind {
   Number,       // any number
   Angle,        // degrees, wrapped at 360
   Color,        // 24-bit RGB
@@ -38,45 +45,45 @@ enum class Kind {
 
 struct Prop {
   const char* name;
-  Kind kind;
+  PropKind kind;
 };
 
 // Every property of every filter class, by index: each index has its own getter and setter.
 constexpr Prop kProps[] = {
-    {"distance", Kind::Number},
-    {"angle", Kind::Angle},
-    {"highlightColor", Kind::Color},
-    {"highlightAlpha", Kind::Alpha},
-    {"shadowColor", Kind::Color},
-    {"shadowAlpha", Kind::Alpha},
-    {"quality", Kind::Quality},
-    {"strength", Kind::Clamp255},
-    {"knockout", Kind::Bool},
-    {"blurX", Kind::Clamp255},
-    {"blurY", Kind::Clamp255},
-    {"type", Kind::Type},
-    {"color", Kind::Color},
-    {"alpha", Kind::Alpha},
-    {"inner", Kind::Bool},
-    {"hideObject", Kind::Bool},
-    {"matrix", Kind::ColorMatrix},
-    {"matrixX", Kind::MatrixSize},
-    {"matrixY", Kind::MatrixSize},
-    {"matrix", Kind::Kernel},
-    {"divisor", Kind::Number},
-    {"bias", Kind::Number},
-    {"preserveAlpha", Kind::Bool},
-    {"clamp", Kind::Bool},
-    {"mapBitmap", Kind::MapBitmap},
-    {"mapPoint", Kind::MapPoint},
-    {"componentX", Kind::Component},
-    {"componentY", Kind::Component},
-    {"scaleX", Kind::Scale},
-    {"scaleY", Kind::Scale},
-    {"mode", Kind::Mode},
-    {"colors", Kind::Colors},
-    {"alphas", Kind::Alphas},
-    {"ratios", Kind::Ratios},
+    {"distance", PropKind::Number},
+    {"angle", PropKind::Angle},
+    {"highlightColor", PropKind::Color},
+    {"highlightAlpha", PropKind::Alpha},
+    {"shadowColor", PropKind::Color},
+    {"shadowAlpha", PropKind::Alpha},
+    {"quality", PropKind::Quality},
+    {"strength", PropKind::Clamp255},
+    {"knockout", PropKind::Bool},
+    {"blurX", PropKind::Clamp255},
+    {"blurY", PropKind::Clamp255},
+    {"type", PropKind::Type},
+    {"color", PropKind::Color},
+    {"alpha", PropKind::Alpha},
+    {"inner", PropKind::Bool},
+    {"hideObject", PropKind::Bool},
+    {"matrix", PropKind::ColorMatrix},
+    {"matrixX", PropKind::MatrixSize},
+    {"matrixY", PropKind::MatrixSize},
+    {"matrix", PropKind::Kernel},
+    {"divisor", PropKind::Number},
+    {"bias", PropKind::Number},
+    {"preserveAlpha", PropKind::Bool},
+    {"clamp", PropKind::Bool},
+    {"mapBitmap", PropKind::MapBitmap},
+    {"mapPoint", PropKind::MapPoint},
+    {"componentX", PropKind::Component},
+    {"componentY", PropKind::Component},
+    {"scaleX", PropKind::Scale},
+    {"scaleY", PropKind::Scale},
+    {"mode", PropKind::Mode},
+    {"colors", PropKind::Colors},
+    {"alphas", PropKind::Alphas},
+    {"ratios", PropKind::Ratios},
 };
 constexpr size_t kPropCount = sizeof(kProps) / sizeof(kProps[0]);
 
@@ -228,10 +235,6 @@ const std::vector<FilterClass>& Classes() {
 constexpr size_t kMaxGradient = 16;
 constexpr size_t kMaxKernelSide = 15;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 std::string Key(uint8_t prop) {
   return std::string("filter.") + kProps[prop].name + (prop == Kernel ? "#kernel" : "");
 }
@@ -309,8 +312,8 @@ std::vector<double> GradientList(AvmObject* self, uint8_t prop) {
 
 // The list and object properties.
 void WriteList(AvmMachine& m, AvmObject* self, uint8_t prop, const Value& v) {
-  const Kind kind = kProps[prop].kind;
-  if (kind == Kind::MapPoint) {
+  const PropKind kind = kProps[prop].kind;
+  if (kind == PropKind::MapPoint) {
     double x = 0, y = 0;
     if (v.IsObject()) x = m.ToNumber(m.Get(v, "x")), y = m.ToNumber(m.Get(v, "y"));
     if (std::isnan(x) || std::isnan(y)) x = y = 0;
@@ -318,12 +321,12 @@ void WriteList(AvmMachine& m, AvmObject* self, uint8_t prop, const Value& v) {
     self->internal["filter.mapY"] = Value(static_cast<double>(ToInt32(y)));
     return;
   }
-  if (kind == Kind::MapBitmap) {
+  if (kind == PropKind::MapBitmap) {
     const Value ctor = m.Get(m.Get(m.Get(Value(m.Global()), "flash"), "display"), "BitmapData");
     if (v.IsObject() && ctor.IsObject() && m.InstanceOf(v.o, ctor.o)) Store(self, prop, v);
     return;
   }
-  if (kind == Kind::MatrixSize) {
+  if (kind == PropKind::MatrixSize) {
     const double n = m.ToNumber(v);
     Store(self, prop, Value(std::isnan(n) ? 0 : std::trunc(Within(n, 0, kMaxKernelSide))));
     std::vector<double> kernel = ListOf(self, Kernel);
@@ -333,12 +336,12 @@ void WriteList(AvmMachine& m, AvmObject* self, uint8_t prop, const Value& v) {
   }
   if (v.IsNullish()) return;
   const size_t length = static_cast<size_t>(Within(LengthOf(m, v), 0, 1024));
-  if (kind == Kind::ColorMatrix) {
+  if (kind == PropKind::ColorMatrix) {
     std::vector<double> matrix(20);
     for (size_t i = 0; i < 20; ++i) matrix[i] = ElementNumber(m, v, i);
     return StoreList(m, self, prop, matrix);
   }
-  if (kind == Kind::Kernel) {
+  if (kind == PropKind::Kernel) {
     const auto size = static_cast<size_t>(Stored(self, MatrixX).n * Stored(self, MatrixY).n);
     std::vector<double> kernel(std::max(length, size), 0);
     for (size_t i = 0; i < length; ++i) kernel[i] = ElementNumber(m, v, i);
@@ -346,13 +349,13 @@ void WriteList(AvmMachine& m, AvmObject* self, uint8_t prop, const Value& v) {
   }
   std::vector<double> list = GradientList(self, prop);
   size_t count = GradientCount(self);
-  if (kind == Kind::Colors) count = std::min(length, kMaxGradient);
-  if (kind == Kind::Ratios) count = std::min(count, length);
+  if (kind == PropKind::Colors) count = std::min(length, kMaxGradient);
+  if (kind == PropKind::Ratios) count = std::min(count, length);
   for (size_t i = 0; i < count; ++i) {
     const double e = ElementNumber(m, v, i);
-    if (kind == Kind::Colors) list[i] = ColorOf(m.ToNumber(m.Get(v, std::to_string(i))));
-    if (kind == Kind::Alphas) list[i] = AlphaOf(e, true);
-    if (kind == Kind::Ratios) list[i] = std::isnan(e) ? 0 : std::trunc(Within(e, 0, 255));
+    if (kind == PropKind::Colors) list[i] = ColorOf(m.ToNumber(m.Get(v, std::to_string(i))));
+    if (kind == PropKind::Alphas) list[i] = AlphaOf(e, true);
+    if (kind == PropKind::Ratios) list[i] = std::isnan(e) ? 0 : std::trunc(Within(e, 0, 255));
   }
   self->internal["filter.gradientCount"] = Value(static_cast<double>(count));
   StoreList(m, self, prop, list);
@@ -362,32 +365,32 @@ void WriteList(AvmMachine& m, AvmObject* self, uint8_t prop, const Value& v) {
 void Write(AvmMachine& m, AvmObject* self, uint8_t prop, const Value& v) {
   const double n = m.ToNumber(v);
   switch (kProps[prop].kind) {
-    case Kind::Number:
+    case PropKind::Number:
       return Store(self, prop, Value(n));
-    case Kind::Angle:
+    case PropKind::Angle:
       return Store(self, prop, Value(std::isfinite(n) ? std::fmod(n, 360.0) : n));
-    case Kind::Color:
+    case PropKind::Color:
       return Store(self, prop, Value(ColorOf(n)));
-    case Kind::Alpha:
+    case PropKind::Alpha:
       return Store(self, prop, Value(AlphaOf(n, false)));
-    case Kind::Quality:
+    case PropKind::Quality:
       return Store(self, prop, Value(std::isnan(n) ? 0 : std::trunc(Within(n, 0, 15))));
-    case Kind::Clamp255:
+    case PropKind::Clamp255:
       return Store(self, prop, Value(std::isnan(n) ? 0 : Within(n, 0, 255)));
-    case Kind::Bool:
+    case PropKind::Bool:
       return Store(self, prop, Value(m.ToBoolean(v)));
-    case Kind::Type: {
+    case PropKind::Type: {
       const std::string t = v.IsString() ? v.s : "";
       return Store(self, prop, Value(t == "inner" || t == "outer" ? t : "full"));
     }
-    case Kind::Mode: {
+    case PropKind::Mode: {
       const std::string t = v.IsString() ? v.s : "";
       const bool known = t == "clamp" || t == "ignore" || t == "color";
       return Store(self, prop, Value(known ? t : "wrap"));
     }
-    case Kind::Component:
+    case PropKind::Component:
       return Store(self, prop, Value(static_cast<double>(ToInt32(n))));
-    case Kind::Scale:
+    case PropKind::Scale:
       return Store(self, prop, Value(std::isnan(n) ? 0 : Within(n, -65535, 65535)));
     default:
       break;
@@ -404,16 +407,16 @@ Value NewArrayOf(AvmMachine& m, const std::vector<double>& list, size_t count) {
 // What a script reads of a property: lists and points as new objects each time.
 Value Read(AvmMachine& m, AvmObject* self, uint8_t prop) {
   switch (kProps[prop].kind) {
-    case Kind::ColorMatrix:
-    case Kind::Kernel: {
+    case PropKind::ColorMatrix:
+    case PropKind::Kernel: {
       const std::vector<double> list = ListOf(self, prop);
       return NewArrayOf(m, list, list.size());
     }
-    case Kind::Colors:
-    case Kind::Alphas:
-    case Kind::Ratios:
+    case PropKind::Colors:
+    case PropKind::Alphas:
+    case PropKind::Ratios:
       return NewArrayOf(m, GradientList(self, prop), GradientCount(self));
-    case Kind::MapPoint: {
+    case PropKind::MapPoint: {
       Args xy{self->internal["filter.mapX"], self->internal["filter.mapY"]};
       const Value point = m.Get(m.Get(Value(m.Global()), "flash"), "geom");
       return m.Construct(m.Get(point, "Point"), xy);
@@ -450,16 +453,16 @@ const FilterClass* ClassNamed(const std::string& name) {
 
 void WriteDefault(AvmMachine& m, AvmObject* self, const Default& d) {
   switch (kProps[d.prop].kind) {
-    case Kind::ColorMatrix:
+    case PropKind::ColorMatrix:
       return StoreList(m, self, d.prop, Identity());
-    case Kind::Kernel:
-    case Kind::Colors:
-    case Kind::Alphas:
-    case Kind::Ratios:
+    case PropKind::Kernel:
+    case PropKind::Colors:
+    case PropKind::Alphas:
+    case PropKind::Ratios:
       return StoreList(m, self, d.prop, {});
-    case Kind::MapBitmap:
+    case PropKind::MapBitmap:
       return;
-    case Kind::MapPoint:
+    case PropKind::MapPoint:
       return WriteList(m, self, d.prop, Value());
     default:
       return Write(m, self, d.prop, d.text ? Value(d.text) : Value(d.number));
@@ -498,27 +501,13 @@ constexpr std::array<NativeFn, sizeof...(C)> Constructors(std::index_sequence<C.
 constexpr size_t kClassCount = 9;
 constexpr auto kConstructors = Constructors(std::make_index_sequence<kClassCount>());
 
-AvmObject* Package(AvmMachine& m) {
-  Value flash = m.GetOf(m.Global(), "flash");
-  if (!flash.IsObject()) {
-    flash = Value(m.NewPlain());
-    m.Define(m.Global(), "flash", flash);
-  }
-  Value filters = m.GetOf(flash.o, "filters");
-  if (!filters.IsObject()) {
-    filters = Value(m.NewPlain());
-    m.Define(flash.o, "filters", filters);
-  }
-  return filters.o;
-}
-
 // A filter of the same class with the same values (lists copied).
 Value Clone(AvmMachine& m, AvmObject* self) {
   if (!IsFilter(self)) return {};
   const FilterClass* c = ClassNamed(m.ToString(self->internal["filterClass"]));
   if (!c) return {};
   Args none;
-  const Value copy = m.Construct(m.GetOf(Package(m), c->name), none);
+  const Value copy = m.Construct(m.GetOf(Package(m, "flash.filters"), c->name), none);
   if (!copy.IsObject()) return {};
   for (const auto& [key, v] : self->internal) {
     if (key.rfind("filter.", 0) != 0) continue;
@@ -564,34 +553,15 @@ Value SetFilters(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set,
-              uint8_t flags) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = m.NewNative(set);
-  p.flags = flags;
-}
-
-AvmObject* MakeClass(AvmMachine& m, AvmObject* package, const char* name, NativeFn construct,
-                     AvmObject* parentProto) {
-  AvmObject* proto = m.NewObject(parentProto);
-  AvmObject* ctor = m.NewNative(Nothing);
-  ctor->construct = construct;
-  m.Define(ctor, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
-  m.Define(proto, "constructor", Value(ctor));
-  m.Define(package, name, Value(ctor));
-  return proto;
-}
-
 }  // namespace
 
 void InstallFilters(AvmMachine& m) {
-  AvmObject* package = Package(m);
-  AvmObject* base = MakeClass(m, package, "BitmapFilter", nullptr, m.ObjectProto());
+  AvmObject* package = Package(m, "flash.filters");
+  AvmObject* base = ProtoOf(m, MakeClass(m, package, "BitmapFilter", nullptr));
   m.DefineNative(base, "clone", Nothing);
   for (size_t c = 0; c < Classes().size() && c < kClassCount; ++c) {
     const FilterClass& spec = Classes()[c];
-    AvmObject* proto = MakeClass(m, package, spec.name, kConstructors[c], base);
+    AvmObject* proto = ProtoOf(m, MakeClass(m, package, spec.name, kConstructors[c], base));
     for (uint8_t prop : spec.enumerated)
       Accessor(m, proto, kProps[prop].name, kAccessors[prop].first, kAccessors[prop].second, 0);
     m.DefineNative(proto, "clone", FilterClone);
