@@ -151,7 +151,11 @@ Value GetField(AvmMachine&, AvmObject* self, Args&) {
 
 template <FormatField F>
 Value SetField(AvmMachine& m, AvmObject* self, Args& a) {
-  if (TextFormat* f = MutableFormatOf(self)) f->At(F) = Coerce(m, F, Arg(a, 0), f->Get(F), false);
+  const TextFormat* before = FormatOfObject(self);
+  if (!before) return {};
+  // Coercing may run a script: the format is looked up again after it.
+  Value v = Coerce(m, F, Arg(a, 0), before->Get(F), false);
+  if (TextFormat* f = MutableFormatOf(self)) f->At(F) = std::move(v);
   return {};
 }
 
@@ -164,7 +168,9 @@ Value GetTabStops(AvmMachine& m, AvmObject* self, Args&) {
 }
 
 Value SetTabStops(AvmMachine& m, AvmObject* self, Args& a) {
-  if (TextFormat* f = MutableFormatOf(self)) f->tabStops = CoerceTabStops(m, Arg(a, 0));
+  if (!FormatOfObject(self)) return {};
+  std::optional<std::vector<double>> stops = CoerceTabStops(m, Arg(a, 0));
+  if (TextFormat* f = MutableFormatOf(self)) f->tabStops = std::move(stops);
   return {};
 }
 
@@ -175,11 +181,11 @@ Value GetDisplay(AvmMachine&, AvmObject* self, Args&) {
 
 // Anything but the other two names shows the text as a block.
 Value SetDisplay(AvmMachine& m, AvmObject* self, Args& a) {
-  TextFormat* f = MutableFormatOf(self);
-  if (!f) return {};
+  if (!FormatOfObject(self)) return {};
   const Value v = Arg(a, 0);
   const std::string s = v.IsNullish() ? std::string() : m.ToString(v);
-  f->display = s == "inline" || s == "none" ? s : "block";
+  if (TextFormat* f = MutableFormatOf(self))
+    f->display = s == "inline" || s == "none" ? s : "block";
   return {};
 }
 
@@ -303,13 +309,12 @@ Value TfGetTextFormat(AvmMachine& m, AvmObject* self, Args& a) {
 
 // The format is the last argument; one or two indices before it name the range.
 Value TfSetTextFormat(AvmMachine& m, AvmObject* self, Args& a) {
-  if (!self || a.empty()) return {};
-  const TextFormat* format = a.back().IsObject() ? FormatOfObject(a.back().o) : nullptr;
-  if (!format) return {};
-  FieldFormats& formats = FormatsOfField(m, self);
-  const size_t length = TextUnits(m, formats.textSeen);
+  if (!self || a.empty() || !a.back().IsObject() || !FormatOfObject(a.back().o)) return {};
+  const size_t length = TextUnits(m, FormatsOfField(m, self).textSeen);
+  // Reading the indices may run a script: the formats are looked up after it.
   const auto [begin, end] = RangeOf(m, a, std::min<size_t>(a.size() - 1, 2), length);
-  ApplyToRange(formats, begin, end, *format);
+  const TextFormat* format = FormatOfObject(a.back().o);
+  if (format) ApplyToRange(FormatsOfField(m, self), begin, end, *format);
   return {};
 }
 
@@ -427,7 +432,13 @@ AvmObject* NewTextFormatObject(AvmMachine& m, const TextFormat& format) {
 
 FieldFormats& FormatsOfField(AvmMachine& m, AvmObject* field) {
   auto* formats = dynamic_cast<FieldFormats*>(field->state.get());
-  if (!formats) {
+  if (!formats && field->state) {
+    // An object of another built-in that borrowed the field's methods keeps its own state;
+    // it answers as a fresh field.
+    static FieldFormats borrowed;
+    borrowed = FieldFormats();
+    formats = &borrowed;
+  } else if (!formats) {
     field->state = std::make_unique<FieldFormats>();
     formats = static_cast<FieldFormats*>(field->state.get());
   }

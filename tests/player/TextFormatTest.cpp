@@ -180,6 +180,22 @@ TEST_F(TextFormatTest, AParagraphBreakOfHtmlHasTheFormatOfTheTextBeforeIt) {
   EXPECT_EQ(Run(8, script), Lines{"20"});
 }
 
+TEST_F(TextFormatTest, AFormatThatBorrowsTheFieldsMethodsStaysAFormat) {
+  // f.__proto__ = TextField.prototype; f.setTextFormat(f); f._x; f.__proto__ = back
+  const Asm proto = Asm().var("TextField").str("prototype").act(Op::GetMember);
+  Asm script = NewFormat("f", {Str("Arial"), Num(30)});
+  script.add(Asm().var("f").str("__proto__").add(proto).act(Op::SetMember))
+      .add(Asm().var("f").num(1).var("f").str("setTextFormat"))
+      .act(Op::CallMethod)
+      .act(Op::Pop)
+      .add(TraceProp("f", "_x"))
+      .add(Asm().var("f").str("__proto__"))
+      .add(Asm().var("TextFormat").str("prototype").act(Op::GetMember))
+      .act(Op::SetMember)
+      .add(TraceProp("f", "size"));
+  EXPECT_EQ(Run(8, script), (Lines{"0", "30"}));
+}
+
 TEST_F(TextFormatTest, NewTextTakesTheNewTextFormat) {
   Asm script = Asm()
                    .add(Call("_root", "createTextField",
