@@ -50,6 +50,12 @@ class Timeline;
 class PlayerWorld;
 class ScriptDrawing;
 
+// A picture file (JPEG, PNG or GIF) a script loaded into a clip, with its size in pixels.
+struct LoadedPicture {
+  std::vector<uint8_t> Bytes;
+  int Width = 0, Height = 0;
+};
+
 // What runs the scripts of frames when the player runs ActionScript.
 class ScriptRunner {
  public:
@@ -181,6 +187,8 @@ class Timeline {
   DisplayNode* Node = nullptr;  // the instance this timeline belongs to
   // What scripts drew on it, below its instances; none until a script draws.
   std::unique_ptr<ScriptDrawing> Drawing;
+  // The picture a script loaded in place of the timeline's movie, below everything else.
+  std::shared_ptr<const LoadedPicture> Picture;
 
  private:
   bool HasScripts(int frame) const;

@@ -175,6 +175,7 @@ QImage PlayerEngine::RenderImage(QSize size, ScaleMode mode, uint32_t background
       // A level's placement is what its scripts set of its _x, _y, scale and rotation.
       const Matrix2D m = t->Node ? t->Node->Matrix : Matrix2D();
       const QTransform placed = QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) * view;
+      if (t->Picture) renderer_->DrawPicture(painter, t->Picture, placed, ColorXf());
       if (t->Drawing) renderer_->DrawScriptDrawing(painter, *t->Drawing, placed);
       renderer_->Draw(painter, t->Entries(), placed);
     }

@@ -1,6 +1,7 @@
 #include "player/Renderer.h"
 
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 #include "core/ErrorManager.h"
@@ -175,6 +176,7 @@ void Renderer::DrawNode(QPainter& p, const DisplayNode& node, const QTransform& 
       return;
     case TagCode::DefineSprite:
       if (!node.Sprite) return;
+      if (node.Sprite->Picture) DrawPicture(p, node.Sprite->Picture, t, color);
       if (node.Sprite->Drawing) DrawScriptDrawing(p, *node.Sprite->Drawing, t, color);
       DrawSequence(p, NodesOf(node.Sprite->Entries()), t, color, level + 1);
       return;
@@ -208,6 +210,25 @@ QColor ColorOf(uint32_t argb) {
 }
 
 }  // namespace
+
+void Renderer::DrawPicture(QPainter& p, const std::shared_ptr<const LoadedPicture>& picture,
+                           const QTransform& t, const ColorXf& color) {
+  auto it = pictureImages_.find(picture.get());
+  if (it == pictureImages_.end()) {
+    // The cache keeps the pictures it decoded alive, so that no other takes their address.
+    if (pictureImages_.size() >= kMaxPictures) pictureImages_.clear();
+    QImage image = QImage::fromData(picture->Bytes.data(), static_cast<int>(picture->Bytes.size()));
+    it = pictureImages_.emplace(picture.get(), std::make_pair(picture, std::move(image))).first;
+  }
+  const QImage& image = it->second.second;
+  if (image.isNull()) return;
+  p.save();
+  constexpr double kTwips = 20;
+  p.setWorldTransform(QTransform::fromScale(kTwips, kTwips) * t);
+  p.setOpacity(std::clamp(color.mult[3], 0.0, 1.0));
+  p.drawImage(QPointF(0, 0), image);
+  p.restore();
+}
 
 void Renderer::DrawScriptDrawing(QPainter& p, const ScriptDrawing& drawing, const QTransform& t,
                                  const ColorXf& color) {

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "player/CoverageRasterizer.h"
@@ -37,6 +40,9 @@ class Renderer {
   // Paints what scripts drew on a timeline, through t (the timeline's space to the device).
   void DrawScriptDrawing(QPainter& p, const ScriptDrawing& drawing, const QTransform& t,
                          const ColorXf& color = ColorXf());
+  // Paints a picture a script loaded, a pixel to 20 twips of the timeline's space.
+  void DrawPicture(QPainter& p, const std::shared_ptr<const LoadedPicture>& picture,
+                   const QTransform& t, const ColorXf& color);
   // Without the raster cache every frame is rasterised anew (what moving content costs).
   void SetPictureCache(bool on) { pictures_ = on; }
 
@@ -65,6 +71,10 @@ class Renderer {
   CoverageRasterizer coverage_;
   bool pictures_ = true;
   bool maskWarned_ = false;
+  // The decoded pictures scripts loaded, each with the picture it shows.
+  static constexpr size_t kMaxPictures = 64;
+  std::map<const LoadedPicture*, std::pair<std::shared_ptr<const LoadedPicture>, QImage>>
+      pictureImages_;
 };
 
 // The entries of a list, or the parts of a button, in depth order.

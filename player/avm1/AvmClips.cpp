@@ -122,9 +122,24 @@ struct Box {
   }
 };
 
+// The box of a picture a script loaded, in twips; false when there is none.
+bool PictureBox(const Timeline& t, double& x1, double& y1) {
+  constexpr int kMaxSide = 1 << 16;
+  if (!t.Picture || t.Picture->Width <= 0 || t.Picture->Height <= 0) return false;
+  x1 = std::min(t.Picture->Width, kMaxSide) * kTwips;
+  y1 = std::min(t.Picture->Height, kMaxSide) * kTwips;
+  return true;
+}
+
 void AddBounds(Timeline& t, const player::Matrix2D& m, Box& box, int level) {
   if (level > player::PlayerWorld::kMaxNesting) return;
-  double x0, y0, x1, y1;
+  double x0 = 0, y0 = 0, x1, y1;
+  if (PictureBox(t, x1, y1)) {
+    box.Add(m, 0, 0);
+    box.Add(m, x1, y1);
+    box.Add(m, 0, y1);
+    box.Add(m, x1, 0);
+  }
   if (t.Drawing && t.Drawing->Bounds(x0, y0, x1, y1)) {
     box.Add(m, x0, y0);
     box.Add(m, x1, y0);
@@ -847,11 +862,11 @@ Value McGetBounds(AvmMachine& m, AvmObject* self, Args& a) {
 // characters by their boxes.
 bool Covers(Timeline& t, const player::Matrix2D& toStage, double x, double y, int level) {
   if (level > player::PlayerWorld::kMaxNesting) return false;
-  if (t.Drawing) {
-    const player::Matrix2D inv = Inverse(toStage);
-    if (t.Drawing->Covers(inv.a * x + inv.c * y + inv.tx, inv.b * x + inv.d * y + inv.ty))
-      return true;
-  }
+  const player::Matrix2D inv = Inverse(toStage);
+  const double lx = inv.a * x + inv.c * y + inv.tx, ly = inv.b * x + inv.d * y + inv.ty;
+  if (t.Drawing && t.Drawing->Covers(lx, ly)) return true;
+  double px, py;
+  if (PictureBox(t, px, py) && lx >= 0 && ly >= 0 && lx <= px && ly <= py) return true;
   for (auto& [depth, node] : t.MutableEntries()) {
     const player::Matrix2D m = toStage * node->Matrix;
     if (node->Sprite) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "actions/ClipActions.h"
 #include "core/ErrorManager.h"
@@ -23,14 +24,56 @@ namespace {
 // Objects made since the last collection that call for the next one.
 constexpr size_t kCollectEvery = 50000;
 
-// A JPEG, PNG or GIF file by its first bytes, whatever its name says.
-bool IsImageFile(const std::string& path) {
+constexpr uintmax_t kMaxPictureBytes = 16u << 20;
+
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | b[at + i];
+  return v;
+}
+
+// The size of a JPEG from its first start-of-frame marker; false when there is none.
+bool JpegSize(const std::vector<uint8_t>& b, int& width, int& height) {
+  size_t at = 2;
+  while (at + 9 < b.size()) {
+    if (b[at] != 0xFF) return false;
+    const uint8_t marker = b[at + 1];
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      height = static_cast<int>(BigEndian(b, at + 5, 2));
+      width = static_cast<int>(BigEndian(b, at + 7, 2));
+      return true;
+    }
+    at += 2 + BigEndian(b, at + 2, 2);
+  }
+  return false;
+}
+
+// A JPEG, PNG or GIF file by what it holds, whatever its name says, with its size; none for
+// other files.
+std::shared_ptr<player::LoadedPicture> ReadPicture(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > kMaxPictureBytes || ec) return nullptr;
   std::ifstream in(path, std::ios::binary);
-  char head[8] = {};
-  in.read(head, sizeof head);
-  const std::string start(head, static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  return start.rfind("\xFF\xD8", 0) == 0 || start.rfind("\x89PNG", 0) == 0 ||
-         start.rfind("GIF87a", 0) == 0 || start.rfind("GIF89a", 0) == 0;
+  auto picture = std::make_shared<player::LoadedPicture>();
+  std::vector<uint8_t>& b = picture->Bytes;
+  b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto starts = [&](const char* sig, size_t n) {
+    return b.size() >= n && std::equal(sig, sig + n, b.begin(), [](char c, uint8_t u) {
+             return static_cast<uint8_t>(c) == u;
+           });
+  };
+  if (starts("\x89PNG", 4) && b.size() >= 24) {
+    picture->Width = static_cast<int>(BigEndian(b, 16, 4));
+    picture->Height = static_cast<int>(BigEndian(b, 20, 4));
+  } else if ((starts("GIF87a", 6) || starts("GIF89a", 6)) && b.size() >= 10) {
+    picture->Width = b[6] | b[7] << 8;
+    picture->Height = b[8] | b[9] << 8;
+  } else if (!starts("\xFF\xD8", 2) || !JpegSize(b, picture->Width, picture->Height)) {
+    return starts("\xFF\xD8", 2) || starts("\x89PNG", 4) || starts("GIF8", 4) ? picture : nullptr;
+  }
+  return picture;
 }
 }  // namespace
 
@@ -299,14 +342,15 @@ bool AvmPlayer::LoadMovieInto(const std::string& url, AvmObject* clip) {
 
 bool AvmPlayer::LoadImageInto(const std::string& url, AvmObject* clip) {
   const std::string path = SiblingFilePath(world_.MoviePath(), url);
-  if (path.empty() || !IsImageFile(path)) return false;
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path, ec);
-  loadedBytes_ = ec ? 0 : static_cast<double>(bytes);
-  // The clip goes on empty: the picture is not shown.
+  if (path.empty()) return false;
+  auto picture = ReadPicture(path);
+  if (!picture) return false;
+  loadedBytes_ = static_cast<double>(picture->Bytes.size());
+  // The clip goes on as an empty movie that shows the picture.
   ClearProperties(clip);
   const auto* empty = static_cast<const DefineSpriteTag*>(machine_->EmptySprite());
   PlayIn(clip, empty->Frames, world_.GetDict());
+  if (clip->timeline) clip->timeline->Picture = std::move(picture);
   return true;
 }
 
@@ -349,11 +393,20 @@ bool AvmPlayer::LoadLevel(const std::string& url, int level) {
     return true;
   }
   const size_t query = url.find('?');
-  Flash* movie = MovieOfUrl(url.substr(0, query));
-  if (!movie || (!levels_.count(level) && levels_.size() >= kMaxLevels)) return false;
+  if (!levels_.count(level) && levels_.size() >= kMaxLevels) return false;
+  // A picture plays as an empty movie that shows it.
+  const std::string path = SiblingFilePath(world_.MoviePath(), url.substr(0, query));
+  std::shared_ptr<player::LoadedPicture> picture = path.empty() ? nullptr : ReadPicture(path);
+  Flash* movie = picture ? nullptr : MovieOfUrl(url.substr(0, query));
+  if (!movie && !picture) return false;
+  if (picture) loadedBytes_ = static_cast<double>(picture->Bytes.size());
   UnloadLevel(level);
   auto node = std::make_unique<player::DisplayNode>();
-  node->Sprite = std::make_unique<player::Timeline>(world_, movie->Frames, 0, &movie->MovieDict);
+  const auto* empty = static_cast<const DefineSpriteTag*>(machine_->EmptySprite());
+  node->Sprite =
+      movie ? std::make_unique<player::Timeline>(world_, movie->Frames, 0, &movie->MovieDict)
+            : std::make_unique<player::Timeline>(world_, empty->Frames, 0);
+  node->Sprite->Picture = std::move(picture);
   node->Sprite->Node = node.get();
   player::Timeline* timeline = node->Sprite.get();
   levels_[level] = std::move(node);

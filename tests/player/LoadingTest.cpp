@@ -3,6 +3,8 @@
 // getURL asks for.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "actions/ActionCodes.h"
 #include "player/PlayerEngine.h"
 #include "tests/player/PlayerTesting.h"
@@ -152,9 +154,20 @@ TEST_F(LoadingTest, AMovieLoadedIntoLevelZeroTakesThePlaceOfTheMainMovie) {
             (Lines{"level", "undefined", "undefined", "next 2"}));
 }
 
+// A PNG of a red picture of 40 x 20 pixels.
+ByteVec RedPng() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 0));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return ByteVec(bytes.begin(), bytes.end());
+}
+
 TEST_F(LoadingTest, PicturesLoadIntoClipsByWhatTheFileHolds) {
-  // A PNG named .gif loads; a text named .png does not.
-  TempFile picture("picture.gif", Bytes().raw("\x89PNG\r\n\x1a\n").vec());
+  // A PNG named .gif loads, shows and sizes its clip; a text named .png does not load.
+  TempFile picture("picture.gif", RedPng());
   TempFile text("text.png", Bytes().raw("hello").vec());
   const auto clipWithV = [](const std::string& name, int depth) {
     return Asm()
@@ -173,9 +186,13 @@ TEST_F(LoadingTest, PicturesLoadIntoClipsByWhatTheFileHolds) {
                        .add(clipWithV("b", 2))
                        .add(GetUrl2("picture.gif", "a", kTargetIsClip))
                        .add(GetUrl2("text.png", "b", kTargetIsClip));
-  const Asm after =
-      Asm().add(TraceVar("a")).add(TraceVar("a.v")).add(TraceVar("b.v")).act(Op::Stop);
-  EXPECT_EQ(Play(MovieOf({load, after}), 2), (Lines{"_level0.a", "undefined", "1"}));
+  Asm after;
+  for (const char* name : {"a", "a.v", "a._width", "a._height", "b.v"}) after.add(TraceVar(name));
+  after.act(Op::Stop);
+  EXPECT_EQ(Play(MovieOf({load, after}), 2), (Lines{"_level0.a", "undefined", "40", "20", "1"}));
+  const QImage shown = RenderImage(player, 100, 100);
+  EXPECT_TRUE(Near(PixelAt(shown, 30, 10), 0xFF0000));
+  EXPECT_TRUE(Near(PixelAt(shown, 50, 10), 0xFFFFFF));
 }
 
 TEST_F(LoadingTest, AMovieThatLocksItsRootSeesItsClipAsRoot) {
