@@ -15,11 +15,11 @@
 #include "model/TextTags.h"
 #include "player/DisplayTree.h"
 #include "player/ScriptDrawing.h"
+#include "player/avm1/AvmFieldBox.h"
 #include "player/avm1/AvmFocus.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextFields.h"
 #include "player/avm1/AvmTextFormat.h"
-#include "player/avm1/AvmTextLayout.h"
 #include "swf/SwfRecords.h"
 
 namespace trevanne::avm1 {

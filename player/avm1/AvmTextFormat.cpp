@@ -11,6 +11,7 @@
 
 #include "core/As.h"
 #include "model/TextTags.h"
+#include "player/avm1/AvmFieldBox.h"
 #include "player/avm1/AvmFonts.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextLayout.h"
@@ -503,6 +504,7 @@ void InstallTextFormats(AvmMachine& m) {
                                                       {"setNewTextFormat", TfSetNewTextFormat}};
   for (const auto& [name, fn] : methods) m.DefineNative(fieldProto.o, name, fn);
   InstallTextMetrics(m);
+  InstallFieldBox(m);
 }
 
 }  // namespace trevanne::avm1

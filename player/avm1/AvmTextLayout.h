@@ -34,9 +34,11 @@ std::vector<TextLine> LayOutLines(AvmMachine& m, const LayoutRequest& request);
 double TextWidthOf(const std::vector<TextLine>& lines);
 double TextHeightOf(const std::vector<TextLine>& lines);
 
-// The corners of a text field's box as its parent places it, in twips (its size fitted to its
-// text where it sizes itself); none for other objects.
-std::vector<std::pair<double, double>> FieldCorners(AvmMachine& m, AvmObject* field);
+// The lines of a text field's text as it stands, laid out again only when something they
+// depend on changed.
+std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field);
+// The height of the lines with the leading between them, in twips.
+double TextHeightTwips(const std::vector<TextLine>& lines);
 
 // Installs textWidth and textHeight on TextField and getTextExtent on TextFormat.
 void InstallTextMetrics(AvmMachine& m);
