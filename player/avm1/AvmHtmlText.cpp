@@ -208,6 +208,7 @@ class HtmlReader {
       pending_ += html[i++];
     }
     Flush();
+    EndSpace();
     return std::move(out_);
   }
 
@@ -221,13 +222,15 @@ class HtmlReader {
 
   bool AtParagraphStart() const { return out_.text.empty() || out_.text.back() == u'\r'; }
 
-  void Append(const std::u16string& units) {
+  void Append(const std::u16string& units) { Append(units, Current()); }
+
+  void Append(const std::u16string& units, const TextFormat& format) {
     if (units.empty()) return;
     const size_t room = maxUnits_ - std::min(maxUnits_, out_.text.size());
     const std::u16string added = units.substr(0, room);
     if (added.empty()) return;
-    if (AtParagraphStart()) paragraph_ = ParagraphPart(Current());
-    TextFormat f = Current();
+    if (AtParagraphStart()) paragraph_ = ParagraphPart(format);
+    TextFormat f = format;
     f.Apply(paragraph_);
     out_.text += added;
     if (!out_.runs.empty() && out_.runs.back().format == f)
@@ -236,10 +239,13 @@ class HtmlReader {
       out_.runs.push_back({added.size(), f});
   }
 
+  static bool IsWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
   void Flush() {
     if (pending_.empty()) return;
     std::u16string units = ToUnits(pending_);
     pending_.clear();
+    if (options_.condenseWhite) return Condense(units);
     for (char16_t& c : units) {
       if (c == u'\n') c = u'\r';
       if (c == u'\r' && !options_.multiline) c = u' ';
@@ -247,9 +253,54 @@ class HtmlReader {
     Append(units);
   }
 
+  // Blanks condensed: before version 8 each run of them in a text between tags becomes one
+  // space and a text of blanks alone goes; from 8 on a run reaches across tags, takes the
+  // format where it began and goes at the start of a paragraph.
+  void Condense(const std::u16string& units) {
+    if (options_.version < 8) {
+      if (std::all_of(units.begin(), units.end(), IsWhite)) return;
+      std::u16string out;
+      char16_t last = 0;
+      for (char16_t c : units) {
+        if (!IsWhite(c))
+          out += c;
+        else if (!IsWhite(last))
+          out += u' ';
+        last = c;
+      }
+      return Append(out);
+    }
+    std::u16string word;
+    for (char16_t c : units) {
+      if (!IsWhite(c)) {
+        if (space_) {
+          Append(word);
+          word.clear();
+          EndSpace();
+        }
+        word += c;
+        continue;
+      }
+      if (!space_) {
+        Append(word);
+        word.clear();
+        space_ = true;
+        spaceFormat_ = Current();
+      }
+    }
+    Append(word);
+  }
+
+  // The space a run of blanks leaves, unless it begins a paragraph.
+  void EndSpace() {
+    if (space_ && !AtParagraphStart()) Append(u" ", spaceFormat_);
+    space_ = false;
+  }
+
   // A line break goes with the text before it.
   void Break() {
     if (!options_.multiline) return;
+    EndSpace();
     if (out_.runs.empty() || out_.text.size() >= maxUnits_) return Append(u"\r");
     out_.text += u'\r';
     out_.runs.back().length += 1;
@@ -352,8 +403,16 @@ class HtmlReader {
     while (at > 1 && stack_[at - 1].name != name) --at;
     if (at <= 1) return;
     Flush();
+    const bool block = name == "p" || name == "li";
+    // An empty paragraph ends in the format of its own element (a list item keeps its bullet).
+    if (block && options_.multiline && AtParagraphStart()) {
+      space_ = false;
+      Append(u"\r");
+      stack_.resize(at - 1);
+      return;
+    }
     stack_.resize(at - 1);
-    if (name == "p" || name == "li") Break();
+    if (block) Break();
   }
 
   const HtmlOptions& options_;
@@ -361,6 +420,8 @@ class HtmlReader {
   std::vector<Element> stack_;
   FormattedText out_;
   std::string pending_;
+  bool space_ = false;  // blanks seen that make a space if text follows
+  TextFormat spaceFormat_;
   TextFormat paragraph_;
 };
 

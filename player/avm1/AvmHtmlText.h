@@ -27,6 +27,7 @@ using HtmlStyleLookup =
 struct HtmlOptions {
   bool multiline = true;
   bool condenseWhite = false;
+  int version = 8;  // the movie's: blanks condense differently before 8
   HtmlStyleLookup styles;
 };
 

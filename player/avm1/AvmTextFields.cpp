@@ -34,6 +34,7 @@ HtmlOptions OptionsOf(AvmMachine& m, AvmObject* field) {
   HtmlOptions options;
   options.multiline = m.ToBoolean(m.GetOf(field, "multiline"));
   options.condenseWhite = m.ToBoolean(m.GetOf(field, "condenseWhite"));
+  options.version = m.Version();
   if (AvmObject* sheet = StyleSheetOf(field)) {
     options.styles = [&m, sheet](const std::string& tag, const std::string& cls) {
       return StyleOfElement(m, sheet, tag, cls);

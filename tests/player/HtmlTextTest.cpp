@@ -53,6 +53,46 @@ TEST(HtmlTextTest, ReadsHtmlAndWritesThePlayersMarkup) {
   }
 }
 
+struct CondenseCase {
+  const char* html;
+  int version;
+  bool multiline;
+  std::string text;
+};
+
+TEST(HtmlTextTest, CondensedBlanksBecomeOneSpaceAsEachVersionJoinsThem) {
+  const CondenseCase cases[] = {
+      {"\n \tasdf \t  \n", 8, false, "asdf "},
+      {"\n \tasdf \t  \n", 7, false, " asdf "},
+      {" \n ", 8, false, ""},
+      {" \n ", 7, false, ""},
+      {"<b>test</b> \n", 8, false, "test "},
+      {"<b>test</b> \n", 7, false, "test"},
+      {" <b> a </b> <b> b </b> ", 8, false, "a b "},
+      {" <b> a </b> <b> b </b> ", 7, false, " a  b "},
+      {" <p>a</p>  <p>b</p> ", 8, false, "a b "},
+      {" <p>a</p>  <p>b</p> ", 8, true, "a\rb\r"},
+      {"<p> a </p>", 8, true, "a \r"},
+      {"<p> </p> ", 8, true, "\r"},
+      {"a \x0b\t\n b", 8, false, "a \x0b b"},
+  };
+  for (const CondenseCase& c : cases) {
+    SCOPED_TRACE(std::string(c.html) + " in version " + std::to_string(c.version));
+    HtmlOptions options;
+    options.condenseWhite = true;
+    options.multiline = c.multiline;
+    options.version = c.version;
+    EXPECT_EQ(FromUnits(ParseHtml(c.html, DefaultFieldFormat(), options, 1000).text), c.text);
+  }
+}
+
+TEST(HtmlTextTest, ACondensedSpaceTakesTheFormatWhereItsBlanksBegan) {
+  HtmlOptions options;
+  options.condenseWhite = true;
+  const FormattedText text = ParseHtml("<b>a </b> <i> b</i>", DefaultFieldFormat(), options, 1000);
+  EXPECT_EQ(WriteHtml(text), Para("<B>a </B><I>b</I>"));
+}
+
 TEST(HtmlTextTest, FontsNestAsTheRunsChangeAndCloseBackToOneThatMatches) {
   const TextFormat base = DefaultFieldFormat();
   TextFormat noto = base, notoBig = base, big = base;
