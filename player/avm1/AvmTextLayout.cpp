@@ -62,8 +62,9 @@ class LineBreaker {
   void Take(size_t i) {
     const char16_t c = r_.text[i];
     if (IsLineBreak(c)) {
-      // A break that ends the text opens no line of its own.
-      if (!r_.multiline || i + 1 == r_.text.size()) return;
+      // A break that ends the text opens no line of its own; a field that is not multiline
+      // breaks its lines too (it only keeps a user from typing breaks).
+      if (i + 1 == r_.text.size()) return;
       EndLine();
       StartLine(i + 1, true);
       return;
@@ -237,7 +238,7 @@ struct LayoutCache {
   std::vector<FormatRun> runs;
   TextFormat bulletFormat;
   double width = 0;
-  bool wordWrap = false, multiline = false, embedFonts = false;
+  bool wordWrap = false, embedFonts = false;
   std::vector<TextLine> lines;
 };
 
@@ -267,7 +268,6 @@ Value FormatGetTextExtent(AvmMachine& m, AvmObject* self, Args& a) {
   r.runs = &runs;
   r.width = wraps ? width : 1e9;
   r.wordWrap = wraps;
-  r.multiline = true;
   const std::vector<TextLine> lines = LayOutLines(m, r);
   const FontMetrics& font = DeviceFont();
   const double size = format.Number(FormatField::Size, 12);
@@ -300,14 +300,12 @@ AvmObject* PrototypeOf(AvmMachine& m, const char* className) {
 
 std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field) {
   const bool wordWrap = BoolProperty(m, field, "wordWrap");
-  const bool multiline = BoolProperty(m, field, "multiline");
   const bool embedFonts = BoolProperty(m, field, "embedFonts");
   FieldFormats& formats = FormatsOfField(m, field);
   LayoutCache* cache = formats.layout.get();
   if (cache && cache->text == formats.textSeen && cache->width == formats.boxWidth &&
-      cache->wordWrap == wordWrap && cache->multiline == multiline &&
-      cache->embedFonts == embedFonts && cache->bulletFormat == formats.newFormat &&
-      SameRuns(cache->runs, formats.runs))
+      cache->wordWrap == wordWrap && cache->embedFonts == embedFonts &&
+      cache->bulletFormat == formats.newFormat && SameRuns(cache->runs, formats.runs))
     return cache->lines;
   LayoutRequest r;
   r.text = UnitsOf(m, formats.textSeen);
@@ -315,7 +313,6 @@ std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field) {
   r.bulletFormat = &formats.newFormat;
   r.width = formats.boxWidth;
   r.wordWrap = wordWrap;
-  r.multiline = multiline;
   r.embedFonts = embedFonts;
   auto fresh = std::make_shared<LayoutCache>();
   fresh->lines = LayOutLines(m, r);
@@ -324,7 +321,6 @@ std::vector<TextLine> FieldLines(AvmMachine& m, AvmObject* field) {
   fresh->bulletFormat = formats.newFormat;
   fresh->width = formats.boxWidth;
   fresh->wordWrap = wordWrap;
-  fresh->multiline = multiline;
   fresh->embedFonts = embedFonts;
   formats.layout = fresh;
   return fresh->lines;

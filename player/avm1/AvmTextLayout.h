@@ -1,7 +1,7 @@
 // Lines of a text field as the player breaks them: runs of formatted text measured with the
-// embedded font each run names (or the device font stand-in), broken at line breaks of
-// multiline fields and, with word wrap, at the last blank that fits the field's width less
-// its gutter, margins and indents. Gives textWidth, textHeight and getTextExtent.
+// embedded font each run names (or the device font stand-in), broken at the text's line
+// breaks and, with word wrap, at the last blank that fits the field's width less its gutter,
+// margins, indent and bullet. Gives textWidth, textHeight and getTextExtent.
 #pragma once
 
 #include <string>
@@ -25,7 +25,7 @@ struct LayoutRequest {
   const std::vector<FormatRun>* runs = nullptr;  // covering text
   const TextFormat* bulletFormat = nullptr;      // the format bullets are drawn in
   double width = 0;                              // of the field, pixels
-  bool wordWrap = false, multiline = false, embedFonts = false;
+  bool wordWrap = false, embedFonts = false;
 };
 
 std::vector<TextLine> LayOutLines(AvmMachine& m, const LayoutRequest& request);

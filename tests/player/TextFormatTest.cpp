@@ -298,6 +298,15 @@ TEST_F(TextFormatTest, FieldsMeasureTheirTextWithTheEmbeddedFont) {
   }
 }
 
+TEST_F(TextFormatTest, AFieldThatIsNotMultilineBreaksItsTextToo) {
+  MeasureCase c{"a\ra\r\na", "left", false, 100, 0, 0, {}};
+  Asm script = MeasureScript(c);
+  script.add(SetProp("t", "multiline", Values().boolean(false))).add(TraceProp("t", "textHeight"));
+  const Lines lines = Run(8, script, 48, BoxFont(1));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "79");  // four lines of 399 twips: \r\n breaks twice
+}
+
 TEST_F(TextFormatTest, TabsReachTheNextTabStopAndStayPastTheLast) {
   MeasureCase c{"a\ta\ta", "left", false, 100, 0, 0, {}};
   Asm script = MeasureScript(c);
