@@ -23,8 +23,8 @@ using native::Package;
 using native::ProtoOf;
 
 constexpr int kMaxSide = 2880;  // the player's largest bitmap side
-// What all the bitmaps a movie makes may hold together; disposing gives it back.
-constexpr double kMaxBitmapBytes = 1024.0 * 1024 * 1024;
+// What the bitmaps of a movie may hold together.
+constexpr double kMaxBitmapBytes = 512.0 * 1024 * 1024;
 
 // ---- BitmapData ----
 
@@ -71,10 +71,28 @@ void Charge(AvmMachine& m, int64_t pixels) {
   }
 }
 
-double& BitmapBytesInUse(AvmMachine& m) {
-  Value& used = m.Global()->internal["bitmapBytes"];
-  if (!used.IsNumber()) used = Value(0);
-  return used.n;
+// The bytes the bitmaps not yet collected hold.
+double BitmapBytesHeld(AvmMachine& m) {
+  double bytes = 0;
+  for (const auto& o : m.Objects()) {
+    const auto words = o->internal.find("bitmapWords");
+    if (words != o->internal.end()) bytes += static_cast<double>(words->second.s.size());
+  }
+  return bytes;
+}
+
+// Whether a bitmap of bytes more may be made. Bitmaps no script reaches any more count until
+// they are collected: past the bound the player is asked to collect at the end of the frame.
+bool RoomForBitmap(AvmMachine& m, double bytes) {
+  Value& held = m.Global()->internal["bitmapBytes"];
+  if (!held.IsNumber()) held = Value(0);
+  if (held.n + bytes > kMaxBitmapBytes) held.n = BitmapBytesHeld(m);
+  if (held.n + bytes > kMaxBitmapBytes) {
+    m.RequestCollection();
+    return false;
+  }
+  held.n += bytes;
+  return true;
 }
 
 uint32_t Opaque(const Bitmap& b, uint32_t argb) {
@@ -86,12 +104,10 @@ Value BitmapConstruct(AvmMachine& m, AvmObject* self, Args& a) {
   if (!(w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide)) return Value(self);
   const int width = static_cast<int>(w), height = static_cast<int>(h);
   const double bytes = 4.0 * width * height;
-  double& used = BitmapBytesInUse(m);
-  if (used + bytes > kMaxBitmapBytes) {
+  if (!RoomForBitmap(m, bytes)) {
     m.Warn("a script made more bitmaps than the player keeps: this one stays empty");
     return Value(self);
   }
-  used += bytes;
   const bool transparent = a.size() < 3 || m.ToBoolean(a[2]);
   const uint32_t fill = a.size() < 4 ? 0xFFFFFFFFu : ToUint32(m.ToNumber(a[3]));
   self->internal["bitmapWidth"] = Value(width);
@@ -202,7 +218,8 @@ Value BmFillRect(AvmMachine& m, AvmObject* self, Args& a) {
 Value BmDispose(AvmMachine& m, AvmObject* self, Args&) {
   Bitmap b;
   if (!BitmapOf(Value(self), b)) return {};
-  BitmapBytesInUse(m) -= static_cast<double>(b.words->size());
+  Value& held = m.Global()->internal["bitmapBytes"];
+  if (held.IsNumber()) held.n = std::max(0.0, held.n - static_cast<double>(b.words->size()));
   for (const char* key : {"bitmapWords", "bitmapWidth", "bitmapHeight", "bitmapTransparent"})
     self->internal.erase(key);
   return {};

@@ -212,6 +212,11 @@ class AvmMachine {
   // Frees objects no longer reachable from the globals, the clips and the roots given.
   void Collect(const std::vector<AvmObject*>& extraRoots = {});
   size_t ObjectCount() const { return objects_.size(); }
+  // Every object made and not yet collected, reachable or not.
+  const std::vector<std::unique_ptr<AvmObject>>& Objects() const { return objects_; }
+  // Asks the player to collect at the end of the frame (a native ran short of memory).
+  void RequestCollection() { collectionWanted_ = true; }
+  bool TakeCollectionRequest() { return std::exchange(collectionWanted_, false); }
 
   // Intervals run by the frame clock.
   int AddInterval(const Value& fn, const Value& thisValue, const std::string& method, double ms,
@@ -293,6 +298,7 @@ class AvmMachine {
   std::vector<AvmObject*> extraRoots_;
   std::vector<ExecContext*> contexts_;
   int warnings_ = 0;
+  bool collectionWanted_ = false;
   bool constructNext_ = false;  // the next call made runs a constructor
 
  public:

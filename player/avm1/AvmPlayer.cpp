@@ -510,7 +510,7 @@ void AvmPlayer::EndFrame() {
   DeliverNetworkEvents(*machine_);
   DeliverDataLoads(*machine_);
   machine_->RunDueIntervals();
-  if (machine_->ObjectCount() > collectAt_) {
+  if (machine_->TakeCollectionRequest() || machine_->ObjectCount() > collectAt_) {
     std::vector<AvmObject*> held;
     if (pressed_.clip) held.push_back(pressed_.clip);
     machine_->Collect(held);
