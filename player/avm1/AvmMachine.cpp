@@ -78,6 +78,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallExternalInterface(*this);
   InstallTextFields(*this);
   InstallNetwork(*this);
+  InstallSound(*this);
   InstallNatives(*this);
 }
 

@@ -359,5 +359,9 @@ void InstallExternalInterface(AvmMachine& m);
 void InstallNetwork(AvmMachine& m);
 // Tells the scripts, once the frame's scripts are done, what their connections came to.
 void DeliverNetworkEvents(AvmMachine& m);
+// Gives Sound its library sounds that play silently by the frame clock (AvmSound.cpp).
+void InstallSound(AvmMachine& m);
+// Ends the sounds whose time is up and fails the loads of sounds, after the frame's scripts.
+void TickSounds(AvmMachine& m);
 
 }  // namespace trevanne::avm1

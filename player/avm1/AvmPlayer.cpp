@@ -508,6 +508,7 @@ void AvmPlayer::EndFrame() {
   machine_->SetTime(frames_ * frameMs_);
   DeliverLocalMessages(*machine_);
   DeliverNetworkEvents(*machine_);
+  TickSounds(*machine_);
   DeliverDataLoads(*machine_);
   machine_->RunDueIntervals();
   if (machine_->TakeCollectionRequest() || machine_->ObjectCount() > collectAt_) {

@@ -53,6 +53,7 @@ class NetworkClassesTest : public PlayerTest {
   Lines Run(int version, const Asm& script, int ticks = 1, int64_t budget = 0) {
     Movie movie = Stage100().version(static_cast<uint8_t>(version));
     movie.frameCount(1);
+    for (const auto& [code, body] : library) movie.tag(code, body);
     movie.tag(kDoAction, script.bytes()).showFrame().end();
     Lines lines;
     player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
@@ -62,6 +63,9 @@ class NetworkClassesTest : public PlayerTest {
     for (int t = 1; t < ticks; ++t) player.Tick();
     return lines;
   }
+
+  // Tags placed before the script (code, body).
+  std::vector<std::pair<uint16_t, ByteVec>> library;
 };
 
 struct HelperCase {
@@ -301,6 +305,26 @@ TEST_F(NetworkClassesTest, XmlCountsNoBytesBeforeALoadAndNoneOfAnUnknownSize) {
   Member(script.var("x"), "_bytesLoaded").act(Op::Trace);
   script.add(CallMethod(Asm().var("x"), "getBytesTotal", Asm(), 0)).act(Op::Trace);
   EXPECT_EQ(Run(8, script), (Lines{"undefined", "0", "0", "undefined"}));
+}
+
+TEST_F(NetworkClassesTest, LibrarySoundsPlaySilentlyForTheirDuration) {
+  // An uncompressed 8-bit mono sound of 11025 samples at 11 kHz (a second), exported as "s".
+  library = {{14, Bytes().u16(1).u8(0x04).u32(11025).u8(0x80).u8(0x80).vec()},
+             {56, ExportAssetsBody({{1, "s"}})}};
+  // s = new Sound(); trace(s.getDuration()); s.attachSound("s"); trace(s.duration);
+  // s.onSoundComplete = function () { trace(s.getPosition()); }; s.start(); trace(s.position)
+  Asm script = Asm().str("s").num(0).str("Sound").act(Op::NewObject).act(Op::DefineLocal);
+  script.add(CallMethod(Asm().var("s"), "getDuration", Asm(), 0)).act(Op::Trace);
+  script.add(CallMethod(Asm().var("s"), "attachSound", Asm().str("s"), 1)).act(Op::Pop);
+  Member(script.var("s"), "duration").act(Op::Trace);
+  script.var("s").str("onSoundComplete").function("", {}, "doneEnd");
+  script.add(CallMethod(Asm().var("s"), "getPosition", Asm(), 0)).act(Op::Trace);
+  script.label("doneEnd").act(Op::SetMember);
+  script.add(CallMethod(Asm().var("s"), "start", Asm(), 0)).act(Op::Pop);
+  Member(script.var("s"), "position").act(Op::Trace);
+  // At 12 frames a second the second is over by the thirteenth frame.
+  EXPECT_EQ(Run(8, script, 11), (Lines{"undefined", "1000", "0"}));
+  EXPECT_EQ(Run(8, script, 14), (Lines{"undefined", "1000", "0", "1000"}));
 }
 
 }  // namespace
