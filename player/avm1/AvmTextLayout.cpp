@@ -23,6 +23,15 @@ bool IsLineBreak(char16_t c) {
   return c == u'\r' || c == u'\n';
 }
 
+const FontMetrics* EmbeddedFontOf(AvmMachine& m, const TextFormat& f) {
+  const Value& name = f.Get(FormatField::Font);
+  const Value& bold = f.Get(FormatField::Bold);
+  const Value& italic = f.Get(FormatField::Italic);
+  return FindEmbeddedFont(m, name.IsString() ? name.s : std::string(),
+                          bold.kind == Kind::Boolean && bold.b,
+                          italic.kind == Kind::Boolean && italic.b);
+}
+
 // The format of each unit in turn, walking the runs alongside.
 class RunCursor {
  public:
@@ -144,7 +153,7 @@ class LineBreaker {
     if (paragraph && bulleted_ && r_.bulletFormat) {
       const FontMetrics& font = FontOf(*r_.bulletFormat);
       const double size = r_.bulletFormat->Number(FormatField::Size, 12);
-      Grow({0, font.AscentTwips(size), font.DescentTwips(size)});
+      Grow({0, Ascent(font, size), Descent(font, size)});
     }
   }
 
@@ -172,25 +181,29 @@ class LineBreaker {
     if (kerning.kind == Kind::Boolean && kerning.b && i > 0 && &font == lastFont_)
       advance += std::floor(font.Kerning(r_.text[i - 1], c, size) * 20);
     lastFont_ = &font;
-    return {advance, font.AscentTwips(size), font.DescentTwips(size)};
+    return {advance, Ascent(font, size), Descent(font, size)};
+  }
+
+  // A device font stands on whole pixels.
+  double Ascent(const FontMetrics& font, double size) const {
+    const double twips = font.AscentTwips(size);
+    return r_.embedFonts ? twips : std::round(twips / 20) * 20;
+  }
+  double Descent(const FontMetrics& font, double size) const {
+    const double twips = font.DescentTwips(size);
+    return r_.embedFonts ? twips : std::round(twips / 20) * 20;
   }
 
   const FontMetrics& FontOf(const TextFormat& f) {
     if (&f == lastFormat_ && lastFontOfFormat_) return *lastFontOfFormat_;
-    const FontMetrics* font = nullptr;
-    if (r_.embedFonts) {
-      const Value& name = f.Get(FormatField::Font);
-      const Value& bold = f.Get(FormatField::Bold);
-      const Value& italic = f.Get(FormatField::Italic);
-      font = FindEmbeddedFont(m_, name.IsString() ? name.s : std::string(),
-                              bold.kind == Kind::Boolean && bold.b,
-                              italic.kind == Kind::Boolean && italic.b);
-      // A field that draws with embedded fonts shows nothing of a font the movie lacks.
-      static const FontMetrics kNoFont;
-      if (!font) font = &kNoFont;
-    }
+    const FontMetrics* font = EmbeddedFontOf(m_, f);
+    // A field that draws with embedded fonts shows nothing of a font the movie lacks; one
+    // that draws with device fonts measures with the movie's copy of the font where it has
+    // one, the closest there is to the system's.
+    static const FontMetrics kNoFont;
+    if (!font) font = r_.embedFonts ? &kNoFont : &DeviceFont();
     lastFormat_ = &f;
-    lastFontOfFormat_ = font ? font : &DeviceFont();
+    lastFontOfFormat_ = font;
     return *lastFontOfFormat_;
   }
 
@@ -252,8 +265,8 @@ Value TfTextHeight(AvmMachine& m, AvmObject* self, Args&) {
   return self ? Value(TextHeightOf(FieldLines(m, self))) : Value();
 }
 
-// format.getTextExtent(text[, width]): the measures of the text in the format with a device
-// font, wrapped at width when one is given.
+// format.getTextExtent(text[, width]): the measures of the text in the format as device text,
+// wrapped at width when one is given.
 Value FormatGetTextExtent(AvmMachine& m, AvmObject* self, Args& a) {
   const TextFormat* own = FormatOfObject(self);
   if (!own) return {};
@@ -269,7 +282,8 @@ Value FormatGetTextExtent(AvmMachine& m, AvmObject* self, Args& a) {
   r.width = wraps ? width : 1e9;
   r.wordWrap = wraps;
   const std::vector<TextLine> lines = LayOutLines(m, r);
-  const FontMetrics& font = DeviceFont();
+  const FontMetrics* embedded = EmbeddedFontOf(m, format);
+  const FontMetrics& font = embedded ? *embedded : DeviceFont();
   const double size = format.Number(FormatField::Size, 12);
   const double textWidth = TextWidthOf(lines), textHeight = TextHeightOf(lines);
   AvmObject* extent = m.NewObject(nullptr);
