@@ -118,10 +118,12 @@ Value NcAddHeader(AvmMachine& m, AvmObject* self, Args& a) {
   if (!headers.IsObject()) headers = Value(m.NewArray());
   auto& list = headers.o->elements;
   const std::string name = m.ToString(a[0]);
+  // A header added again replaces the one of its name.
   for (size_t i = 0; i + 2 < list.size(); i += 3) {
-    if (list[i].s == name)
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i),
-                 list.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    if (list[i].s != name) continue;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i),
+               list.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    break;
   }
   if (list.size() / 3 >= kMaxHeaders) return {};
   list.insert(list.end(), {Value(name), Value(m.ToBoolean(Arg(a, 1))), Arg(a, 2)});
