@@ -454,6 +454,18 @@ TEST_F(TextFormatTest, AFieldOfDeviceFontsMeasuresWithTheDeviceFont) {
   EXPECT_GT(std::stod(lines[1]), 0);
 }
 
+TEST_F(TextFormatTest, DeviceTextMeasuresWithTheMoviesCopyOfItsFontOnWholePixels) {
+  MeasureCase c{"ab", "left", false, 100, 0, 0, {}};
+  Asm script = MeasureScript(c);
+  script.add(SetProp("t", "embedFonts", Values().boolean(false)))
+      .add(TraceProp("t", "textWidth"))
+      .add(TraceProp("t", "textHeight"));
+  const Lines lines = Run(8, script, 48, BoxFont(1));
+  ASSERT_EQ(lines.size(), 4u);
+  // An ascent of 15.6 and a descent of 4.35 pixels stand on 16 and 4.
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), (Lines{"15", "20"}));
+}
+
 TEST(FontMetricsTest, EveryCutOfAFontBodyReadsWithoutFault) {
   const ByteVec font = BoxFont(1);
   const std::vector<uint8_t> body(font.begin() + 2, font.end());  // after the character ID
