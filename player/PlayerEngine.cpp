@@ -13,6 +13,7 @@
 #include "core/ErrorManager.h"
 #include "model/ControlTags.h"
 #include "model/Flash.h"
+#include "player/BitmapDecoder.h"
 #include "player/CharacterCache.h"
 #include "player/DisplayTree.h"
 #include "player/Renderer.h"
@@ -21,6 +22,25 @@
 #include "player/avm1/AvmPlayer.h"
 
 namespace trevanne::player {
+
+namespace {
+
+// The pixels of a bitmap character for scripts, in straight alpha.
+bool ReadBitmapPixels(const Tag& bitmap, const Dict& dict, int& width, int& height,
+                      std::vector<uint32_t>& argb) {
+  const QImage image = DecodeBitmap(bitmap, dict).convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return false;
+  width = image.width();
+  height = image.height();
+  argb.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + width, argb.begin() + static_cast<long>(y) * width);
+  }
+  return true;
+}
+
+}  // namespace
 
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
@@ -224,6 +244,7 @@ void PlayerEngine::Restart(bool withScripts) {
   if (scriptsEnabled_) {
     scripts_ = std::make_unique<avm1::AvmPlayer>(*world_, *root_, movie_->Version(), FrameRate());
     scripts_->SetTraceSink(trace_);
+    scripts_->Machine().SetBitmapReader(ReadBitmapPixels);
     if (stepBudget_ > 0) scripts_->SetStepBudget(stepBudget_);
     scripts_->Machine().ResetBudget();
   }

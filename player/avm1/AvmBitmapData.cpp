@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "model/AssetTags.h"
+#include "model/Dict.h"
+#include "model/Tag.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmNativeClasses.h"
 
@@ -538,9 +541,37 @@ Value BmGetColorBoundsRect(AvmMachine& m, AvmObject* self, Args& a) {
                {Value(x0), Value(y0), Value(x1 - x0 + 1), Value(y1 - y0 + 1)});
 }
 
+// A bitmap of the library by its export name, as a new BitmapData; undefined when there is
+// none of that name or it cannot be read.
+Value BmLoadBitmap(AvmMachine& m, AvmObject*, Args& a) {
+  const Dict* dict = m.GetDict();
+  const auto& read = m.GetBitmapReader();
+  if (!dict || !read) return {};
+  const std::string name = m.ToString(Arg(a, 0));
+  for (const Tag* tag : dict->SpeTagsOfCode(TagCode::ExportAssets)) {
+    const auto* e = As<ExportAssetsTag>(tag);
+    if (!e || !tag->Enabled || !e->Asset.Vir || m.Key(e->AssetName) != m.Key(name)) continue;
+    const Tag* bitmap = dict->FindByVirID(e->Asset.Vir);
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+    if (!bitmap || !read(*bitmap, *dict, width, height, argb)) return {};
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return {};
+    const Value made = NewOf(m, "flash.display", "BitmapData",
+                             {Value(width), Value(height), Value(true), Value(0)});
+    Bitmap b;
+    if (!BitmapOf(made, b)) return {};
+    Charge(m, static_cast<int64_t>(width) * height);
+    std::memcpy(b.words->data(), argb.data(), argb.size() * 4);
+    return made;
+  }
+  return {};
+}
+
 void InstallBitmapData(AvmMachine& m) {
   AvmObject* display = Package(m, "flash.display");
-  AvmObject* proto = ProtoOf(m, MakeClass(m, display, "BitmapData", BitmapConstruct));
+  AvmObject* ctor = MakeClass(m, display, "BitmapData", BitmapConstruct);
+  AvmObject* proto = ProtoOf(m, ctor);
+  m.DefineNative(ctor, "loadBitmap", BmLoadBitmap);
   Accessor(m, proto, "width", BmWidth);
   Accessor(m, proto, "height", BmHeight);
   Accessor(m, proto, "transparent", BmTransparent);

@@ -216,6 +216,12 @@ class AvmMachine {
   const std::vector<std::unique_ptr<AvmObject>>& Objects() const { return objects_; }
   // Asks the player to collect at the end of the frame (a native ran short of memory).
   void RequestCollection() { collectionWanted_ = true; }
+  // Reads the pixels of a bitmap character as straight-alpha ARGB words, row by row; the
+  // player sets it, as decoding images is its business (BitmapData.loadBitmap).
+  using BitmapReader = std::function<bool(const Tag& bitmap, const Dict& dict, int& width,
+                                          int& height, std::vector<uint32_t>& argb)>;
+  void SetBitmapReader(BitmapReader reader) { bitmapReader_ = std::move(reader); }
+  const BitmapReader& GetBitmapReader() const { return bitmapReader_; }
   bool TakeCollectionRequest() { return std::exchange(collectionWanted_, false); }
 
   // Intervals run by the frame clock.
@@ -299,6 +305,7 @@ class AvmMachine {
   std::vector<ExecContext*> contexts_;
   int warnings_ = 0;
   bool collectionWanted_ = false;
+  BitmapReader bitmapReader_;
   bool constructNext_ = false;  // the next call made runs a constructor
 
  public:

@@ -525,5 +525,30 @@ TEST_F(ClipScriptsTest, BitmapsFillScrollAndFindTheirColours) {
             (Lines{"(x=1, y=1, w=2, h=2)", "-16711936", "-65536", "(x=2, y=1, w=2, h=2)"}));
 }
 
+TEST_F(ClipScriptsTest, LibraryBitmapsLoadByTheirExportName) {
+  constexpr uint8_t kLossless2 = 36, kExportAssets = 56;
+  // 2 x 1 pixels, ARGB: opaque red, then transparent.
+  const ByteVec pixels{0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  const Asm script =
+      Asm()
+          .add(Local("b",
+                     CallOn(Path("flash.display.BitmapData"), "loadBitmap", 1, Asm().str("pic"))))
+          .add(TraceOf("b", "width"))
+          .add(TracePixel("b", 0, 0))
+          .add(CallOn(Path("flash.display.BitmapData"), "loadBitmap", 1, Asm().str("none")))
+          .act(Op::Trace);
+  Movie movie = Stage100().version(8);
+  movie.tag(kLossless2, LosslessBody(1, 5, 2, 1, pixels))
+      .tag(kExportAssets, ExportAssetsBody({{1, "pic"}}))
+      .tag(kDoAction, script.bytes())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  EXPECT_EQ(lines, (Lines{"2", "-65536", "undefined"}));
+}
+
 }  // namespace
 }  // namespace trevanne::test
