@@ -208,17 +208,19 @@ Value ReplaceSel(AvmMachine& m, AvmObject* self, Args& a) {
 
 // ---- typing ----
 
+// The field's type setting starts from its character's flag.
 bool IsInputField(AvmMachine& m, AvmObject* field) {
-  if (const Property* type = field->Find(m.Key("type"))) return m.ToString(type->value) == "input";
-  player::Timeline* t = nullptr;
-  player::DisplayNode* node = nullptr;
-  const auto* edit = PlaceOf(m, field, t, node) ? As<DefineEditTextTag>(node->Character) : nullptr;
-  if (!edit) return m.ToString(m.GetOf(field, "type")) == "input";
-  constexpr uint16_t kReadOnly = 0x0008;
-  return !edit->Has(kReadOnly);
+  return m.ToString(m.GetOf(field, "type")) == "input";
 }
 
 // The field's text with the key applied at its selection; false when the key changes nothing.
+// Puts c in place of the selection and the caret after it.
+bool Insert(std::u16string& units, Range& r, char16_t c) {
+  units.replace(r.begin, r.end - r.begin, 1, c);
+  r.begin = r.end = r.begin + 1;
+  return true;
+}
+
 bool Edit(std::u16string& units, Range& r, int code, int ascii) {
   constexpr int kBackspace = 8, kDelete = 46, kLeft = 37, kRight = 39, kHome = 36, kEnd = 35;
   const bool selected = r.begin != r.end;
@@ -239,9 +241,7 @@ bool Edit(std::u16string& units, Range& r, int code, int ascii) {
     return false;
   }
   if (ascii < 32 || ascii >= 127) return false;
-  units.replace(r.begin, r.end - r.begin, 1, static_cast<char16_t>(ascii));
-  r.begin = r.end = r.begin + 1;
-  return true;
+  return Insert(units, r, static_cast<char16_t>(ascii));
 }
 
 // ---- tabIndex ----
@@ -389,9 +389,12 @@ bool Type(AvmMachine& m, int code, int ascii) {
   Range r = SelectionOf(field, units.size());
   const Value maxChars = m.GetOf(field, "maxChars");
   const bool full = maxChars.IsNumber() && maxChars.n > 0 && units.size() >= maxChars.n;
-  const bool inserts = ascii >= 32 && ascii < 127;
+  // Enter starts a new paragraph in a multiline field.
+  constexpr int kEnter = 13;
+  const bool newLine = code == kEnter && m.ToBoolean(m.GetOf(field, "multiline"));
+  const bool inserts = (ascii >= 32 && ascii < 127) || newLine;
   if ((full && inserts && r.begin == r.end) || units.size() >= AvmMachine::kMaxString) return false;
-  const bool changed = Edit(units, r, code, ascii);
+  const bool changed = newLine ? Insert(units, r, u'\r') : Edit(units, r, code, ascii);
   if (changed) m.SetOf(field, "text", Value(FromUnits(units)));
   Select(field, r.begin, r.end);
   if (changed) m.CallMethod(Value(field), "onChanged", {Value(field)});

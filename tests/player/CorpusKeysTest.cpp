@@ -114,6 +114,7 @@ const KeyedMovie kMovies[] = {
     {"avm1__focusrect_focuslost", "TM"},
     {"avm1__tab_ordering_events", "9TTET"},
     {"avm1__tab_ordering_tabbable", "9T9TE9T9TE9T9TE"},
+    {"avm1__edittext_input_newlines", "aNaEaNaE"},
 };
 
 TEST(CorpusKeysTest, MoviesGivenTheirKeysTraceAsTheReference) {

@@ -40,12 +40,14 @@ class TextFieldScriptTest : public PlayerTest {
   Lines Run(const Asm& script, int version = 8) {
     Movie movie = Stage100().version(static_cast<uint8_t>(version));
     movie.tag(kDoAction, script.bytes()).showFrame().end();
-    Lines lines;
-    player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+    lines_.clear();
+    player.SetScriptsEnabled(true, [this](const std::string& line) { lines_.push_back(line); });
     Load(movie);
     player.Restart();
-    return lines;
+    return lines_;
   }
+
+  Lines lines_;  // outlives each run: the player may trace later
 };
 
 TEST_F(TextFieldScriptTest, HtmlTextReadsBackAsThePlayerWritesIt) {
@@ -198,6 +200,41 @@ TEST_F(TextFieldScriptTest, FieldsStartFromTheirCharactersFlagsAndCopiesStartAga
   player.Restart();
   EXPECT_EQ(lines, (Lines{"6", "true", "true", "input", "0.390625", "true", "true", "0.390625",
                           "false", "3", "dynamic", "10"}));
+}
+
+TEST_F(TextFieldScriptTest, EnterStartsAParagraphInAMultilineInputOnly) {
+  // t.onChanged = function () { trace(escape(this.text)); }
+  const Asm listen = Asm()
+                         .var("t")
+                         .str("onChanged")
+                         .function("", {}, "end")
+                         .var("this")
+                         .str("text")
+                         .act(Op::GetMember)
+                         .num(1)
+                         .str("escape")
+                         .act(Op::CallFunction)
+                         .act(Op::Trace)
+                         .label("end")
+                         .act(Op::SetMember);
+  for (const bool multiline : {true, false}) {
+    SCOPED_TRACE(multiline ? "multiline" : "single line");
+    const Asm script = Asm()
+                           .add(CreateField())
+                           .add(SetMember("t", "type", Values().str("input")))
+                           .add(SetMember("t", "multiline", Values().boolean(multiline)))
+                           .add(listen)
+                           .add(Call("Selection", "setFocus", Values().str("t"), 1))
+                           .act(Op::Pop);
+    Run(script);
+    player.Tick();
+    constexpr int kEnter = 13;
+    for (const auto& [code, ascii] : {std::pair<int, int>{'A', 'a'}, {kEnter, kEnter}}) {
+      player.KeyDown(code, ascii);
+      player.KeyUp(code, ascii);
+    }
+    EXPECT_EQ(lines_, multiline ? (Lines{"a", "a%0D"}) : (Lines{"a"}));
+  }
 }
 
 }  // namespace
