@@ -1,7 +1,5 @@
 #include "player/avm1/AvmNativeClasses.h"
 
-#include <algorithm>
-
 namespace trevanne::avm1::native {
 namespace {
 
@@ -20,20 +18,7 @@ double NumberOf(AvmMachine& m, const Value& obj, const char* name) {
 }
 
 AvmObject* Package(AvmMachine& m, const std::string& path) {
-  AvmObject* at = m.Global();
-  size_t start = 0;
-  while (start < path.size()) {
-    const size_t dot = std::min(path.find('.', start), path.size());
-    const std::string name = path.substr(start, dot - start);
-    Value next = m.GetOf(at, name);
-    if (!next.IsObject()) {
-      next = Value(m.NewPlain());
-      m.Define(at, name, next);
-    }
-    at = next.o;
-    start = dot + 1;
-  }
-  return at;
+  return m.Package(path);
 }
 
 AvmObject* MakeClass(AvmMachine& m, AvmObject* package, const char* name, NativeFn construct,
