@@ -569,6 +569,9 @@ void DuplicateCharacter(AvmMachine& m, AvmObject* object, const std::string& nam
     if (!copy) return;
     copy->Matrix = matrix;
     copy->Color = color;
+    // A copy of a field starts as its character made it, but keeps whether it takes input.
+    if (node->Character && node->Character->TagID == TagCode::DefineEditText)
+      m.SetOf(m.CharacterObject(copy, pt), "type", m.GetOf(object, "type"));
     return;
   }
   AvmObject* copy = m.NewObject(object->proto);

@@ -173,6 +173,7 @@ TEST_F(TextFieldScriptTest, FieldsStartFromTheirCharactersFlagsAndCopiesStartAga
                          .add(SetMember("t", "condenseWhite", Values().str("yes")))
                          .add(TraceMember("t", "condenseWhite"))
                          .add(SetMember("t", "multiline", Values().boolean(false)))
+                         .add(SetMember("t", "type", Values().str("dynamic")))
                          .var("t")
                          .str("c")
                          .num(5)
@@ -180,6 +181,7 @@ TEST_F(TextFieldScriptTest, FieldsStartFromTheirCharactersFlagsAndCopiesStartAga
                          .add(TraceMember("c", "multiline"))
                          .add(TraceMember("c", "_alpha"))
                          .add(TraceMember("c", "condenseWhite"))
+                         .add(TraceMember("c", "type"))
                          .add(Call("_root", "createTextField",
                                    Values().i32(10).i32(10).i32(4).i32(3).i32(7).str("n"), 6))
                          .act(Op::Pop)
@@ -198,8 +200,9 @@ TEST_F(TextFieldScriptTest, FieldsStartFromTheirCharactersFlagsAndCopiesStartAga
   player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
   Load(movie);
   player.Restart();
+  // The copy keeps only whether it takes input.
   EXPECT_EQ(lines, (Lines{"6", "true", "true", "input", "0.390625", "true", "true", "0.390625",
-                          "false", "3", "dynamic", "10"}));
+                          "false", "dynamic", "3", "dynamic", "10"}));
 }
 
 TEST_F(TextFieldScriptTest, EnterStartsAParagraphInAMultilineInputOnly) {
