@@ -23,16 +23,22 @@ struct RunResult {
 
 // A Super object for `this` in a function found on the prototype home: its methods start at
 // home's prototype, and super() is the constructor home's class extends.
-AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* holder) {
-  AvmObject* self = thisValue.IsObject() ? thisValue.o : nullptr;
-  // A method of the object itself has its base one prototype up; a clip as the base gives
-  // super nothing to find.
-  AvmObject* base = holder && holder == self ? holder->proto : holder;
-  if (base && base->cls == ObjClass::Clip) base = nullptr;
-  AvmObject* s = m.NewObject(base ? base->proto : nullptr);
+// How many prototypes up from self the function was found (0: on self); -1 when not there.
+int HolderDepth(AvmObject* self, AvmObject* holder) {
+  int depth = 0;
+  for (AvmObject* o = self; o && depth < 256; o = o->proto, ++depth) {
+    if (o == holder) return depth;
+  }
+  return -1;
+}
+
+AvmObject* MakeSuper(AvmMachine& m, const Value& thisValue, AvmObject* holder, int depth) {
+  AvmObject* s = m.NewObject(nullptr);
   s->cls = ObjClass::Super;
-  s->superThis = self;
-  if (base) s->internal["base"] = Value(base);
+  s->superThis = thisValue.IsObject() ? thisValue.o : nullptr;
+  if (holder) s->internal["holder"] = Value(holder);
+  s->internal["depth"] = Value(depth);
+  AvmMachine::RebaseSuper(s);
   return s;
 }
 
@@ -196,7 +202,7 @@ void PreloadDF2(AvmMachine& m, ExecContext& c, const FunctionCode& code, Args& a
        [&] { return c.thisValue; });
   slot(DefineFunction2Act::PreloadArguments, true, [&] { return Value(argsArray); });
   slot(DefineFunction2Act::PreloadSuper, !(f & DefineFunction2Act::SuppressSuper),
-       [&] { return Value(MakeSuper(m, c.thisValue, c.superProto)); });
+       [&] { return Value(MakeSuper(m, c.thisValue, c.superProto, c.superDepth)); });
   AvmObject* root = m.RootOf(c.baseTarget);
   if (f & DefineFunction2Act::PreloadRoot) store(root ? Value(root) : Value());
   if (f & DefineFunction2Act::PreloadParent) store(m.GetOf(c.baseTarget, "_parent"));
@@ -238,6 +244,7 @@ Value AvmMachine::Call(const Value& fnValue, const Value& thisValue, Args& args,
   c.baseTarget = c.target = fn->homeClip ? fn->homeClip : root_;
   c.thisValue = thisValue.IsNullish() && !bareThis ? Value(c.target) : thisValue;
   c.superProto = superProto;
+  c.superDepth = HolderDepth(c.thisValue.IsObject() ? c.thisValue.o : nullptr, superProto);
   c.callee = fn;
   c.constructing = constructing;
   c.ownRegisters.assign(code.hasOwnRegisters ? std::max(code.registerCount, 1) : 4, Value());
@@ -354,7 +361,7 @@ bool Interpreter::Special(const std::string& key, Value& out) {
       return true;
     }
     if (c_.activation && c_.activation->Find(key)) return false;
-    out = Value(MakeSuper(m_, c_.thisValue, c_.superProto));
+    out = Value(MakeSuper(m_, c_.thisValue, c_.superProto, c_.superDepth));
     return true;
   }
   if (key == "_global") {
@@ -980,6 +987,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       const std::string name = nameValue.IsUndefined() ? "" : m_.ToString(nameValue);
       if (obj.IsObject() && obj.o->cls == ObjClass::Super) {
         AvmObject* s = obj.o;
+        AvmMachine::RebaseSuper(s);
         const Value self = s->superThis ? Value(s->superThis) : Value();
         if (name.empty()) {
           // super(): the constructor of the class extended.
@@ -988,8 +996,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
           if (ctor.IsObject() && ctor.o->construct && s->superThis &&
               s->superThis->cls == ObjClass::Object) {
             DepthGuard depth(m_);
-            ctor.o->construct(m_, s->superThis, args);
-            Push(Value());
+            Push(ctor.o->construct(m_, s->superThis, args));
             return;
           }
           Push(m_.Call(ctor, self, args, s->proto));

@@ -333,6 +333,7 @@ Value AvmMachine::GetOf(AvmObject* obj, const std::string& name) {
   AvmObject* self = obj;
   AvmObject* start = obj;
   if (obj->cls == ObjClass::Super) {
+    RebaseSuper(obj);
     self = obj->superThis;
     start = obj->proto;
   } else {
@@ -390,6 +391,29 @@ Value AvmMachine::Resolve(AvmObject* self, AvmObject* start, const std::string& 
   return {};
 }
 
+void AvmMachine::RebaseSuper(AvmObject* s) {
+  AvmObject* self = s->superThis;
+  const auto holderIt = s->internal.find("holder");
+  AvmObject* holder =
+      holderIt != s->internal.end() && holderIt->second.IsObject() ? holderIt->second.o : nullptr;
+  const auto depthIt = s->internal.find("depth");
+  const int depth = depthIt != s->internal.end() ? static_cast<int>(depthIt->second.n) : -1;
+  // The base is the prototype as many steps up as the function was found when it was called,
+  // however the chain changed since; a method of the object itself has its base one up. A
+  // clip as the base gives super nothing to find.
+  AvmObject* base = holder && holder == self ? holder->proto : holder;
+  if (depth >= 0 && self) {
+    base = self;
+    for (int i = 0; i < std::max(depth, 1) && base; ++i) base = base->proto;
+  }
+  if (base && base->cls == ObjClass::Clip) base = nullptr;
+  s->proto = base ? base->proto : nullptr;
+  if (base)
+    s->internal["base"] = Value(base);
+  else
+    s->internal.erase("base");
+}
+
 Value AvmMachine::Get(const Value& obj, const std::string& name) {
   if (obj.kind == Kind::Object) return GetOf(obj.o, name);
   if (obj.kind == Kind::String && Key(name) == "length")
@@ -443,6 +467,7 @@ void AvmMachine::SetOf(AvmObject* obj, const std::string& name, const Value& val
   AvmObject* self = obj;
   AvmObject* start = obj;
   if (obj->cls == ObjClass::Super) {
+    RebaseSuper(obj);
     self = obj->superThis;
     start = obj->proto;
     if (!self) return;

@@ -48,6 +48,7 @@ struct ExecContext {
   Value thisValue;
   bool thisHidden = false, superHidden = false;  // DefineFunction2 preloaded or suppressed them
   AvmObject* superProto = nullptr;               // the prototype the running function was found on
+  int superDepth = -1;                           // how far up from this it was
   AvmObject* callee = nullptr;
   Value* registers = nullptr;
   int registerCount = 0;
@@ -130,6 +131,8 @@ class AvmMachine {
   // and undefined.
   AvmObject* ToObject(const Value& v);
 
+  // A super object finds its base again from its this: a script may have changed the chain.
+  static void RebaseSuper(AvmObject* super);
   // The length scripts see: the count of elements unless an index or a length set another.
   static int32_t ArrayLength(const AvmObject* a);
 

@@ -1093,6 +1093,60 @@ TEST_F(InterpreterTest, ForInGivesAPrototypesNamesBeforeTheObjectsOwn) {
   EXPECT_EQ(Run(7, script), (Lines{"a", "b", "s"}));
 }
 
+TEST_F(InterpreterTest, SuperFollowsAPrototypeChangedAfterItWasTaken) {
+  // T = function () {}; T.prototype.m = function () {
+  //   var s = super;
+  //   this.__proto__ = {__proto__: Array.prototype, __constructor__: Array};
+  //   trace(s(1, 2)); trace(this.length); };
+  // o = new T(); o.m();
+  const Asm method = Asm()
+                         .function("", {}, "mEnd")
+                         .str("s")
+                         .var("super")
+                         .act(Op::DefineLocal)
+                         .add(SetMemberOf("this", "__proto__",
+                                          Asm()
+                                              .str("__proto__")
+                                              .var("Array")
+                                              .str("prototype")
+                                              .act(Op::GetMember)
+                                              .str("__constructor__")
+                                              .var("Array")
+                                              .num(2)
+                                              .act(Op::InitObject)))
+                         .num(2)
+                         .num(1)
+                         .num(2)
+                         .var("s")
+                         .push(Values().undef())
+                         .act(Op::CallMethod)
+                         .act(Op::Trace)
+                         .add(TraceMember("this", "length"))
+                         .label("mEnd");
+  const Asm script = Asm()
+                         .str("T")
+                         .function("", {}, "tEnd")
+                         .label("tEnd")
+                         .act(Op::SetVariable)
+                         .var("T")
+                         .str("prototype")
+                         .act(Op::GetMember)
+                         .str("m")
+                         .add(method)
+                         .act(Op::SetMember)
+                         .str("o")
+                         .num(0)
+                         .str("T")
+                         .act(Op::NewObject)
+                         .act(Op::SetVariable)
+                         .num(0)
+                         .var("o")
+                         .str("m")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop);
+  EXPECT_EQ(Run(7, script), (Lines{"1,2", "2"}));
+}
+
 TEST_F(InterpreterTest, IntervalsRunByTheFrameClock) {
   // setInterval(function () { trace("tick"); }, 1) runs once a frame; one of 1 second (12
   // frames at 12 frames a second) not within three frames.
