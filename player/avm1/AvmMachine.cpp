@@ -72,6 +72,7 @@ AvmMachine::AvmMachine(int swfVersion) : version_(swfVersion), caseSensitive_(sw
   InstallXml(*this);
   InstallPlayerClasses(*this);
   InstallBitmaps(*this);
+  InstallTransform(*this);
   focus::Install(*this);
   InstallTextSnapshot(*this);
   InstallFilters(*this);

@@ -358,6 +358,8 @@ void InstallLocalConnection(AvmMachine& m);
 void DeliverLocalMessages(AvmMachine& m);
 // Installs flash.geom and flash.display.BitmapData (AvmBitmapData.cpp).
 void InstallBitmaps(AvmMachine& m);
+// Installs flash.geom.Transform and MovieClip.transform (AvmTransform.cpp); after flash.geom.
+void InstallTransform(AvmMachine& m);
 // Installs TextSnapshot and MovieClip.getTextSnapshot (AvmTextSnapshot.cpp).
 void InstallTextSnapshot(AvmMachine& m);
 // Installs flash.filters and the filters of clips and text fields (AvmFilters.cpp).

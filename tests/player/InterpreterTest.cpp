@@ -1147,6 +1147,47 @@ TEST_F(InterpreterTest, SuperFollowsAPrototypeChangedAfterItWasTaken) {
   EXPECT_EQ(Run(7, script), (Lines{"1,2", "2"}));
 }
 
+TEST_F(InterpreterTest, AClipsTransformReadsAndWritesItsColourAndMatrix) {
+  // mc = createEmptyMovieClip("mc", 1); mc._x = 5;
+  // mc.transform.colorTransform = new flash.geom.ColorTransform(1, 1, 1, 1, 100, 0, 0, 0);
+  // trace(mc.transform.colorTransform.redOffset); trace(mc.transform.matrix.tx);
+  const auto transformOf = [](Asm a) {
+    a.var("mc").str("transform").act(Op::GetMember);
+    return a;
+  };
+  Asm colour = Asm();
+  for (int v : {0, 0, 0, 100, 1, 1, 1, 1}) colour.num(v);
+  colour.num(8).var("flash").str("geom").act(Op::GetMember).str("ColorTransform");
+  colour.act(Op::NewMethod);
+  const Asm script = Asm()
+                         .str("mc")
+                         .num(1)
+                         .str("mc")
+                         .num(2)
+                         .var("_root")
+                         .str("createEmptyMovieClip")
+                         .act(Op::CallMethod)
+                         .act(Op::SetVariable)
+                         .add(SetMemberOf("mc", "_x", Asm().num(5)))
+                         .add(transformOf(Asm()))
+                         .str("colorTransform")
+                         .add(colour)
+                         .act(Op::SetMember)
+                         .add(transformOf(Asm()))
+                         .str("colorTransform")
+                         .act(Op::GetMember)
+                         .str("redOffset")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .add(transformOf(Asm()))
+                         .str("matrix")
+                         .act(Op::GetMember)
+                         .str("tx")
+                         .act(Op::GetMember)
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"100", "5"}));
+}
+
 TEST_F(InterpreterTest, IntervalsRunByTheFrameClock) {
   // setInterval(function () { trace("tick"); }, 1) runs once a frame; one of 1 second (12
   // frames at 12 frames a second) not within three frames.
