@@ -1,5 +1,9 @@
 #include "player/avm1/AvmTextFields.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "model/TextTags.h"
 #include "player/avm1/AvmHtmlText.h"
 #include "player/avm1/AvmMachine.h"
@@ -36,8 +40,18 @@ HtmlOptions OptionsOf(AvmMachine& m, AvmObject* field) {
   options.condenseWhite = m.ToBoolean(m.GetOf(field, "condenseWhite"));
   options.version = m.Version();
   if (AvmObject* sheet = StyleSheetOf(field)) {
-    options.styles = [&m, sheet](const std::string& tag, const std::string& cls) {
-      return StyleOfElement(m, sheet, tag, cls);
+    // Each element's style is read once a parse: a long text of the same few elements does
+    // not make a format object per element.
+    using Styles = std::map<std::pair<std::string, std::string>, std::optional<TextFormat>>;
+    auto seen = std::make_shared<Styles>();
+    options.styles = [&m, sheet, seen](const std::string& tag, const std::string& cls) {
+      constexpr size_t kMaxRemembered = 4096;
+      const auto key = std::make_pair(tag, cls);
+      const auto it = seen->find(key);
+      if (it != seen->end()) return it->second;
+      std::optional<TextFormat> style = StyleOfElement(m, sheet, tag, cls);
+      if (seen->size() < kMaxRemembered) seen->emplace(key, style);
+      return style;
     };
   }
   return options;
