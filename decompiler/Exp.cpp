@@ -1,8 +1,13 @@
 #include "decompiler/Exp.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "actions/Act.h"
@@ -22,44 +27,55 @@ constexpr const char* kDummyWarning = "Exp.Push:creating dummy expression";
 
 // ---- Exp ----
 
+static_assert(std::is_trivially_destructible_v<Exp>, "the pool frees nodes without a walk");
+
 void Exp::Push(Exp* node) {
   if (!node) {
     Warning(kDummyWarning);
     node = pool_->NewDummy();
   }
-  subs_.push_back(node);
+  Append(node);
 }
 
 Exp* Exp::Pop() {
-  if (subs_.empty()) Push(nullptr);
-  Exp* last = subs_.back();
-  subs_.pop_back();
-  return last;
+  if (count_ == 0) Push(nullptr);
+  return subs_[--count_];
+}
+
+void Exp::Grow() {
+  if (capacity_ >= (1 << 29)) throw std::bad_alloc();
+  const int32_t capacity = capacity_ > 0 ? 2 * capacity_ : 2;
+  Exp** slots = pool_->TakeSlots(capacity);
+  if (count_ > 0) std::memcpy(slots, subs_, static_cast<size_t>(count_) * sizeof(Exp*));
+  if (subs_) pool_->GiveSlots(subs_, capacity_);
+  subs_ = slots;
+  capacity_ = capacity;
 }
 
 void Exp::PadTo(int32_t n, const char* question) {
   if (n <= Count()) return;
   if (n >= 256) AskContinue(question);
   pool_->Charge(n - Count());
-  while (Count() < n) subs_.push_back(pool_->NewDummy());
+  while (Count() < n) Append(pool_->NewDummy());
 }
 
 void Exp::MakeSub(int32_t n, Exp* node) {
   if (n < 1) return;
   PadTo(n, "Exp.MakeSub:invalid no, >255");
-  subs_[static_cast<size_t>(n - 1)] = node ? node : pool_->NewDummy();
+  subs_[n - 1] = node ? node : pool_->NewDummy();
 }
 
 Exp* Exp::TakeSub(int32_t n) {
   if (n < 1) return pool_->NewDummy();
   PadTo(n, "Exp.TakeSub:invalid no, >255");
-  return subs_[static_cast<size_t>(n - 1)];
+  return subs_[n - 1];
 }
 
 Exp* Exp::Remove(int32_t n) {
   if (n < 1 || n > Count()) return nullptr;
-  Exp* node = subs_[static_cast<size_t>(n - 1)];
-  subs_.erase(subs_.begin() + (n - 1));
+  Exp* node = subs_[n - 1];
+  std::memmove(subs_ + (n - 1), subs_ + n, static_cast<size_t>(count_ - n) * sizeof(Exp*));
+  --count_;
   return node;
 }
 
@@ -70,21 +86,64 @@ Exp* Exp::Copy() const {
   copy->Mark = Mark;
   copy->Extra = Extra;
   copy->Dummy = Dummy;
-  copy->subs_ = subs_;
+  if (count_ > 0) {
+    const auto capacity = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(count_)));
+    copy->subs_ = pool_->TakeSlots(std::max(capacity, 2));
+    copy->capacity_ = std::max(capacity, 2);
+    std::memcpy(copy->subs_, subs_, static_cast<size_t>(count_) * sizeof(Exp*));
+    copy->count_ = count_;
+  }
   return copy;
 }
 
 // ---- ExpPool ----
 
+namespace {
+
+constexpr size_t kLargestBlockBytes = 1 << 20;
+
+}  // namespace
+
 ExpPool::ExpPool(int64_t nodeLimit, int64_t workLimit)
     : nodeLimit_(nodeLimit), workLimit_(workLimit) {}
 
+void* ExpPool::Carve(size_t bytes) {
+  bytes = (bytes + alignof(Exp) - 1) & ~(alignof(Exp) - 1);
+  if (bytes > left_) {
+    const size_t size = std::max(nextBlockBytes_, bytes);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    next_ = blocks_.back().get();
+    left_ = size;
+    nextBlockBytes_ = std::min(2 * nextBlockBytes_, kLargestBlockBytes);
+  }
+  void* p = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  return p;
+}
+
+Exp** ExpPool::TakeSlots(int32_t capacity) {
+  const int c = std::countr_zero(static_cast<uint32_t>(capacity));
+  if (Exp** slots = freeSlots_[c]) {
+    // A free array keeps the link to the next one in its first slot.
+    freeSlots_[c] = reinterpret_cast<Exp**>(slots[0]);
+    return slots;
+  }
+  return static_cast<Exp**>(Carve(static_cast<size_t>(capacity) * sizeof(Exp*)));
+}
+
+void ExpPool::GiveSlots(Exp** slots, int32_t capacity) {
+  const int c = std::countr_zero(static_cast<uint32_t>(capacity));
+  slots[0] = reinterpret_cast<Exp*>(freeSlots_[c]);
+  freeSlots_[c] = slots;
+}
+
 Exp* ExpPool::New(const Act* action) {
-  if (nodeLimit_ > 0 && static_cast<int64_t>(nodes_.size()) >= nodeLimit_)
-    throw DecodeLimit{kTooManyNodes};
-  Exp& node = nodes_.emplace_back(this);
-  node.Action = action;
-  return &node;
+  if (nodeLimit_ > 0 && nodesCreated_ >= nodeLimit_) throw DecodeLimit{kTooManyNodes};
+  Exp* node = new (Carve(sizeof(Exp))) Exp(this);
+  ++nodesCreated_;
+  node->Action = action;
+  return node;
 }
 
 Exp* ExpPool::NewDummy() {
@@ -93,9 +152,8 @@ Exp* ExpPool::NewDummy() {
   return dummy;
 }
 
-void ExpPool::Charge(int64_t units) {
-  work_ += units;
-  if (workLimit_ > 0 && work_ > workLimit_) throw DecodeLimit{kTooMuchWork};
+void ExpPool::WorkLimitReached() {
+  throw DecodeLimit{kTooMuchWork};
 }
 
 int32_t ExpPool::AddName(std::string name) {
@@ -112,12 +170,6 @@ const std::string& ExpPool::NameAt(int32_t index) const {
   return index >= 0 && static_cast<size_t>(index) < names_.size()
              ? names_[static_cast<size_t>(index)]
              : none;
-}
-
-bool ExpPool::Visit(Exp* node, uint32_t walk) {
-  if (node->stamp_ == walk) return false;
-  node->stamp_ = walk;
-  return true;
 }
 
 // ---- comparisons ----

@@ -3,15 +3,19 @@
 //
 // All nodes of one decompilation live in one pool (ExpPool) and are freed together when the
 // pool goes, so no node is ever freed while another may still refer to it, and freeing is never
-// a walk over a tree. A copy shares the children of its original: children are never modified
-// once their parent is complete (only containers such as blocks and the simulated stack change,
-// and those are never shared), so a shared child reads exactly as a deep copy would. That keeps
-// "dup" repeated along a long chain linear instead of quadratic or exponential. The pool keeps
-// a budget of nodes and of work per script; a script past it is not structured at all.
+// a walk over a tree. The pool also holds the nodes' child arrays, so that a node owns no memory
+// of its own and a decompilation costs a few large allocations instead of one or two per node. A
+// copy shares the children of its original: children are never modified once their parent is
+// complete (only containers such as blocks and the simulated stack change, and those are never
+// shared), so a shared child reads exactly as a deep copy would. That keeps "dup" repeated along a
+// long chain linear instead of quadratic or exponential. The pool keeps a budget of nodes and of
+// work per script; a script past it is not structured at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,26 +53,24 @@ class Exp {
   uint32_t stamp_ = 0;  // the last walk that visited the node
 
  public:
-  int32_t Count() const { return static_cast<int32_t>(subs_.size()); }
+  int32_t Count() const { return count_; }
   // Child n (1-based); none outside 1..Count.
-  Exp* Sub(int32_t n) const {
-    return n >= 1 && n <= Count() ? subs_[static_cast<size_t>(n - 1)] : nullptr;
-  }
-  const std::vector<Exp*>& Subs() const { return subs_; }
+  Exp* Sub(int32_t n) const { return n >= 1 && n <= count_ ? subs_[n - 1] : nullptr; }
+  std::span<Exp* const> Subs() const { return {subs_, static_cast<size_t>(count_)}; }
   ExpPool& Pool() const { return *pool_; }
 
   // Appends node; none appends a dummy after the warning "Exp.Push:creating dummy expression".
   void Push(Exp* node);
   // Removes and returns the last child; a dummy (with the warning of Push) when there is none.
   Exp* Pop();
-  Exp* Last() const { return subs_.empty() ? nullptr : subs_.back(); }
+  Exp* Last() const { return count_ > 0 ? subs_[count_ - 1] : nullptr; }
   // Child n becomes node; missing positions are dummies (n >= 256 past the end asks first).
   void MakeSub(int32_t n, Exp* node);
   // Child n, padding with dummies as MakeSub does.
   Exp* TakeSub(int32_t n);
   // Removes child n and returns it (none outside 1..Count).
   Exp* Remove(int32_t n);
-  void Clear() { subs_.clear(); }
+  void Clear() { count_ = 0; }
   // A copy with the same fields and the same children (which are shared, see above).
   Exp* Copy() const;
 
@@ -76,9 +78,16 @@ class Exp {
   friend class ExpPool;
   // Adds dummies up to n children after the question for positions from 256 on.
   void PadTo(int32_t n, const char* question);
+  void Append(Exp* node) {
+    if (count_ == capacity_) Grow();
+    subs_[count_++] = node;
+  }
+  void Grow();
 
   ExpPool* pool_;
-  std::vector<Exp*> subs_;
+  Exp** subs_ = nullptr;  // in the pool's memory
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
 };
 
 class ExpPool {
@@ -92,10 +101,18 @@ class ExpPool {
   Exp* New(const Act* action = nullptr);
   Exp* NewDummy();
   // Counts units of work; raises DecodeLimit past the limit.
-  void Charge(int64_t units);
+  void Charge(int64_t units) {
+    work_ += units;
+    if (workLimit_ > 0 && work_ > workLimit_) WorkLimitReached();
+  }
   // A fresh mark for a walk that visits each node once.
   uint32_t NewWalk() { return ++walk_; }
-  static bool Visit(Exp* node, uint32_t walk);
+  // Whether the walk reaches node for the first time (marking it).
+  static bool Visit(Exp* node, uint32_t walk) {
+    if (node->stamp_ == walk) return false;
+    node->stamp_ = walk;
+    return true;
+  }
 
   // The names that nodes refer to by index (the locals kept in registers).
   int32_t AddName(std::string name);
@@ -103,11 +120,25 @@ class ExpPool {
 
   // A fresh allowance of work, the limit unchanged (printing after decoding).
   void ResetWork() { work_ = 0; }
-  int64_t NodesCreated() const { return static_cast<int64_t>(nodes_.size()); }
+  int64_t NodesCreated() const { return nodesCreated_; }
   int64_t WorkDone() const { return work_; }
 
  private:
-  std::deque<Exp> nodes_;
+  friend class Exp;
+  // Child arrays hold a power of two of slots; a node that outgrows its array hands it back
+  // for the next node of that size.
+  static constexpr int kSlotClasses = 32;
+  Exp** TakeSlots(int32_t capacity);
+  void GiveSlots(Exp** slots, int32_t capacity);
+  void* Carve(size_t bytes);
+  [[noreturn]] static void WorkLimitReached();
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* next_ = nullptr;
+  size_t left_ = 0;
+  size_t nextBlockBytes_ = 4096;
+  Exp** freeSlots_[kSlotClasses] = {};
+  int64_t nodesCreated_ = 0;
   std::vector<std::string> names_;
   int64_t nodeLimit_;
   int64_t workLimit_;
