@@ -169,6 +169,10 @@ void tActScript::Append(Act* act, const Act*& pool) {
     pool = act;
   } else if (auto* push = ActAs<PushAct>(act, ActCode::Push)) {
     for (oBaseObj* value : push->Values.Items()) {
+      // Only the two constant types are read as constants; the type byte spares the others
+      // the class test.
+      const uint8_t type = static_cast<PushData*>(value)->ValueType;
+      if (type != PushType::Constant8 && type != PushType::Constant16) continue;
       if (auto* constant = As<PushConstant>(value)) constant->Pool = pool;
     }
   }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 
 #include "core/BaseObj.h"
 
@@ -33,6 +34,11 @@ auto As(From* p) {
   using Result = std::conditional_t<std::is_const_v<From>, const T*, T*>;
   if constexpr (kTestedByObjectID<T> && std::is_base_of_v<oBaseObj, From>) {
     return p && p->ObjectID == T::kOwnObjectID ? static_cast<Result>(p) : nullptr;
+  } else if constexpr (std::is_base_of_v<From, T> && std::is_polymorphic_v<From>) {
+    // Most tests ask for the object's own class (the code was checked before): one comparison
+    // of the type names' addresses answers those without the walk of the checked cast.
+    if (p && typeid(*p).name() == typeid(T).name()) return static_cast<Result>(p);
+    return dynamic_cast<Result>(p);
   } else {
     return dynamic_cast<Result>(p);
   }

@@ -376,6 +376,8 @@ constexpr const char* kPropertyNames[] = {
     "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality",
     "_xmouse",      "_ymouse",
 };
+static_assert(std::all_of(std::begin(kPropertyNames), std::end(kPropertyNames),
+                          [](const char* name) { return name[0] == '_'; }));
 
 struct NativeEntry {
   int32_t category;
@@ -693,10 +695,18 @@ std::string Lower(const std::string& text) {
 }  // namespace
 
 bool IsKnownIdentifier(const std::string& name) {
-  return Holds(SortedKnown(), Lower(name));
+  // Names are short: most are lowered on the stack, not in a new string.
+  char buffer[64];
+  if (name.size() > sizeof buffer) return Holds(SortedKnown(), Lower(name));
+  for (size_t k = 0; k < name.size(); ++k) {
+    const char c = name[k];
+    buffer[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return Holds(SortedKnown(), std::string_view(buffer, name.size()));
 }
 
 bool IsPropertyName(const std::string& name) {
+  if (name.empty() || name[0] != '_') return false;  // every property name starts so
   const std::string lower = Lower(name);
   return std::any_of(std::begin(kPropertyNames), std::end(kPropertyNames),
                      [&](const char* p) { return lower == p; });
