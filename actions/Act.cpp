@@ -411,10 +411,6 @@ void PushAct::Clear() {
   Values.Clear();
 }
 
-PushData* PushAct::Value(int32_t no) const {
-  return Values.GetAs<PushData>(no);
-}
-
 void PushAct::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t start = s.Pos();
   while (s.Pos() - start < length && !s.AtEnd()) {

@@ -10,13 +10,13 @@
 
 #include "actions/ActMemory.h"
 #include "actions/ActionCodes.h"
+#include "actions/PushData.h"
 #include "core/As.h"
 #include "core/ObjList.h"
 
 namespace trevanne {
 
 class SwfStream;
-class PushData;
 
 class Act : public oBaseObj, public PooledMemory {
  public:
@@ -135,7 +135,7 @@ class PushAct : public Act {
   void Clear() override;
   void ImportBodyFrom(SwfStream& s, int32_t length) override;
   void ExportBodyTo(SwfStream& s) override;
-  PushData* Value(int32_t no) const;
+  PushData* Value(int32_t no) const { return static_cast<PushData*>(Values.GetObj(no)); }
 };
 
 class JumpAct : public LinkedAct {

@@ -570,7 +570,7 @@ void tActScript::IndexAll() {
   for (oBaseObj* obj : Items()) static_cast<Act*>(obj)->Index = ++i;
 }
 
-int32_t tActScript::IndexOf(const Act* act) {
+int32_t tActScript::IndexOfUncached(const Act* act) {
   if (!act) return 0;
   const auto cached = [this, act] {
     return act->Index >= 1 && act->Index <= Count() && Items()[act->Index - 1] == act;

@@ -53,7 +53,11 @@ class tActScript : public ObjList {
   void FixLinksBeforeExport();
   void UpdateIsJumpedFlags();
   // 1-based position of act in this script; 0 for none or an action of another script.
-  int32_t IndexOf(const Act* act);
+  int32_t IndexOf(const Act* act) {
+    if (act && act->Index >= 1 && act->Index <= Count() && Items()[act->Index - 1] == act)
+      return act->Index;
+    return IndexOfUncached(act);
+  }
   uint8_t GetSwfVersion();
   bool IsEmpty() const;
 
@@ -70,6 +74,7 @@ class tActScript : public ObjList {
   void LinkTryBlocks(TryAct& block);
   void SizeTryBlocks(TryAct& block);
   void IndexAll();
+  int32_t IndexOfUncached(const Act* act);
 
   // The positions of the actions in list order, for ActAtPos; rebuilt when the list changed.
   std::vector<int32_t> positions_;

@@ -141,11 +141,6 @@ void ObjList::SetCapacity(int32_t n) {
   if (n == 0) items_.shrink_to_fit();
 }
 
-oBaseObj* ObjList::GetObj(int32_t no) const {
-  CheckNo(no, Count(), traits_.getError);
-  return items_[no - 1];
-}
-
 int32_t ObjList::IndexOf(const oBaseObj* obj) const {
   if (!obj) return 0;
   for (size_t i = 0; i < items_.size(); ++i) {

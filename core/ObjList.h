@@ -62,7 +62,10 @@ class ObjList : public ListBase {
   const std::vector<oBaseObj*>& Items() const { return items_; }
   void SetCapacity(int32_t n);
 
-  oBaseObj* GetObj(int32_t no) const;
+  oBaseObj* GetObj(int32_t no) const {
+    if (no < 1 || no > Count()) CheckNo(no, Count(), traits_.getError);
+    return items_[static_cast<size_t>(no - 1)];
+  }
   template <class T>
   T* GetAs(int32_t no) const {
     return static_cast<T*>(GetObj(no));

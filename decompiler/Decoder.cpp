@@ -91,10 +91,6 @@ DecodeContext::DecodeContext(tActScript& script, ExpPool& pool)
   for (int r = 0; r < 4; ++r) Registers->Push(pool.NewDummy());
 }
 
-Act* DecodeContext::At(int32_t index) const {
-  return index >= 1 && index <= ActionCount ? Script.GetAct(index) : nullptr;
-}
-
 void DecodeContext::AddComputedCopy(Exp* statements, const Exp* node) {
   if (Deep || statements == Stack) return;
   Exp* copy = node->Copy();

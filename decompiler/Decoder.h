@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "actions/ActScript.h"
 #include "core/ObjList.h"
 #include "decompiler/Exp.h"
 
@@ -144,7 +145,9 @@ struct DecodeContext {
   int32_t Depth = 0;
   bool Deep = false;
 
-  Act* At(int32_t index) const;
+  Act* At(int32_t index) const {
+    return index >= 1 && index <= ActionCount ? Script.GetAct(index) : nullptr;
+  }
   void Fold(int32_t index) {
     if (index >= 1 && index < static_cast<int32_t>(Folded.size())) Folded[index] = 1;
   }

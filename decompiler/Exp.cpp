@@ -220,21 +220,6 @@ bool AreTwins(const Exp* a, const Exp* b) {
 
 // ---- queries ----
 
-const PushData* PushValueOf(const Exp* node) {
-  if (!node || !node->Action || node->Action->ActionID != AC::Push) return nullptr;
-  const auto* push = As<PushAct>(node->Action);
-  if (!push || node->Kind < 1 || node->Kind > push->Values.Count()) return nullptr;
-  return push->Value(node->Kind);
-}
-
-bool IsPushValue(const Exp* node) {
-  return PushValueOf(node) != nullptr;
-}
-
-bool IsActionNode(const Exp* node, uint16_t code) {
-  return node && node->Action && node->Action->ActionID == code;
-}
-
 double GetExpValD(const Exp* node, bool* isPushValue) {
   if (isPushValue) *isPushValue = false;
   try {

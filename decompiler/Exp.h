@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/Act.h"
+
 namespace trevanne {
 
 class Act;
@@ -165,9 +167,18 @@ bool AreTwins(const Exp* a, const Exp* b);
 // ---- queries ----
 
 // The Push value a node refers to (Action a Push, Kind the 1-based value index); none else.
-const PushData* PushValueOf(const Exp* node);
-bool IsPushValue(const Exp* node);
-bool IsActionNode(const Exp* node, uint16_t code);
+inline const PushData* PushValueOf(const Exp* node) {
+  if (!node || !node->Action || node->Action->ActionID != AC::Push) return nullptr;
+  const auto* push = As<PushAct>(node->Action);
+  if (!push || node->Kind < 1 || node->Kind > push->Values.Count()) return nullptr;
+  return push->Value(node->Kind);
+}
+inline bool IsPushValue(const Exp* node) {
+  return PushValueOf(node) != nullptr;
+}
+inline bool IsActionNode(const Exp* node, uint16_t code) {
+  return node && node->Action && node->Action->ActionID == code;
+}
 // The number of a push value, and whether the node is one; -1 and false for other nodes.
 double GetExpValD(const Exp* node, bool* isPushValue = nullptr);
 // GetExpValD rounded to the nearest integer (ties to even), within the 32-bit range.

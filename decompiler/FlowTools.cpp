@@ -14,19 +14,6 @@ namespace trevanne::flow {
 
 namespace CC = ConstructCode;
 
-bool IsCode(const Act* act, uint16_t code) {
-  return act && act->ActionID == code;
-}
-
-int32_t IndexOf(const DecodeContext& ctx, const Act* act) {
-  return act ? ctx.Script.IndexOf(act) : 0;
-}
-
-// The index of the action a branch leads to; 0 when none.
-int32_t LinkIndex(const DecodeContext& ctx, const Act* act) {
-  return act ? ctx.Script.IndexOf(act->GetLink()) : 0;
-}
-
 bool IsPushOfOneNull(const Act* act) {
   const auto* push = ActAs<PushAct>(act, AC::Push);
   return push && push->Values.Count() == 1 && PushTypeOf(act, 1) == PushType::Null;

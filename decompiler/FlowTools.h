@@ -12,10 +12,16 @@
 
 namespace trevanne::flow {
 
-bool IsCode(const Act* act, uint16_t code);
-int32_t IndexOf(const DecodeContext& ctx, const Act* act);
+inline bool IsCode(const Act* act, uint16_t code) {
+  return act && act->ActionID == code;
+}
+inline int32_t IndexOf(const DecodeContext& ctx, const Act* act) {
+  return act ? ctx.Script.IndexOf(act) : 0;
+}
 // The index of the action a branch leads to; 0 when none.
-int32_t LinkIndex(const DecodeContext& ctx, const Act* act);
+inline int32_t LinkIndex(const DecodeContext& ctx, const Act* act) {
+  return act ? ctx.Script.IndexOf(act->GetLink()) : 0;
+}
 bool IsPushOfOneNull(const Act* act);
 
 // A decoding whose effects may be thrown away: copies of the stack, the registers and the nest
