@@ -413,6 +413,8 @@ void PushAct::Clear() {
 
 void PushAct::ImportBodyFrom(SwfStream& s, int32_t length) {
   const int32_t start = s.Pos();
+  // Values take two bytes or more but for null and undefined: room for that many, a few at most.
+  Values.ReserveItems(std::clamp((length + 1) / 2, 1, 8));
   while (s.Pos() - start < length && !s.AtEnd()) {
     const uint8_t type = s.ExamineByte();
     if (type >= 10) Warning("Unknown push data type");

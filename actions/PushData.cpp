@@ -223,10 +223,12 @@ void PushConstant::ExportBodyTo(SwfStream& s) {
     s.WriteWord(static_cast<uint16_t>(Index));
 }
 
-std::string PushConstant::Entry() const {
+const std::string& PushConstant::EntryText() const {
+  static const std::string noPool = "?";
+  static const std::string outside = "!ERROR!";
   const auto* pool = ActAs<ConstantPoolAct>(Pool, ActCode::ConstantPool);
-  if (!pool) return "?";
-  if (Index < 0 || static_cast<size_t>(Index) >= pool->Pool.size()) return "!ERROR!";
+  if (!pool) return noPool;
+  if (Index < 0 || static_cast<size_t>(Index) >= pool->Pool.size()) return outside;
   return pool->Pool[static_cast<size_t>(Index)];
 }
 

@@ -142,7 +142,8 @@ class PushConstant : public PushData {
   std::string QuotedText() const override { return "\"" + Entry() + "\""; }
   std::string PcodeText() const override { return "'" + Entry() + "'"; }
   // The pool entry: "?" without a pool, "!ERROR!" for an index outside it.
-  std::string Entry() const;
+  std::string Entry() const { return EntryText(); }
+  const std::string& EntryText() const;
 };
 
 // A new value object for a type byte, owned by parent.

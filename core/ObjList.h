@@ -4,6 +4,7 @@
 // that drives those rules; the memory itself is taken as elements arrive.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,8 @@ class ObjList : public ListBase {
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   const std::vector<oBaseObj*>& Items() const { return items_; }
   void SetCapacity(int32_t n);
+  // Memory for n items at once; the capacity and growth rules are untouched.
+  void ReserveItems(int32_t n) { items_.reserve(static_cast<size_t>(std::max(n, 0))); }
 
   oBaseObj* GetObj(int32_t no) const {
     if (no < 1 || no > Count()) CheckNo(no, Count(), traits_.getError);

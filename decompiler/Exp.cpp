@@ -101,18 +101,52 @@ Exp* Exp::Copy() const {
 namespace {
 
 constexpr size_t kLargestBlockBytes = 1 << 20;
+// Blocks of the usual sizes that a finished decompilation leaves for the next one (most movies
+// hold many scripts), up to this many bytes per thread.
+constexpr size_t kKeptBlockBytes = 4 << 20;
+
+struct KeptBlocks {
+  std::vector<std::pair<std::unique_ptr<std::byte[]>, size_t>> blocks;
+  size_t bytes = 0;
+};
+
+KeptBlocks& Kept() {
+  thread_local KeptBlocks kept;
+  return kept;
+}
+
+std::unique_ptr<std::byte[]> TakeKeptBlock(size_t size) {
+  KeptBlocks& kept = Kept();
+  for (auto it = kept.blocks.begin(); it != kept.blocks.end(); ++it) {
+    if (it->second != size) continue;
+    std::unique_ptr<std::byte[]> block = std::move(it->first);
+    kept.blocks.erase(it);
+    kept.bytes -= size;
+    return block;
+  }
+  return std::make_unique_for_overwrite<std::byte[]>(size);
+}
 
 }  // namespace
 
 ExpPool::ExpPool(int64_t nodeLimit, int64_t workLimit)
     : nodeLimit_(nodeLimit), workLimit_(workLimit) {}
 
+ExpPool::~ExpPool() {
+  KeptBlocks& kept = Kept();
+  for (Block& block : blocks_) {
+    if (block.size > kLargestBlockBytes || kept.bytes + block.size > kKeptBlockBytes) continue;
+    kept.bytes += block.size;
+    kept.blocks.emplace_back(std::move(block.data), block.size);
+  }
+}
+
 void* ExpPool::Carve(size_t bytes) {
   bytes = (bytes + alignof(Exp) - 1) & ~(alignof(Exp) - 1);
   if (bytes > left_) {
     const size_t size = std::max(nextBlockBytes_, bytes);
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-    next_ = blocks_.back().get();
+    blocks_.push_back({TakeKeptBlock(size), size});
+    next_ = blocks_.back().data.get();
     left_ = size;
     nextBlockBytes_ = std::min(2 * nextBlockBytes_, kLargestBlockBytes);
   }

@@ -97,6 +97,7 @@ class ExpPool {
   // nodeLimit: nodes that may be created; workLimit: units of work (node visits of copies,
   // comparisons and searches) that may be done. 0 means no limit.
   ExpPool(int64_t nodeLimit, int64_t workLimit);
+  ~ExpPool();
   ExpPool(const ExpPool&) = delete;
   ExpPool& operator=(const ExpPool&) = delete;
 
@@ -135,7 +136,11 @@ class ExpPool {
   void* Carve(size_t bytes);
   [[noreturn]] static void WorkLimitReached();
 
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  struct Block {
+    std::unique_ptr<std::byte[]> data;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;
   size_t nextBlockBytes_ = 4096;

@@ -22,6 +22,13 @@ namespace {
 
 constexpr int32_t kAddressColor = 0x008000;
 
+// The length of value->PlainText(), without a copy for the two kinds that hold long texts.
+size_t PlainTextSize(const PushData& value) {
+  if (const auto* text = As<PushString>(&value)) return text->Value.size();
+  if (const auto* constant = As<PushConstant>(&value)) return constant->EntryText().size();
+  return value.PlainText().size();
+}
+
 }  // namespace
 
 // ---- the machine ----
@@ -36,13 +43,33 @@ void Printer5::PrintTop(const Exp* result) {
 }
 
 void Printer5::Schedule() {
-  for (auto it = seq_.rbegin(); it != seq_.rend(); ++it) tasks_.push_back(std::move(*it));
+  tasks_.insert(tasks_.end(), seq_.rbegin(), seq_.rend());
+  seq_.clear();
+}
+
+std::string& Printer5::TextSlot(int32_t color) {
+  int32_t slot;
+  if (freeTexts_.empty()) {
+    slot = static_cast<int32_t>(texts_.size());
+    texts_.emplace_back();
+  } else {
+    slot = freeTexts_.back();
+    freeTexts_.pop_back();
+  }
+  seq_.push_back({Op::Text, 0, color, nullptr, slot});
+  return texts_[static_cast<size_t>(slot)];
+}
+
+void Printer5::DropAdded() {
+  for (const Task& task : seq_) {
+    if (task.text >= 0) freeTexts_.push_back(task.text);
+  }
   seq_.clear();
 }
 
 void Printer5::Run() {
   while (!tasks_.empty()) {
-    Task task = std::move(tasks_.back());
+    Task task = tasks_.back();
     tasks_.pop_back();
     Execute(task);
   }
@@ -51,13 +78,14 @@ void Printer5::Run() {
 void Printer5::Execute(Task& t) {
   switch (t.op) {
     case Op::Text:
-      out_.Write(t.text, t.color);
+      out_.Write(texts_[static_cast<size_t>(t.text)], t.color);
+      freeTexts_.push_back(t.text);
       break;
     case Op::Node:
       try {
         Expand(t.node, t.flags);
       } catch (const std::exception&) {
-        seq_.clear();
+        DropAdded();
         Marker(999);
       }
       Schedule();
@@ -235,7 +263,7 @@ int64_t PrintedWeight(const Exp* root, int64_t limit) {
     if (const PushData* value = PushValueOf(node)) {
       if (value->ValueType == PushType::String || value->ValueType == PushType::Constant8 ||
           value->ValueType == PushType::Constant16)
-        total += static_cast<int64_t>(value->PlainText().size()) / 32;
+        total += static_cast<int64_t>(PlainTextSize(*value)) / 32;
     }
     if (node->Mark == kMarkComputed) continue;
     if (total + static_cast<int64_t>(pending.size() + node->Subs().size()) > limit)

@@ -44,12 +44,14 @@ class Printer5 {
     TellOpen,
     TellClose
   };
+  // A piece's text lives in a slot of texts_, taken when the piece is added and given back
+  // when it is written, so that tasks move as a few bytes and the slots' memory is reused.
   struct Task {
     Op op;
     uint8_t flags = 0;
     int32_t color = 0;
     const Exp* node = nullptr;
-    std::string text;
+    int32_t text = -1;
   };
   struct BlockFrame {
     int32_t indent;
@@ -64,11 +66,15 @@ class Printer5 {
   void Expand(const Exp* node, uint8_t flags);
 
   // ---- pieces, added in printing order ----
-  void Text(std::string text, int32_t color) {
-    seq_.push_back({Op::Text, 0, color, nullptr, std::move(text)});
-  }
-  void Node(const Exp* node, uint8_t flags) { seq_.push_back({Op::Node, flags, 0, node, {}}); }
-  void Simple(Op op, uint8_t flags = 0) { seq_.push_back({op, flags, 0, nullptr, {}}); }
+  void Text(const char* text, int32_t color) { TextSlot(color).assign(text); }
+  void Text(const std::string& text, int32_t color) { TextSlot(color).assign(text); }
+  void Text(std::string&& text, int32_t color) { TextSlot(color) = std::move(text); }
+  void Node(const Exp* node, uint8_t flags) { seq_.push_back({Op::Node, flags, 0, node, -1}); }
+  void Simple(Op op, uint8_t flags = 0) { seq_.push_back({op, flags, 0, nullptr, -1}); }
+  // Adds a text piece and returns the slot its text goes to.
+  std::string& TextSlot(int32_t color);
+  // Gives back the text slots of the pieces added since the last expansion, and drops them.
+  void DropAdded();
   void Line() { Simple(Op::NewLine); }
   // The node as an operand: inside parentheses when it needs them.
   void Operand(const Exp* node, uint8_t flags);
@@ -151,6 +157,8 @@ class Printer5 {
   int swfVersion_;
   std::vector<Task> tasks_;
   std::vector<Task> seq_;
+  std::vector<std::string> texts_;
+  std::vector<int32_t> freeTexts_;
   std::vector<BlockFrame> blocks_;
   std::vector<const Act*>* shown_;
 };
