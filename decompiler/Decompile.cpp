@@ -81,7 +81,7 @@ void EachNodeOnce(Exp* root, Visit visit) {
 
 void CleanUpJumps(const DecodeContext& ctx, Exp* result) {
   EachNodeOnce(result, [&](Exp* node) {
-    if (!IsActionNode(node, AC::Jump) || node->Kind != -1) return;
+    if (node->Kind != -1 || !IsActionNode(node, AC::Jump)) return;
     const int32_t own = IndexOf(ctx, node->Action);
     const int32_t target = LinkIndex(ctx, node->Action);
     if (target == own)
@@ -199,35 +199,58 @@ class RangeMax {
   std::vector<int32_t> tree_;
 };
 
+// The code of every action and the target of every If and Jump, by index, read once: the
+// passes below ask for them many times.
+struct ActionTable {
+  std::vector<uint16_t> code;
+  std::vector<int32_t> link;
+  bool Is(int32_t i, uint16_t c) const {
+    return i >= 1 && static_cast<size_t>(i) < code.size() && code[static_cast<size_t>(i)] == c;
+  }
+  int32_t Link(int32_t i) const { return link[static_cast<size_t>(i)]; }
+};
+
+ActionTable ReadActionTable(const DecodeContext& ctx) {
+  const auto n = static_cast<size_t>(ctx.ActionCount);
+  ActionTable table{std::vector<uint16_t>(n + 1, 0), std::vector<int32_t>(n + 1, 0)};
+  for (int32_t i = 1; i <= ctx.ActionCount; ++i) {
+    const Act* act = ctx.At(i);
+    table.code[static_cast<size_t>(i)] = act->ActionID;
+    if (act->ActionID == AC::If || act->ActionID == AC::Jump)
+      table.link[static_cast<size_t>(i)] = LinkIndex(ctx, act);
+  }
+  return table;
+}
+
 void BuildLoopList(DecodeContext& ctx) {
   const int32_t n = ctx.ActionCount;
+  const ActionTable acts = ReadActionTable(ctx);
   ctx.TestFirstIf.assign(static_cast<size_t>(n) + 1, 0);
   std::vector<int32_t> ifTargets(static_cast<size_t>(n) + 1, 0);
   for (int32_t i = 1; i <= n; ++i) {
-    if (IsCode(ctx.At(i), AC::If)) ifTargets[static_cast<size_t>(i)] = LinkIndex(ctx, ctx.At(i));
+    if (acts.Is(i, AC::If)) ifTargets[static_cast<size_t>(i)] = acts.Link(i);
   }
   const RangeMax furthestIf(std::move(ifTargets));
   // Ends before action k: a loop around an End is none, the End stops the script.
   std::vector<int32_t> endsBefore(static_cast<size_t>(n) + 2, 0);
   for (int32_t k = 1; k <= n; ++k)
     endsBefore[static_cast<size_t>(k) + 1] =
-        endsBefore[static_cast<size_t>(k)] + (IsCode(ctx.At(k), AC::End) ? 1 : 0);
+        endsBefore[static_cast<size_t>(k)] + (acts.Is(k, AC::End) ? 1 : 0);
   ctx.IncrementFirstIf.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t f = 1; f <= n; ++f) {
-    const int32_t e = IsCode(ctx.At(f), AC::If) ? LinkIndex(ctx, ctx.At(f)) : 0;
-    const Act* back = e > f + 1 ? ctx.At(e - 1) : nullptr;
-    const int32_t s = IsCode(back, AC::Jump) ? LinkIndex(ctx, back) : 0;
-    const Act* entry = s >= 2 ? ctx.At(s - 1) : nullptr;
-    const int32_t t = IsCode(entry, AC::Jump) ? LinkIndex(ctx, entry) : 0;
+    const int32_t e = acts.Is(f, AC::If) ? acts.Link(f) : 0;
+    const int32_t back = e > f + 1 ? e - 1 : 0;
+    const int32_t s = acts.Is(back, AC::Jump) ? acts.Link(back) : 0;
+    const int32_t entry = s >= 2 ? s - 1 : 0;
+    const int32_t t = acts.Is(entry, AC::Jump) ? acts.Link(entry) : 0;
     // The loop's test is the first such If: later ones are continues in its body.
     if (t > s && t <= f && ctx.IncrementFirstIf[static_cast<size_t>(s - 1)] == 0)
       ctx.IncrementFirstIf[static_cast<size_t>(s - 1)] = f;
   }
   std::vector<std::pair<int32_t, int32_t>> loops;  // (start, If or Jump), ascending
   for (int32_t i = 1; i <= n; ++i) {
-    const Act* act = ctx.At(i);
-    if (IsCode(act, AC::Jump)) {
-      const int32_t s = LinkIndex(ctx, act);
+    if (acts.Is(i, AC::Jump)) {
+      const int32_t s = acts.Link(i);
       // A Jump back closes a loop without a test unless an If inside leads past it: the test
       // of a while loop, whose back edge or continue it is then.
       if (s >= 1 && s < i && furthestIf.Max(static_cast<size_t>(s), static_cast<size_t>(i)) <= i &&
@@ -235,12 +258,11 @@ void BuildLoopList(DecodeContext& ctx) {
         loops.emplace_back(s, i);
       continue;
     }
-    if (!IsCode(act, AC::If)) continue;
-    const int32_t a = LinkIndex(ctx, act);
+    if (!acts.Is(i, AC::If)) continue;
+    const int32_t a = acts.Link(i);
     if (a == 0 || a > i) continue;
     // Entered at its test: the Jump before the loop's first action leads into it, past a body.
-    const Act* entry = ctx.At(a - 1);
-    const int32_t t = IsCode(entry, AC::Jump) ? LinkIndex(ctx, entry) : 0;
+    const int32_t t = acts.Is(a - 1, AC::Jump) ? acts.Link(a - 1) : 0;
     if (t > a && t <= i) {
       ctx.TestFirstIf[static_cast<size_t>(a - 1)] = i;
       continue;

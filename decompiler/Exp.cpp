@@ -321,8 +321,11 @@ bool IsUndefinedValue(const Exp* node) {
 }
 
 int32_t RegisterRead(const Exp* node) {
-  const auto* reg = As<PushRegister>(PushValueOf(node));
-  return reg && reg->ValueType == PushType::Register ? reg->Register : -1;
+  // The type byte before the class test, which costs more when it fails.
+  const PushData* value = PushValueOf(node);
+  if (!value || value->ValueType != PushType::Register) return -1;
+  const auto* reg = As<PushRegister>(value);
+  return reg ? reg->Register : -1;
 }
 
 namespace {
@@ -423,8 +426,9 @@ int32_t ISRestoreRegNo(const Act* act, int r) {
   try {
     const auto* push = ActAs<PushAct>(act, AC::Push);
     if (!push || push->Values.Count() < 1) return -1;
+    if (push->Value(1)->ValueType != PushType::Register) return -1;
     const auto* reg = As<PushRegister>(push->Value(1));
-    if (!reg || push->Value(1)->ValueType != PushType::Register || reg->Register != r) return -1;
+    if (!reg || reg->Register != r) return -1;
     return push->Values.Count();
   } catch (const std::exception&) {
     Warning("ISRestoreRegNo:error");

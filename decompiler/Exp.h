@@ -173,7 +173,9 @@ bool AreTwins(const Exp* a, const Exp* b);
 
 // The Push value a node refers to (Action a Push, Kind the 1-based value index); none else.
 inline const PushData* PushValueOf(const Exp* node) {
-  if (!node || !node->Action || node->Action->ActionID != AC::Push) return nullptr;
+  // Kind first: it is in the node, the code is in the action.
+  if (!node || node->Kind < 1 || !node->Action || node->Action->ActionID != AC::Push)
+    return nullptr;
   const auto* push = As<PushAct>(node->Action);
   if (!push || node->Kind < 1 || node->Kind > push->Values.Count()) return nullptr;
   return push->Value(node->Kind);

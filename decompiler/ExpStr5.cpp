@@ -24,8 +24,12 @@ constexpr int32_t kAddressColor = 0x008000;
 
 // The length of value->PlainText(), without a copy for the two kinds that hold long texts.
 size_t PlainTextSize(const PushData& value) {
-  if (const auto* text = As<PushString>(&value)) return text->Value.size();
-  if (const auto* constant = As<PushConstant>(&value)) return constant->EntryText().size();
+  // The type byte first: a class test that fails costs far more than one that succeeds.
+  if (value.ValueType == PushType::String) {
+    if (const auto* text = As<PushString>(&value)) return text->Value.size();
+  } else if (const auto* constant = As<PushConstant>(&value)) {
+    return constant->EntryText().size();
+  }
   return value.PlainText().size();
 }
 
