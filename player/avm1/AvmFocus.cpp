@@ -13,6 +13,7 @@
 #include "model/TextTags.h"
 #include "player/DisplayTree.h"
 #include "player/avm1/AvmMachine.h"
+#include "player/avm1/AvmTextFields.h"
 
 namespace trevanne::avm1::focus {
 namespace {
@@ -394,6 +395,13 @@ bool Type(AvmMachine& m, int code, int ascii) {
   const bool newLine = code == kEnter && m.ToBoolean(m.GetOf(field, "multiline"));
   const bool inserts = (ascii >= 32 && ascii < 127) || newLine;
   if ((full && inserts && r.begin == r.end) || units.size() >= AvmMachine::kMaxString) return false;
+  // restrict lets in only its characters, turning the case of one it has in the other.
+  const Value restrict = m.GetOf(field, "restrict");
+  if (!newLine && ascii >= 32 && ascii < 127 && restrict.IsString()) {
+    const auto let = RestrictedChar(ToUnits(restrict.s), static_cast<char16_t>(ascii));
+    if (!let) return false;
+    ascii = *let;
+  }
   const bool changed = newLine ? Insert(units, r, u'\r') : Edit(units, r, code, ascii);
   if (changed) m.SetOf(field, "text", Value(FromUnits(units)));
   Select(field, r.begin, r.end);

@@ -1,10 +1,13 @@
 #include "player/avm1/AvmTextFields.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "model/TextTags.h"
+#include "player/DisplayTree.h"
+#include "player/avm1/AvmClips.h"
 #include "player/avm1/AvmHtmlText.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmStyleSheet.h"
@@ -146,7 +149,104 @@ void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, N
   p.flags = PropFlag::DontEnum;
 }
 
+// replaceText(begin, end, text): the new text takes the new-text format, the rest keeps its own.
+Value ReplaceText(AvmMachine& m, AvmObject* self, Args& a) {
+  if (!self || a.size() < 3) return {};
+  FieldFormats& formats = FormatsOfField(m, self);
+  std::u16string units = ToUnits(formats.textSeen);
+  const auto index = [&](const Value& v) {
+    const double n = m.ToNumber(v);
+    return n > 0 ? static_cast<size_t>(std::min<double>(n, units.size())) : size_t{0};
+  };
+  const size_t begin = index(a[0]), end = std::max(begin, index(a[1]));
+  const std::u16string added = ToUnits(m.ToString(a[2]));
+  if (units.size() - (end - begin) + added.size() > AvmMachine::kMaxString) return {};
+  std::vector<FormatRun> runs;
+  size_t at = 0;
+  const auto keep = [&](size_t from, size_t to) {
+    for (const FormatRun& run : formats.runs) {
+      const size_t b = std::max(from, at), e = std::min(to, at + run.length);
+      if (b < e) runs.push_back({e - b, run.format});
+      at += run.length;
+    }
+    at = 0;
+  };
+  keep(0, begin);
+  if (!added.empty()) runs.push_back({added.size(), formats.newFormat});
+  std::vector<FormatRun> tail;
+  std::swap(runs, tail);
+  keep(end, units.size());
+  std::swap(runs, tail);
+  for (FormatRun& run : tail) runs.push_back(std::move(run));
+  units.replace(begin, end - begin, added);
+  const std::string text = FromUnits(units);
+  self->internal["text"] = Value(text);
+  formats.textSeen = text;
+  formats.runs = std::move(runs);
+  return {};
+}
+
+// The length in the units scripts count text in.
+Value GetLength(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  return Value(static_cast<double>(TextLength(m.ToString(m.GetOf(self, "text")), m.Version())));
+}
+
+// Fields scripts made (at depths of their own) go; those the movie placed stay.
+Value RemoveTextField(AvmMachine& m, AvmObject* self, Args&) {
+  if (!self) return {};
+  const auto parent = self->internal.find("parentClip");
+  const auto depth = self->internal.find("depth");
+  if (parent == self->internal.end() || !parent->second.IsObject() ||
+      depth == self->internal.end() || !depth->second.IsNumber() || !(depth->second.n >= 0))
+    return {};
+  AvmObject* clip = parent->second.o;
+  player::Timeline* t = clip->timeline;
+  if (!t) return {};
+  const uint16_t at = clips::NodeDepth(depth->second.n);
+  const auto it = t->MutableEntries().find(at);
+  if (it == t->MutableEntries().end() || m.CharacterObject(it->second.get(), t) != self) return {};
+  const std::string name = it->second->Name;
+  t->RemoveByScript(at);
+  // createTextField's name goes with the field.
+  const Value named = m.GetOf(clip, name);
+  if (named.IsObject() && named.o == self) m.Delete(clip, name);
+  return {};
+}
+
 }  // namespace
+
+std::optional<char16_t> RestrictedChar(const std::u16string& restrict, char16_t c) {
+  const auto allows = [&](char16_t x) {
+    bool in = false, excluding = false, any = false;
+    for (size_t i = 0; i < restrict.size(); ++i) {
+      char16_t from = restrict[i];
+      if (from == u'^') {
+        excluding = !excluding;
+        // A list that starts by letting out lets everything else in.
+        if (!any && excluding) in = true;
+        continue;
+      }
+      any = true;
+      const size_t n = restrict.size();
+      if (from == u'\\' && i + 1 < n) from = restrict[++i];
+      char16_t to = from;
+      if (i + 2 < n&& restrict[i + 1] == u'-') {
+        i += 2;
+        to = restrict[i];
+        if (to == u'\\' && i + 1 < n) to = restrict[++i];
+      }
+      if (x >= from && x <= to) in = !excluding;
+    }
+    return in;
+  };
+  if (allows(c)) return c;
+  char16_t other = c;
+  if (c >= u'a' && c <= u'z') other = static_cast<char16_t>(c - 32);
+  if (c >= u'A' && c <= u'Z') other = static_cast<char16_t>(c + 32);
+  if (other != c && allows(other)) return other;
+  return std::nullopt;
+}
 
 void StartFieldText(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit) {
   StartFieldProperties(m, field, edit);
@@ -168,6 +268,9 @@ void InstallTextFields(AvmMachine& m) {
   }
   InstallStyleSheet(m);
   InstallTextFieldProperties(m, proto.o);
+  Accessor(m, proto.o, "length", GetLength, nullptr);
+  m.DefineNative(proto.o, "replaceText", ReplaceText);
+  m.DefineNative(proto.o, "removeTextField", RemoveTextField);
 }
 
 }  // namespace trevanne::avm1

@@ -2,6 +2,9 @@
 // field's formatted runs, style sheets, and the properties of a field's settings and place.
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace trevanne {
 class DefineEditTextTag;
 class Tag;
@@ -12,6 +15,10 @@ namespace trevanne::avm1 {
 class AvmMachine;
 class AvmObject;
 
+// The character restrict lets into a field for c: c itself, else c in the other case; none
+// when neither is let in. restrict lists characters and ranges (a-z); ^ lets out those after
+// it (and a further ^ in again); a backslash takes the next character as it is.
+std::optional<char16_t> RestrictedChar(const std::u16string& restrict, char16_t c);
 // The character of the fields scripts make: a dynamic text with nothing of its own.
 Tag* ScriptTextFieldTag();
 // Gives a new field object of an HTML edit text the formatted runs of its initial HTML.

@@ -4,6 +4,8 @@
 
 #include "actions/ActionCodes.h"
 #include "player/PlayerEngine.h"
+#include "player/avm1/AvmTextFields.h"
+#include "player/avm1/AvmValue.h"
 #include "tests/player/PlayerTesting.h"
 #include "tests/support/ActionAsm.h"
 
@@ -238,6 +240,56 @@ TEST_F(TextFieldScriptTest, EnterStartsAParagraphInAMultilineInputOnly) {
     }
     EXPECT_EQ(lines_, multiline ? (Lines{"a", "a%0D"}) : (Lines{"a"}));
   }
+}
+
+TEST(TextFieldRestrictTest, RestrictLetsInItsCharactersAndTurnsTheCaseOfOthers) {
+  struct Case {
+    const char16_t* restrict;
+    char16_t typed;
+    std::optional<char16_t> let;
+  };
+  const Case cases[] = {
+      {u"false", u'a', u'a'}, {u"false", u'A', u'a'},        {u"true", u'a', std::nullopt},
+      {u"0.1", u'0', u'0'},   {u"0.1", u'2', std::nullopt},  {u"a-z", u'Q', u'q'},
+      {u"^a-z", u'q', u'Q'},  {u"^a-z", u'1', u'1'},         {u"a-z^m", u'm', std::nullopt},
+      {u"a\\-z", u'-', u'-'}, {u"a\\-z", u'b', std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(avm1::FromUnits(c.restrict) + " " + avm1::FromUnits(std::u16string(1, c.typed)));
+    EXPECT_EQ(avm1::RestrictedChar(c.restrict, c.typed), c.let);
+  }
+}
+
+TEST_F(TextFieldScriptTest, ReplaceTextKeepsTheFormatsAroundAndRemovingTakesTheField) {
+  // t.setTextFormat(0, 1, bold); t.replaceText(1, 2, "XY")
+  const Asm script = Asm()
+                         .add(CreateField())
+                         .add(SetMember("t", "text", Values().str("abc")))
+                         .str("f")
+                         .num(0)
+                         .str("TextFormat")
+                         .act(Op::NewObject)
+                         .act(Op::SetVariable)
+                         .add(SetMember("f", "bold", Values().boolean(true)))
+                         .var("f")
+                         .push(Values().i32(1).i32(0))
+                         .num(3)
+                         .var("t")
+                         .str("setTextFormat")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .add(Call("t", "replaceText", Values().str("XY").i32(2).i32(1), 3))
+                         .act(Op::Pop)
+                         .add(TraceMember("t", "text"))
+                         .add(TraceMember("t", "length"))
+                         .add(Call("t", "getTextFormat", Values().i32(0), 1))
+                         .str("bold")
+                         .act(Op::GetMember)
+                         .act(Op::Trace)
+                         .add(Call("t", "removeTextField", Values(), 0))
+                         .act(Op::Pop)
+                         .var("t")
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(script), (Lines{"aXYc", "4", "true", "undefined"}));
 }
 
 }  // namespace
