@@ -161,6 +161,8 @@ class AvmMachine {
   void BindClip(AvmObject* clip, player::Timeline* timeline);
   // The object of a named button or text instance (no timeline of its own).
   AvmObject* CharacterObject(player::DisplayNode* node, player::Timeline* parent);
+  // The node leaves the display list: a node made later at its address is another instance.
+  void ForgetCharacter(const player::DisplayNode* node) { characters_.erase(node); }
   // The character of clips made empty by createEmptyMovieClip.
   Tag* EmptySprite();
   // The clip a target path names from base (slash or dot syntax); none when there is none.

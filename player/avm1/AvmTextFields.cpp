@@ -207,6 +207,7 @@ Value RemoveTextField(AvmMachine& m, AvmObject* self, Args&) {
   const auto it = t->MutableEntries().find(at);
   if (it == t->MutableEntries().end() || m.CharacterObject(it->second.get(), t) != self) return {};
   const std::string name = it->second->Name;
+  m.ForgetCharacter(it->second.get());
   t->RemoveByScript(at);
   // createTextField's name goes with the field.
   const Value named = m.GetOf(clip, name);
