@@ -87,9 +87,9 @@ Exp* Exp::Copy() const {
   copy->Extra = Extra;
   copy->Dummy = Dummy;
   if (count_ > 0) {
-    const auto capacity = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(count_)));
-    copy->subs_ = pool_->TakeSlots(std::max(capacity, 2));
-    copy->capacity_ = std::max(capacity, 2);
+    // Exactly as many slots as children: a copy of a long list (the stack) is rarely extended.
+    copy->subs_ = static_cast<Exp**>(pool_->Carve(static_cast<size_t>(count_) * sizeof(Exp*)));
+    copy->capacity_ = count_;
     std::memcpy(copy->subs_, subs_, static_cast<size_t>(count_) * sizeof(Exp*));
     copy->count_ = count_;
   }
@@ -135,7 +135,8 @@ ExpPool::ExpPool(int64_t nodeLimit, int64_t workLimit)
 ExpPool::~ExpPool() {
   KeptBlocks& kept = Kept();
   for (Block& block : blocks_) {
-    if (block.size > kLargestBlockBytes || kept.bytes + block.size > kKeptBlockBytes) continue;
+    const bool usualSize = std::has_single_bit(block.size) && block.size <= kLargestBlockBytes;
+    if (!usualSize || kept.bytes + block.size > kKeptBlockBytes) continue;
     kept.bytes += block.size;
     kept.blocks.emplace_back(std::move(block.data), block.size);
   }
@@ -143,6 +144,11 @@ ExpPool::~ExpPool() {
 
 void* ExpPool::Carve(size_t bytes) {
   bytes = (bytes + alignof(Exp) - 1) & ~(alignof(Exp) - 1);
+  if (bytes > kLargestBlockBytes / 8) {
+    // A long child array gets a block of its own; the current block goes on serving nodes.
+    blocks_.push_back({std::make_unique_for_overwrite<std::byte[]>(bytes), bytes});
+    return blocks_.back().data.get();
+  }
   if (bytes > left_) {
     const size_t size = std::max(nextBlockBytes_, bytes);
     blocks_.push_back({TakeKeptBlock(size), size});
@@ -156,8 +162,10 @@ void* ExpPool::Carve(size_t bytes) {
   return p;
 }
 
+// An array in class c holds 2^c slots or more: arrays are given back by the class their size
+// reaches and taken from the class that is sure to hold the size asked for.
 Exp** ExpPool::TakeSlots(int32_t capacity) {
-  const int c = std::countr_zero(static_cast<uint32_t>(capacity));
+  const int c = std::bit_width(static_cast<uint32_t>(capacity - 1));
   if (Exp** slots = freeSlots_[c]) {
     // A free array keeps the link to the next one in its first slot.
     freeSlots_[c] = reinterpret_cast<Exp**>(slots[0]);
@@ -167,7 +175,7 @@ Exp** ExpPool::TakeSlots(int32_t capacity) {
 }
 
 void ExpPool::GiveSlots(Exp** slots, int32_t capacity) {
-  const int c = std::countr_zero(static_cast<uint32_t>(capacity));
+  const int c = std::bit_width(static_cast<uint32_t>(capacity)) - 1;
   slots[0] = reinterpret_cast<Exp*>(freeSlots_[c]);
   freeSlots_[c] = slots;
 }
