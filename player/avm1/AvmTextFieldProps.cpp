@@ -221,15 +221,23 @@ void Store(AvmObject* field, const char* name, const Value& v) {
 
 }  // namespace
 
+namespace {
+
+// The character of every field a script makes. An object, not a pointer to one that is never
+// freed: the model counts its objects and reports any still alive when the program ends.
+struct ScriptFieldCharacter : DefineEditTextTag {
+  ScriptFieldCharacter() {
+    TagID = TagCode::DefineEditText;
+    Flags = 0x0008;  // read-only: a dynamic text
+    Bounds.Xmin = Bounds.Xmax = Bounds.Ymin = Bounds.Ymax = 0;
+  }
+};
+
+}  // namespace
+
 Tag* ScriptTextFieldTag() {
-  static DefineEditTextTag* const tag = [] {
-    auto* t = new DefineEditTextTag();
-    t->TagID = TagCode::DefineEditText;
-    t->Flags = 0x0008;  // read-only: a dynamic text
-    t->Bounds.Xmin = t->Bounds.Xmax = t->Bounds.Ymin = t->Bounds.Ymax = 0;
-    return t;
-  }();
-  return tag;
+  static ScriptFieldCharacter tag;
+  return &tag;
 }
 
 void StartFieldProperties(AvmMachine& m, AvmObject* field, const DefineEditTextTag& edit) {
