@@ -144,9 +144,14 @@ Value BmRectangle(AvmMachine& m, AvmObject* self, Args&) {
   return NewOf(m, "flash.geom", "Rectangle", {Value(0), Value(0), Value(b.width), Value(b.height)});
 }
 
-int IntArg(AvmMachine& m, const Args& a, size_t i) {
-  const double v = m.ToNumber(Arg(a, i));
+// Script numbers as pixel coordinates: NaN and infinities have no int, and far-off values are
+// only ever compared, never summed past the int range.
+int ClampedInt(double v) {
   return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1e9, 1e9)) : 0;
+}
+
+int IntArg(AvmMachine& m, const Args& a, size_t i) {
+  return ClampedInt(m.ToNumber(Arg(a, i)));
 }
 
 Value BmGetPixel(AvmMachine& m, AvmObject* self, Args& a) {
@@ -192,7 +197,7 @@ bool AreaOf(AvmMachine& m, const Value& rect, Area& out) {
   if (!rect.IsObject()) return false;
   const auto whole = [&](const char* name) {
     const double v = NumberOf(m, rect, name);
-    return std::isfinite(v) ? static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)) : 0;
+    return ClampedInt(std::floor(v));
   };
   out = {whole("x"), whole("y"), whole("width"), whole("height")};
   return true;
@@ -250,16 +255,14 @@ Value BmHitTest(AvmMachine& m, AvmObject* self, Args& a) {
   Bitmap b;
   if (!BitmapOf(Value(self), b)) return Value(-1);
   const Value origin = Arg(a, 0);
-  const int ox = static_cast<int>(NumberOf(m, origin, "x")),
-            oy = static_cast<int>(NumberOf(m, origin, "y"));
+  const int ox = ClampedInt(NumberOf(m, origin, "x")), oy = ClampedInt(NumberOf(m, origin, "y"));
   const uint32_t threshold = ToUint32(m.ToNumber(Arg(a, 1))) & 0xFF;
   const Value other = Arg(a, 2);
   Bitmap second;
   Area area;
   if (BitmapOf(other, second)) {
     const Value at = Arg(a, 3);
-    const int sx = static_cast<int>(NumberOf(m, at, "x")),
-              sy = static_cast<int>(NumberOf(m, at, "y"));
+    const int sx = ClampedInt(NumberOf(m, at, "x")), sy = ClampedInt(NumberOf(m, at, "y"));
     const uint32_t secondThreshold = ToUint32(m.ToNumber(Arg(a, 4))) & 0xFF;
     for (int y = 0; y < second.height; ++y, Charge(m, second.width))
       for (int x = 0; x < second.width; ++x) {
@@ -279,8 +282,8 @@ Value BmHitTest(AvmMachine& m, AvmObject* self, Args& a) {
     return Value(false);
   }
   if (!other.IsObject()) return Value(false);
-  const int px = static_cast<int>(std::floor(NumberOf(m, other, "x"))) - ox;
-  const int py = static_cast<int>(std::floor(NumberOf(m, other, "y"))) - oy;
+  const int px = ClampedInt(std::floor(NumberOf(m, other, "x"))) - ox;
+  const int py = ClampedInt(std::floor(NumberOf(m, other, "y"))) - oy;
   return Value(Solid(b, px, py, threshold));
 }
 
@@ -316,7 +319,8 @@ Value BmDraw(AvmMachine& m, AvmObject* self, Args& a) {
       const double cx = x + 0.5 - t.tx, cy = y + 0.5 - t.ty;
       const double sx = std::floor(inv.a * cx + inv.c * cy),
                    sy = std::floor(inv.b * cx + inv.d * cy);
-      if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+      // Written so that NaN, from a matrix of NaN, falls outside too.
+      if (!(sx >= 0 && sy >= 0 && sx < src.width && sy < src.height)) continue;
       const uint32_t over = Over(src.At(static_cast<int>(sx), static_cast<int>(sy)), dst.At(x, y));
       dst.Put(x, y, Opaque(dst, over));
     }
@@ -378,8 +382,7 @@ Value BmPixelDissolve(AvmMachine& m, AvmObject* self, Args& a) {
   Area rect;
   const Value point = Arg(a, 2);
   if (!AreaOf(m, Arg(a, 1), rect) || !point.IsObject()) return Value(-4);
-  const int px = static_cast<int>(NumberOf(m, point, "x")),
-            py = static_cast<int>(NumberOf(m, point, "y"));
+  const int px = ClampedInt(NumberOf(m, point, "x")), py = ClampedInt(NumberOf(m, point, "y"));
   const CopyArea c = ClipCopy(rect, px, py, src, dst);
   if (c.from.Empty()) return Value(0);
   const uint32_t count = static_cast<uint32_t>(c.from.w) * c.from.h;
@@ -424,8 +427,7 @@ Value BmThreshold(AvmMachine& m, AvmObject* self, Args& a) {
   const uint32_t threshold = ToUint32(m.ToNumber(Arg(a, 4))) & mask;
   const uint32_t color = Opaque(dst, ToUint32(m.ToNumber(Arg(a, 5))));
   const bool copySource = m.ToBoolean(Arg(a, 7));
-  const int px = static_cast<int>(NumberOf(m, point, "x")),
-            py = static_cast<int>(NumberOf(m, point, "y"));
+  const int px = ClampedInt(NumberOf(m, point, "x")), py = ClampedInt(NumberOf(m, point, "y"));
   const CopyArea c = ClipCopy(rect, px, py, src, dst);
   bool known = true;
   int changed = 0;
@@ -450,8 +452,7 @@ Value BmCopyPixels(AvmMachine& m, AvmObject* self, Args& a) {
   if (!BitmapOf(Value(self), dst) || !BitmapOf(Arg(a, 0), src) || !AreaOf(m, Arg(a, 1), rect) ||
       !point.IsObject())
     return {};
-  const int px = static_cast<int>(NumberOf(m, point, "x")),
-            py = static_cast<int>(NumberOf(m, point, "y"));
+  const int px = ClampedInt(NumberOf(m, point, "x")), py = ClampedInt(NumberOf(m, point, "y"));
   const CopyArea c = ClipCopy(rect, px, py, src, dst);
   for (int y = 0; y < c.from.h; ++y, Charge(m, c.from.w))
     for (int x = 0; x < c.from.w; ++x)

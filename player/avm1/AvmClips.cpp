@@ -591,12 +591,15 @@ void Duplicate(AvmMachine& m, AvmObject* clip, const std::string& name, int dept
   if (!t || !t->Parent || !t->Node) return;
   const player::Matrix2D matrix = t->Node->Matrix;
   const player::ColorXf color = t->Node->Color;
+  // What scripts drew goes with the copy. Taken first: a copy placed at the original's own
+  // depth replaces the original, and its timeline with it.
+  std::unique_ptr<player::ScriptDrawing> drawing =
+      t->Drawing ? std::make_unique<player::ScriptDrawing>(*t->Drawing) : nullptr;
   AvmObject* copy = PlaceClip(m, t->Parent, t->Node->Character, name, depth);
   if (!copy || !copy->timeline || !copy->timeline->Node) return;
   copy->timeline->Node->Matrix = matrix;
   copy->timeline->Node->Color = color;
-  // What scripts drew goes with the copy.
-  if (t->Drawing) copy->timeline->Drawing = std::make_unique<player::ScriptDrawing>(*t->Drawing);
+  copy->timeline->Drawing = std::move(drawing);
   // Snapshots find the static texts in the copy from now on, and none in the original.
   copy->internal["staticTextGone"] = clip->internal["staticTextGone"];
   clip->internal["staticTextGone"] = Value(true);

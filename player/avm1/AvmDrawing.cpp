@@ -30,7 +30,7 @@ uint32_t Argb(AvmMachine& m, const Value& rgb, const Value& alpha) {
   const double clamped = std::isfinite(a) ? std::clamp(a, 0.0, 100.0) : 100;
   const auto alphaByte = static_cast<uint32_t>(std::lround(clamped * 255 / 100));
   const double c = m.ToNumber(rgb);
-  const uint32_t colour = std::isfinite(c) ? static_cast<uint32_t>(static_cast<int64_t>(c)) : 0;
+  const uint32_t colour = ToUint32(c);
   return alphaByte << 24 | (colour & 0xFFFFFF);
 }
 

@@ -101,7 +101,8 @@ std::u16string UnitsOf(AvmMachine& m, AvmObject* field) {
 size_t Stored(AvmObject* field, const char* name, size_t length) {
   const auto it = field->internal.find(name);
   if (it == field->internal.end() || !it->second.IsNumber() || !(it->second.n > 0)) return 0;
-  return std::min(static_cast<size_t>(it->second.n), length);
+  const double n = it->second.n;
+  return n >= static_cast<double>(length) ? length : static_cast<size_t>(n);
 }
 
 // The selection kept for the field, within its text as it is now.

@@ -88,8 +88,10 @@ class Interpreter {
     const double n = PopNumber();
     Args args;
     const auto available = m_.Stack().size() - base_;
-    size_t count = std::isfinite(n) && n > 0 ? static_cast<size_t>(n) : 0;
-    count = std::min(count, available);
+    // Compared before the cast: a count past size_t's range has no size_t.
+    const size_t count = !(n > 0)                              ? 0
+                         : n >= static_cast<double>(available) ? available
+                                                               : static_cast<size_t>(n);
     args.reserve(count);
     for (size_t i = 0; i < count; ++i) args.push_back(Pop());
     return args;

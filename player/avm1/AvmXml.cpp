@@ -420,7 +420,7 @@ AvmObject* SelfNode(AvmObject* self) {
 }
 
 Value NodeConstruct(AvmMachine& m, AvmObject* self, Args& a) {
-  InitNode(m, self, static_cast<int>(m.ToNumber(Arg(a, 0))), Arg(a, 1));
+  InitNode(m, self, ToInt32(m.ToNumber(Arg(a, 0))), Arg(a, 1));
   return Value(self);
 }
 

@@ -1,5 +1,7 @@
 // Scripts over clips, buttons, bitmaps and filters: what the built-ins of the display answer
 // on small movies of assembled bytecode.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "actions/ActionCodes.h"
@@ -165,6 +167,22 @@ TEST_F(ClipScriptsTest, DrawingABitmapKeepsToTheClipRectangle) {
           .add(TracePixel("d", 30, 30))
           .add(TracePixel("d", 9, 9));
   EXPECT_EQ(Run(8, script), (Lines{"-65536", "-65536", "-16776961", "-16776961"}));
+}
+
+TEST_F(ClipScriptsTest, BitmapCoordinatesOfNaNReachNoPixel) {
+  // d.draw(s, a matrix moving by NaN) takes nothing; a hit test from (NaN, NaN) starts at 0.
+  const double nan = std::nan("");
+  const Asm script =
+      Asm()
+          .add(Local("d", New("flash.display", "BitmapData", 4, Numbers({4, 4, 0, 0xFF0000FF}))))
+          .add(Local("s", New("flash.display", "BitmapData", 4, Numbers({4, 4, 0, 0xFFFF0000}))))
+          .add(Local("t", New("flash.geom", "Matrix", 6, Numbers({1, 0, 0, 1, nan, nan}))))
+          .add(CallOn(Asm().var("d"), "draw", 2, Asm().var("t").var("s")))
+          .add(TracePixel("d", 1, 1))
+          .add(CallOn(Asm().var("d"), "hitTest", 3,
+                      Asm().add(Point(1, 1)).num(0).add(Point(nan, nan))))
+          .act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"-16776961", "true"}));
 }
 
 TEST_F(ClipScriptsTest, PixelDissolveCoversTheClippedAreaOncePerCycle) {

@@ -77,6 +77,18 @@ TEST_F(DrawingTest, HitTestAsksTheBoxOrTheShape) {
   EXPECT_EQ(Play(script), (Lines{"100", "true", "false", "true", "false", "true", "false"}));
 }
 
+TEST_F(DrawingTest, ACopyReplacingItsOriginalKeepsTheDrawing) {
+  // The copy goes to the original's own depth, which frees the original's timeline.
+  Asm script = ClipWithTriangle();
+  script.push(Values().i32(1).str("d").i32(2))
+      .var("c")
+      .str("duplicateMovieClip")
+      .act(Op::CallMethod)
+      .act(Op::Pop);
+  script.add(Call("d", "hitTest", {10, 10, 1})).act(Op::Trace);
+  EXPECT_EQ(Play(script), (Lines{"true"}));
+}
+
 TEST_F(DrawingTest, DrawnFillsAndLinesShow) {
   Asm script = ClipWithTriangle();
   script.add(Do("c", "lineStyle", {4, 0x0000FF}))

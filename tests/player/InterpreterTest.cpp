@@ -548,6 +548,10 @@ TEST_F(InterpreterTest, WithAndRegistersAndArguments) {
                         .act(Op::CallFunction)
                         .act(Op::Pop);
   EXPECT_EQ(Run(7, calls), (Lines{"5", "_level0"}));
+
+  // An argument count beyond the stack, however large, takes what the stack holds.
+  const Asm huge = Asm().str("x").push(Values().f64(1e308)).str("String").act(Op::CallFunction);
+  EXPECT_EQ(Run(7, Asm(huge).act(Op::Trace)), (Lines{"x"}));
 }
 
 TEST_F(InterpreterTest, ClosuresKeepTheirScope) {
