@@ -611,6 +611,9 @@ void Remove(AvmMachine& m, AvmObject* clip) {
   // Instances the movie placed stay until a script moved them to a depth of its own.
   if (t->Node->Depth < 16384) return;
   focus::ClipLeaving(m, clip);
+  // The focus handlers that just ran may have removed or moved the clip themselves.
+  t = TimelineOf(clip);
+  if (!t || !t->Parent || !t->Node || t->Node->Depth < 16384) return;
   t->Parent->RemoveByScript(t->Node->Depth);
 }
 

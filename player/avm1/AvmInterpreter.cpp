@@ -1,6 +1,7 @@
 // The action loop of the machine: one switch over the action records of a compiled script.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "actions/Act.h"
@@ -694,12 +695,31 @@ void Interpreter::Arith(uint16_t code) {
   }
 }
 
+namespace {
+
+// Sanitizer and debug builds take many times the stack of a release build for each level, so
+// the levels are also held to most of the 8 MB a thread has.
+constexpr uintptr_t kMaxScriptStack = 7u << 20;
+thread_local uintptr_t scriptStackBase = 0;
+
+uintptr_t StackHere() {
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+}
+
+bool StackSpent() {
+  const uintptr_t here = StackHere();
+  return here < scriptStackBase && scriptStackBase - here > kMaxScriptStack;
+}
+
+}  // namespace
+
 RunResult Interpreter::Run(int begin, int end) {
   // Calls, with blocks and try blocks each run their actions one level deeper; together they
   // stay within a depth the stack holds.
   struct NestingGuard {
     explicit NestingGuard(AvmMachine& m) : m_(m) {
-      if (++m_.Nesting() > AvmMachine::kMaxNesting) {
+      if (++m_.Nesting() == 1) scriptStackBase = StackHere();
+      if (m_.Nesting() > AvmMachine::kMaxNesting || StackSpent()) {
         --m_.Nesting();
         throw ScriptAbort{"scripts nested too deep"};
       }
@@ -1213,8 +1233,9 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
     case AC::GetProperty: {
       const double index = PopNumber();
       AvmObject* clip = TargetFromValue(Pop());
-      const std::string name =
-          std::isfinite(index) ? clips::PropertyName(static_cast<int>(index)) : std::string();
+      const std::string name = index > -1 && index < 65536
+                                   ? clips::PropertyName(static_cast<int>(index))
+                                   : std::string();
       Push(clip && !name.empty() ? m_.GetOf(clip, name) : Value());
       return;
     }
@@ -1222,7 +1243,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       const Value v = Pop();
       const double index = PopNumber();
       AvmObject* clip = TargetFromValue(Pop());
-      const int number = std::isfinite(index) ? static_cast<int>(index) : -1;
+      const int number = index > -1 && index < 65536 ? static_cast<int>(index) : -1;
       const std::string name = clips::PropertyName(number);
       if (name.empty()) return;
       // The value is converted as the property takes it, whether or not the clip is there.

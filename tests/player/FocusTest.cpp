@@ -252,6 +252,26 @@ TEST_F(FocusTest, TheFocusLeavesWhatIsHiddenOrRemoved) {
                    "moved null _level0.box.field", "moved _level0.box.field null", "null"}));
 }
 
+TEST_F(FocusTest, AClipRemovedByItsOwnKillFocusHandlerGoesOnce) {
+  // pad.onKillFocus = function () { pad.removeMovieClip(); }, run by pad.removeMovieClip().
+  const Asm script =
+      Asm()
+          .add(Discarded(CallOn("_root", "createEmptyMovieClip", {Asm().str("pad"), Asm().num(9)})))
+          .add(SetMember("pad", "focusEnabled", Asm().push(Values().boolean(true))))
+          .add(Asm()
+                   .var("pad")
+                   .str("onKillFocus")
+                   .function("", {}, "handled")
+                   .add(Discarded(CallOn("pad", "removeMovieClip", {})))
+                   .label("handled")
+                   .act(Op::SetMember))
+          .add(Discarded(SetFocus(Asm().var("pad"))))
+          .add(Discarded(CallOn("pad", "removeMovieClip", {})))
+          .add(Traced(CallOn("Selection", "getFocus", {})))
+          .add(Traced(Asm().var("pad")));
+  EXPECT_EQ(Run(script), (Lines{"null", "undefined"}));
+}
+
 TEST_F(FocusTest, FocusingATextFieldSelectsAllOfIt) {
   const Asm replace = Discarded(CallOn("text", "replaceSel", {Asm().str("|")}));
   const Asm script =
