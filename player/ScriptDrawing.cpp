@@ -1,12 +1,24 @@
 #include "player/ScriptDrawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace trevanne::player {
 
 namespace {
+
+std::atomic<size_t> liveEdges{0};
+
+// Takes room for edges more among all drawings; false when there is none.
+bool ReserveEdges(size_t edges) {
+  size_t now = liveEdges.load();
+  do {
+    if (now + edges > ScriptDrawing::kMaxLiveEdges) return false;
+  } while (!liveEdges.compare_exchange_weak(now, now + edges));
+  return true;
+}
 
 constexpr int kCurvePieces = 16;
 constexpr double kHairline = 10;  // half a pixel, in twips
@@ -90,13 +102,34 @@ void ScriptDrawing::CurveTo(double cx, double cy, double x, double y) {
   AddEdge({true, {cx, cy}, {x, y}});
 }
 
+ScriptDrawing::ScriptDrawing(const ScriptDrawing& other)
+    : pen_(other.pen_),
+      filling_(other.filling_),
+      lines_(other.lines_),
+      lineWidth_(other.lineWidth_),
+      lineColor_(other.lineColor_) {
+  if (!ReserveEdges(other.edges_)) return;
+  fills_ = other.fills_;
+  strokes_ = other.strokes_;
+  strokeOpen_ = other.strokeOpen_;
+  edges_ = other.edges_;
+}
+
+ScriptDrawing::~ScriptDrawing() {
+  liveEdges -= edges_;
+}
+
+size_t ScriptDrawing::LiveEdges() {
+  return liveEdges.load();
+}
+
 void ScriptDrawing::AddEdge(const DrawnContour::Edge& edge) {
   if (edges_ >= kMaxEdges) return;
-  if (filling_ && !fills_.empty() && !fills_.back().contours.empty()) {
+  if (filling_ && !fills_.empty() && !fills_.back().contours.empty() && ReserveEdges(1)) {
     fills_.back().contours.back().edges.push_back(edge);
     ++edges_;
   }
-  if (lines_) {
+  if (lines_ && ReserveEdges(1)) {
     if (!strokeOpen_) strokes_.push_back({lineWidth_, lineColor_, DrawnContour{pen_, {}}});
     strokes_.back().path.edges.push_back(edge);
     strokeOpen_ = true;
@@ -106,7 +139,14 @@ void ScriptDrawing::AddEdge(const DrawnContour::Edge& edge) {
 }
 
 void ScriptDrawing::Clear() {
-  *this = ScriptDrawing();
+  liveEdges -= edges_;
+  edges_ = 0;
+  fills_.clear();
+  strokes_.clear();
+  pen_ = {};
+  filling_ = lines_ = strokeOpen_ = false;
+  lineWidth_ = 0;
+  lineColor_ = 0;
 }
 
 bool ScriptDrawing::Bounds(double& x0, double& y0, double& x1, double& y1) const {

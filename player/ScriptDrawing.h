@@ -38,6 +38,16 @@ class ScriptDrawing {
  public:
   // Edges a clip's drawing may hold; further edges are dropped.
   static constexpr size_t kMaxEdges = 1 << 20;
+  // Edges all drawings together may hold, so that many clips, or many copies of one, cannot
+  // exhaust memory: past it further edges are dropped and copies start empty.
+  static constexpr size_t kMaxLiveEdges = 1 << 22;
+
+  ScriptDrawing() = default;
+  ScriptDrawing(const ScriptDrawing& other);
+  ScriptDrawing& operator=(const ScriptDrawing&) = delete;
+  ~ScriptDrawing();
+  // The edges all drawings hold now.
+  static size_t LiveEdges();
 
   // A width below 0 draws no lines from here on.
   void LineStyle(double width, uint32_t argb);

@@ -475,16 +475,21 @@ void GotoLabel(AvmMachine& m, AvmObject* clip, const std::string& label, bool pl
     t->SetPlaying(play);
 }
 
+// Far past any frame, but within the int range.
+int WholeFrame(double n) {
+  return static_cast<int>(std::clamp(n, -1e9, 1e9));
+}
+
 int FrameOf(AvmMachine& m, AvmObject* clip, const Value& frame) {
   Timeline* t = TimelineOf(clip);
   if (!t) return -1;
   if (frame.IsNumber() || frame.kind == Kind::Boolean) {
     const double n = m.ToNumber(frame);
-    return std::isfinite(n) ? static_cast<int>(n) - 1 : -1;
+    return std::isfinite(n) ? WholeFrame(n) - 1 : -1;
   }
   const std::string s = m.ToString(frame);
   const double n = StringToNumber(s, m.Version());
-  if (std::isfinite(n)) return static_cast<int>(n) - 1;
+  if (std::isfinite(n)) return WholeFrame(n) - 1;
   return t->FrameOfLabel(s);
 }
 
@@ -732,7 +737,7 @@ Value McDuplicate(AvmMachine& m, AvmObject* self, Args& a) {
   const std::string name = m.ToString(Arg(a, 0));
   const double depth = m.ToNumber(Arg(a, 1));
   if (!std::isfinite(depth)) return {};
-  clips::Duplicate(m, self, name, static_cast<int>(depth));
+  clips::Duplicate(m, self, name, static_cast<int>(std::clamp(depth, -1e9, 1e9)));
   Timeline* t = TimelineOf(self);
   if (!t || !t->Parent) return {};
   const Value made = m.GetOf(m.ClipObject(t->Parent), name);

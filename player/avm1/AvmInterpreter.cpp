@@ -1256,7 +1256,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
       const std::string name = PopString();
       AvmObject* source = TargetFromValue(Pop());
       if (source && std::isfinite(depth))
-        clips::Duplicate(m_, source, name, static_cast<int>(depth));
+        clips::Duplicate(m_, source, name, static_cast<int>(std::clamp(depth, -1e9, 1e9)));
       return;
     }
     case AC::RemoveSprite: {

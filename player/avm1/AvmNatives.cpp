@@ -1,6 +1,7 @@
 // The player's table of built-in functions by number (ASnative(table, index)), and the two
 // functions that copy them onto objects by name (ASSetNative, ASSetNativeAccessor). Movies
 // built with the authoring tool's class files reach built-ins this way.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -74,7 +75,8 @@ Value NativeAt(AvmMachine& m, int table, int index) {
 Value AsNative(AvmMachine& m, AvmObject*, Args& a) {
   const double table = m.ToNumber(Arg(a, 0)), index = m.ToNumber(Arg(a, 1));
   if (!std::isfinite(table) || !std::isfinite(index)) return {};
-  return NativeAt(m, static_cast<int>(table), static_cast<int>(index));
+  return NativeAt(m, static_cast<int>(std::clamp(table, -1e9, 1e9)),
+                  static_cast<int>(std::clamp(index, -1e9, 1e9)));
 }
 
 // A name may start with the first SWF version that sees it ("6", "7" ... "10"); a lone 1 is

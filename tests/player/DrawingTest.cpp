@@ -2,8 +2,12 @@
 // answers hitTest by its shape when asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "actions/ActionCodes.h"
 #include "player/PlayerEngine.h"
+#include "player/ScriptDrawing.h"
 #include "tests/player/PlayerTesting.h"
 #include "tests/support/ActionAsm.h"
 
@@ -87,6 +91,29 @@ TEST_F(DrawingTest, ACopyReplacingItsOriginalKeepsTheDrawing) {
       .act(Op::Pop);
   script.add(Call("d", "hitTest", {10, 10, 1})).act(Op::Trace);
   EXPECT_EQ(Play(script), (Lines{"true"}));
+}
+
+TEST(ScriptDrawingTest, CopiesPastTheBoundOfAllDrawingsStartEmpty) {
+  const size_t before = player::ScriptDrawing::LiveEdges();
+  player::ScriptDrawing drawing;
+  drawing.BeginFill(0xFFFF0000);
+  for (size_t i = 0; i < player::ScriptDrawing::kMaxEdges + 10; ++i)
+    drawing.LineTo(static_cast<double>(i % 2), 0);
+  std::vector<std::unique_ptr<player::ScriptDrawing>> copies;
+  for (int i = 0; i < 8; ++i) copies.push_back(std::make_unique<player::ScriptDrawing>(drawing));
+  const auto drawn =
+      std::count_if(copies.begin(), copies.end(), [](const auto& copy) { return !copy->Empty(); });
+  EXPECT_EQ(drawn, player::ScriptDrawing::kMaxLiveEdges / player::ScriptDrawing::kMaxEdges - 1);
+  player::ScriptDrawing more;
+  more.LineStyle(1, 0xFF000000);
+  more.LineTo(5, 5);
+  EXPECT_TRUE(more.Empty());
+  // What a drawing no longer holds is free for the next one.
+  copies.front()->Clear();
+  EXPECT_FALSE(player::ScriptDrawing(drawing).Empty());
+  copies.clear();
+  drawing.Clear();
+  EXPECT_EQ(player::ScriptDrawing::LiveEdges(), before);
 }
 
 TEST_F(DrawingTest, DrawnFillsAndLinesShow) {

@@ -512,6 +512,22 @@ TEST_F(InterpreterTest, FramesCountAsLoadedUpToTheFrameLimit) {
                                    "fraction", "label"}));
 }
 
+TEST_F(InterpreterTest, FrameNumbersPastTheIntRangeStayWhereTheClipIs) {
+  // _root.gotoAndStop(3e9); trace(_root._currentframe); and a frame 2 that is not reached.
+  const Asm script = Asm()
+                         .push(Values().f64(3e9))
+                         .num(1)
+                         .var("_root")
+                         .str("gotoAndStop")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .var("_root")
+                         .str("_currentframe")
+                         .act(Op::GetMember)
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(7, {script, Trace("f2")}, 2), (Lines{"1"}));
+}
+
 TEST_F(InterpreterTest, WithAndRegistersAndArguments) {
   // with ({x: 5}) trace(x);  r1 = "kept"; trace(r1)
   const Asm with = Asm()
