@@ -436,6 +436,54 @@ const TextDrawing* CharacterCache::EditText(const Tag& tag) {
   return it->second.get();
 }
 
+namespace {
+
+// The edit text with other text, plain: what the field holds is text, its HTML read already.
+// Only what the layout reads is copied.
+void CopyWithText(const DefineEditTextTag& edit, const std::string& text,
+                  DefineEditTextTag& shown) {
+  constexpr uint16_t kHtml = 0x0200;
+  shown.TagID = edit.TagID;
+  shown.Bounds = edit.Bounds;
+  shown.Flags = static_cast<uint16_t>((edit.Flags | DefineEditTextTag::HasText) & ~kHtml);
+  shown.Font = edit.Font;
+  shown.FontHeight = edit.FontHeight;
+  shown.TextColor = edit.TextColor;
+  shown.MaxLength = edit.MaxLength;
+  shown.Align = edit.Align;
+  shown.LeftMargin = edit.LeftMargin;
+  shown.RightMargin = edit.RightMargin;
+  shown.Indent = edit.Indent;
+  shown.Leading = edit.Leading;
+  shown.InitialText = text;
+}
+
+}  // namespace
+
+const TextDrawing* CharacterCache::EditText(const DisplayNode& node) {
+  if (!node.ScriptText) return EditText(*node.Character);
+  const auto* edit = As<DefineEditTextTag>(node.Character);
+  if (!edit) return nullptr;
+  // Script-made fields come and go by the thousand in some movies: the cache starts over
+  // rather than grow without end.
+  constexpr size_t kMaxScriptedTexts = 4096;
+  if (scriptedTexts_.size() >= kMaxScriptedTexts && !scriptedTexts_.count(&node))
+    scriptedTexts_.clear();
+  ScriptedText& entry = scriptedTexts_[&node];
+  if (entry.drawing && entry.character == edit && entry.text == *node.ScriptText)
+    return entry.drawing.get();
+  DefineEditTextTag shown;
+  CopyWithText(*edit, *node.ScriptText, shown);
+  const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir
+                        ? DictOf(*edit).FindByVirID(edit->Font.Vir)
+                        : nullptr;
+  entry.character = edit;
+  entry.text = *node.ScriptText;
+  entry.drawing =
+      LayOutEditText(shown, font, font ? &Glyphs(*font) : nullptr, DictOf(*edit).Header.Version);
+  return entry.drawing.get();
+}
+
 std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
   const auto* text = As<DefineTextTag>(&tag);
   if (!text) return nullptr;

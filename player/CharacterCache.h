@@ -23,6 +23,8 @@ class Tag;
 
 namespace player {
 
+struct DisplayNode;
+
 struct TextRun {
   QPainterPath Path;  // in the text's own space
   QRgb Color = 0xFF000000;
@@ -58,6 +60,9 @@ class CharacterCache {
   const ShapeDrawing* Morph(const Tag& tag, uint16_t ratio);
   const TextDrawing* Text(const Tag& tag);
   const TextDrawing* EditText(const Tag& tag);
+  // The edit text of the instance as it shows the text scripts gave it (node.ScriptText), or
+  // its character's own text when they gave none.
+  const TextDrawing* EditText(const DisplayNode& node);
   // The decoded image of a bitmap character; null when it is missing or cannot be decoded.
   const QImage& Bitmap(const Tag* tag);
   // The glyph outlines of a font, in its 1024-unit em square.
@@ -83,6 +88,14 @@ class CharacterCache {
   std::unordered_map<const Tag*, std::unique_ptr<ShapeDrawing>> shapes_;
   std::unordered_map<const Tag*, std::unique_ptr<MorphEdges>> morphs_;
   std::unordered_map<const Tag*, std::unique_ptr<TextDrawing>> texts_;
+  // Laid out again when the text changes. Keyed by the instance, whose address a later one may
+  // take: an entry is used only for the same character and text, which lay out the same.
+  struct ScriptedText {
+    const Tag* character = nullptr;
+    std::string text;
+    std::unique_ptr<TextDrawing> drawing;
+  };
+  std::unordered_map<const DisplayNode*, ScriptedText> scriptedTexts_;
   std::unordered_map<const Tag*, QImage> bitmaps_;
   std::unordered_map<const Tag*, std::vector<QPainterPath>> glyphs_;
   int64_t bitmapBytes_ = 0;

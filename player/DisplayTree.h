@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct DisplayNode {
   uint16_t ClipDepth = 0;                      // 0: not a mask
   const ClipActionList* ClipEvents = nullptr;  // the onClipEvent handlers it was placed with
   std::string Name;
+  // The plain text scripts gave an edit text, drawn in place of its character's initial text;
+  // none while no script has touched the field.
+  std::optional<std::string> ScriptText;
   std::unique_ptr<Timeline> Sprite;  // the instance's own timeline, for sprites
   // The Up state of a button, ordered by depth.
   std::vector<std::unique_ptr<DisplayNode>> ButtonParts;

@@ -104,7 +104,7 @@ void Renderer::PrepareNode(const DisplayNode& node) {
       cache_.Text(character);
       return;
     case TagCode::DefineEditText:
-      cache_.EditText(character);
+      cache_.EditText(node);
       return;
     case TagCode::DefineSprite:
       if (node.Sprite) PrepareSequence(NodesOf(node.Sprite->Entries()));
@@ -172,7 +172,7 @@ void Renderer::DrawNode(QPainter& p, const DisplayNode& node, const QTransform& 
       if (const TextDrawing* d = cache_.Text(character)) DrawText(p, *d, t, color);
       return;
     case TagCode::DefineEditText:
-      if (const TextDrawing* d = cache_.EditText(character)) DrawText(p, *d, t, color);
+      if (const TextDrawing* d = cache_.EditText(node)) DrawText(p, *d, t, color);
       return;
     case TagCode::DefineSprite:
       if (!node.Sprite) return;
@@ -384,7 +384,7 @@ void Renderer::AddMaskRegion(QPainterPath& region, const DisplayNode& node,
         region.addPath(Oriented(d->Outline, d->Matrix * t));
       return;
     case TagCode::DefineEditText:
-      if (const TextDrawing* d = cache_.EditText(character))
+      if (const TextDrawing* d = cache_.EditText(node))
         region.addPath(Oriented(d->Outline, d->Matrix * t));
       return;
     case TagCode::DefineSprite:

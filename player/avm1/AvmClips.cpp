@@ -191,6 +191,12 @@ AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
   return o;
 }
 
+AvmObject* AvmMachine::KnownCharacterObject(const player::DisplayNode* node) const {
+  const auto it = characters_.find(node);
+  return it != characters_.end() && it->second.character == node->Character ? it->second.object
+                                                                            : nullptr;
+}
+
 AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeline* parent) {
   auto it = characters_.find(node);
   if (it != characters_.end() && it->second.character == node->Character) return it->second.object;

@@ -163,6 +163,8 @@ class AvmMachine {
   AvmObject* CharacterObject(player::DisplayNode* node, player::Timeline* parent);
   // The node leaves the display list: a node made later at its address is another instance.
   void ForgetCharacter(const player::DisplayNode* node) { characters_.erase(node); }
+  // The object scripts know the instance by; null when no script has asked for it.
+  AvmObject* KnownCharacterObject(const player::DisplayNode* node) const;
   // The character of clips made empty by createEmptyMovieClip.
   Tag* EmptySprite();
   // The clip a target path names from base (slash or dot syntax); none when there is none.

@@ -223,6 +223,23 @@ void AvmPlayer::AfterScripts() {
   for (int round = 0; round < 16 && LoadNewClips(); ++round) {
   }
   RunHighlights();
+  ShowFieldTexts();
+}
+
+// The renderer draws an edit text from its instance: the text scripts gave a field is copied
+// there once they are done, from the fields of the timelines now on the stage (never from
+// the machine's map of instances, which may still name ones already gone).
+void AvmPlayer::ShowFieldTexts() {
+  for (player::Timeline* timeline : AllTimelines()) {
+    for (const auto& [depth, node] : timeline->Entries()) {
+      if (!node->Character || node->Character->TagID != TagCode::DefineEditText) continue;
+      const AvmObject* field = machine_->KnownCharacterObject(node.get());
+      if (!field) continue;
+      const auto text = field->internal.find("text");
+      if (text != field->internal.end() && text->second.IsString())
+        node->ScriptText = text->second.s;
+    }
+  }
 }
 
 std::vector<player::Timeline*> AvmPlayer::AllTimelines() {

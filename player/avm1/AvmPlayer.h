@@ -46,6 +46,7 @@ class AvmPlayer : public player::ScriptRunner {
 
   // After the frame scripts: the load events of the clips that appeared.
   void AfterScripts();
+  void ShowFieldTexts();
   // After the frame scripts: intervals due, the clock, collecting garbage now and then.
   void EndFrame();
   // The main timelines of the movies loaded into levels above the main movie, lowest first.

@@ -7,6 +7,7 @@
 
 #include "player/EditTextLayout.h"
 #include "tests/player/PlayerTesting.h"
+#include "tests/support/ActionAsm.h"
 
 namespace trevanne {
 namespace {
@@ -183,6 +184,26 @@ TEST_F(CharacterRenderTest, EditTextUsesItsEmbeddedGlyphsWhenItAsksForThem) {
   EXPECT_TRUE(Near(PixelAt(image, 23, 10), kWhite));
   EXPECT_TRUE(Near(PixelAt(image, 33, 10), 0x800000));
   EXPECT_TRUE(Near(PixelAt(image, 12, 30), kWhite));
+}
+
+// What a script writes into a field is what the stage shows, in the field's font and place.
+TEST_F(CharacterRenderTest, EditTextShowsTheTextAScriptGaveIt) {
+  Font2 font;
+  font.glyphs = {SquareGlyph()};
+  font.codes = {'A'};
+  const ByteVec edit = EditTextBody(2, 2000, 2000, kHasFontColorText | kUseOutlines, 1, "");
+  const Asm script = Asm().var("f").str("text").str("AA").act(0x4F);  // f.text = "AA"
+  player.SetScriptsEnabled(true, [](const std::string&) {});
+  const QImage image = Show(Stage100()
+                                .tag(48, font.body())
+                                .tag(37, edit)
+                                .tag(26, PlaceObject2Body({.depth = 1, .id = 2, .name = "f"}))
+                                .tag(12, script.bytes())
+                                .showFrame()
+                                .end());
+  EXPECT_TRUE(Near(PixelAt(image, 12, 10), 0x800000));
+  EXPECT_TRUE(Near(PixelAt(image, 23, 10), kWhite));
+  EXPECT_TRUE(Near(PixelAt(image, 33, 10), 0x800000));
 }
 
 TEST_F(CharacterRenderTest, EditTextWithoutOutlinesUsesASystemFontWithinItsBounds) {
