@@ -27,18 +27,6 @@ enum Marker : uint8_t {
   kTypedObject = 0x10,
 };
 
-// An array index written as a name ("0", "17"); none for other names.
-bool IndexOfName(const std::string& s, size_t& index) {
-  if (s.empty() || s.size() > 9 || (s.size() > 1 && s[0] == '0')) return false;
-  size_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<size_t>(c - '0');
-  }
-  index = v;
-  return true;
-}
-
 bool IsInstance(AvmMachine& m, AvmObject* o, const char* className) {
   const Value ctor = m.GetOf(m.Global(), className);
   return ctor.IsObject() && m.InstanceOf(o, ctor.o);

@@ -9,22 +9,6 @@ namespace trevanne::avm1 {
 
 namespace {
 
-bool SameValue(const Value& a, const Value& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case Kind::Boolean:
-      return a.b == b.b;
-    case Kind::Number:
-      return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
-    case Kind::String:
-      return a.s == b.s;
-    case Kind::Object:
-      return a.o == b.o;
-    default:
-      return true;
-  }
-}
-
 constexpr FormatField kParagraphFields[] = {
     FormatField::Align,   FormatField::LeftMargin,  FormatField::RightMargin, FormatField::Indent,
     FormatField::Leading, FormatField::BlockIndent, FormatField::Bullet};
@@ -492,7 +476,7 @@ constexpr FormatField kFontFields[] = {FormatField::Font, FormatField::Size, For
 
 bool SameFont(const TextFormat& a, const TextFormat& b) {
   return std::all_of(std::begin(kFontFields), std::end(kFontFields),
-                     [&](FormatField f) { return SameValue(a.Get(f), b.Get(f)); });
+                     [&](FormatField f) { return StrictlyEqual(a.Get(f), b.Get(f)); });
 }
 
 // The FONT attributes of f that differ from those of outer (all of them without one).
@@ -500,7 +484,7 @@ std::string FontAttributes(const TextFormat& f, const TextFormat* outer) {
   std::string out;
   for (FormatField field : kFontFields) {
     const Value& v = f.Get(field);
-    if (v.IsNull() || (outer && SameValue(v, outer->Get(field)))) continue;
+    if (v.IsNull() || (outer && StrictlyEqual(v, outer->Get(field)))) continue;
     switch (field) {
       case FormatField::Font:
         out += " FACE=\"" + (v.IsString() ? v.s : std::string()) + "\"";

@@ -16,18 +16,6 @@ namespace {
 constexpr int kMaxProtoChain = 256;
 constexpr int kMaxWarnings = 50;
 
-bool IsIndexName(const std::string& s, size_t& index) {
-  if (s.empty() || s.size() > 9) return false;
-  if (s.size() > 1 && s[0] == '0') return false;
-  size_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<size_t>(c - '0');
-  }
-  index = v;
-  return true;
-}
-
 // Hiding a button or a text field takes the focus from it.
 void AfterStore(AvmMachine& m, AvmObject* self, const std::string& key) {
   if (self->cls == ObjClass::Other && key == "_visible") focus::Check(m);
@@ -295,7 +283,7 @@ Value AvmMachine::GetArrayProperty(AvmObject* a, const std::string& key, bool& f
   found = true;
   if (key == "length") return Value(static_cast<double>(ArrayLength(a)));
   size_t i = 0;
-  if (IsIndexName(key, i) && i < a->elements.size() && !a->elements[i].IsHole())
+  if (IndexOfName(key, i) && i < a->elements.size() && !a->elements[i].IsHole())
     return a->elements[i];
   found = false;
   return {};
@@ -315,7 +303,7 @@ bool AvmMachine::SetArrayProperty(AvmObject* a, const std::string& key, const Va
   size_t i = 0;
   // An index far past the end is kept as a named property: a sparse array takes no room.
   const bool dense =
-      IsIndexName(key, i) && i < a->elements.size() + kMaxElementGap && i < kMaxElements;
+      IndexOfName(key, i) && i < a->elements.size() + kMaxElementGap && i < kMaxElements;
   if (!dense) {
     if (grown != length) SetArrayLength(a, grown);
     return false;
@@ -528,7 +516,7 @@ bool AvmMachine::Delete(AvmObject* obj, const std::string& name) {
   const std::string key = Key(name);
   if (obj->cls == ObjClass::Array) {
     size_t i = 0;
-    if (IsIndexName(key, i)) {
+    if (IndexOfName(key, i)) {
       if (i >= obj->elements.size() || obj->elements[i].IsHole()) return false;
       obj->elements[i] = Value::Hole();
       return true;
@@ -676,22 +664,7 @@ std::string AvmMachine::TypeOf(const Value& v) const {
 }
 
 bool AvmMachine::StrictEquals(const Value& a, const Value& b) const {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case Kind::Undefined:
-    case Kind::Null:
-      return true;
-    case Kind::Boolean:
-      return a.b == b.b;
-    case Kind::Number:
-      // The player finds NaN strictly equal to itself.
-      return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
-    case Kind::String:
-      return a.s == b.s;
-    case Kind::Object:
-      return a.o == b.o;
-  }
-  return false;
+  return StrictlyEqual(a, b);
 }
 
 bool AvmMachine::LooseEquals(const Value& a, const Value& b) {

@@ -51,22 +51,6 @@ Value Arg(const Args& a, size_t i) {
   return i < a.size() ? a[i] : Value();
 }
 
-bool SameValue(const Value& a, const Value& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case Kind::Boolean:
-      return a.b == b.b;
-    case Kind::Number:
-      return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
-    case Kind::String:
-      return a.s == b.s;
-    case Kind::Object:
-      return a.o == b.o;
-    default:
-      return true;
-  }
-}
-
 // A number as the player's integer: a value it cannot hold becomes the least integer.
 double ToFormatInteger(double d, bool halfToEven) {
   d = halfToEven ? std::nearbyint(d) : std::trunc(d);
@@ -357,14 +341,14 @@ void TextFormat::Apply(const TextFormat& other) {
 
 void TextFormat::Intersect(const TextFormat& other) {
   for (size_t i = 0; i < kFormatFieldCount; ++i) {
-    if (!SameValue(values[i], other.values[i])) values[i] = Value::Null();
+    if (!StrictlyEqual(values[i], other.values[i])) values[i] = Value::Null();
   }
   if (tabStops != other.tabStops) tabStops.reset();
 }
 
 bool TextFormat::operator==(const TextFormat& other) const {
   for (size_t i = 0; i < kFormatFieldCount; ++i) {
-    if (!SameValue(values[i], other.values[i])) return false;
+    if (!StrictlyEqual(values[i], other.values[i])) return false;
   }
   return tabStops == other.tabStops && display == other.display;
 }

@@ -8,6 +8,35 @@
 
 namespace trevanne::avm1 {
 
+bool StrictlyEqual(const Value& a, const Value& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Kind::Undefined:
+    case Kind::Null:
+      return true;
+    case Kind::Boolean:
+      return a.b == b.b;
+    case Kind::Number:
+      return a.n == b.n || (std::isnan(a.n) && std::isnan(b.n));
+    case Kind::String:
+      return a.s == b.s;
+    case Kind::Object:
+      return a.o == b.o;
+  }
+  return false;
+}
+
+bool IndexOfName(const std::string& name, size_t& index) {
+  if (name.empty() || name.size() > 9 || (name.size() > 1 && name[0] == '0')) return false;
+  size_t v = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<size_t>(c - '0');
+  }
+  index = v;
+  return true;
+}
+
 std::string NumberToString(double x) {
   if (std::isnan(x)) return "NaN";
   if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";

@@ -46,6 +46,11 @@ struct Value {
   bool IsNumber() const { return kind == Kind::Number; }
 };
 
+// Strict equality (===): the same kind and value, NaN equal to itself as the player finds it.
+bool StrictlyEqual(const Value& a, const Value& b);
+// An array index written as a name ("0", "17"); false for other names ("01", "-1", "x").
+bool IndexOfName(const std::string& name, size_t& index);
+
 // Numbers as ActionScript prints them: up to 15 significant digits, exponents as 1e+21.
 std::string NumberToString(double x);
 // Numbers written in a radix from 2 to 36 (toString(radix)).
