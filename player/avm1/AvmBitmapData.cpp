@@ -18,7 +18,6 @@ namespace {
 using native::Accessor;
 using native::Affine;
 using native::AffineOf;
-using native::Arg;
 using native::MakeClass;
 using native::NewOf;
 using native::NumberOf;

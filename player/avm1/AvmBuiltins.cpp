@@ -12,10 +12,6 @@
 namespace trevanne::avm1 {
 namespace {
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 double ArgNumber(AvmMachine& m, const Args& a, size_t i, double fallback = NAN) {
   return i < a.size() ? m.ToNumber(a[i]) : fallback;
 }

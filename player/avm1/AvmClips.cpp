@@ -654,9 +654,6 @@ void CallFrame(AvmMachine& m, AvmObject* clip, const Value& frame) {
 
 namespace {
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
 Value McPlay(AvmMachine&, AvmObject* self, Args&) {
   clips::SetPlaying(self, true);
   return {};

@@ -13,10 +13,6 @@ namespace {
 constexpr double kTwips = 20;
 constexpr double kMaxLineWidth = 255;  // pixels
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 player::ScriptDrawing* DrawingOf(AvmObject* clip) {
   player::Timeline* t = clip && clip->cls == ObjClass::Clip ? clip->timeline : nullptr;
   if (!t) return nullptr;

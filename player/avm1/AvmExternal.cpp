@@ -19,10 +19,6 @@ void Charge(AvmMachine& m) {
   }
 }
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 std::string Replaced(const std::string& s, const std::pair<char, const char*>* table, size_t n) {
   std::string out;
   out.reserve(s.size());

@@ -19,17 +19,6 @@ namespace {
 constexpr double kGutter = 2;
 constexpr double kPi = 3.14159265358979323846;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = m.NewNative(set);
-  p.flags = PropFlag::DontEnum;
-}
-
 // The instance the field is on its parent's display list; none for a field without one.
 player::DisplayNode* FieldNode(AvmMachine& m, AvmObject* field) {
   const auto parent = field->internal.find("parentClip");
@@ -204,26 +193,26 @@ Value SetSetting(AvmMachine& m, AvmObject* self, Args& a) {
 
 void InstallDrawingSettings(AvmMachine& m, AvmObject* field) {
   using F = FieldFormats;
-  Accessor(m, field, "antiAliasType", GetName<&F::antiAliasType, kAntiAliasTypes, 2>,
-           SetName<&F::antiAliasType, kAntiAliasTypes, 2>);
-  Accessor(m, field, "gridFitType", GetName<&F::gridFitType, kGridFitTypes, 3>,
-           SetName<&F::gridFitType, kGridFitTypes, 3>);
-  Accessor(m, field, "thickness", GetSetting<&F::thickness>, SetSetting<&F::thickness>);
-  Accessor(m, field, "sharpness", GetSetting<&F::sharpness>, SetSetting<&F::sharpness>);
+  InstallAccessor(m, field, "antiAliasType", GetName<&F::antiAliasType, kAntiAliasTypes, 2>,
+                  SetName<&F::antiAliasType, kAntiAliasTypes, 2>);
+  InstallAccessor(m, field, "gridFitType", GetName<&F::gridFitType, kGridFitTypes, 3>,
+                  SetName<&F::gridFitType, kGridFitTypes, 3>);
+  InstallAccessor(m, field, "thickness", GetSetting<&F::thickness>, SetSetting<&F::thickness>);
+  InstallAccessor(m, field, "sharpness", GetSetting<&F::sharpness>, SetSetting<&F::sharpness>);
 }
 
 void InstallBoxProperties(AvmMachine& m, AvmObject* field) {
-  Accessor(m, field, "_x", GetBoxValue<&FieldFormats::x>, SetBoxValue<&FieldFormats::x>);
-  Accessor(m, field, "_y", GetBoxValue<&FieldFormats::y>, SetBoxValue<&FieldFormats::y>);
-  Accessor(m, field, "_xscale", GetBoxValue<&FieldFormats::xscale>,
-           SetBoxValue<&FieldFormats::xscale>);
-  Accessor(m, field, "_yscale", GetBoxValue<&FieldFormats::yscale>,
-           SetBoxValue<&FieldFormats::yscale>);
-  Accessor(m, field, "_rotation", GetBoxValue<&FieldFormats::rotation>,
-           SetBoxValue<&FieldFormats::rotation>);
-  Accessor(m, field, "_width", GetWidth, SetWidth);
-  Accessor(m, field, "_height", GetHeight, SetHeight);
-  Accessor(m, field, "autoSize", GetAutoSize, SetAutoSize);
+  InstallAccessor(m, field, "_x", GetBoxValue<&FieldFormats::x>, SetBoxValue<&FieldFormats::x>);
+  InstallAccessor(m, field, "_y", GetBoxValue<&FieldFormats::y>, SetBoxValue<&FieldFormats::y>);
+  InstallAccessor(m, field, "_xscale", GetBoxValue<&FieldFormats::xscale>,
+                  SetBoxValue<&FieldFormats::xscale>);
+  InstallAccessor(m, field, "_yscale", GetBoxValue<&FieldFormats::yscale>,
+                  SetBoxValue<&FieldFormats::yscale>);
+  InstallAccessor(m, field, "_rotation", GetBoxValue<&FieldFormats::rotation>,
+                  SetBoxValue<&FieldFormats::rotation>);
+  InstallAccessor(m, field, "_width", GetWidth, SetWidth);
+  InstallAccessor(m, field, "_height", GetHeight, SetHeight);
+  InstallAccessor(m, field, "autoSize", GetAutoSize, SetAutoSize);
 }
 }  // namespace
 

@@ -15,7 +15,6 @@ namespace trevanne::avm1 {
 namespace {
 
 using native::Accessor;
-using native::Arg;
 using native::MakeClass;
 using native::Package;
 using native::ProtoOf;

@@ -20,10 +20,6 @@ namespace {
 
 enum class Holder { None, Clip, Button, Text };
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 bool IsInstance(AvmMachine& m, AvmObject* o, const char* className) {
   const Value ctor = m.GetOf(m.Global(), className);
   return ctor.IsObject() && m.InstanceOf(o, ctor.o);

@@ -50,10 +50,6 @@ constexpr const char* kData = "data";
 constexpr size_t kMaxPendingDataLoads = 64;
 constexpr uintmax_t kMaxDataBytes = 16u << 20;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 void WarnNotLoaded(AvmMachine& m, const std::string& url) {
   m.Warn("no network or file access from scripts: \"" + url + "\" not loaded");
 }

@@ -18,10 +18,6 @@ constexpr const char* kReceivers = "localConnection.receivers";
 constexpr const char* kQueue = "localConnection.queue";
 constexpr const char* kName = "localConnection.name";
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 // Connections are named without regard to case; a name without a domain is of this one.
 std::string ConnectionKey(const std::string& name) {
   std::string key = name;

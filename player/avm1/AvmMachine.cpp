@@ -855,4 +855,12 @@ void AvmMachine::RunDueIntervals() {
   }
 }
 
+void InstallAccessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get,
+                     NativeFn set) {
+  Property& p = proto->Put(m.Key(name), name, Value());
+  p.getter = m.NewNative(get);
+  p.setter = set ? m.NewNative(set) : nullptr;
+  p.flags = PropFlag::DontEnum;
+}
+
 }  // namespace trevanne::avm1

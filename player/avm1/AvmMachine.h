@@ -380,4 +380,7 @@ void InstallSound(AvmMachine& m);
 // Ends the sounds whose time is up and fails the loads of sounds, after the frame's scripts.
 void TickSounds(AvmMachine& m);
 
+// Puts a property with a getter and a setter (none: read-only) on proto, left out of for-in.
+void InstallAccessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set);
+
 }  // namespace trevanne::avm1

@@ -9,10 +9,6 @@ Value Nothing(AvmMachine&, AvmObject*, Args&) {
 
 }  // namespace
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 double NumberOf(AvmMachine& m, const Value& obj, const char* name) {
   return m.ToNumber(m.Get(obj, name));
 }

@@ -8,7 +8,6 @@
 
 namespace trevanne::avm1::native {
 
-Value Arg(const Args& a, size_t i);
 // obj[name] as a number.
 double NumberOf(AvmMachine& m, const Value& obj, const char* name);
 // The object at a dotted path under _global ("flash.geom"), made where missing.

@@ -50,10 +50,6 @@ AvmObject* Slots(AvmMachine& m) {
   return it != m.Global()->internal.end() && it->second.IsObject() ? it->second.o : nullptr;
 }
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 // Whether the script function that called this one is running as a constructor.
 Value AsNew(AvmMachine& m, AvmObject*, Args&) {
   const auto& contexts = m.Contexts();

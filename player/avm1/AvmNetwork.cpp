@@ -18,10 +18,6 @@ constexpr size_t kMaxHeaders = 64;
 // A request's values past this size are written undefined: its text in the log stays sane.
 constexpr size_t kMaxRequest = 1u << 22;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 Value Nothing(AvmMachine&, AvmObject*, Args&) {
   return {};
 }

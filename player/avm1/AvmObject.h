@@ -29,6 +29,11 @@ using Args = std::vector<Value>;
 // A built-in function: self is the object it was called on (none for plain calls).
 using NativeFn = Value (*)(AvmMachine& m, AvmObject* self, Args& args);
 
+// The i-th argument of a native call; undefined past those the script gave.
+inline Value Arg(const Args& a, size_t i) {
+  return i < a.size() ? a[i] : Value();
+}
+
 enum class ObjClass : uint8_t {
   Object,
   Function,

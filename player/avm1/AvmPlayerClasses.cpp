@@ -12,10 +12,6 @@
 namespace trevanne::avm1 {
 namespace {
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 Value Nothing(AvmMachine&, AvmObject*, Args&) {
   return {};
 }

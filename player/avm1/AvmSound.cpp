@@ -19,10 +19,6 @@ constexpr const char* kPlaying = "sounds.playing";
 constexpr const char* kLoads = "sounds.loads";
 constexpr size_t kMaxPlaying = 1024;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 double Number(const AvmObject* self, const char* key) {
   const auto it = self->internal.find(key);
   return it == self->internal.end() || !it->second.IsNumber() ? 0 : it->second.n;

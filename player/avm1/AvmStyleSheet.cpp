@@ -10,10 +10,6 @@ namespace {
 
 constexpr size_t kMaxStyles = 4096;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 AvmObject* StylesOf(AvmMachine& m, AvmObject* sheet) {
   if (!sheet) return nullptr;
   auto it = sheet->internal.find("styles");

@@ -17,10 +17,6 @@ namespace {
 
 using player::DisplayNode;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 bool IsField(AvmMachine& m, AvmObject* o) {
   const Value ctor = m.GetOf(m.Global(), "TextField");
   return o && o->cls == ObjClass::Other && ctor.IsObject() && m.InstanceOf(o, ctor.o);
@@ -111,16 +107,9 @@ Value SetSetting(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = set ? m.NewNative(set) : nullptr;
-  p.flags = PropFlag::DontEnum;
-}
-
 template <size_t... I>
 void SettingAccessors(AvmMachine& m, AvmObject* proto, std::index_sequence<I...>) {
-  (Accessor(m, proto, Settings()[I].name, GetSetting<I>, SetSetting<I>), ...);
+  (InstallAccessor(m, proto, Settings()[I].name, GetSetting<I>, SetSetting<I>), ...);
 }
 
 // textColor reads the colour of the new-text format and sets it for the text too.
@@ -212,7 +201,7 @@ Value SetPlace(AvmMachine& m, AvmObject* self, Args& a) {
 
 template <Place P>
 void PlaceAccessor(AvmMachine& m, AvmObject* proto, const char* name) {
-  Accessor(m, proto, name, GetPlace<P>, SetPlace<P>);
+  InstallAccessor(m, proto, name, GetPlace<P>, SetPlace<P>);
 }
 
 void Store(AvmObject* field, const char* name, const Value& v) {
@@ -261,8 +250,8 @@ void StartFieldProperties(AvmMachine& m, AvmObject* field, const DefineEditTextT
 
 void InstallTextFieldProperties(AvmMachine& m, AvmObject* proto) {
   SettingAccessors(m, proto, std::make_index_sequence<kSettingCount>());
-  Accessor(m, proto, "textColor", GetTextColor, SetTextColor);
-  Accessor(m, proto, "filters", GetFilters, SetFilters);
+  InstallAccessor(m, proto, "textColor", GetTextColor, SetTextColor);
+  InstallAccessor(m, proto, "filters", GetFilters, SetFilters);
   PlaceAccessor<Place::Alpha>(m, proto, "_alpha");
   PlaceAccessor<Place::Visible>(m, proto, "_visible");
   PlaceAccessor<Place::Name>(m, proto, "_name");

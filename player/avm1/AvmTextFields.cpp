@@ -18,10 +18,6 @@ namespace {
 
 constexpr uint16_t kMultiline = 0x0020;  // the edit text's first flag byte
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 std::string FieldText(AvmObject* field) {
   const auto it = field->internal.find("text");
   return it == field->internal.end() ? std::string() : it->second.s;
@@ -142,13 +138,6 @@ Value SetStyleSheet(AvmMachine&, AvmObject* self, Args& a) {
   return {};
 }
 
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = set ? m.NewNative(set) : nullptr;
-  p.flags = PropFlag::DontEnum;
-}
-
 // replaceText(begin, end, text): the new text takes the new-text format, the rest keeps its own.
 Value ReplaceText(AvmMachine& m, AvmObject* self, Args& a) {
   if (!self || a.size() < 3) return {};
@@ -261,15 +250,15 @@ void InstallTextFields(AvmMachine& m) {
   const Value ctor = m.GetOf(m.Global(), "TextField");
   const Value proto = ctor.IsObject() ? m.GetOf(ctor.o, "prototype") : Value();
   if (!proto.IsObject()) return;
-  Accessor(m, proto.o, "htmlText", GetHtmlText, SetHtmlText);
-  Accessor(m, proto.o, "styleSheet", GetStyleSheet, SetStyleSheet);
+  InstallAccessor(m, proto.o, "htmlText", GetHtmlText, SetHtmlText);
+  InstallAccessor(m, proto.o, "styleSheet", GetStyleSheet, SetStyleSheet);
   if (Property* text = proto.o->Find(m.Key("text")); text && text->setter) {
     m.Global()->internal["textFieldTextSetter"] = Value(text->setter);
     text->setter = m.NewNative(SetText);
   }
   InstallStyleSheet(m);
   InstallTextFieldProperties(m, proto.o);
-  Accessor(m, proto.o, "length", GetLength, nullptr);
+  InstallAccessor(m, proto.o, "length", GetLength, nullptr);
   m.DefineNative(proto.o, "replaceText", ReplaceText);
   m.DefineNative(proto.o, "removeTextField", RemoveTextField);
 }

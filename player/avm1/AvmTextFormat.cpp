@@ -47,10 +47,6 @@ constexpr FormatField kConstructorFields[] = {
     FormatField::Align,  FormatField::LeftMargin, FormatField::RightMargin, FormatField::Indent,
     FormatField::Leading};
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 // A number as the player's integer: a value it cannot hold becomes the least integer.
 double ToFormatInteger(double d, bool halfToEven) {
   d = halfToEven ? std::nearbyint(d) : std::trunc(d);
@@ -185,17 +181,10 @@ Value ConstructFormat(AvmMachine& m, AvmObject* self, Args& a) {
   return Value(self);
 }
 
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = m.NewNative(set);
-  p.flags = PropFlag::DontEnum;
-}
-
 template <size_t... I>
 void InstallFieldAccessors(AvmMachine& m, AvmObject* proto, std::index_sequence<I...>) {
-  (Accessor(m, proto, kFields[I].name, GetField<static_cast<FormatField>(I)>,
-            SetField<static_cast<FormatField>(I)>),
+  (InstallAccessor(m, proto, kFields[I].name, GetField<static_cast<FormatField>(I)>,
+                   SetField<static_cast<FormatField>(I)>),
    ...);
 }
 
@@ -476,8 +465,8 @@ void InstallTextFormats(AvmMachine& m) {
   m.Define(proto, "constructor", Value(ctor));
   m.Define(m.Global(), "TextFormat", Value(ctor));
   InstallFieldAccessors(m, proto, std::make_index_sequence<kFormatFieldCount>());
-  Accessor(m, proto, "tabStops", GetTabStops, SetTabStops);
-  Accessor(m, proto, "display", GetDisplay, SetDisplay);
+  InstallAccessor(m, proto, "tabStops", GetTabStops, SetTabStops);
+  InstallAccessor(m, proto, "display", GetDisplay, SetDisplay);
 
   const Value field = m.GetOf(m.Global(), "TextField");
   const Value fieldProto = field.IsObject() ? m.GetOf(field.o, "prototype") : Value();

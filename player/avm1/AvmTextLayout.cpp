@@ -15,10 +15,6 @@ constexpr double kBulletIndent = 36;  // pixels a bullet takes before its paragr
 // The longest text measured; a longer one is measured up to there.
 constexpr size_t kMaxLaidOutUnits = 1u << 18;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 bool IsLineBreak(char16_t c) {
   return c == u'\r' || c == u'\n';
 }

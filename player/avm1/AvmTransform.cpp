@@ -15,10 +15,6 @@ constexpr const char* kColorFields[] = {"redMultiplier",   "greenMultiplier", "b
                                         "blueOffset",      "alphaOffset"};
 constexpr const char* kMatrixFields[] = {"a", "b", "c", "d", "tx", "ty"};
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 AvmObject* Geom(AvmMachine& m) {
   const Value flash = m.GetOf(m.Global(), "flash");
   const Value geom = flash.IsObject() ? m.GetOf(flash.o, "geom") : Value();
@@ -107,13 +103,6 @@ Value SetClipTransform(AvmMachine& m, AvmObject* self, Args& a) {
   return {};
 }
 
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = m.NewNative(set);
-  p.flags = PropFlag::DontEnum;
-}
-
 }  // namespace
 
 void InstallTransform(AvmMachine& m) {
@@ -125,9 +114,10 @@ void InstallTransform(AvmMachine& m) {
   m.Define(ctor, "prototype", Value(proto), PropFlag::DontEnum | PropFlag::DontDelete);
   m.Define(proto, "constructor", Value(ctor));
   m.Define(geom, "Transform", Value(ctor));
-  Accessor(m, proto, "colorTransform", GetColorTransform, SetColorTransform);
-  Accessor(m, proto, "matrix", GetMatrix, SetMatrix);
-  if (m.ClipProto()) Accessor(m, m.ClipProto(), "transform", ClipTransform, SetClipTransform);
+  InstallAccessor(m, proto, "colorTransform", GetColorTransform, SetColorTransform);
+  InstallAccessor(m, proto, "matrix", GetMatrix, SetMatrix);
+  if (m.ClipProto())
+    InstallAccessor(m, m.ClipProto(), "transform", ClipTransform, SetClipTransform);
 }
 
 }  // namespace trevanne::avm1

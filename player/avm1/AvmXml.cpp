@@ -16,10 +16,6 @@ namespace {
 constexpr int kElement = 1, kText = 3;
 constexpr size_t kMaxDepth = 256;
 
-Value Arg(const Args& a, size_t i) {
-  return i < a.size() ? a[i] : Value();
-}
-
 bool IsNode(const AvmObject* o) {
   return o && o->internal.count("xmlType");
 }
@@ -625,13 +621,6 @@ Value GetIdMap(AvmMachine& m, AvmObject* self, Args&) {
   return n ? Value(IdMap(m, n)) : Value();
 }
 
-void Accessor(AvmMachine& m, AvmObject* proto, const char* name, NativeFn get, NativeFn set) {
-  Property& p = proto->Put(m.Key(name), name, Value());
-  p.getter = m.NewNative(get);
-  p.setter = set ? m.NewNative(set) : nullptr;
-  p.flags = PropFlag::DontEnum;
-}
-
 }  // namespace
 
 void InstallXml(AvmMachine& m) {
@@ -641,18 +630,18 @@ void InstallXml(AvmMachine& m) {
   m.Define(node, "prototype", Value(nodeProto));
   m.Define(nodeProto, "constructor", Value(node));
   m.Define(m.Global(), "XMLNode", Value(node));
-  Accessor(m, nodeProto, "firstChild", GetFirstChild, nullptr);
-  Accessor(m, nodeProto, "lastChild", GetLastChild, nullptr);
-  Accessor(m, nodeProto, "nextSibling", GetNext, nullptr);
-  Accessor(m, nodeProto, "previousSibling", GetPrevious, nullptr);
-  Accessor(m, nodeProto, "parentNode", GetParent, nullptr);
-  Accessor(m, nodeProto, "childNodes", GetChildNodes, nullptr);
-  Accessor(m, nodeProto, "nodeType", GetNodeType, nullptr);
-  Accessor(m, nodeProto, "nodeName", GetNodeName, SetNodeName);
-  Accessor(m, nodeProto, "nodeValue", GetNodeValue, SetNodeValue);
-  Accessor(m, nodeProto, "attributes", GetAttributes, SetAttributes);
-  Accessor(m, nodeProto, "localName", GetLocalName, nullptr);
-  Accessor(m, nodeProto, "prefix", GetPrefix, nullptr);
+  InstallAccessor(m, nodeProto, "firstChild", GetFirstChild, nullptr);
+  InstallAccessor(m, nodeProto, "lastChild", GetLastChild, nullptr);
+  InstallAccessor(m, nodeProto, "nextSibling", GetNext, nullptr);
+  InstallAccessor(m, nodeProto, "previousSibling", GetPrevious, nullptr);
+  InstallAccessor(m, nodeProto, "parentNode", GetParent, nullptr);
+  InstallAccessor(m, nodeProto, "childNodes", GetChildNodes, nullptr);
+  InstallAccessor(m, nodeProto, "nodeType", GetNodeType, nullptr);
+  InstallAccessor(m, nodeProto, "nodeName", GetNodeName, SetNodeName);
+  InstallAccessor(m, nodeProto, "nodeValue", GetNodeValue, SetNodeValue);
+  InstallAccessor(m, nodeProto, "attributes", GetAttributes, SetAttributes);
+  InstallAccessor(m, nodeProto, "localName", GetLocalName, nullptr);
+  InstallAccessor(m, nodeProto, "prefix", GetPrefix, nullptr);
   const std::pair<const char*, NativeFn> nodeFns[] = {
       {"appendChild", AppendChild},     {"insertBefore", InsertBefore}, {"removeNode", RemoveNode},
       {"hasChildNodes", HasChildNodes}, {"cloneNode", CloneNode},       {"toString", NodeToString}};
@@ -673,9 +662,9 @@ void InstallXml(AvmMachine& m) {
                                                      {"getBytesLoaded", BytesLoaded},
                                                      {"getBytesTotal", BytesTotal}};
   for (const auto& [name, fn] : xmlFns) m.DefineNative(xmlProto, name, fn);
-  Accessor(m, xmlProto, "idMap", GetIdMap, nullptr);
-  Accessor(m, xmlProto, "_bytesLoaded", BytesLoaded, nullptr);
-  Accessor(m, xmlProto, "_bytesTotal", BytesTotal, nullptr);
+  InstallAccessor(m, xmlProto, "idMap", GetIdMap, nullptr);
+  InstallAccessor(m, xmlProto, "_bytesLoaded", BytesLoaded, nullptr);
+  InstallAccessor(m, xmlProto, "_bytesTotal", BytesTotal, nullptr);
   m.Define(xmlProto, "ignoreWhite", Value(false));
   m.Define(xmlProto, "contentType", Value("application/x-www-form-urlencoded"));
 }
