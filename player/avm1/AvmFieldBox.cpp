@@ -19,20 +19,6 @@ namespace {
 constexpr double kGutter = 2;
 constexpr double kPi = 3.14159265358979323846;
 
-// The instance the field is on its parent's display list; none for a field without one.
-player::DisplayNode* FieldNode(AvmMachine& m, AvmObject* field) {
-  const auto parent = field->internal.find("parentClip");
-  const auto depth = field->internal.find("depth");
-  if (parent == field->internal.end() || !parent->second.IsObject() ||
-      depth == field->internal.end() || !depth->second.IsNumber())
-    return nullptr;
-  player::Timeline* t = parent->second.o->timeline;
-  if (!t) return nullptr;
-  const auto it = t->MutableEntries().find(clips::NodeDepth(depth->second.n));
-  if (it == t->MutableEntries().end()) return nullptr;
-  return m.CharacterObject(it->second.get(), t) == field ? it->second.get() : nullptr;
-}
-
 // The scale and rotation the field was placed with, read once from its instance.
 void ReadPlacement(AvmMachine& m, AvmObject* field, FieldFormats& f) {
   if (f.placementRead) return;
@@ -215,6 +201,19 @@ void InstallBoxProperties(AvmMachine& m, AvmObject* field) {
   InstallAccessor(m, field, "autoSize", GetAutoSize, SetAutoSize);
 }
 }  // namespace
+
+player::DisplayNode* FieldNode(AvmMachine& m, AvmObject* field) {
+  const auto parent = field->internal.find("parentClip");
+  const auto depth = field->internal.find("depth");
+  if (parent == field->internal.end() || !parent->second.IsObject() ||
+      depth == field->internal.end() || !depth->second.IsNumber())
+    return nullptr;
+  player::Timeline* t = parent->second.o->timeline;
+  if (!t) return nullptr;
+  const auto it = t->MutableEntries().find(clips::NodeDepth(depth->second.n));
+  if (it == t->MutableEntries().end()) return nullptr;
+  return m.CharacterObject(it->second.get(), t) == field ? it->second.get() : nullptr;
+}
 
 std::vector<std::pair<double, double>> FieldCorners(AvmMachine& m, AvmObject* field) {
   if (!field || !dynamic_cast<const FieldFormats*>(field->state.get())) return {};

@@ -6,10 +6,17 @@
 #include <utility>
 #include <vector>
 
+namespace trevanne::player {
+struct DisplayNode;
+}
+
 namespace trevanne::avm1 {
 
 class AvmMachine;
 class AvmObject;
+
+// The instance the field is on its parent's display list; none for a field without one.
+player::DisplayNode* FieldNode(AvmMachine& m, AvmObject* field);
 
 // The corners of a text field's box as its parent places it, in twips (its size fitted to its
 // text where it sizes itself); none for other objects.

@@ -7,6 +7,7 @@
 #include "core/As.h"
 #include "model/TextTags.h"
 #include "player/DisplayTree.h"
+#include "player/avm1/AvmFieldBox.h"
 #include "player/avm1/AvmFocus.h"
 #include "player/avm1/AvmMachine.h"
 #include "player/avm1/AvmTextFields.h"
@@ -148,21 +149,6 @@ Value SetFilters(AvmMachine& m, AvmObject* self, Args& a) {
 
 // ---- where the instance stands ----
 
-DisplayNode* NodeOf(AvmMachine& m, AvmObject* field) {
-  const auto parent = field->internal.find("parentClip");
-  const auto depth = field->internal.find("depth");
-  if (parent == field->internal.end() || !parent->second.IsObject() ||
-      depth == field->internal.end() || !depth->second.IsNumber())
-    return nullptr;
-  player::Timeline* t = parent->second.o->timeline;
-  if (!t) return nullptr;
-  const double d = depth->second.n + 16384;
-  if (!(d >= 0 && d <= 65535)) return nullptr;
-  const auto it = t->MutableEntries().find(static_cast<uint16_t>(d));
-  if (it == t->MutableEntries().end()) return nullptr;
-  return m.CharacterObject(it->second.get(), t) == field ? it->second.get() : nullptr;
-}
-
 enum class Place { Alpha, Visible, Name };
 
 template <Place P>
@@ -172,7 +158,7 @@ Value GetPlace(AvmMachine& m, AvmObject* self, Args&) {
     const auto it = self->internal.find("visible");
     return it != self->internal.end() ? it->second : Value(true);
   }
-  DisplayNode* node = NodeOf(m, self);
+  DisplayNode* node = FieldNode(m, self);
   if (!node) return {};
   if (P == Place::Alpha) return Value(node->Color.mult[3] * 100);
   return Value(node->Name);
@@ -187,7 +173,7 @@ Value SetPlace(AvmMachine& m, AvmObject* self, Args& a) {
     focus::Check(m);
     return {};
   }
-  DisplayNode* node = NodeOf(m, self);
+  DisplayNode* node = FieldNode(m, self);
   if (!node) return {};
   if (P == Place::Name) {
     node->Name = m.ToString(v);
