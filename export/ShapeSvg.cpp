@@ -543,7 +543,9 @@ void ForEachGlyph(const DefineTextTag& text, Fn fn) {
   constexpr double kEm = 1024;
   const FontTag* font = nullptr;
   uint32_t rgba = 0x000000FF;
-  int32_t x = 0, y = 0, height = 0;
+  // Advances from the file add up past 32 bits.
+  int64_t x = 0, y = 0;
+  int32_t height = 0;
   for (int32_t i = 1; i <= text.Records.Count(); ++i) {
     const oBaseObj* obj = text.Records.GetObj(i);
     if (As<TextRec1X>(obj)) {

@@ -850,7 +850,7 @@ void Interpreter::DoAction(int& pc, const Act* act, RunResult& result, bool& sto
     }
     case AC::Random: {
       const double max = PopNumber();
-      const int n = std::isfinite(max) && max > 0 ? static_cast<int>(max) : 0;
+      const int n = max > 0 ? static_cast<int>(std::min(max, 2147483647.0)) : 0;
       Push(Value(n > 0 ? static_cast<double>(std::rand() % n) : 0.0));
       return;
     }
