@@ -58,12 +58,14 @@ inline void BeginInput(const uint8_t* data, size_t size) {
   SetPlatform(&Host());
 }
 
-// The messages of the places that catch an unexpected exception and go on with a stand-in.
+// The messages of the places that catch an unexpected exception and go on with a stand-in. They
+// are matched where a line starts, at its source: a movie's own texts appear in other messages.
 inline bool SaysAFailureWasSwallowed(const std::string& line) {
-  static const char* const kMarks[] = {"an error occured", "GetExpValD: error", "GetExpStr: error",
-                                       "PushType: error"};
+  static const char* const kMarks[] = {"DecodeBlock: an error occured",
+                                       "DecodeActSrc: an error occured", "GetExpValD: error",
+                                       "GetExpStr: error", "PushType: error"};
   for (const char* mark : kMarks) {
-    if (line.find(mark) != std::string::npos) return true;
+    if (line.rfind(mark, 0) == 0) return true;
   }
   return false;
 }

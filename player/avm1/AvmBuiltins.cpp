@@ -167,7 +167,9 @@ Value ASSetPropFlags(AvmMachine& m, AvmObject*, Args& a) {
   if (list.IsNull()) {
     for (auto& p : o->Properties()) names.push_back(p.key);
   } else if (list.IsObject() && list.o->cls == ObjClass::Array) {
-    for (const Value& v : list.o->elements) names.push_back(m.Key(m.ToString(v)));
+    // A copy: the elements' toString may change the array.
+    const std::vector<Value> items = list.o->elements;
+    for (const Value& v : items) names.push_back(m.Key(m.ToString(v)));
   } else {
     std::string s = m.ToString(list);
     size_t start = 0;
@@ -778,7 +780,9 @@ Value ArrSortOn(AvmMachine& m, AvmObject* self, Args& a) {
   if (!arr || a.empty()) return {};
   std::vector<std::string> fields;
   if (a[0].IsObject() && a[0].o->cls == ObjClass::Array) {
-    for (const Value& v : a[0].o->elements) fields.push_back(m.ToString(v));
+    // A copy: the elements' toString may change the array.
+    const std::vector<Value> items = a[0].o->elements;
+    for (const Value& v : items) fields.push_back(m.ToString(v));
   } else {
     fields.push_back(m.ToString(a[0]));
   }

@@ -67,7 +67,9 @@ class Copier {
     // Only an object the copy is inside of is met again as the same copy (a cycle); one
     // reached twice otherwise arrives as two.
     copies_[o] = copy;
-    for (const Value& e : o->elements) copy->elements.push_back(Copy(e, depth + 1));
+    // A copy: the getters the elements' copies run may change the array.
+    const std::vector<Value> items = o->elements;
+    for (const Value& e : items) copy->elements.push_back(Copy(e, depth + 1));
     for (const std::string& name : m_.EnumNames(o)) {
       size_t index = 0;
       if (IsElementName(name, index) && index < o->elements.size()) continue;

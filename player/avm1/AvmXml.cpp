@@ -155,7 +155,9 @@ void Write(AvmMachine& m, AvmObject* n, std::string& out, size_t depth) {
     }
     out += '>';
   }
-  for (const Value& child : n->elements) {
+  // A copy: the attributes' toString may change the children.
+  const std::vector<Value> children = n->elements;
+  for (const Value& child : children) {
     if (child.IsObject()) Write(m, child.o, out, depth + 1);
   }
   if (tagged) {

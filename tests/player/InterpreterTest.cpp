@@ -647,6 +647,47 @@ TEST_F(InterpreterTest, ASortWhoseCompareFunctionChangesTheArrayStaysInIt) {
   EXPECT_EQ(Run(7, script), (Lines{"5", "1,2,5,4,3"}));
 }
 
+TEST_F(InterpreterTest, SortOnFieldsWhoseToStringGrowsTheListReadsItWhole) {
+  // o.toString = function () { f.push("y"); return "b"; }; f = [o, "x"]; [].sortOn(f);
+  // trace(f.length);
+  const Asm script = Asm()
+                         .str("o")
+                         .num(0)
+                         .act(Op::InitObject)
+                         .act(Op::SetVariable)
+                         .var("o")
+                         .str("toString")
+                         .function("", {}, "toStringEnd")
+                         .str("y")
+                         .num(1)
+                         .var("f")
+                         .str("push")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .str("b")
+                         .act(Op::Return)
+                         .label("toStringEnd")
+                         .act(Op::SetMember)
+                         .str("f")
+                         .str("x")
+                         .var("o")
+                         .num(2)
+                         .act(Op::InitArray)
+                         .act(Op::SetVariable)
+                         .var("f")
+                         .num(1)
+                         .num(0)
+                         .act(Op::InitArray)
+                         .str("sortOn")
+                         .act(Op::CallMethod)
+                         .act(Op::Pop)
+                         .var("f")
+                         .str("length")
+                         .act(Op::GetMember)
+                         .act(Op::Trace);
+  EXPECT_EQ(Run(7, script), (Lines{"3"}));
+}
+
 TEST_F(InterpreterTest, SortComparesInThePlayersOrder) {
   // a = [2, 0, 1]; a.sort(function (x, y) { trace(x + "," + y); return x - y; }); trace(a);
   const Asm script = Asm()
