@@ -195,15 +195,17 @@ void AmfWriter::WriteProperties(AvmObject* o, bool elementsToo) {
   std::unordered_set<std::string> seen;
   size_t nextElement = 0;
   const auto elementsUpTo = [&](size_t end) {
-    const size_t stop = std::min(end, o->elements.size());
-    for (; nextElement < stop; ++nextElement) {
+    // Bounded again each time: what an XML value's toString runs may shorten the elements.
+    for (; nextElement < std::min(end, o->elements.size()); ++nextElement) {
       if (o->elements[nextElement].IsHole()) continue;
       WriteProperty(std::to_string(nextElement), o->elements[nextElement]);
     }
   };
   int hops = 0;
   for (AvmObject* at = o; at && hops < kMaxProtoChain; at = at->proto, ++hops) {
-    for (const Property& p : at->Properties()) {
+    // A copy, for the same reason.
+    const std::vector<Property> properties = at->Properties();
+    for (const Property& p : properties) {
       if (at == o && elementsToo) elementsUpTo(p.elementsBefore);
       if (Hidden(p) || !seen.insert(p.key).second) continue;
       if (p.name == "__constructor__" || (elementsToo && p.name == "length")) continue;
@@ -234,7 +236,8 @@ size_t SharedObjectSize(AvmMachine& m, const std::string& name, AvmObject* data)
   AmfWriter body(m);
   body.WriteArraysAssociative();
   bool any = false;
-  for (const Property& p : data->Properties()) {
+  const std::vector<Property> properties = data->Properties();
+  for (const Property& p : properties) {
     if (Hidden(p) || (p.value.IsObject() && p.value.o->IsCallable())) continue;
     body.WriteName(p.name);
     body.Write(p.getter || p.setter ? Value() : p.value);

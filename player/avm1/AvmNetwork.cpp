@@ -143,8 +143,8 @@ std::vector<uint8_t> Request(AvmMachine& m, AvmObject* self, const std::string& 
   AmfWriter out(m);
   out.WriteU16(0);
   const Value headers = State(self, "headers");
-  const std::vector<Value> none;
-  const auto& list = headers.IsObject() ? headers.o->elements : none;
+  // A copy: writing a value may run a script that adds headers.
+  const std::vector<Value> list = headers.IsObject() ? headers.o->elements : std::vector<Value>();
   out.WriteU16(static_cast<uint32_t>(list.size() / 3));
   for (size_t i = 0; i + 2 < list.size(); i += 3) {
     AmfWriter value(m);

@@ -237,6 +237,29 @@ TEST_F(NetworkClassesTest, SharedObjectsMeasureTheFileTheyWouldWrite) {
   EXPECT_EQ(Run(8, script), (Lines{"0", "47"}));
 }
 
+TEST_F(NetworkClassesTest, SharedObjectDataThatGrowsWhileMeasuredIsReadAsItWas) {
+  // so = SharedObject.getLocal("n"); o.toString = function () { for (i = 0; i < 1000; i++)
+  // so.data["p" + i] = 1; return "v"; }; x = new XML("<a b='1'/>");
+  // x.firstChild.attributes.b = o; so.data.x = x; so.data.y = 1; trace(typeof so.getSize());
+  Asm script = Asm().str("so");
+  script.add(CallMethod(Asm().var("SharedObject"), "getLocal", Asm().str("n"), 1));
+  script.act(Op::SetVariable).str("o").num(0).act(Op::InitObject).act(Op::SetVariable);
+  script.var("o").str("toString").function("", {}, "toStringEnd");
+  script.str("i").num(0).act(Op::SetVariable).label("loop");
+  script.var("i").num(1000).act(Op::Less2).act(Op::Not).branchIf("done");
+  Member(script.var("so"), "data").str("p").var("i").act(Op::Add2).num(1).act(Op::SetMember);
+  script.str("i").var("i").act(Op::Increment).act(Op::SetVariable).jump("loop").label("done");
+  script.str("v").act(Op::Return).label("toStringEnd").act(Op::SetMember);
+  script.str("x").add(Asm().str("<a b='1'/>").num(1).str("XML").act(Op::NewObject));
+  script.act(Op::SetVariable);
+  Member(Member(script.var("x"), "firstChild"), "attributes").str("b").var("o");
+  script.act(Op::SetMember);
+  Member(script.var("so"), "data").str("x").var("x").act(Op::SetMember);
+  Member(script.var("so"), "data").str("y").num(1).act(Op::SetMember);
+  script.add(CallMethod(Asm().var("so"), "getSize", Asm(), 0)).act(Op::TypeOf).act(Op::Trace);
+  EXPECT_EQ(Run(8, script), (Lines{"number"}));
+}
+
 TEST_F(NetworkClassesTest, LocalConnectionMessagesArriveAsCopies) {
   // lc.m = function (d) { trace(d.x === d.y); trace(typeof d.f); trace(d.a.k); trace(d.c.c ===
   // d.c); }
