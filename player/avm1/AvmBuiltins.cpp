@@ -537,7 +537,7 @@ std::string JoinArray(AvmMachine& m, AvmObject* arr, const std::string& sep, int
   std::string out;
   for (size_t i = 0; i < arr->elements.size(); ++i) {
     if (i) out += sep;
-    const Value& v = arr->elements[i];
+    const Value v = arr->elements[i];  // a copy: its toString may change the array
     if (v.IsUndefined()) {
       out += "undefined";
     } else if (v.IsObject() && v.o->cls == ObjClass::Array && depth < 64) {
