@@ -576,12 +576,16 @@ void DuplicateCharacter(AvmMachine& m, AvmObject* object, const std::string& nam
   if (DisplayNode* node = NodeOfCharacter(m, object, pt)) {
     const player::Matrix2D matrix = node->Matrix;
     const player::ColorXf color = node->Color;
-    DisplayNode* copy = pt->PlaceByScript(node->Character, NodeDepth(depth), name);
+    // Read first: a copy placed at the original's own depth replaces the original's node.
+    Tag* character = node->Character;
+    DisplayNode* copy = pt->PlaceByScript(character, NodeDepth(depth), name);
     if (!copy) return;
+    // The copy may take the freed node's address: it gets an object of its own.
+    m.ForgetCharacter(copy);
     copy->Matrix = matrix;
     copy->Color = color;
     // A copy of a field starts as its character made it, but keeps whether it takes input.
-    if (node->Character && node->Character->TagID == TagCode::DefineEditText)
+    if (character && character->TagID == TagCode::DefineEditText)
       m.SetOf(m.CharacterObject(copy, pt), "type", m.GetOf(object, "type"));
     return;
   }

@@ -313,7 +313,8 @@ TEST_F(ClipScriptsTest, ButtonsAndTextFieldsDuplicateBesideTheOriginal) {
   const ByteVec noColor{0x00};
   const ByteVec button =
       Bytes().u16(3).u8(0).u16(0).add(ButtonRecord(0x0F, 1, 1, NoMatrix(), noColor)).u8(0).vec();
-  // duplicateMovieClip(b, "b2", 5); trace(b2); createTextField("f", 6, 0, 0, 10, 10);
+  // duplicateMovieClip(b, "b2", 5); trace(b2); duplicateMovieClip(b2, "b3", 5) (in b2's place);
+  // trace(b3); createTextField("f", 6, 0, 0, 10, 10);
   // f.text = "hi"; duplicateMovieClip(f, "f2", 7); trace(f2); trace(f2.text)
   const Asm script =
       Asm()
@@ -322,6 +323,12 @@ TEST_F(ClipScriptsTest, ButtonsAndTextFieldsDuplicateBesideTheOriginal) {
           .num(5)
           .act(Op::CloneSprite)
           .var("b2")
+          .act(Op::Trace)
+          .var("b2")
+          .str("b3")
+          .num(5)
+          .act(Op::CloneSprite)
+          .var("b3")
           .act(Op::Trace)
           .add(CallOn(Asm().var("this"), "createTextField", 6,
                       Asm().push(Values().f64(10).f64(10).f64(0).f64(0).f64(6).str("f"))))
@@ -350,7 +357,7 @@ TEST_F(ClipScriptsTest, ButtonsAndTextFieldsDuplicateBesideTheOriginal) {
   Load(movie);
   player.Restart();
   // A copy starts as its character made it: a field a script made copies without its text.
-  EXPECT_EQ(lines, (Lines{"_level0.b2", "_level0.f2", ""}));
+  EXPECT_EQ(lines, (Lines{"_level0.b2", "_level0.b3", "_level0.f2", ""}));
 }
 
 // object.name = value
