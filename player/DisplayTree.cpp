@@ -1,6 +1,7 @@
 #include "player/DisplayTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/ErrorManager.h"
@@ -80,7 +81,16 @@ uint32_t ColorXf::Apply(uint32_t argb) const {
 
 // ---- nodes and the world ----
 
-DisplayNode::DisplayNode() = default;
+namespace {
+
+uint64_t NextNodeSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+DisplayNode::DisplayNode() : Serial(NextNodeSerial()) {}
 
 DisplayNode::~DisplayNode() {
   Sprite.reset();

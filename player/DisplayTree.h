@@ -68,7 +68,10 @@ class ScriptRunner {
 // One placed instance.
 struct DisplayNode {
   PlayerWorld* World = nullptr;  // whose instance budget the node holds
-  Tag* Character = nullptr;      // the defining tag
+  // Unique among all the nodes a process makes: a node made where a freed one stood has the
+  // old address but not the old serial, so what is keyed by a node can tell the two apart.
+  const uint64_t Serial;
+  Tag* Character = nullptr;  // the defining tag
   uint16_t Depth = 0;
   Matrix2D Matrix;
   ColorXf Color;

@@ -191,15 +191,18 @@ AvmObject* AvmMachine::ClipObject(player::Timeline* timeline) {
   return o;
 }
 
+bool AvmMachine::CharacterEntry::Holds(const player::DisplayNode& node) const {
+  return character == node.Character && serial == node.Serial;
+}
+
 AvmObject* AvmMachine::KnownCharacterObject(const player::DisplayNode* node) const {
   const auto it = characters_.find(node);
-  return it != characters_.end() && it->second.character == node->Character ? it->second.object
-                                                                            : nullptr;
+  return it != characters_.end() && it->second.Holds(*node) ? it->second.object : nullptr;
 }
 
 AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeline* parent) {
   auto it = characters_.find(node);
-  if (it != characters_.end() && it->second.character == node->Character) return it->second.object;
+  if (it != characters_.end() && it->second.Holds(*node)) return it->second.object;
   // Instances come and go without telling: the table starts afresh rather than grow.
   constexpr size_t kMaxCharacterObjects = 100000;
   if (characters_.size() >= kMaxCharacterObjects) characters_.clear();
@@ -234,7 +237,7 @@ AvmObject* AvmMachine::CharacterObject(player::DisplayNode* node, player::Timeli
                 (edit->Bounds.Xmax - edit->Bounds.Xmin) / 20.0,
                 (edit->Bounds.Ymax - edit->Bounds.Ymin) / 20.0);
   }
-  characters_[node] = {node->Character, o};
+  characters_[node] = {node->Character, node->Serial, o};
   return o;
 }
 

@@ -291,7 +291,10 @@ class AvmMachine {
   uint32_t nextSerial_ = 0;
   struct CharacterEntry {
     const Tag* character;
+    uint64_t serial;  // of the node the object was made for
     AvmObject* object;
+    // Whether the entry is of this very node, not of a freed one whose address it took.
+    bool Holds(const player::DisplayNode& node) const;
   };
   std::unordered_map<const player::DisplayNode*, CharacterEntry> characters_;
   std::unique_ptr<Tag> emptySprite_;

@@ -434,6 +434,29 @@ TEST_F(ClipScriptsTest, TextFieldsShowTheVariableTheyAreBoundTo) {
   EXPECT_EQ(lines, (Lines{"", "bound", "back"}));
 }
 
+// The timeline removes a field and places the same character at the same depth: the new
+// instance, which the allocator may well put where the old one stood, has an object of its own.
+TEST_F(ClipScriptsTest, AnInstancePlacedWhereARemovedOneStoodHasItsOwnObject) {
+  constexpr uint8_t kDefineEditText = 37, kPlace2 = 26, kRemove2 = 28;
+  const ByteVec field = Bytes().u16(1).add(MinRect(0, 1000, 0, 400)).u8(0).u8(0).str("").vec();
+  Movie movie = Stage100().version(8).frameCount(2);
+  movie.tag(kDefineEditText, field)
+      .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 1, .name = "a"}))
+      .tag(kDoAction, SetTo("a", "mark", Asm().str("old")).add(TraceOf("a", "mark")).bytes())
+      .showFrame()
+      .tag(kRemove2, Bytes().u16(1).vec())
+      .tag(kPlace2, PlaceObject2Body({.depth = 1, .id = 1, .name = "b"}))
+      .tag(kDoAction, TraceOf("b", "mark").add(Asm().act(Op::Stop)).bytes())
+      .showFrame()
+      .end();
+  Lines lines;
+  player.SetScriptsEnabled(true, [&](const std::string& line) { lines.push_back(line); });
+  Load(movie);
+  player.Restart();
+  player.Tick();
+  EXPECT_EQ(lines, (Lines{"old", "undefined"}));
+}
+
 TEST_F(ClipScriptsTest, ClipsInsideAButtonRunUntilTheButtonGoes) {
   constexpr uint8_t kDefineSprite = 39, kDefineButton2 = 34, kPlace2 = 26, kRemove2 = 28;
   // The sprite traces its path and then "tick" every frame.
