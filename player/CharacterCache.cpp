@@ -474,13 +474,9 @@ const TextDrawing* CharacterCache::EditText(const DisplayNode& node) {
     return entry.drawing.get();
   DefineEditTextTag shown;
   CopyWithText(*edit, *node.ScriptText, shown);
-  const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir
-                        ? DictOf(*edit).FindByVirID(edit->Font.Vir)
-                        : nullptr;
   entry.character = edit;
   entry.text = *node.ScriptText;
-  entry.drawing =
-      LayOutEditText(shown, font, font ? &Glyphs(*font) : nullptr, DictOf(*edit).Header.Version);
+  entry.drawing = LayOut(shown, *edit);
   return entry.drawing.get();
 }
 
@@ -530,11 +526,16 @@ std::unique_ptr<TextDrawing> CharacterCache::ConvertText(const Tag& tag) {
 
 std::unique_ptr<TextDrawing> CharacterCache::ConvertEditText(const Tag& tag) {
   const auto* edit = As<DefineEditTextTag>(&tag);
-  if (!edit) return nullptr;
-  const Tag* font = edit->Has(DefineEditTextTag::HasFont) && edit->Font.Vir
-                        ? DictOf(tag).FindByVirID(edit->Font.Vir)
+  return edit ? LayOut(*edit, *edit) : nullptr;
+}
+
+std::unique_ptr<TextDrawing> CharacterCache::LayOut(const DefineEditTextTag& shown,
+                                                    const DefineEditTextTag& character) {
+  const Tag* font = character.Has(DefineEditTextTag::HasFont) && character.Font.Vir
+                        ? DictOf(character).FindByVirID(character.Font.Vir)
                         : nullptr;
-  return LayOutEditText(*edit, font, font ? &Glyphs(*font) : nullptr, DictOf(tag).Header.Version);
+  return LayOutEditText(shown, font, font ? &Glyphs(*font) : nullptr,
+                        DictOf(character).Header.Version);
 }
 
 }  // namespace trevanne::player

@@ -19,6 +19,7 @@
 namespace trevanne {
 
 class Dict;
+class DefineEditTextTag;
 class Tag;
 
 namespace player {
@@ -75,6 +76,10 @@ class CharacterCache {
   std::unique_ptr<MorphEdges> ConvertMorph(const Tag& tag);
   std::unique_ptr<TextDrawing> ConvertText(const Tag& tag);
   std::unique_ptr<TextDrawing> ConvertEditText(const Tag& tag);
+  // shown laid out in the font and movie of character (the same edit text, or a copy of it
+  // with a script's text).
+  std::unique_ptr<TextDrawing> LayOut(const DefineEditTextTag& shown,
+                                      const DefineEditTextTag& character);
   bool EdgesAllowed(size_t edges);
   // The dictionary a character's references (bitmaps, fonts, JPEG tables) name ids of: that of
   // the movie it was read from, which is not the main movie's for a movie scripts loaded.

@@ -583,8 +583,6 @@ void DuplicateCharacter(AvmMachine& m, AvmObject* object, const std::string& nam
     Tag* character = node->Character;
     DisplayNode* copy = pt->PlaceByScript(character, NodeDepth(depth), name);
     if (!copy) return;
-    // The copy may take the freed node's address: it gets an object of its own.
-    m.ForgetCharacter(copy);
     copy->Matrix = matrix;
     copy->Color = color;
     // A copy of a field starts as its character made it, but keeps whether it takes input.

@@ -236,7 +236,8 @@ void AvmPlayer::ShowFieldTexts() {
       const AvmObject* field = machine_->KnownCharacterObject(node.get());
       if (!field) continue;
       const auto text = field->internal.find("text");
-      if (text != field->internal.end() && text->second.IsString())
+      if (text == field->internal.end() || !text->second.IsString()) continue;
+      if (!node->ScriptText || *node->ScriptText != text->second.s)
         node->ScriptText = text->second.s;
     }
   }

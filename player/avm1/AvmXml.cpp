@@ -482,23 +482,22 @@ Value SetNodeName(AvmMachine& m, AvmObject* self, Args& a) {
   if (n && !Arg(a, 0).IsNullish()) n->internal["name"] = Value(m.ToString(a[0]));
   return {};
 }
-Value GetLocalName(AvmMachine& m, AvmObject* self, Args&) {
+// The part of the node's name after its prefix ("b" of "a:b"), or the prefix itself.
+Value NamePart(AvmMachine& m, AvmObject* self, bool prefix) {
   AvmObject* n = SelfNode(self);
   if (!n) return {};
   const Value name = Internal(n, "name");
   if (name.IsNull()) return name;
   const std::string s = m.ToString(name);
   const size_t colon = s.find(':');
-  return Value(colon == std::string::npos ? s : s.substr(colon + 1));
+  if (colon == std::string::npos) return Value(prefix ? std::string() : s);
+  return Value(prefix ? s.substr(0, colon) : s.substr(colon + 1));
+}
+Value GetLocalName(AvmMachine& m, AvmObject* self, Args&) {
+  return NamePart(m, self, false);
 }
 Value GetPrefix(AvmMachine& m, AvmObject* self, Args&) {
-  AvmObject* n = SelfNode(self);
-  if (!n) return {};
-  const Value name = Internal(n, "name");
-  if (name.IsNull()) return name;
-  const std::string s = m.ToString(name);
-  const size_t colon = s.find(':');
-  return Value(colon == std::string::npos ? std::string() : s.substr(0, colon));
+  return NamePart(m, self, true);
 }
 Value GetNodeValue(AvmMachine&, AvmObject* self, Args&) {
   AvmObject* n = SelfNode(self);
